@@ -1,0 +1,112 @@
+#include "binary_io.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "cp1250.h"
+#include "errors.h"
+
+void BinaryReader::appendFileString(QString& s, CharWidth w, int maxChars) {
+    uint8_t len8 = 0;
+    if (read(len8) < 1) return;
+    size_t n = len8;
+    if (len8 == 255) {
+        uint16_t len16 = 0;
+        if (read(len16) < 2) return;
+        n = len16;
+    }
+    const size_t bytesWanted = n * size_t(w);
+    const size_t avail = remaining();
+    const size_t chars = (bytesWanted <= avail ? bytesWanted : avail) / size_t(w);
+    const char* p = data_ + pos_;
+    for (size_t i = 0; i < chars; ++i) {
+        if (maxChars >= 0 && s.size() >= maxChars) break;
+        if (w == CharWidth::Ansi1250) {
+            s.append(QChar(cp1250::toUnicode(uint8_t(p[i]))));
+        } else {
+            const char16_t cu = char16_t(uint8_t(p[2 * i]) | (uint8_t(p[2 * i + 1]) << 8));
+            s.append(QChar(cu));
+        }
+    }
+    if (bytesWanted > avail) hitEnd_ = true;
+    pos_ += bytesWanted <= avail ? bytesWanted : avail;
+}
+
+QString BinaryReader::readFileString(CharWidth w, int maxChars) {
+    QString s;
+    appendFileString(s, w, maxChars);
+    return s;
+}
+
+void BinaryWriter::seek(size_t p) {
+    if (p > size_t(buf_.size())) buf_.resize(qsizetype(p), '\0');
+    pos_ = p;
+}
+
+void BinaryWriter::writeRaw(const void* src, size_t n) {
+    if (pos_ + n > size_t(buf_.size())) buf_.resize(qsizetype(pos_ + n));
+    std::memcpy(buf_.data() + pos_, src, n);
+    pos_ += n;
+}
+
+void BinaryWriter::writeFileString(const QString& s, CharWidth w, int maxChars, const QString& field) {
+    const qsizetype n = s.size();
+    if ((maxChars >= 0 && n > maxChars) || n > 65535)
+        throw FileFormatError(QStringLiteral("Text pole „%1“ je delší, než soubor dovoluje (%2 znaků, nejvýše %3).")
+                                  .arg(field)
+                                  .arg(n)
+                                  .arg(maxChars >= 0 ? maxChars : 65535));
+    if (n < 255) {
+        write(uint8_t(n));
+    } else {
+        write(uint8_t(255));
+        write(uint16_t(n));
+    }
+    if (w == CharWidth::Ansi1250) {
+        const QByteArray b = cp1250::encode(s);
+        writeRaw(b.constData(), size_t(b.size()));
+    } else {
+        for (QChar c : s) write(uint16_t(c.unicode()));
+    }
+}
+
+FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path)) {
+    if (!file_->open(QIODevice::ReadOnly))
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, file_->errorString()));
+    const qint64 sz = file_->size();
+    if (sz > 0) {
+        if (uchar* m = file_->map(0, sz)) {
+            data_ = reinterpret_cast<const char*>(m);
+            size_ = size_t(sz);
+            return;
+        }
+        copy_ = file_->readAll();
+        if (copy_.size() != sz)
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, file_->errorString()));
+        data_ = copy_.constData();
+        size_ = size_t(copy_.size());
+    }
+}
+
+FileBytes::~FileBytes() = default;
+
+QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
+    QFile f(path);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (opened) *opened = ok;
+    if (!ok) return {};
+    return f.read(n);
+}
+
+void saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, f.errorString()));
+    if (f.write(bytes) != bytes.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, err));
+    }
+    if (!f.commit())
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, f.errorString()));
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Little-endian field-by-field reading and writing of the program's binary files.
+//
+// Reading: a read that meets the end of the data early copies only the bytes that
+// are there into the front of the field and leaves the rest of it as it was; this is
+// how the original's block reads behave, and the formats rely on it (a short file
+// leaves the trailing fields at their previous values). Reading never throws on a
+// short file; callers that need a count validated ask `remaining()` first.
+//
+// Writing: into memory, with seek and patch for the block tables, then saved
+// atomically (a failed save leaves the old file whole).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+class QFile;
+
+// Width of one character of a file string.
+enum class CharWidth { Ansi1250 = 1, Utf16 = 2 };
+
+class BinaryReader {
+public:
+    BinaryReader() = default;
+    BinaryReader(const char* data, size_t size) : data_(data), size_(size) {}
+    explicit BinaryReader(const QByteArray& bytes)
+        : data_(bytes.constData()), size_(size_t(bytes.size())) {}
+
+    size_t pos() const { return pos_; }
+    size_t size() const { return size_; }
+    size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+    bool atEnd() const { return pos_ >= size_; }
+    // True once any read met the end of the data.
+    bool hitEnd() const { return hitEnd_; }
+    // Seeking past the end is allowed; later reads then read nothing.
+    void seek(size_t p) { pos_ = p; }
+    void skip(size_t n) { pos_ += n; }
+    const char* data() const { return data_; }
+
+    // Reads sizeof(T) bytes into v; returns the number of bytes actually read.
+    template <typename T>
+    size_t read(T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return readRaw(&v, sizeof(T));
+    }
+    size_t readRaw(void* dst, size_t n) {
+        const size_t avail = remaining();
+        const size_t got = n <= avail ? n : avail;
+        if (got) std::memcpy(dst, data_ + pos_, got);
+        if (got < n) hitEnd_ = true;
+        pos_ += n <= avail ? n : avail;
+        return got;
+    }
+    // Convenience: a value read into a zero-initialised (or given) default.
+    template <typename T>
+    T get(T def = T{}) {
+        read(def);
+        return def;
+    }
+    template <typename T, size_t N>
+    void readArray(T (&a)[N]) {
+        for (size_t i = 0; i < N; ++i) read(a[i]);
+    }
+
+    // A file string: a length byte, 255 announcing a uint16 length that follows, then
+    // the characters. Characters beyond maxChars are consumed and dropped. When the
+    // data ends early, `s` keeps what was read so far (appended to the cleared string).
+    // For 1-byte characters the Windows-1250 code page is used.
+    QString readFileString(CharWidth w, int maxChars = -1);
+    // The same, appending to an existing string (the report-header reader's habit).
+    void appendFileString(QString& s, CharWidth w, int maxChars = -1);
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t pos_ = 0;
+    bool hitEnd_ = false;
+};
+
+class BinaryWriter {
+public:
+    size_t pos() const { return pos_; }
+    size_t size() const { return size_t(buf_.size()); }
+    void seek(size_t p);
+    template <typename T>
+    void write(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        writeRaw(&v, sizeof(T));
+    }
+    void writeRaw(const void* src, size_t n);
+    // Writes a file string; throws FileFormatError naming `field` when the text is
+    // longer than maxChars (or than a uint16 count can say). Never wraps a length.
+    void writeFileString(const QString& s, CharWidth w, int maxChars, const QString& field);
+    const QByteArray& bytes() const { return buf_; }
+
+private:
+    QByteArray buf_;
+    size_t pos_ = 0;
+};
+
+// The whole content of a file. Throws FileIoError with `what` (a Czech message) when it
+// cannot be opened or read. Large files are mapped, not copied.
+class FileBytes {
+public:
+    explicit FileBytes(const QString& path);
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+    BinaryReader reader() const { return BinaryReader(data_, size_); }
+
+private:
+    std::unique_ptr<QFile> file_;
+    QByteArray copy_;
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Reads at most n bytes from the start of a file; empty when it cannot be opened.
+QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
+
+// Saves bytes atomically; throws FileIoError on failure (the old file stays whole).
+void saveFileAtomically(const QString& path, const QByteArray& bytes);

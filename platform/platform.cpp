@@ -1,0 +1,1 @@
+// The platform layers live in this folder.

@@ -1,0 +1,118 @@
+// The binary reader and writer, file strings, the code page, dates and rounding.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QFile>
+#include <cmath>
+#include <limits>
+
+#include "binary_io.h"
+#include "cp1250.h"
+#include "errors.h"
+#include "numeric.h"
+#include "ole_date.h"
+
+TEST(BinaryReader, ShortReadFillsOnlyTheBytesPresent) {
+    // Three bytes where a uint32 is expected: the low three bytes are replaced,
+    // the high byte keeps its old value.
+    const char bytes[] = {'\x11', '\x22', '\x33'};
+    BinaryReader r(bytes, 3);
+    uint32_t v = 0xAABBCCDD;
+    EXPECT_EQ(r.read(v), 3u);
+    EXPECT_EQ(v, 0xAA332211u);
+    EXPECT_TRUE(r.hitEnd());
+    uint16_t w = 0x1234;
+    EXPECT_EQ(r.read(w), 0u);
+    EXPECT_EQ(w, 0x1234);
+}
+
+TEST(BinaryReader, LittleEndianFields) {
+    // 0x0102 (uint16), -2 (int32), 1.5f
+    const unsigned char bytes[] = {0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x3F};
+    BinaryReader r(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    EXPECT_EQ(r.get<uint16_t>(), 0x0102);
+    EXPECT_EQ(r.get<int32_t>(), -2);
+    EXPECT_EQ(r.get<float>(), 1.5f);
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(FileString, ShortAndLongFormsBothWidths) {
+    // "Ab" as 1-byte chars; then a 255-escaped length of 3 in UTF-16: "čxy".
+    const unsigned char bytes[] = {2, 'A', 'b', 255, 3, 0, 0x0D, 0x01, 'x', 0, 'y', 0};
+    BinaryReader r(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    EXPECT_EQ(r.readFileString(CharWidth::Ansi1250), QStringLiteral("Ab"));
+    EXPECT_EQ(r.readFileString(CharWidth::Utf16, 2), QStringLiteral("čx"));  // third char dropped
+    EXPECT_TRUE(r.atEnd());  // ...but consumed
+}
+
+TEST(FileString, TruncatedStringKeepsWhatWasThere) {
+    const unsigned char bytes[] = {5, 'a', 'b'};
+    BinaryReader r(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    EXPECT_EQ(r.readFileString(CharWidth::Ansi1250), QStringLiteral("ab"));
+    EXPECT_TRUE(r.hitEnd());
+}
+
+TEST(FileString, WriterRefusesOverlongAndUsesEscape) {
+    BinaryWriter w;
+    EXPECT_THROW(w.writeFileString(QString(11, QLatin1Char('x')), CharWidth::Utf16, 10, QStringLiteral("JE")),
+                 FileFormatError);
+    EXPECT_EQ(w.size(), 0u);  // nothing written before the refusal
+    w.writeFileString(QString(300, QLatin1Char('x')), CharWidth::Ansi1250, -1, QStringLiteral("Note"));
+    ASSERT_EQ(w.size(), 303u);
+    EXPECT_EQ(uint8_t(w.bytes()[0]), 255);
+    EXPECT_EQ(uint8_t(w.bytes()[1]), 300 & 0xFF);
+    EXPECT_EQ(uint8_t(w.bytes()[2]), 300 >> 8);
+}
+
+TEST(BinaryWriter, SeekBackPatchesABlockTable) {
+    BinaryWriter w;
+    w.write(uint32_t(0));
+    w.write(uint16_t(7));
+    const size_t p = w.pos();
+    w.seek(0);
+    w.write(uint32_t(p));
+    w.seek(p);
+    w.write(uint8_t(9));
+    const QByteArray& b = w.bytes();
+    ASSERT_EQ(b.size(), 7);
+    EXPECT_EQ(uint8_t(b[0]), 6);
+    EXPECT_EQ(uint8_t(b[6]), 9);
+}
+
+TEST(Cp1250, CzechLettersBothWays) {
+    // Hand-checked code page bytes: č=E8, ř=F8, Ž=8E, ů=F9, €=80.
+    const QString s = QStringLiteral("čřŽů€");
+    const QByteArray b = cp1250::encode(s);
+    EXPECT_EQ(b, QByteArray("\xE8\xF8\x8E\xF9\x80"));
+    EXPECT_EQ(cp1250::decode(b), s);
+    EXPECT_EQ(cp1250::fromUnicode(u'\u4E2D'), '?');  // not in the code page
+}
+
+TEST(Numeric, RoundHalfToEvenAndGuards) {
+    struct Case { long double in; int32_t out; } cases[] = {
+        {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2}, {2.4999L, 2}, {1e12L, INT32_MAX}, {-1e12L, INT32_MIN}};
+    for (const Case& c : cases) EXPECT_EQ(num::Round(c.in), c.out) << double(c.in);
+    EXPECT_EQ(num::Round(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(num::Round(std::numeric_limits<double>::infinity()), INT32_MAX);
+    EXPECT_EQ(num::Trunc(-2.7L), -2);
+    EXPECT_EQ(num::Round<uint8_t>(300.0L), 255);
+    EXPECT_EQ(num::mulWrap(0x10000, 0x10000), 0);
+}
+
+TEST(OleDate, KnownDates) {
+    // 1899-12-30 is day 0; 2000-01-01 12:00 is 36526.5 (worked out by hand).
+    EXPECT_DOUBLE_EQ(ole::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    EXPECT_DOUBLE_EQ(ole::fromDateTime(QDateTime(QDate(2000, 1, 1), QTime(12, 0))), 36526.5);
+    EXPECT_EQ(ole::toDateTime(36526.5), QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
+    EXPECT_EQ(ole::toDateTime(std::nan("")).date(), QDate(1899, 12, 30));
+}
+
+TEST(SaveAtomically, FailedSaveLeavesOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    saveFileAtomically(path, QByteArray("old"));
+    EXPECT_THROW(saveFileAtomically(dir.filePath(QStringLiteral("missing/x.bin")), QByteArray("new")), FileIoError);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
