@@ -52,3 +52,59 @@ struct Hlavicka_Zaznamu_Rec {
 extern Nastaveni_Rec Nastaveni;
 extern Urovne_Rec Urovne;
 extern Hlavicka_Zaznamu_Rec Hlavicka_Zaznamu;
+
+// ---- Readers and writers of the three start-up files --------------------------------
+// Each file is the program folder (SPUB_PROG.CeleCestaProgram) + its name. The readers
+// read field by field over the values already in the record: a short file fills only
+// the bytes it holds, a longer one has its extra bytes ignored. A missing file is normal
+// on a fresh machine and leaves the record as it is (false, no message); a file that
+// exists but cannot be read leaves it too, with an information message through ui().
+// Values that would later divide by zero or index out of range are replaced by their
+// defaults, with a warning naming the field.
+class BinaryReader;
+class QByteArray;
+
+constexpr const char* kSouborNastaveni = "Vidometr.ini";
+constexpr const char* kSouborUrovne = "Urovne.dat";
+constexpr const char* kSouborLoginApp = "Login.app";
+
+// Maximum lengths of the report-header texts.
+constexpr int kLoginJE = 10, kLoginJmeno = 20, kLoginZkousenaCast = 10, kLoginUTPristroj = 15,
+              kLoginManipulator = 15;
+
+bool CteNastaveni();
+bool CteUrovne();
+bool CteLoginApp();
+// Writers save atomically and throw FileIoError when the file cannot be saved (the old
+// file stays whole). Report-header texts longer than their fields are cut to them.
+void ZapisujNastaveni();
+void ZapisujUrovne();
+void ZapisujLoginApp();
+
+// The screen size that the default `Rozliseni` takes (1920x1080 until set).
+void nastavRozliseniObrazovky(uint16_t w, uint16_t h);
+// The defaults of the settings dialog's "Obnov nastavení", with every panel shown.
+// The locating levels are those of 0 dB and -6 dB in the built-in level table (100 and
+// 50); start-up re-derives them from the levels read when the settings file is missing.
+Nastaveni_Rec vychoziNastaveni();
+// The built-in level table: dB = 20·log10(level/100), calibration level 80, base
+// reflector 2.0 mm, Dn by the reflector rule, a blue→green→yellow→red palette.
+Urovne_Rec vychoziUrovne();
+// The report header before reading: empty texts, Blok 1, Datum now.
+void nulujHlavickuZaznamu(Hlavicka_Zaznamu_Rec& h);
+
+// The same layouts on bytes and on any file (the level editor's *.COL files use the
+// levels layout). `soubor` names the file in messages.
+void ctiNastaveni(BinaryReader& r, Nastaveni_Rec& n);
+void ctiUrovne(BinaryReader& r, Urovne_Rec& u);
+void ctiLoginApp(BinaryReader& r, Hlavicka_Zaznamu_Rec& h);
+QByteArray zapisNastaveni(const Nastaveni_Rec& n);
+QByteArray zapisUrovne(const Urovne_Rec& u);
+QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h);
+// Range checks after reading; each replaced value gives a warning naming the field.
+// (Locating levels out of 1..100 take the built-in defaults.)
+void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor);
+void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor);
+// Reads/writes a levels-layout file by path (missing → false, unreadable → FileIoError).
+bool CteUrovneSoubor(const QString& path, Urovne_Rec& u);
+void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u);

@@ -1,8 +1,7 @@
-#include "CteVMUnit.h"
-#include "TypyUnit.h"
+#include "InicializaceUnit.h"
 #include "vmdump.h"
 
 void vmdumpStartup(const QString& progdir) {
-    (void)progdir;
-    VytvorVM();
+    // Headless: no screen, the default resolution is 1920x1080.
+    InicializujProgram(progdir);
 }

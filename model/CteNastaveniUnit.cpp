@@ -1,0 +1,349 @@
+#include "CteNastaveniUnit.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+#include "SouboryUnit.h"
+#include "binary_io.h"
+#include "errors.h"
+#include "numeric.h"
+#include "ole_date.h"
+#include "ui_callbacks.h"
+
+Nastaveni_Rec Nastaveni;
+Urovne_Rec Urovne;
+Hlavicka_Zaznamu_Rec Hlavicka_Zaznamu;
+
+namespace {
+
+uint16_t g_screenW = 1920;
+uint16_t g_screenH = 1080;
+
+QString cestaSouboru(const char* name) {
+    return spojCestu(SPUB_PROG.CeleCestaProgram, QString::fromLatin1(name));
+}
+
+// Booleans are one byte on disk; any non-zero byte is True. A byte past the end keeps
+// the old value.
+void ctiBool(BinaryReader& r, bool& b) {
+    uint8_t v = b ? 1 : 0;
+    r.read(v);
+    b = v != 0;
+}
+
+template <typename T, size_t N>
+void ctiPole(BinaryReader& r, std::array<T, N>& a) {
+    for (T& v : a) r.read(v);
+}
+
+template <size_t N>
+void ctiPole(BinaryReader& r, std::array<bool, N>& a) {
+    for (bool& v : a) ctiBool(r, v);
+}
+
+template <typename T, size_t N>
+void zapisPole(BinaryWriter& w, const std::array<T, N>& a) {
+    for (const T& v : a) w.write(v);
+}
+
+template <size_t N>
+void zapisPole(BinaryWriter& w, const std::array<bool, N>& a) {
+    for (bool v : a) w.write(uint8_t(v ? 1 : 0));
+}
+
+// Reads a start-up file into a record with `cti`. Missing: false and quiet (a fresh
+// machine has none). Present but unreadable: an information message, record untouched.
+template <typename Fn>
+bool ctiSoubor(const QString& path, Fn&& cti) {
+    if (!QFileInfo::exists(path)) return false;
+    try {
+        const FileBytes f(path);
+        BinaryReader r = f.reader();
+        cti(r);
+        return true;
+    } catch (const FileIoError& e) {
+        ui().message(MessageKind::Information, QString(),
+                     e.message() + QStringLiteral("\nPoužijí se výchozí hodnoty."));
+        return false;
+    }
+}
+
+void varovani(const QString& soubor, const char* pole, const QString& hodnota, const QString& vychozi) {
+    ui().message(MessageKind::Warning, QString(),
+                 QStringLiteral("Soubor „%1“: hodnota %2 pole %3 je mimo povolený rozsah, použije se %4.")
+                     .arg(soubor, hodnota, QString::fromLatin1(pole), vychozi));
+}
+
+QString txt(float v) { return QString::number(double(v), 'g', 9); }
+
+}  // namespace
+
+void nastavRozliseniObrazovky(uint16_t w, uint16_t h) {
+    if (w > 0 && h > 0) {
+        g_screenW = w;
+        g_screenH = h;
+    }
+}
+
+Nastaveni_Rec vychoziNastaveni() {
+    Nastaveni_Rec n;
+    n.Mys_Funkce = {3, 1, 0};
+    n.Mys_Rychlost = {{{1, 1, 1}, {1, 1, 1}, {3, 1, 1}}};
+    n.Klavesy = {39, 37, 38, 40, 81, 65, 88, 90, 49, 50};
+    n.Klavesy_Rychlost = {3, 1, 1, 1, 1};
+    n.Typ_Zobrazeni = 1;
+    n.Rozliseni = {g_screenW, g_screenH};
+    n.Podil_Z = 20;
+    n.Vychozi_Zoom = 1.0f;
+    n.Barvy = {0xFFFFFF, 0x000000, 0xFF0000, 0x0000FF, 0x0000FF, 0x008000, 0x000080, 0x808080, 0x0000FF};
+    n.Zavislost_Na_Zoomu = 2;
+    n.Velikost_Bodu.fill(4.0f);
+    n.Velikost_Bodu_Pri_Zoomu = 0.6f;
+    n.Zoom_Bodu = 100;
+    n.Redukce = {false, true};
+    n.Redukce_Hodnoty = {1, 20, 20, 20000};
+    n.Zamerovani = {true, true, false};
+    // Levels of 0 dB and -6 dB in the built-in table: 20·log10(100/100) = 0 at level 100;
+    // -6 lies between level 50 (-6.02 dB) and 51 (-5.85 dB), the lower one is 50.
+    n.Zamerovani_Hodnoty = {50, 100};
+    n.AZ_Urovne = {50, 100};
+    n.AZ_Vzdalenost = {5, 6, 2};
+    n.AZ_Objem = {0, 0, 0, 0, 0, 0};
+    n.Panely.fill(true);
+    return n;
+}
+
+Urovne_Rec vychoziUrovne() {
+    Urovne_Rec u;
+    u.Uroven_Kalibrace = 80;
+    u.Zakladni_Vada = 2.0f;
+    for (int i = 1; i <= 100; ++i) u.dB[i - 1] = float(20.0L * std::log10((long double)i / 100.0L));
+    const long double dBKal = u.dB[u.Uroven_Kalibrace - 1];
+    for (int i = 0; i < 100; ++i)
+        u.Dn[i] = float((long double)u.Zakladni_Vada * std::pow(1.059254L, (long double)u.dB[i] - dBKal));
+    // Blue → green → yellow → red over the 100 levels.
+    for (int i = 0; i < 100; ++i) {
+        const long double t = (long double)i / 99.0L;
+        long double r, g, b;
+        if (t < 1.0L / 3) {
+            const long double s = t * 3;
+            r = 0, g = 255 * s, b = 255 * (1 - s);
+        } else if (t < 2.0L / 3) {
+            const long double s = (t - 1.0L / 3) * 3;
+            r = 255 * s, g = 255, b = 0;
+        } else {
+            const long double s = (t - 2.0L / 3) * 3;
+            r = 255, g = 255 * (1 - s), b = 0;
+        }
+        u.Barva[i] = uint32_t(num::Round<uint8_t>(r)) | uint32_t(num::Round<uint8_t>(g)) << 8 |
+                     uint32_t(num::Round<uint8_t>(b)) << 16;
+    }
+    return u;
+}
+
+void nulujHlavickuZaznamu(Hlavicka_Zaznamu_Rec& h) {
+    h.JE.clear();
+    h.Jmeno.clear();
+    h.Zkousena_cast.clear();
+    h.UT_Pristroj.clear();
+    h.Manipulator.clear();
+    h.Blok = 1;
+    h.Datum = ole::now();
+}
+
+// ---- Settings ------------------------------------------------------------------------
+
+void ctiNastaveni(BinaryReader& r, Nastaveni_Rec& n) {
+    ctiPole(r, n.Mys_Funkce);
+    for (auto& a : n.Mys_Rychlost) ctiPole(r, a);
+    ctiPole(r, n.Klavesy);
+    ctiPole(r, n.Klavesy_Rychlost);
+    r.read(n.Typ_Zobrazeni);
+    ctiPole(r, n.Rozliseni);
+    r.read(n.Podil_Z);
+    r.read(n.Vychozi_Zoom);
+    ctiPole(r, n.Barvy);
+    r.read(n.Zavislost_Na_Zoomu);
+    ctiPole(r, n.Velikost_Bodu);
+    r.read(n.Velikost_Bodu_Pri_Zoomu);
+    r.read(n.Zoom_Bodu);
+    ctiPole(r, n.Redukce);
+    ctiPole(r, n.Redukce_Hodnoty);
+    ctiPole(r, n.Zamerovani);
+    ctiPole(r, n.Zamerovani_Hodnoty);
+    ctiPole(r, n.AZ_Urovne);
+    ctiPole(r, n.AZ_Vzdalenost);
+    ctiPole(r, n.AZ_Objem);
+    ctiPole(r, n.Panely);
+}
+
+QByteArray zapisNastaveni(const Nastaveni_Rec& n) {
+    BinaryWriter w;
+    zapisPole(w, n.Mys_Funkce);
+    for (const auto& a : n.Mys_Rychlost) zapisPole(w, a);
+    zapisPole(w, n.Klavesy);
+    zapisPole(w, n.Klavesy_Rychlost);
+    w.write(n.Typ_Zobrazeni);
+    zapisPole(w, n.Rozliseni);
+    w.write(n.Podil_Z);
+    w.write(n.Vychozi_Zoom);
+    zapisPole(w, n.Barvy);
+    w.write(n.Zavislost_Na_Zoomu);
+    zapisPole(w, n.Velikost_Bodu);
+    w.write(n.Velikost_Bodu_Pri_Zoomu);
+    w.write(n.Zoom_Bodu);
+    zapisPole(w, n.Redukce);
+    zapisPole(w, n.Redukce_Hodnoty);
+    zapisPole(w, n.Zamerovani);
+    zapisPole(w, n.Zamerovani_Hodnoty);
+    zapisPole(w, n.AZ_Urovne);
+    zapisPole(w, n.AZ_Vzdalenost);
+    zapisPole(w, n.AZ_Objem);
+    zapisPole(w, n.Panely);
+    return w.bytes();
+}
+
+void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor) {
+    const Nastaveni_Rec d = vychoziNastaveni();
+    static const char* const mysPole[3] = {"Mys_Funkce[0]", "Mys_Funkce[1]", "Mys_Funkce[2]"};
+    // Buttons have four functions, the wheel two.
+    const int mysMax[3] = {3, 1, 3};
+    for (int i = 0; i < 3; ++i)
+        if (n.Mys_Funkce[i] > mysMax[i]) {
+            varovani(soubor, mysPole[i], QString::number(n.Mys_Funkce[i]), QString::number(d.Mys_Funkce[i]));
+            n.Mys_Funkce[i] = d.Mys_Funkce[i];
+        }
+    if (n.Typ_Zobrazeni < 1 || n.Typ_Zobrazeni > 5) {
+        varovani(soubor, "Typ_Zobrazeni", QString::number(n.Typ_Zobrazeni), QString::number(d.Typ_Zobrazeni));
+        n.Typ_Zobrazeni = d.Typ_Zobrazeni;
+    }
+    if (n.Rozliseni[0] == 0 || n.Rozliseni[1] == 0) {
+        varovani(soubor, "Rozliseni", QStringLiteral("%1x%2").arg(n.Rozliseni[0]).arg(n.Rozliseni[1]),
+                 QStringLiteral("%1x%2").arg(d.Rozliseni[0]).arg(d.Rozliseni[1]));
+        n.Rozliseni = d.Rozliseni;
+    }
+    // The share of Z splits the view width; 100 % or more leaves no room for C and B.
+    if (!std::isfinite(n.Podil_Z) || n.Podil_Z < 0 || n.Podil_Z >= 100) {
+        varovani(soubor, "Podil_Z", txt(n.Podil_Z), txt(d.Podil_Z));
+        n.Podil_Z = d.Podil_Z;
+    }
+    // Both zooms are divisors later.
+    if (!std::isfinite(n.Vychozi_Zoom) || n.Vychozi_Zoom <= 0) {
+        varovani(soubor, "Vychozi_Zoom", txt(n.Vychozi_Zoom), txt(d.Vychozi_Zoom));
+        n.Vychozi_Zoom = d.Vychozi_Zoom;
+    }
+    if (!std::isfinite(n.Zoom_Bodu) || n.Zoom_Bodu <= 0) {
+        varovani(soubor, "Zoom_Bodu", txt(n.Zoom_Bodu), txt(d.Zoom_Bodu));
+        n.Zoom_Bodu = d.Zoom_Bodu;
+    }
+    // Amplitude levels index the conversion tables (levels 1 to 100).
+    auto uroven = [&](int32_t& v, int32_t def, const char* pole) {
+        if (v < 1 || v > 100) {
+            varovani(soubor, pole, QString::number(v), QString::number(def));
+            v = def;
+        }
+    };
+    uroven(n.Zamerovani_Hodnoty[1], d.Zamerovani_Hodnoty[1], "Zamerovani_Hodnoty[1]");
+    uroven(n.AZ_Urovne[0], d.AZ_Urovne[0], "AZ_Urovne[0]");
+    uroven(n.AZ_Urovne[1], d.AZ_Urovne[1], "AZ_Urovne[1]");
+}
+
+bool CteNastaveni() {
+    const QString path = cestaSouboru(kSouborNastaveni);
+    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
+    if (ok) zkontrolujNastaveni(Nastaveni, path);
+    return ok;
+}
+
+void ZapisujNastaveni() { saveFileAtomically(cestaSouboru(kSouborNastaveni), zapisNastaveni(Nastaveni)); }
+
+// ---- Levels --------------------------------------------------------------------------
+
+void ctiUrovne(BinaryReader& r, Urovne_Rec& u) {
+    r.read(u.Uroven_Kalibrace);
+    r.read(u.Zakladni_Vada);
+    ctiPole(r, u.dB);
+    ctiPole(r, u.Dn);
+    ctiPole(r, u.Barva);
+}
+
+QByteArray zapisUrovne(const Urovne_Rec& u) {
+    BinaryWriter w;
+    w.write(u.Uroven_Kalibrace);
+    w.write(u.Zakladni_Vada);
+    zapisPole(w, u.dB);
+    zapisPole(w, u.Dn);
+    zapisPole(w, u.Barva);
+    return w.bytes();
+}
+
+void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor) {
+    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100) {
+        const uint8_t def = vychoziUrovne().Uroven_Kalibrace;
+        varovani(soubor, "Uroven_Kalibrace", QString::number(u.Uroven_Kalibrace), QString::number(def));
+        u.Uroven_Kalibrace = def;
+    }
+}
+
+bool CteUrovneSoubor(const QString& path, Urovne_Rec& u) {
+    if (!QFileInfo::exists(path)) return false;
+    const FileBytes f(path);
+    BinaryReader r = f.reader();
+    ctiUrovne(r, u);
+    zkontrolujUrovne(u, path);
+    return true;
+}
+
+void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) { saveFileAtomically(path, zapisUrovne(u)); }
+
+bool CteUrovne() {
+    const QString path = cestaSouboru(kSouborUrovne);
+    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
+    if (ok) zkontrolujUrovne(Urovne, path);
+    return ok;
+}
+
+void ZapisujUrovne() { ZapisujUrovneSoubor(cestaSouboru(kSouborUrovne), Urovne); }
+
+// ---- Report header -------------------------------------------------------------------
+
+namespace {
+// A text is replaced only when its length byte is there; past the end it keeps its value.
+void ctiText(BinaryReader& r, QString& s, int maxChars) {
+    if (r.atEnd()) return;
+    s.clear();
+    r.appendFileString(s, CharWidth::Utf16, maxChars);
+}
+}  // namespace
+
+void ctiLoginApp(BinaryReader& r, Hlavicka_Zaznamu_Rec& h) {
+    ctiText(r, h.JE, kLoginJE);
+    r.read(h.Blok);
+    ctiText(r, h.Jmeno, kLoginJmeno);
+    r.read(h.Datum);
+    ctiText(r, h.Zkousena_cast, kLoginZkousenaCast);
+    ctiText(r, h.UT_Pristroj, kLoginUTPristroj);
+    ctiText(r, h.Manipulator, kLoginManipulator);
+}
+
+QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h) {
+    BinaryWriter w;
+    // The fields hold at most their length; a longer text is cut as the record would cut it.
+    w.writeFileString(h.JE.left(kLoginJE), CharWidth::Utf16, kLoginJE, QStringLiteral("JE"));
+    w.write(h.Blok);
+    w.writeFileString(h.Jmeno.left(kLoginJmeno), CharWidth::Utf16, kLoginJmeno, QStringLiteral("Jmeno"));
+    w.write(h.Datum);
+    w.writeFileString(h.Zkousena_cast.left(kLoginZkousenaCast), CharWidth::Utf16, kLoginZkousenaCast,
+                      QStringLiteral("Zkousena_cast"));
+    w.writeFileString(h.UT_Pristroj.left(kLoginUTPristroj), CharWidth::Utf16, kLoginUTPristroj,
+                      QStringLiteral("UT_Pristroj"));
+    w.writeFileString(h.Manipulator.left(kLoginManipulator), CharWidth::Utf16, kLoginManipulator,
+                      QStringLiteral("Manipulator"));
+    return w.bytes();
+}
+
+bool CteLoginApp() {
+    return ctiSoubor(cestaSouboru(kSouborLoginApp), [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
+}
+
+void ZapisujLoginApp() { saveFileAtomically(cestaSouboru(kSouborLoginApp), zapisLoginApp(Hlavicka_Zaznamu)); }
