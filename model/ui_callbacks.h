@@ -22,10 +22,14 @@ public:
     virtual void progressRange(int max) { (void)max; }
     virtual void progressPosition(int pos) { (void)pos; }
     virtual void progressEnd() {}
+    // The splash closes by itself this many milliseconds after it was shown.
+    virtual void progressTimeout(int ms) { (void)ms; }
     // A fixed pause the program makes for the user to read the splash; headless skips it.
     virtual void pause(int ms) { (void)ms; }
     // Lets the GUI process pending events during a long operation (user input excluded).
     virtual void processEvents() {}
+    // Enabled state and check mark of a main-window command by its number; headless nothing.
+    virtual void commandState(int number, bool enabled, bool checked) { (void)number; (void)enabled; (void)checked; }
 };
 
 struct RecordedMessage {

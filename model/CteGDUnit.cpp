@@ -1,0 +1,204 @@
+#include "CteGDUnit.h"
+
+#include <QFile>
+
+#include "SouboryUnit.h"
+#include "binary_io.h"
+#include "errors.h"
+#include "ole_date.h"
+#include "ui_callbacks.h"
+
+std::vector<PGDRecord> PGD_Data;
+Promene_Geometrie_Rec Geometrie;
+
+namespace {
+constexpr int kPrikazZobrazGeometrii = 34;
+constexpr size_t kRovinaMin = 3;  // JePlane + N_Lines
+constexpr size_t kCara = 41;      // JeLines + 3 colour + width + 6 coordinates
+
+void cteBool(BinaryReader& r, bool& b) {
+    uint8_t v = b ? 1 : 0;
+    if (r.read(v)) b = v != 0;
+}
+
+void pocetSeVejde(size_t pocet, size_t velikost, size_t zbyva, const char* co) {
+    if (pocet * velikost > zbyva)
+        throw FileFormatError(QStringLiteral("Soubor geometrie je poškozený: %1 (%2) se nevejde do zbývajících %3 bajtů souboru.")
+                                  .arg(QString::fromUtf8(co))
+                                  .arg(pocet)
+                                  .arg(zbyva));
+}
+}  // namespace
+
+PGDRecord cteGDData(const char* data, size_t size) {
+    BinaryReader r(data, size);
+    PGDRecord g;
+    File_Header_GD_Rec& h = g.Offset0;
+    r.read(h.offset0);
+    r.read(h.offset1);
+    r.read(h.offset2);
+    r.read(h.Version);
+    r.read(h.date_time_zaloz);
+    r.read(h.date_time_uloz);
+
+    r.seek(h.offset1);
+    Data_Rec& d = g.Offset1;
+    cteBool(r, d.JsouData);
+    if (!d.JsouData) return g;
+    r.read(d.N_Lines);
+    r.read(d.N_Planes);
+    // Free lines carry no bytes: only their count is stored.
+    d.Lines.resize(d.N_Lines);
+    pocetSeVejde(d.N_Planes, kRovinaMin, r.remaining(), "počet rovin");
+    d.Planes.resize(d.N_Planes);
+    for (GPlanesRecord& p : d.Planes) {
+        cteBool(r, p.JePlane);
+        r.read(p.N_Lines);
+        pocetSeVejde(p.N_Lines, kCara, r.remaining(), "počet čar roviny");
+        const size_t n = p.N_Lines;
+        p.JeLines.resize(n);
+        p.Barva.resize(n);
+        p.Tloustka.resize(n);
+        p.X1.resize(n);
+        p.Y1.resize(n);
+        p.Z1.resize(n);
+        p.X2.resize(n);
+        p.Y2.resize(n);
+        p.Z2.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            bool je = p.JeLines[i];
+            cteBool(r, je);
+            p.JeLines[i] = je;
+            for (float& c : p.Barva[i]) r.read(c);
+            r.read(p.Tloustka[i]);
+            r.read(p.X1[i]);
+            r.read(p.Y1[i]);
+            r.read(p.Z1[i]);
+            r.read(p.X2[i]);
+            r.read(p.Y2[i]);
+            r.read(p.Z2[i]);
+        }
+    }
+    return g;
+}
+
+QByteArray zapisGDData(const PGDRecord& g, double ulozeno) {
+    const Data_Rec& d = g.Offset1;
+    // Refuse before writing anything: a count past its list cannot be saved.
+    if (d.N_Planes > d.Planes.size())
+        throw FileFormatError(QStringLiteral("Geometrii nelze uložit: počet rovin (%1) je větší než počet rovin v paměti (%2).")
+                                  .arg(d.N_Planes)
+                                  .arg(d.Planes.size()));
+    for (size_t k = 0; k < d.N_Planes; ++k) {
+        const GPlanesRecord& p = d.Planes[k];
+        const size_t n = p.N_Lines;
+        if (n > p.JeLines.size() || n > p.Barva.size() || n > p.Tloustka.size() || n > p.X1.size() ||
+            n > p.Y1.size() || n > p.Z1.size() || n > p.X2.size() || n > p.Y2.size() || n > p.Z2.size())
+            throw FileFormatError(QStringLiteral("Geometrii nelze uložit: rovina %1 má méně čar, než udává její počet (%2).")
+                                      .arg(k + 1)
+                                      .arg(n));
+    }
+
+    BinaryWriter w;
+    w.write(uint32_t(0));
+    w.seek(12);
+    w.write(g.Offset0.Version);
+    w.write(g.Offset0.date_time_zaloz);
+    w.write(ulozeno);
+    size_t p = w.pos();
+    w.seek(4);
+    w.write(uint32_t(p));
+    w.seek(p);
+
+    w.write(uint8_t(d.JsouData ? 1 : 0));
+    w.write(d.N_Lines);
+    w.write(d.N_Planes);
+    for (size_t k = 0; k < d.N_Planes; ++k) {
+        const GPlanesRecord& pl = d.Planes[k];
+        w.write(uint8_t(pl.JePlane ? 1 : 0));
+        w.write(pl.N_Lines);
+        for (size_t i = 0; i < pl.N_Lines; ++i) {
+            w.write(uint8_t(pl.JeLines[i] ? 1 : 0));
+            for (float c : pl.Barva[i]) w.write(c);
+            w.write(pl.Tloustka[i]);
+            w.write(pl.X1[i]);
+            w.write(pl.Y1[i]);
+            w.write(pl.Z1[i]);
+            w.write(pl.X2[i]);
+            w.write(pl.Y2[i]);
+            w.write(pl.Z2[i]);
+        }
+    }
+
+    p = w.pos();
+    w.seek(8);
+    w.write(uint32_t(p));
+    w.seek(p);
+    return w.bytes();
+}
+
+PGDRecord cteGDSoubor(const QString& path) {
+    FileBytes fb(path);
+    try {
+        return cteGDData(fb.data(), fb.size());
+    } catch (const FileFormatError& e) {
+        throw FileFormatError(QStringLiteral("Soubor „%1“: %2").arg(path, e.message()));
+    }
+}
+
+QString cestaGD() {
+    return Geometrie.Soubor_Editoru ? spojCestu(SOUB_GD_ED.CeleCesta, SOUB_GD_ED.CeleJmeno)
+                                    : spojCestu(SOUB_GD.CeleCesta, SOUB_GD.CeleJmeno);
+}
+
+void CteGD() {
+    PGDRecord g = cteGDSoubor(cestaGD());
+    PGD_Data.clear();
+    PGD_Data.push_back(std::move(g));
+}
+
+void ZapisujGD() {
+    if (PGD_Data.empty())
+        throw RefusedError(QStringLiteral("Není otevřena žádná geometrie k uložení."));
+    saveFileAtomically(cestaGD(), zapisGDData(PGD_Data.front(), ole::now()));
+}
+
+void NactiGD() {
+    VM_Rec& vm = aktualniVM();
+    if (!vm.Offset8 || !vm.Offset8->Data) return;
+    // Read the main window's own file into a local record: the editor may hold its
+    // geometry in PGD_Data and its own file choice at the same time.
+    const PGDRecord g = cteGDSoubor(spojCestu(SOUB_GD.CeleCesta, SOUB_GD.CeleJmeno));
+    const Data_Rec& d = g.Offset1;
+
+    GEO_File_Rec geo;
+    geo.Data = true;
+    geo.N_Lines = d.N_Lines;
+    geo.N_Planes = d.N_Planes;
+    geo.Lines.resize(d.N_Lines);
+    geo.Planes.resize(d.N_Planes);
+    for (size_t k = 0; k < d.N_Planes && k < d.Planes.size(); ++k) geo.Planes[k] = d.Planes[k];
+    vm.Offset5 = std::move(geo);
+
+    vm.Offset1.Zobraz_GD = true;
+    ui().commandState(kPrikazZobrazGeometrii, true, vm.Offset1.Zobraz_GD);
+}
+
+void ZobrazGeometriiClick() {
+    VM_Rec& vm = aktualniVM();
+    if (!vm.Offset5.Data) return;
+    vm.Offset1.Zobraz_GD = !vm.Offset1.Zobraz_GD;
+    ui().commandState(kPrikazZobrazGeometrii, true, vm.Offset1.Zobraz_GD);
+}
+
+bool JeSouborGD() {
+    QFile f(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.close();
+    return true;
+}
+
+void NulujGD() {
+    std::vector<PGDRecord>().swap(PGD_Data);
+    Geometrie = Promene_Geometrie_Rec{};
+}
