@@ -1,9 +1,12 @@
 // Checks of the fixture builders themselves: sizes, offsets and hand-annotated byte
 // runs, so that a builder fault is not mistaken for a reader fault.
+#include "example_pd_files.h"
 #include "pd_builder.h"
 #include "pvz_builder.h"
 #include "startup_files_builder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -295,6 +298,41 @@ TEST(TaktBuilder, LocaleSeparatorAndAttribute) {
     t.decimalSeparator = QLatin1Char('.');
     t.taktIdAttribute = "Id_takt";
     EXPECT_TRUE(fx::taktFileText(t).contains("<takt Id_takt=\"10\"><probe_ID>SN00001</probe_ID><angle>12.5</angle>"));
+}
+
+// ---- example PD files -------------------------------------------------------
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ExamplePdFiles, NamesFollowTheScanName) {
+    // AB1234C.SCN: characters 3..6 are the scan number, 7 the orientation
+    const fx::ExamplePdNames a = fx::examplePdNames("AB1234C.SCN");
+    EXPECT_EQ(a.pdFile, QStringLiteral("PD1234.C"));
+    EXPECT_EQ(a.scanText, QStringLiteral("1234.C"));
+    const fx::ExamplePdNames e = fx::examplePdNames("example_mp2.scn");
+    EXPECT_EQ(e.pdFile, QStringLiteral("PDampl.e"));
+    EXPECT_EQ(e.xmlFile, QStringLiteral("PDampl_e.xml"));
+    EXPECT_EQ(e.scanText, QStringLiteral("ampl.e"));
+}
+
+TEST(ExamplePdFiles, WrittenPair) {
+    const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/example_pd_files");
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(fx::writeExamplePdFiles(dir));
+    const QByteArray pd = readAll(dir + "/PDampl.e");
+    ASSERT_EQ(pd.size(), 378);                        // 138 + 4*30 + 4*24 + 18 + 6
+    EXPECT_EQ(pd.left(5), QByteArray("00011"));       // four digits, then orientation
+    EXPECT_EQ(pd.mid(130, 2), hex("0404"));
+    EXPECT_EQ(pd.mid(138 + 30, 3), QByteArray(" 45"));       // second probe's angle
+    EXPECT_EQ(pd.mid(258 + 3 * 24, 2), QByteArray(" 4"));    // fourth channel uses probe 4
+    const QByteArray xml = readAll(dir + "/PDampl_e.xml");
+    EXPECT_TRUE(xml.contains("<data_PVZ><Scan num_scan=\"ampl\"><orientation>e</orientation>"
+                             "<note_rep></note_rep>"));
+    EXPECT_EQ(xml.count("<takt "), 4);
+    EXPECT_LT(xml.indexOf("PVZ"), 78);
 }
 
 }  // namespace
