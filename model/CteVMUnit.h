@@ -65,7 +65,7 @@ struct Peak_Channels_rec {
     int32_t Coordation_x = 0, Coordation_y = 0;
     int32_t Composition_falsity = 0;
     float Difference_gain = 0;
-    uint16_t NON_Oblasti = 0;
+    uint32_t NON_Oblasti = 0;  // widened from 16 bits: a takt may hold more tiles
     std::vector<Oblasti_Rec> Oblasti;
     bool ZapnutaDAC = false;
     Dac_Data_Rec OR_DAC;

@@ -1,0 +1,784 @@
+#include "PocitejDataUnit.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "CteNastaveniUnit.h"
+#include "numeric.h"
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+long double stupneNaRad(long double a) { return a * kPi / 180; }
+
+// Round to a whole number kept as float32 (a NaN gives 0, like every guarded conversion).
+float roundF(long double v) { return float(num::Round<int64_t>(v)); }
+
+bool maPolohu(const Position& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- messages
+
+QString popisChybyPolohy(ChybaPolohy c) {
+    switch (c) {
+        case ChybaPolohy::Zadna: return QString();
+        case ChybaPolohy::NulovyCPR: return QStringLiteral("CPR rychlé osy je 0 (dělení nulou)");
+        case ChybaPolohy::NulovaFrekvence: return QStringLiteral("vzorkovací frekvence sondy je 0 (dělení nulou)");
+        case ChybaPolohy::NulovaDraha: return QStringLiteral("dráha druhé osy je 0 (dělení nulou)");
+        case ChybaPolohy::NulovyPolomer: return QStringLiteral("vzdálenost od středu zakřivení je 0 (dělení nulou)");
+        case ChybaPolohy::ArcsinMimo: return QStringLiteral("úhel lomu nelze určit (arcsin mimo rozsah -1 až 1)");
+        case ChybaPolohy::NeplatnaHodnota: return QStringLiteral("výsledek není platné číslo");
+    }
+    return QString();
+}
+
+void ProblemyVypoctu::pridej(int takt, ChybaPolohy c) {
+    for (auto& p : polohy)
+        if (p.takt == takt && p.pricina == c) {
+            ++p.pocet;
+            return;
+        }
+    polohy.push_back({takt, c, 1});
+}
+
+QString ProblemyVypoctu::zprava() const {
+    if (prazdne()) return QString();
+    QStringList radky;
+    for (const auto& p : polohy)
+        radky << QStringLiteral("Takt %1: %2 bodů bez polohy – %3.")
+                     .arg(p.takt)
+                     .arg(p.pocet)
+                     .arg(popisChybyPolohy(p.pricina));
+    for (int k : nekonzistentni)
+        radky << QStringLiteral("Takt %1: data bodů jsou neúplná, takt nebyl přepočítán.").arg(k);
+    return QStringLiteral("Při přepočtu dat nebylo možné určit polohu některých bodů:\n") + radky.join('\n');
+}
+
+// ---------------------------------------------------------------- positions
+
+void SpoctiPocatekSkenu(const VM_Header_Rec& h, Pulse_Echo_Data_Rec& pe) {
+    auto start = [](uint8_t size, float scale, float radius, float coord, float zer) {
+        const long double d = (long double)coord - zer;
+        if (size == 1) return roundF(kPi * scale * radius / 180 * d);
+        return roundF(d * scale);
+    };
+    pe.Scan_start_x = start(h.Size_X, h.Scale_X, h.Radius_X, h.Coordinate_x, h.ZERX);
+    pe.Scan_start_y = start(h.Size_Y, h.Scale_Y, h.Radius_Y, h.Coordinate_y, h.ZERY);
+}
+
+PolohyTaktu pripravPolohy(const VM_Rec& vm, const Peak_Channels_rec& tk, const VM_Channels_data_block_Rec& b,
+                          uint16_t mpVersion) {
+    const VM_Header_Rec& h = vm.Offset4;
+    PolohyTaktu p;
+    p.mpVersion = mpVersion;
+    p.fastZobraz = h.Fast_axes_zobraz;
+    p.bidirect = h.Scan_bidirect;
+    p.direct = h.Direct;
+    p.meandr = h.Meandr;
+    p.dveOsy = h.Dve_Osy;
+    p.dveOsyTyp = h.Dve_Osy_Typ;
+    p.d0 = h.Dve_Osy_Draha[0];
+    p.d1 = h.Dve_Osy_Draha[1];
+    p.arl = h.Axial_Raster_Length;
+    // The axis arrays have four elements; a larger index means the last axis.
+    const int f = std::min<int>(h.Fast_axes, 3);
+    if (h.CPR[f] == 0) {
+        p.cprNula = true;
+    } else {
+        const int32_t prod = num::mulWrap(h.Scaling_factor[f], h.Enc_circum[f]);
+        p.q = float((long double)prod / h.CPR[f] / 40000);
+    }
+    p.angle = b.Angle;
+    p.velocity = b.Material_velocity;
+    p.dilay = b.Probe_dilay;
+    p.digiFreq = b.Digi_freq;
+    p.offsetX = b.Offset_X;
+    p.offsetY = b.Offset_Y;
+    p.direction = b.Probe_direction;
+    p.surface = b.Probe_surface;
+    p.radiusX = h.Radius_X;
+    p.radiusY = h.Radius_Y;
+    p.startX = vm.Offset8 ? vm.Offset8->Scan_start_x : 0.0f;
+    p.startY = vm.Offset8 ? vm.Offset8->Scan_start_y : 0.0f;
+    p.coordX = tk.Coordation_x;
+    p.coordY = tk.Coordation_y;
+    p.falsity = tk.Composition_falsity;
+    const long double a = stupneNaRad(p.angle);
+    p.sinA = std::sin(a);
+    p.cosA = std::cos(a);
+    p.aPrime = float(180 - (long double)p.angle);
+    p.sinAp = std::sin(stupneNaRad(p.aPrime));
+    p.cosAp = std::cos(stupneNaRad(p.aPrime));
+    return p;
+}
+
+ChybaPolohy spoctiPolohu(const PolohyTaktu& p, const Peak_Channels_rec& tk, uint32_t i, Position& out) {
+    const Position& o = tk.OR_Position[i];
+    // The stored position is float64; each step stores into it.
+    double X = 0, Y = 0, Z = 0;
+    auto selhani = [&](ChybaPolohy c) {
+        out = Position{kNaN, kNaN, kNaN};
+        return c;
+    };
+
+    // Raw values to axes.
+    if (p.mpVersion == 1) {
+        if (p.fastZobraz == 0 || p.fastZobraz == 1) {
+            if (p.cprNula) return selhani(ChybaPolohy::NulovyCPR);
+            if (p.fastZobraz == 0) {
+                X = double(o.X * p.q);
+                Y = o.Y;
+            } else {
+                X = o.Y;
+                Y = double(o.X * p.q);
+            }
+        }
+        Z = double((long double)p.velocity * o.Z / 64000 / 2);
+    } else if (p.mpVersion == 2) {
+        if (p.fastZobraz == 0) {
+            X = o.X;
+            Y = o.Y;
+        } else if (p.fastZobraz == 1) {
+            X = o.Y;
+            Y = o.X;
+        }
+        if (p.digiFreq == 0) return selhani(ChybaPolohy::NulovaFrekvence);
+        Z = double((long double)o.Z / p.digiFreq);
+    }
+
+    // Pass direction and lines along the fast coordinate F; S is the slow one.
+    if (p.fastZobraz == 0 || p.fastZobraz == 1) {
+        double& F = p.fastZobraz == 0 ? X : Y;
+        double& S = p.fastZobraz == 0 ? Y : X;
+        const long double L = p.fastZobraz == 0 ? (long double)p.arl : 250.0L;
+        const uint8_t st = tk.Step[i];
+        const uint16_t ns = tk.N_Step[i];
+        if (p.bidirect && p.direct == 1 && st == 1) F = double(p.arl - (long double)F);
+        if (!p.bidirect && p.direct == 0 && st == 1) F = double(p.arl - (long double)F);
+        if (!p.meandr) {
+            if (st == 0) {
+                F = double(ns * L + F);
+                S = 0;
+            }
+            if (st == 1) {
+                F = double((p.arl - (long double)F) + ns * L);
+                S = 0;
+            }
+        }
+        if (p.dveOsy && (p.dveOsyTyp == 0 || p.dveOsyTyp == 1)) {
+            if (p.d0 == 0) return selhani(ChybaPolohy::NulovaDraha);
+            if (p.dveOsyTyp == 0) {
+                const long double t = (long double)F / p.d0;
+                S = double((t - std::trunc(t)) * p.d0 * ((long double)p.d1 / p.d0));
+            } else {
+                S = double((long double)p.d1 / p.d0 * F);
+            }
+        }
+        if (p.falsity != 0) {
+            if (st == 0) F = double((long double)F - p.falsity);
+            else F = double((long double)F + p.falsity);
+        }
+    }
+
+    // Probe mounting.
+    X = double((long double)X + p.offsetX);
+    Y = double((long double)Y + p.offsetY);
+    Z = double((long double)Z - p.dilay);
+
+    // MICROPLUS II records a time of flight: to the sound path in mm.
+    if (p.mpVersion == 2) Z = double((long double)p.velocity * Z / 2 / 1000);
+
+    // Beam angle.
+    if (p.angle != 0 && p.surface >= 1 && p.surface <= 3) {
+        const long double s = Z;
+        const long double R = p.radiusX;
+        float dx = 0, dy = 0;
+        if (p.surface == 1) {
+            dx = dy = float(p.sinA * s);
+            Z = double(p.cosA * s);
+        } else {
+            const bool vnejsi = p.surface == 2;
+            const long double cosU = vnejsi ? p.cosA : p.cosAp;
+            const long double sinU = vnejsi ? p.sinA : p.sinAp;
+            const float r = float(std::sqrt(R * R + s * s - 2 * s * R * cosU));
+            if (!(r != 0) || std::isnan(r)) return selhani(ChybaPolohy::NulovyPolomer);
+            const long double arg = sinU * R / r;
+            if (!(arg >= -1 && arg <= 1)) return selhani(ChybaPolohy::ArcsinMimo);
+            const long double asinDeg = std::asin(arg) * 180 / kPi;
+            float beta, gamma;
+            if (vnejsi) {
+                beta = float(180 - asinDeg);
+                gamma = float(180 - ((long double)p.angle + beta));
+                Z = double(R - r);
+            } else {
+                beta = float(asinDeg);
+                gamma = float(180 - ((long double)p.aPrime + beta));
+                Z = double((long double)r - R);
+            }
+            dx = float(2 * (long double)p.radiusX * kPi * gamma / 360);
+            dy = float(2 * (long double)p.radiusY * kPi * gamma / 360);
+        }
+        switch (p.direction) {
+            case 1: Y = double((long double)Y + dy); break;
+            case 2: Y = double((long double)Y - dy); break;
+            case 3: X = double((long double)X + dx); break;
+            case 4: X = double((long double)X - dx); break;
+            default: break;
+        }
+    }
+
+    // Scan start and the takt's shift.
+    X = double((long double)X + p.startX);
+    Y = double((long double)Y + p.startY);
+    if (p.coordX != 0 || p.coordY != 0) {
+        X = double((long double)X + p.coordX);
+        Y = double((long double)Y + p.coordY);
+    }
+
+    out = Position{X, Y, Z};
+    if (!maPolohu(out)) return selhani(ChybaPolohy::NeplatnaHodnota);
+    return ChybaPolohy::Zadna;
+}
+
+void MezeTaktu::rozsir(Peak_Channels_rec& tk, const Position& p) {
+    if (!zacato) {
+        zacato = true;
+        tk.aMinX = tk.aMaxX = float(p.X);
+        tk.aMinY = tk.aMaxY = float(p.Y);
+        tk.aMinZ = tk.aMaxZ = float(p.Z);
+    }
+    if (p.X < tk.aMinX) tk.aMinX = float(p.X);
+    if (p.X > tk.aMaxX) tk.aMaxX = float(p.X);
+    if (p.Y < tk.aMinY) tk.aMinY = float(p.Y);
+    if (p.Y > tk.aMaxY) tk.aMaxY = float(p.Y);
+    if (p.Z < tk.aMinZ) tk.aMinZ = float(p.Z);
+    if (p.Z > tk.aMaxZ) tk.aMaxZ = float(p.Z);
+}
+
+// ---------------------------------------------------------------- amplitudes and DAC
+
+void vytvorHloubkyDAC(Dac_Data_Rec& dac, const VM_Channels_data_block_Rec& b, float radiusX) {
+    if (!dac.DAC_Data) return;
+    // NON_Point counts DR_DAC_Data; never read past the points that exist.
+    const size_t n = std::min<size_t>(size_t(std::max<int32_t>(dac.NON_Point, 0)), dac.DR_DAC_Data.size());
+    dac.HL_DAC_Data.assign(dac.DR_DAC_Data.begin(), dac.DR_DAC_Data.begin() + std::ptrdiff_t(n));
+    if (b.Angle == 0) return;
+    const long double a = stupneNaRad(b.Angle);
+    const long double R = radiusX;
+    const float aPrime = float(180 - (long double)b.Angle);
+    for (auto& pt : dac.HL_DAC_Data) {
+        const long double s = pt.Hloubka;
+        switch (b.Probe_surface) {
+            case 1: pt.Hloubka = float(std::cos(a) * s); break;
+            case 2: {
+                const float r = float(std::sqrt(R * R + s * s - 2 * s * R * std::cos(a)));
+                pt.Hloubka = float(R - r);
+                break;
+            }
+            case 3: {
+                const float r = float(std::sqrt(R * R + s * s - 2 * s * R * std::cos(stupneNaRad(aPrime))));
+                pt.Hloubka = float((long double)r - R);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+float zesileniDAC(const std::vector<DAC_Data_Point_Rec>& h, double z) {
+    const size_t n = h.size();
+    for (size_t m = 0; m < n; ++m) {
+        if (m == 0 && z >= 0 && z < h[0].Hloubka) return h[0].Gain;
+        if (m == n - 1 && z >= h[n - 1].Hloubka) return h[n - 1].Gain;
+        if (m + 1 < n && h[m].Hloubka <= z && z < h[m + 1].Hloubka)
+            return float(h[m].Gain + std::fabs((long double)z - h[m].Hloubka) /
+                                         std::fabs((long double)h[m + 1].Hloubka - h[m].Hloubka) *
+                                         std::fabs((long double)h[m + 1].Gain - h[m].Gain));
+    }
+    return 0;
+}
+
+namespace {
+
+// The level walk stops at the first k with v <= dB[k+1]; the running maximum of the
+// table finds that k by bisection, also for a table that does not rise.
+struct TabulkaUrovni {
+    std::array<float, 99> maxPrefix{};  // max of dB[1..k+1] for k = 0..98
+    TabulkaUrovni() {
+        float m = -std::numeric_limits<float>::infinity();
+        for (int k = 0; k < 99; ++k) {
+            const float d = Urovne.dB[size_t(k)];
+            if (d > m || std::isnan(m)) m = d;
+            maxPrefix[size_t(k)] = m;
+        }
+    }
+    bool bezNaN() const {
+        for (int k = 0; k < 99; ++k)
+            if (std::isnan(Urovne.dB[size_t(k)])) return false;
+        return true;
+    }
+    uint8_t uroven(float v) const {
+        // first k with v <= maxPrefix[k]
+        const auto it = std::lower_bound(maxPrefix.begin(), maxPrefix.end(), v);
+        const int k = int(it - maxPrefix.begin());  // 99 when none
+        if (k == 0) return 0;
+        if (k >= 99) return 100;
+        return uint8_t(k + 1);
+    }
+};
+
+uint8_t urovenPrimo(float v) {
+    int k = 0;
+    while (k < 99 && !(v <= Urovne.dB[size_t(k)])) ++k;
+    if (k == 0) return 0;
+    if (k == 99) return 100;
+    return uint8_t(k + 1);
+}
+
+// dB value of a level 1..100 (the table has no entry for level 0).
+float dBUrovne(uint8_t a) { return Urovne.dB[size_t(a - 1)]; }
+
+struct AmplitudyTaktu {
+    bool dac = false, orDac = false, reDac = false;
+    float gain = 0;
+    bool rychle = false;
+    TabulkaUrovni tab;
+    explicit AmplitudyTaktu(const Peak_Channels_rec& tk) {
+        orDac = tk.OR_DAC.DAC_Data;
+        reDac = tk.RE_DAC.DAC_Data && tk.ZapnutaDAC;
+        dac = tk.OR_DAC.DAC_Data || tk.RE_DAC.DAC_Data;
+        gain = tk.Difference_gain;
+        rychle = tab.bezNaN() && !std::isnan(gain);
+    }
+    uint8_t uroven(float v) const { return rychle && !std::isnan(v) ? tab.uroven(v) : urovenPrimo(v); }
+    uint8_t spocti(const Peak_Channels_rec& tk, uint32_t i) const {
+        uint8_t a = std::min<uint8_t>(tk.OR_Amplitude[i], 100);
+        if (dac) {
+            const double z = i < tk.RE_Position.size() ? tk.RE_Position[i].Z : kNaN;
+            const float gOr = orDac ? zesileniDAC(tk.OR_DAC.HL_DAC_Data, z) : 0.0f;
+            const float gRe = reDac ? zesileniDAC(tk.RE_DAC.HL_DAC_Data, z) : 0.0f;
+            const float d = float((long double)gRe - gOr);
+            // Level 0 has no table value: it stays 0.
+            if (a != 0) a = uroven(float((long double)dBUrovne(a) + d));
+        }
+        if (gain != 0 && a != 0) a = uroven(float((long double)dBUrovne(a) + gain));
+        return a;
+    }
+};
+
+}  // namespace
+
+uint8_t urovenDB(float v) { return urovenPrimo(v); }
+
+uint8_t spoctiAmplitudu(const Peak_Channels_rec& tk, uint32_t i) { return AmplitudyTaktu(tk).spocti(tk, i); }
+
+// ---------------------------------------------------------------- point sizes
+
+namespace {
+struct VelikostiBodu {
+    uint8_t zavislost;
+    std::array<float, 101> tab{};
+    explicit VelikostiBodu(float zoomH) : zavislost(Nastaveni.Zavislost_Na_Zoomu) {
+        const long double z = (long double)zoomH * 100;
+        const long double Zb = Nastaveni.Zoom_Bodu, Vz = Nastaveni.Velikost_Bodu_Pri_Zoomu;
+        for (size_t a = 0; a <= 100; ++a) {
+            const long double V = Nastaveni.Velikost_Bodu[a];
+            switch (zavislost) {
+                case 0: tab[a] = float(V / 2); break;
+                case 1: tab[a] = float(V / Zb * z / 2); break;
+                case 2: tab[a] = float(((V - Vz) / Zb * z + Vz) / 2); break;
+                default: break;
+            }
+        }
+    }
+    bool meni() const { return zavislost <= 2; }
+};
+}  // namespace
+
+float velikostBodu(uint8_t a, float zoomH, float ponech) {
+    VelikostiBodu v(zoomH);
+    return v.meni() ? v.tab[std::min<uint8_t>(a, 100)] : ponech;
+}
+
+// ---------------------------------------------------------------- tiles
+
+void rozsahOblasti(double v, float& lo, float& hi) {
+    const int64_t t = num::Trunc<int64_t>((long double)v / 100);
+    if (v >= 0) {
+        lo = float((long double)t * 100);
+        hi = float(((long double)t + 1) * 100);
+    } else {
+        lo = float(((long double)t - 1) * 100);
+        hi = float((long double)t * 100);
+    }
+}
+
+namespace {
+// Tile boxes are whole hundreds of mm; below this size they are exact in float32 and
+// the grid cell of a coordinate finds them. Farther out every tile is tested.
+constexpr double kMezMrizky = 1.0e6;
+
+struct KlicOblasti {
+    int64_t x, y, z;  // the box minimum / 100
+    bool operator==(const KlicOblasti& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct HashKlice {
+    size_t operator()(const KlicOblasti& k) const {
+        uint64_t h = uint64_t(k.x) * 0x9E3779B97F4A7C15ull;
+        h ^= uint64_t(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= uint64_t(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return size_t(h ^ (h >> 29));
+    }
+};
+}  // namespace
+
+struct ZarazovacOblasti::Impl {
+    std::unordered_map<KlicOblasti, uint32_t, HashKlice> mapa;
+    bool vseVMrizce = true;  // every tile box lies on the exact grid
+    // The last tile a peak fell strictly inside.
+    bool maPosledni = false;
+    uint32_t posledni = 0;
+    float lx = 0, hx = 0, ly = 0, hy = 0, lz = 0, hz = 0;
+};
+
+ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk) : tk_(tk), d_(std::make_shared<Impl>()) {
+    for (size_t t = 0; t < tk.Oblasti.size(); ++t) {
+        const auto& o = tk.Oblasti[t];
+        const bool mrizka = std::fabs(o.O_MINX) < kMezMrizky && std::fabs(o.O_MINY) < kMezMrizky &&
+                            std::fabs(o.O_MINZ) < kMezMrizky && std::fmod(o.O_MINX, 100.0f) == 0 &&
+                            std::fmod(o.O_MINY, 100.0f) == 0 && std::fmod(o.O_MINZ, 100.0f) == 0 &&
+                            o.O_MAXX == o.O_MINX + 100 && o.O_MAXY == o.O_MINY + 100 && o.O_MAXZ == o.O_MINZ + 100;
+        if (!mrizka) d_->vseVMrizce = false;
+        else d_->mapa.emplace(KlicOblasti{int64_t(o.O_MINX) / 100, int64_t(o.O_MINY) / 100, int64_t(o.O_MINZ) / 100},
+                              uint32_t(t));
+    }
+}
+
+void ZarazovacOblasti::zaradDo(size_t tile, uint8_t a, uint32_t i) {
+    Oblasti_Rec& o = tk_.Oblasti[tile];
+    ++o.NON_Data[a];
+    o.N_Data[a].push_back(i);
+}
+
+void ZarazovacOblasti::zarad(uint32_t i) {
+    const Position& p = tk_.RE_Position[i];
+    if (!maPolohu(p)) return;  // a peak without a position is not drawn
+    const uint8_t a = std::min<uint8_t>(tk_.RE_Amplitude[i], 100);
+    Impl& d = *d_;
+
+    // Most peaks fall strictly inside the tile of the peak before them.
+    if (d.maPosledni && p.X > d.lx && p.X < d.hx && p.Y > d.ly && p.Y < d.hy && p.Z > d.lz && p.Z < d.hz) {
+        zaradDo(d.posledni, a, i);
+        return;
+    }
+
+    const bool mrizka = d.vseVMrizce && std::fabs(p.X) < kMezMrizky && std::fabs(p.Y) < kMezMrizky &&
+                        std::fabs(p.Z) < kMezMrizky;
+    bool nalezeno = false;
+    if (mrizka) {
+        // Per axis the cells whose closed span holds v: its own, and a neighbour when v
+        // lies on a face.
+        auto bunky = [](double v, int64_t out[2]) {
+            float lo, hi;
+            rozsahOblasti(v, lo, hi);
+            const int64_t c = int64_t(lo) / 100;
+            int n = 0;
+            if (v == lo) out[n++] = c - 1;
+            out[n++] = c;
+            if (v == hi) out[n++] = c + 1;
+            return n;
+        };
+        int64_t cx[3], cy[3], cz[3];
+        const int nx = bunky(p.X, cx), ny = bunky(p.Y, cy), nz = bunky(p.Z, cz);
+        for (int ix = 0; ix < nx; ++ix)
+            for (int iy = 0; iy < ny; ++iy)
+                for (int iz = 0; iz < nz; ++iz) {
+                    const auto it = d.mapa.find(KlicOblasti{cx[ix], cy[iy], cz[iz]});
+                    if (it == d.mapa.end()) continue;
+                    zaradDo(it->second, a, i);
+                    nalezeno = true;
+                }
+    } else {
+        for (size_t t = 0; t < tk_.Oblasti.size(); ++t) {
+            const auto& o = tk_.Oblasti[t];
+            if (o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY && o.O_MINZ <= p.Z &&
+                p.Z <= o.O_MAXZ) {
+                zaradDo(t, a, i);
+                nalezeno = true;
+            }
+        }
+    }
+
+    float lx, hx, ly, hy, lz, hz;
+    rozsahOblasti(p.X, lx, hx);
+    rozsahOblasti(p.Y, ly, hy);
+    rozsahOblasti(p.Z, lz, hz);
+    uint32_t tile;
+    if (!nalezeno) {
+        if (tk_.Oblasti.size() >= std::numeric_limits<uint32_t>::max()) return;
+        tile = uint32_t(tk_.Oblasti.size());
+        Oblasti_Rec o;
+        o.O_MINX = lx, o.O_MAXX = hx, o.O_MINY = ly, o.O_MAXY = hy, o.O_MINZ = lz, o.O_MAXZ = hz;
+        tk_.Oblasti.push_back(std::move(o));
+        tk_.NON_Oblasti = uint32_t(tk_.Oblasti.size());
+        if (mrizka) d.mapa.emplace(KlicOblasti{int64_t(lx) / 100, int64_t(ly) / 100, int64_t(lz) / 100}, tile);
+        else d.vseVMrizce = false;
+        zaradDo(tile, a, i);
+    } else {
+        if (!mrizka) {
+            d.maPosledni = false;
+            return;
+        }
+        const auto it = d.mapa.find(KlicOblasti{int64_t(lx) / 100, int64_t(ly) / 100, int64_t(lz) / 100});
+        if (it == d.mapa.end()) {
+            d.maPosledni = false;
+            return;
+        }
+        tile = it->second;
+    }
+    if (mrizka && d.vseVMrizce) {
+        d.maPosledni = true;
+        d.posledni = tile;
+        d.lx = lx, d.hx = hx, d.ly = ly, d.hy = hy, d.lz = lz, d.hz = hz;
+    } else {
+        d.maPosledni = false;
+    }
+}
+
+// ---------------------------------------------------------------- thinning
+
+namespace {
+struct Bod3 {
+    int64_t x, y, z;
+    bool operator==(const Bod3& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct HashBodu {
+    size_t operator()(const Bod3& k) const { return HashKlice{}(KlicOblasti{k.x, k.y, k.z}); }
+};
+
+int64_t delDolu(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// One tile: a peak is left out when another entry of the same or a higher level lies
+// within D of it on every axis (positions rounded to whole mm). Works on the distinct
+// rounded positions: each keeps its highest level and how many entries have it.
+void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_t& suma) {
+    for (int a = 0; a < kLevels; ++a) {
+        o.NON_Data_Redukce[size_t(a)] = 0;
+        std::vector<uint32_t>().swap(o.N_Data_Redukce[size_t(a)]);
+    }
+    struct Misto {
+        Bod3 b;
+        int maxUroven = -1;
+        uint32_t pocetMax = 0;
+        int jine = -1;  // highest level of the other positions within D
+    };
+    std::vector<Misto> mista;
+    std::unordered_map<Bod3, uint32_t, HashBodu> index;
+    std::array<std::vector<uint32_t>, kLevels> mistoZaznamu;  // per level, per entry: its position
+    auto zaokrouhli = [&](uint32_t i) {
+        const Position& p = tk.RE_Position[i];
+        return Bod3{num::Round<int64_t>(p.X), num::Round<int64_t>(p.Y), num::Round<int64_t>(p.Z)};
+    };
+    for (int a = 0; a < kLevels; ++a) {
+        const auto& seznam = o.N_Data[size_t(a)];
+        mistoZaznamu[size_t(a)].reserve(seznam.size());
+        for (uint32_t i : seznam) {
+            const Bod3 b = zaokrouhli(i);
+            auto [it, nove] = index.emplace(b, uint32_t(mista.size()));
+            if (nove) mista.push_back(Misto{b});
+            Misto& m = mista[it->second];
+            if (a > m.maxUroven) {
+                m.maxUroven = a;
+                m.pocetMax = 1;
+            } else if (a == m.maxUroven) {
+                ++m.pocetMax;
+            }
+            mistoZaznamu[size_t(a)].push_back(it->second);
+        }
+    }
+
+    // Integer differences: |Q - P| <= D holds exactly when it holds for floor(D).
+    const bool okoli = D >= 0;
+    if (okoli && !mista.empty()) {
+        const long double w = std::floor((long double)D);
+        const int64_t W = w > 1.0e12L ? int64_t(1e12) : int64_t(w);
+        const int64_t s = W + 1;
+        std::unordered_map<Bod3, std::vector<uint32_t>, HashBodu> bunky;
+        auto bunka = [&](const Bod3& b) { return Bod3{delDolu(b.x, s), delDolu(b.y, s), delDolu(b.z, s)}; };
+        for (uint32_t m = 0; m < mista.size(); ++m) bunky[bunka(mista[m].b)].push_back(m);
+        for (auto& [k, v] : bunky)
+            std::sort(v.begin(), v.end(),
+                      [&](uint32_t x, uint32_t y) { return mista[x].maxUroven > mista[y].maxUroven; });
+        auto blizko = [&](int64_t p, int64_t q) {
+            const int64_t d = p > q ? p - q : q - p;
+            return d >= 0 && d <= W;
+        };
+        for (uint32_t m = 0; m < mista.size(); ++m) {
+            Misto& mm = mista[m];
+            const Bod3 c = bunka(mm.b);
+            int nej = -1;
+            for (int64_t dx = -1; dx <= 1 && nej < 100; ++dx)
+                for (int64_t dy = -1; dy <= 1 && nej < 100; ++dy)
+                    for (int64_t dz = -1; dz <= 1 && nej < 100; ++dz) {
+                        const auto it = bunky.find(Bod3{c.x + dx, c.y + dy, c.z + dz});
+                        if (it == bunky.end()) continue;
+                        for (uint32_t q : it->second) {
+                            const Misto& mq = mista[q];
+                            if (mq.maxUroven <= nej) break;
+                            if (q == m) continue;
+                            if (blizko(mm.b.x, mq.b.x) && blizko(mm.b.y, mq.b.y) && blizko(mm.b.z, mq.b.z)) {
+                                nej = mq.maxUroven;
+                                break;
+                            }
+                        }
+                    }
+            mm.jine = nej;
+        }
+    }
+
+    for (int a = 0; a < kLevels; ++a) {
+        const auto& seznam = o.N_Data[size_t(a)];
+        for (size_t e = 0; e < seznam.size(); ++e) {
+            const Misto& m = mista[mistoZaznamu[size_t(a)][e]];
+            bool vynechat = false;
+            if (okoli) vynechat = m.maxUroven > a || m.pocetMax >= 2 || m.jine >= a;
+            if (vynechat) continue;
+            ++suma;
+            ++o.NON_Data_Redukce[size_t(a)];
+            o.N_Data_Redukce[size_t(a)].push_back(seznam[e]);
+        }
+    }
+}
+}  // namespace
+
+void redukujPolohou(Peak_Channels_rec& tk) {
+    if (!Nastaveni.Redukce[0]) return;
+    const float D = Nastaveni.Redukce_Hodnoty[0];
+    tk.Suma_chanel_Red = 0;
+    for (auto& o : tk.Oblasti) redukujOblast(tk, o, D, tk.Suma_chanel_Red);
+}
+
+void spoctiPohyb(Peak_Channels_rec& tk, float zoomH) {
+    if (!Nastaveni.Redukce[1]) return;
+    const auto& rh = Nastaveni.Redukce_Hodnoty;
+    const int64_t K = num::Round<int64_t>((long double)rh[1] + 80);
+    const int64_t M = num::Round<int64_t>((long double)rh[3] + 280000);
+    const int64_t Zp = num::Round<int64_t>((long double)zoomH * 100);
+    const uint32_t n = Nastaveni.Redukce[0] ? tk.Suma_chanel_Red : tk.Suma_chanel_All;
+    if ((long double)Zp > rh[1] && (long double)n > rh[3]) {
+        // The factor is kept as float32 after each term.
+        float c = 0.1f;
+        if (Zp < K)
+            c = float(c + (0.6L - 0.6L / std::fabs((long double)K - rh[1]) * std::fabs((long double)Zp - rh[1])));
+        if (n < M)
+            c = float(c + (0.3L - std::fabs((long double)n - rh[3]) * 0.3L / std::fabs((long double)M - rh[3])));
+        for (auto& o : tk.Oblasti)
+            for (size_t a = 0; a < size_t(kLevels); ++a) {
+                if ((long double)a < rh[2]) {
+                    const uint32_t v = num::Round<uint32_t>((long double)o.NON_Data[a] * c);
+                    o.NON_Data_Pohyb[a] = std::min(v, o.NON_Data[a]);
+                } else {
+                    o.NON_Data_Pohyb[a] = o.NON_Data[a];
+                }
+            }
+    } else {
+        for (auto& o : tk.Oblasti) o.NON_Data_Pohyb = o.NON_Data;
+    }
+}
+
+// ---------------------------------------------------------------- one takt
+
+void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
+    const size_t n = tk.Suma_chanel_All;
+    if (f.Polohy) {
+        std::vector<Position>().swap(tk.RE_Position);
+        tk.RE_Position.resize(n);
+    }
+    if (f.Amplitudy) {
+        std::vector<uint8_t>().swap(tk.RE_Amplitude);
+        tk.RE_Amplitude.resize(n);
+        std::vector<DAC_Data_Point_Rec>().swap(tk.OR_DAC.HL_DAC_Data);
+        std::vector<DAC_Data_Point_Rec>().swap(tk.RE_DAC.HL_DAC_Data);
+    }
+    if (f.Body) {
+        std::vector<float>().swap(tk.VE_Bodu);
+        tk.VE_Bodu.resize(n);
+    }
+    if (f.Oblasti) {
+        tk.NON_Oblasti = 0;
+        std::vector<Oblasti_Rec>().swap(tk.Oblasti);
+    }
+    // A step that is not requested reads the results of an earlier run; where there
+    // was none, the peaks have no position and level 0.
+    if (tk.RE_Position.size() != n) tk.RE_Position.assign(n, Position{kNaN, kNaN, kNaN});
+    if (tk.RE_Amplitude.size() != n) tk.RE_Amplitude.assign(n, 0);
+    if (tk.VE_Bodu.size() != n) tk.VE_Bodu.assign(n, 0.0f);
+}
+
+void rozsahTaktu(const VM_Rec& vm, bool vsechny, int takt, int& prvni, int& posledni) {
+    const int pocet = vm.Offset8 ? int(std::min<size_t>(size_t(std::max(vm.Offset4.VM_Num_Channels, 0)),
+                                                        vm.Offset8->Peak_Channels.size()))
+                                 : 0;
+    if (vsechny) {
+        prvni = 0;
+        posledni = pocet - 1;
+    } else if (takt >= 0 && takt < pocet) {
+        prvni = posledni = takt;
+    } else {
+        prvni = 0;
+        posledni = -1;
+    }
+}
+
+bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, ProblemyVypoctu& problemy,
+                 const std::atomic<bool>* zastav) {
+    Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[size_t(k)];
+    const float zoomH = vm.Offset1.ZoomH;
+    if (tk.Ma_Data) {
+        const uint32_t n = tk.Suma_chanel_All;
+        const bool uplne = tk.OR_Position.size() >= n && tk.OR_Amplitude.size() >= n && tk.Step.size() >= n &&
+                           tk.N_Step.size() >= n && tk.RE_Position.size() == n && tk.RE_Amplitude.size() == n &&
+                           tk.VE_Bodu.size() == n;
+        const VM_Channels_data_block_Rec b = size_t(k) < vm.Offset4.VM_Channels_Data_Block.size()
+                                                 ? vm.Offset4.VM_Channels_Data_Block[size_t(k)]
+                                                 : VM_Channels_data_block_Rec{};
+        vytvorHloubkyDAC(tk.OR_DAC, b, vm.Offset4.Radius_X);
+        vytvorHloubkyDAC(tk.RE_DAC, b, vm.Offset4.Radius_X);
+        if (!uplne) {
+            problemy.nekonzistentni.push_back(k);
+        } else {
+            MezeTaktu meze;
+            const PolohyTaktu pp = pripravPolohy(vm, tk, b, mpVersion);
+            const AmplitudyTaktu amp(tk);
+            const VelikostiBodu vel(zoomH);
+            const bool body = f.Body && vel.meni();
+            std::unique_ptr<ZarazovacOblasti> zar;
+            if (f.Oblasti) zar = std::make_unique<ZarazovacOblasti>(tk);
+            for (uint32_t i = 0; i < n; ++i) {
+                if (zastav && (i & 0xFFFFu) == 0 && zastav->load(std::memory_order_relaxed)) return false;
+                if (f.Polohy) {
+                    Position& p = tk.RE_Position[i];
+                    const ChybaPolohy c = spoctiPolohu(pp, tk, i, p);
+                    if (c == ChybaPolohy::Zadna) meze.rozsir(tk, p);
+                    else problemy.pridej(k, c);
+                }
+                if (f.Amplitudy) tk.RE_Amplitude[i] = amp.spocti(tk, i);
+                if (body) tk.VE_Bodu[i] = vel.tab[std::min<uint8_t>(tk.RE_Amplitude[i], 100)];
+                if (zar) zar->zarad(i);
+            }
+        }
+    }
+    redukujPolohou(tk);
+    spoctiPohyb(tk, zoomH);
+    return true;
+}

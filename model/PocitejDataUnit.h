@@ -1,0 +1,137 @@
+#pragma once
+// The recomputation engine: recorded peaks to positions (mm), DAC-corrected amplitude
+// levels, point sizes, spatial tiles and thinning. Plain functions over a data set and
+// one takt; the worker thread (PocitejThread.h) runs them in order, tests call them
+// directly.
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CteVMUnit.h"
+
+// The four request flags of one run, copied from Stav_VM when the request is made.
+struct PocitejFlags {
+    bool Polohy = false;
+    bool Amplitudy = false;
+    bool Body = false;
+    bool Oblasti = false;
+};
+
+// Why a peak got no position. The peak keeps NaN coordinates and stays out of the
+// bounds, the tiles and the drawing.
+enum class ChybaPolohy : uint8_t {
+    Zadna = 0,
+    NulovyCPR,        // CPR of the fast axis is 0 (MICROPLUS I)
+    NulovaFrekvence,  // Digi_freq is 0 (MICROPLUS II)
+    NulovaDraha,      // first Dve_Osy_Draha value is 0
+    NulovyPolomer,    // r = 0 on a curved surface
+    ArcsinMimo,       // arcsin argument outside -1..1
+    NeplatnaHodnota,  // the result is not a finite number
+};
+QString popisChybyPolohy(ChybaPolohy c);
+
+// Per-takt problems collected during one run; shown as one message at its end.
+struct ProblemyVypoctu {
+    struct Polozka {
+        int takt = 0;
+        ChybaPolohy pricina = ChybaPolohy::Zadna;
+        uint32_t pocet = 0;
+    };
+    std::vector<Polozka> polohy;     // peaks without a position, per takt and cause
+    std::vector<int> nekonzistentni; // takts whose per-peak arrays are shorter than Suma_chanel_All
+    void pridej(int takt, ChybaPolohy c);
+    bool prazdne() const { return polohy.empty() && nekonzistentni.empty(); }
+    // The Czech message naming each takt and cause; empty when nothing happened.
+    QString zprava() const;
+};
+
+// ---------------------------------------------------------------- positions
+
+// Scan start of the data set from its header (every run, before any takt).
+void SpoctiPocatekSkenu(const VM_Header_Rec& h, Pulse_Echo_Data_Rec& pe);
+
+// What one takt's positions need, read once when the takt is reached.
+struct PolohyTaktu {
+    uint16_t mpVersion = 0;
+    uint8_t fastZobraz = 0;
+    bool bidirect = false;
+    uint8_t direct = 0;
+    bool meandr = false;
+    bool dveOsy = false;
+    uint8_t dveOsyTyp = 0;
+    float d0 = 0, d1 = 0;
+    float arl = 0;
+    long double q = 0;  // MICROPLUS I fast-axis factor (already float32)
+    bool cprNula = false;
+    float angle = 0, velocity = 0, dilay = 0, digiFreq = 0, offsetX = 0, offsetY = 0;
+    uint8_t direction = 0, surface = 0;
+    float radiusX = 0, radiusY = 0;
+    float startX = 0, startY = 0;
+    int32_t coordX = 0, coordY = 0, falsity = 0;
+    // Beam-angle terms that do not depend on the peak.
+    long double sinA = 0, cosA = 0, aPrime = 0, sinAp = 0, cosAp = 0;
+};
+PolohyTaktu pripravPolohy(const VM_Rec& vm, const Peak_Channels_rec& tk, const VM_Channels_data_block_Rec& b,
+                          uint16_t mpVersion);
+// Position of peak i; on a fault `out` gets NaN coordinates and the cause is returned.
+ChybaPolohy spoctiPolohu(const PolohyTaktu& p, const Peak_Channels_rec& tk, uint32_t i, Position& out);
+
+// Bounds of the takt's positions, widened peak by peak.
+struct MezeTaktu {
+    bool zacato = false;
+    void rozsir(Peak_Channels_rec& tk, const Position& p);
+};
+
+// ---------------------------------------------------------------- amplitudes and DAC
+
+// Rebuilds HL_DAC_Data of a curve from its sound paths (left alone without DAC_Data).
+void vytvorHloubkyDAC(Dac_Data_Rec& dac, const VM_Channels_data_block_Rec& b, float radiusX);
+// Gain of a depth table at depth z (0 when no rule holds).
+float zesileniDAC(const std::vector<DAC_Data_Point_Rec>& h, double z);
+// Amplitude level of a decibel value by the level table Urovne.
+uint8_t urovenDB(float v);
+// Recomputed level of peak i from its recorded amplitude, the DAC curves at its depth
+// and the takt's gain change.
+uint8_t spoctiAmplitudu(const Peak_Channels_rec& tk, uint32_t i);
+
+// ---------------------------------------------------------------- sizes, tiles, thinning
+
+// Half the edge of the square of a point of level a for the zoom, by the settings;
+// `ponech` is returned for an unknown zoom dependence.
+float velikostBodu(uint8_t a, float zoomH, float ponech);
+
+// Box of the tile that a coordinate falls in (min, max), mm.
+void rozsahOblasti(double v, float& lo, float& hi);
+
+// Files peaks into a takt's tiles. Finds tiles by their 100 mm grid cell instead of
+// testing every tile; gives the same tiles, lists and order.
+class ZarazovacOblasti {
+public:
+    explicit ZarazovacOblasti(Peak_Channels_rec& tk);
+    void zarad(uint32_t i);
+
+private:
+    void zaradDo(size_t tile, uint8_t a, uint32_t i);
+    Peak_Channels_rec& tk_;
+    struct Impl;
+    std::shared_ptr<Impl> d_;
+};
+
+// Thinning by position of all tiles of a takt (when Redukce[0] is set).
+void redukujPolohou(Peak_Channels_rec& tk);
+// Moving counts of all tiles of a takt (when Redukce[1] is set).
+void spoctiPohyb(Peak_Channels_rec& tk, float zoomH);
+
+// ---------------------------------------------------------------- one run, headless
+
+// Empties the arrays of takt tk that the flags ask for (before any takt is computed).
+void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f);
+// Computes one takt: depth tables, then per peak positions, amplitudes, sizes and
+// tiles as the flags ask, then thinning and moving counts. Returns false when `zastav`
+// was raised before the takt was done.
+bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, ProblemyVypoctu& problemy,
+                 const std::atomic<bool>* zastav = nullptr);
+// The takt range of a request (first, last; empty when last < first).
+void rozsahTaktu(const VM_Rec& vm, bool vsechny, int takt, int& prvni, int& posledni);
