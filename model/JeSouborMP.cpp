@@ -1,0 +1,31 @@
+#include "JeSouborMP.h"
+
+#include "SouboryUnit.h"
+#include "binary_io.h"
+
+int druhSouboruMP(const char* data, size_t size) {
+    const auto* b = reinterpret_cast<const uint8_t*>(data);
+    const size_t n = size < 60 ? size : 60;
+    int kind = 0;
+    // MICROPLUS I: V or 1, then "5.0" or "994", all four bytes within the 60.
+    for (size_t p = 0; p + 3 < n; ++p) {
+        if (b[p] != 0x56 && b[p] != 0x31) continue;
+        if ((b[p + 1] == 0x35 && b[p + 2] == 0x2E && b[p + 3] == 0x30) ||
+            (b[p + 1] == 0x39 && b[p + 2] == 0x39 && b[p + 3] == 0x34)) {
+            kind = 1;
+            break;
+        }
+    }
+    if (n >= 4 && b[0] == 0xB5 && b[1] == 0x2B && b[2] == 0x49 && b[3] == 0x49) kind = 2;
+    return kind;
+}
+
+bool JeSouborMP() {
+    bool opened = false;
+    const QByteArray head = readFileHead(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno), 60, &opened);
+    if (!opened) return false;
+    const int kind = druhSouboruMP(head.constData(), size_t(head.size()));
+    if (kind == 0) return false;
+    SOUB_MP.MP_Version = uint16_t(kind);
+    return true;
+}
