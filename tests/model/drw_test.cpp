@@ -1,0 +1,299 @@
+// Drawing data sets: header, combined header block and pulse-echo index; damaged files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CteVMSouborUnit.h"
+#include "CteVMUnit.h"
+#include "SouboryUnit.h"
+#include "TypyUnit.h"
+#include "byte_builder.h"
+#include "errors.h"
+
+namespace {
+QByteArray nacti(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// A short-form single-byte file string.
+void text8(fx::Bytes& b, const QByteArray& s) {
+    b.u8(uint8_t(s.size()));
+    b.raw(s);
+}
+
+// Header, block 4 with two takts, block 8 whose takt blocks lie in reverse order.
+fx::Bytes rucniSoubor() {
+    fx::Bytes b;
+    b.u16(5);                // 0 Version
+    b.f64(45123.75);         // 2 Date_time
+    text8(b, "S1.scn");      // 10 NAME_MP: 7
+    text8(b, "PD\x9A");      // 17 NAME_PD: 4, 0x9A is "š" in Windows-1250
+    text8(b, "");            // 21 NAME_GD
+    text8(b, "v");           // 22 NAME_VD: 2
+    b.u32(36);               // 24 Offset4
+    b.u32(0);                // 28 Offset7
+    b.u32(233);              // 32 Offset8
+    // block 4 at 36
+    text8(b, "N");           // 36 Name_npp
+    text8(b, "1234");        // 38 Num_scan
+    text8(b, "C");           // 43 Orientation
+    text8(b, "");            // 45 Part
+    text8(b, "");            // 46 Num_operator_ut
+    text8(b, "");            // 47 Note_MP
+    text8(b, "vm");          // 48 Note_VM
+    text8(b, "A");           // 51 Name_staff[0]
+    for (int i = 0; i < 5; ++i) text8(b, "");  // 53 Name_staff[1..5]
+    b.f32(21.5f).f32(40);    // 58 Temperature_UT, Humidity_UT
+    b.i32(2);                // 66 VM_Num_Channels
+    text8(b, "P1");          // 70 takt 0: Probe_id
+    b.f32(45).f32(3250).f32(1.5f).f32(100).f32(-10).f32(2.5f);  // 73 Angle .. Offset_Y
+    b.u8(1).u8(2);           // 97 Probe_direction, Probe_surface
+    text8(b, "");            // 99 takt 1
+    b.f32(60).f32(3230).f32(0).f32(50).f32(0).f32(0);  // 100
+    b.u8(4).u8(1);           // 124
+    b.f32(1).f32(500);       // 126 ZERX, Radius_X
+    b.u8(3);                 // 134 Size_X
+    b.f32(0.5f).f32(2).f32(3).f32(0);  // 135 Scale_X, Coordinate_x, ZERY, Radius_Y
+    b.u8(4);                 // 151 Size_Y
+    b.f32(0.25f).f32(1).f32(1000).f32(360);  // 152 Scale_Y, Coordinate_y, Axial_Raster_Length, Circular_scan_Length
+    b.i32(1).i32(2).i32(3).i32(4);     // 168 Scaling_factor
+    b.i32(5).i32(6).i32(7).i32(8);     // 184 Enc_circum
+    b.i32(9).i32(10).i32(11).i32(-12); // 200 CPR
+    b.u8(1).u8(2).u8(0).u8(1).u8(1).u8(2).u8(0).u8(1).u8(3);  // 216 Fast_axes .. Dve_Osy_Typ
+    b.f32(12.5f).f32(-7);    // 225 Dve_Osy_Draha, block 4 ends at 233
+    // block 8 at 233
+    b.f32(-1.5f).f32(2);     // 233 Scan_start_x, Scan_start_y
+    b.u32(777);              // 241 Suma_Indication
+    b.u32(258).u32(253);     // 245 Offset_Channel: takt 0 at 258, takt 1 at 253
+    b.u8(0).u32(0);          // 253 takt 1: Ma_Data, Suma_chanel_All
+    b.u8(1).u32(477);        // 258 takt 0, ends at 263
+    return b;
+}
+
+void novaSada() {
+    VM_Data.clear();
+    Stav_VM.Pocet_VM = 0;
+    Stav_VM.Aktualni_VM = 0;
+    VytvorVM();
+}
+
+void cti(const QByteArray& d, VM_Rec& vm) {
+    cteVMHlavickuData(d.constData(), size_t(d.size()), vm);
+    cteVMPulseEchoData(d.constData(), size_t(d.size()), vm);
+}
+
+void prepis32(QByteArray& d, int poz, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[poz + i] = char(v >> (8 * i));
+}
+}  // namespace
+
+TEST(DrwFile, HandWrittenFileReadsFieldForField) {
+    const fx::Bytes b = rucniSoubor();
+    ASSERT_EQ(b.size(), 263);
+    novaSada();
+    VM_Rec& vm = aktualniVM();
+    vm.Offset4.Note_PD = "z PD";  // not stored in the file: kept
+    cti(b.data(), vm);
+
+    const VM_File_Header_Rec& h = vm.Offset0;
+    EXPECT_TRUE(h.Data);
+    EXPECT_EQ(h.Type_File, 2);
+    EXPECT_EQ(h.Version, 5);
+    EXPECT_EQ(h.Date_time, 45123.75);
+    EXPECT_EQ(h.NAME_MP, "S1.scn");
+    EXPECT_EQ(h.NAME_PD, QStringLiteral("PDš"));
+    EXPECT_EQ(h.NAME_GD, "");
+    EXPECT_EQ(h.NAME_VD, "v");
+    EXPECT_EQ(h.Offset4, 36u);
+    EXPECT_EQ(h.Offset8, 233u);
+
+    const VM_Header_Rec& k = vm.Offset4;
+    EXPECT_TRUE(k.Data);
+    EXPECT_EQ(k.Name_npp, "N");
+    EXPECT_EQ(k.Num_scan, "1234");
+    EXPECT_EQ(k.Orientation, "C");
+    EXPECT_EQ(k.Note_VM, "vm");
+    EXPECT_EQ(k.Note_PD, "z PD");
+    EXPECT_EQ(k.Name_staff[0], "A");
+    EXPECT_EQ(k.Temperature_UT, 21.5f);
+    EXPECT_EQ(k.Humidity_UT, 40.0f);
+    ASSERT_EQ(k.VM_Num_Channels, 2);
+    ASSERT_EQ(k.VM_Channels_Data_Block.size(), 2u);
+    const VM_Channels_data_block_Rec& t0 = k.VM_Channels_Data_Block[0];
+    EXPECT_EQ(t0.Probe_id, "P1");
+    EXPECT_EQ(t0.Angle, 45.0f);
+    EXPECT_EQ(t0.Material_velocity, 3250.0f);
+    EXPECT_EQ(t0.Probe_dilay, 1.5f);
+    EXPECT_EQ(t0.Digi_freq, 100.0f);
+    EXPECT_EQ(t0.Offset_X, -10.0f);
+    EXPECT_EQ(t0.Offset_Y, 2.5f);
+    EXPECT_EQ(t0.Probe_direction, 1);
+    EXPECT_EQ(t0.Probe_surface, 2);
+    EXPECT_EQ(k.VM_Channels_Data_Block[1].Angle, 60.0f);
+    EXPECT_EQ(k.VM_Channels_Data_Block[1].Probe_direction, 4);
+    EXPECT_EQ(k.ZERX, 1.0f);
+    EXPECT_EQ(k.Radius_X, 500.0f);
+    EXPECT_EQ(k.Size_X, 3);
+    EXPECT_EQ(k.Scale_X, 0.5f);
+    EXPECT_EQ(k.Coordinate_x, 2.0f);
+    EXPECT_EQ(k.ZERY, 3.0f);
+    EXPECT_EQ(k.Size_Y, 4);
+    EXPECT_EQ(k.Scale_Y, 0.25f);
+    EXPECT_EQ(k.Coordinate_y, 1.0f);
+    EXPECT_EQ(k.Axial_Raster_Length, 1000.0f);
+    EXPECT_EQ(k.Circular_scan_Length, 360.0f);
+    EXPECT_EQ(k.Scaling_factor, (std::array<int32_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(k.Enc_circum, (std::array<int32_t, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(k.CPR, (std::array<int32_t, 4>{9, 10, 11, -12}));
+    EXPECT_EQ(k.Fast_axes, 1);
+    EXPECT_EQ(k.Slow_axes, 2);
+    EXPECT_EQ(k.Fast_axes_zobraz, 0);
+    EXPECT_EQ(k.Slow_axes_zobraz, 1);
+    EXPECT_TRUE(k.Scan_bidirect);
+    EXPECT_EQ(k.Direct, 2);
+    EXPECT_FALSE(k.Meandr);
+    EXPECT_TRUE(k.Dve_Osy);
+    EXPECT_EQ(k.Dve_Osy_Typ, 3);
+    EXPECT_EQ(k.Dve_Osy_Draha[0], 12.5f);
+    EXPECT_EQ(k.Dve_Osy_Draha[1], -7.0f);
+
+    const Pulse_Echo_Data_Rec& pe = *vm.Offset8;
+    EXPECT_TRUE(pe.Data);
+    EXPECT_EQ(pe.Scan_start_x, -1.5f);
+    EXPECT_EQ(pe.Scan_start_y, 2.0f);
+    EXPECT_EQ(pe.Suma_Indication, 777u);
+    EXPECT_EQ(pe.Offset_Channel, (std::vector<uint32_t>{258, 253}));
+    ASSERT_EQ(pe.Peak_Channels.size(), 2u);
+    // Each takt is read at its own position, whatever the order in the file.
+    EXPECT_TRUE(pe.Peak_Channels[0].Ma_Data);
+    EXPECT_EQ(pe.Peak_Channels[0].Suma_chanel_All, 477u);
+    EXPECT_FALSE(pe.Peak_Channels[1].Ma_Data);
+    EXPECT_EQ(pe.Peak_Channels[1].Suma_chanel_All, 0u);
+    EXPECT_FALSE(pe.Peak_Channels[0].Ma_Nacteno);
+    EXPECT_FALSE(pe.Peak_Channels[0].Ma_Ulozit);
+    // Nothing else of the data set is filled.
+    EXPECT_FALSE(vm.Offset2.Data);
+    EXPECT_FALSE(vm.Offset5.Data);
+    EXPECT_FALSE(vm.Offset6.Data);
+}
+
+TEST(DrwFile, LongNameWithEscapedLength) {
+    fx::Bytes b;
+    b.u16(1).f64(0);
+    b.u8(255).u16(300);  // NAME_MP: 300 single-byte characters
+    b.raw(QByteArray(300, 'm'));
+    text8(b, "pd");
+    text8(b, "");
+    text8(b, "");
+    b.u32(0).u32(0).u32(0);
+    novaSada();
+    cti(b.data(), aktualniVM());
+    EXPECT_EQ(aktualniVM().Offset0.NAME_MP, QString(300, QLatin1Char('m')));
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, "pd");
+}
+
+TEST(DrwFile, AbsentBlocksLeaveOnlyNamesVersionAndDate) {
+    QByteArray d = rucniSoubor().data().left(36);
+    prepis32(d, 24, 0);
+    prepis32(d, 32, 0);
+    novaSada();
+    cti(d, aktualniVM());
+    const VM_Rec& vm = aktualniVM();
+    EXPECT_EQ(vm.Offset0.Type_File, 2);
+    EXPECT_EQ(vm.Offset0.Version, 5);
+    EXPECT_EQ(vm.Offset0.NAME_MP, "S1.scn");
+    EXPECT_FALSE(vm.Offset4.Data);
+    EXPECT_EQ(vm.Offset4.VM_Num_Channels, 0);
+    EXPECT_FALSE(vm.Offset8->Data);
+    EXPECT_TRUE(vm.Offset8->Peak_Channels.empty());
+}
+
+TEST(DrwFile, FileEndingEarlyKeepsTheFieldsPastItsEnd) {
+    // No block 8, cut after Coordinate_y (152..159): the lengths behind it keep their values.
+    QByteArray d = rucniSoubor().data().left(160);
+    prepis32(d, 32, 0);
+    novaSada();
+    aktualniVM().Offset4.Axial_Raster_Length = 11;
+    aktualniVM().Offset4.Dve_Osy_Typ = 9;
+    cti(d, aktualniVM());
+    EXPECT_EQ(aktualniVM().Offset4.Coordinate_y, 1.0f);
+    EXPECT_EQ(aktualniVM().Offset4.Axial_Raster_Length, 11.0f);
+    EXPECT_EQ(aktualniVM().Offset4.Dve_Osy_Typ, 9);
+    EXPECT_EQ(aktualniVM().Offset4.VM_Num_Channels, 2);
+}
+
+TEST(DrwFile, DamagedCountsAreRefusedAndTheDataSetStaysAsItWas) {
+    struct Pripad {
+        const char* co;
+        int pozice;
+        uint32_t hodnota;
+    };
+    const Pripad pripady[] = {
+        {"negative takt count", 66, uint32_t(-3)},
+        // 193 bytes follow the count, a takt needs 27 at least: 8 x 27 = 216
+        {"8 takts in 193 bytes", 66, 8},
+        {"huge takt count", 66, 0x7FFFFFFF},
+        // block 8 at 258: 5 bytes left, the two takt positions need 8 after 12 bytes of start values
+        {"block 8 near the end", 32, 258},
+        {"block 8 past the end", 32, 100000},
+    };
+    for (const Pripad& p : pripady) {
+        QByteArray d = rucniSoubor().data();
+        prepis32(d, p.pozice, p.hodnota);
+        novaSada();
+        aktualniVM().Offset0.NAME_MP = "pred";
+        try {
+            cti(d, aktualniVM());
+            ADD_FAILURE() << p.co << " read";
+        } catch (const FileFormatError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Soubor pro vidometr je poškozený"))) << p.co;
+        }
+        const VM_Rec& vm = aktualniVM();
+        EXPECT_EQ(vm.Offset0.NAME_MP, "pred") << p.co;
+        EXPECT_EQ(vm.Offset0.Type_File, 0) << p.co;
+        EXPECT_FALSE(vm.Offset4.Data) << p.co;
+        EXPECT_TRUE(vm.Offset4.VM_Channels_Data_Block.empty()) << p.co;
+        EXPECT_FALSE(vm.Offset8->Data) << p.co;
+    }
+}
+
+TEST(DrwFile, ReadersTakeTheFileOfTheDrawingSetAndSavingWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(rucniSoubor().save(dir.filePath("sada.drw")));
+    SPUB_OBEC.CeleCesta = dir.path() + "/";
+    SPUB_OBEC.CeleJmeno = "sada.drw";
+    EXPECT_TRUE(JeSouborVM());
+    SPUB_OBEC.CeleJmeno = "neni.drw";
+    EXPECT_FALSE(JeSouborVM());
+    SPUB_OBEC = SPUB_OBEC_Rec{};
+
+    SOUB_VM.CeleCesta = dir.path() + "/";
+    SOUB_VM.CeleJmeno = "sada.drw";
+    novaSada();
+    CteVMHlavicku();
+    CteVMPulseEcho();
+    EXPECT_EQ(aktualniVM().Offset4.Num_scan, "1234");
+    EXPECT_EQ(aktualniVM().Offset8->Peak_Channels.at(0).Suma_chanel_All, 477u);
+    ZapisujVM();
+    EXPECT_EQ(nacti(dir.filePath("sada.drw")), rucniSoubor().data());
+
+    // A damaged file names itself in the message.
+    QByteArray d = rucniSoubor().data();
+    prepis32(d, 66, 1000);
+    fx::Bytes zly;
+    zly.raw(d);
+    ASSERT_TRUE(zly.save(dir.filePath("zly.drw")));
+    SOUB_VM.CeleJmeno = "zly.drw";
+    novaSada();
+    try {
+        CteVMHlavicku();
+        FAIL();
+    } catch (const FileFormatError& e) {
+        EXPECT_TRUE(e.message().contains("zly.drw"));
+    }
+    SOUB_VM.CeleJmeno = "neni.drw";
+    EXPECT_THROW(CteVMHlavicku(), FileIoError);
+}
