@@ -58,6 +58,10 @@ TEST(Mp1Builder, HeaderFieldsLandAtTheirOffsets) {
     s.dacs[2].points = {{10, 3}, {0x0201, 7}};  // entry 2 at 10005 + 2*53 = 10111
     s.axis[1].counts_per_rev = 4000;     // 10377 + 83 + 17 = 10477
     s.axis[1].scaling_factor = -2;       // 10377 + 83 + 25 = 10485
+    s.tube_max_thickness = 0xBEEF;       // 5999
+    s.remote_pulser = 9;                 // 6002
+    s.internal_radius = 0x01020304;      // 6003
+    s.headerPatches = {{9976, "RB"}};    // aszRectBP
     s.keepHeaderTail = true;
     const QByteArray b = fx::mp1::build(s);
 
@@ -77,6 +81,8 @@ TEST(Mp1Builder, HeaderFieldsLandAtTheirOffsets) {
     EXPECT_EQ(b.mid(10111, 11), hex("0000" "0000" "02" "0a0003" "010207"));
     EXPECT_EQ(u32At(b, 10477), 4000u);
     EXPECT_EQ(u32At(b, 10485), 0xFFFFFFFEu);
+    EXPECT_EQ(b.mid(5999, 8), hex("efbe" "00" "09" "04030201"));
+    EXPECT_EQ(b.mid(9976, 3), QByteArray("RB\0", 3));
 }
 
 TEST(Mp1Builder, NumChannelsOverrideIsWrittenAsGiven) {
@@ -131,6 +137,9 @@ TEST(Mp1Builder, LineOverridesAndAMissingEndWord) {
     s.lines = {l};
     const QByteArray b = fx::mp1::build(s);
     EXPECT_EQ(b.mid(10658), hex("05000000" "63000000" "00000000" "0300" "0000" "00010200"));
+    s.streamTail = hex("abcd");
+    s.cutTail = 3;  // the tail and the depth's high byte go
+    EXPECT_EQ(fx::mp1::build(s).mid(10658 + 16), hex("000102"));
 }
 
 TEST(Mp1Builder, AmplitudeClassesOfTheSixteenCodes) {
