@@ -279,6 +279,12 @@ TEST(PvzBuilder, RawOverridesAndCutChildren) {
 
     s.children = 2;
     EXPECT_TRUE(fx::pvzFileText(f).endsWith("<note_rep></note_rep></Scan></data_PVZ>"));
+
+    fx::TaktFile t;
+    t.takts[0].hasAttribute = false;
+    t.afterDeclaration = QByteArray(30, ' ');
+    const QByteArray tt = fx::taktFileText(t);
+    EXPECT_EQ(tt.indexOf("<takts><takt><probe_ID>"), 38 + 30);  // declaration is 38 bytes
 }
 
 TEST(TaktBuilder, LocaleSeparatorAndAttribute) {
