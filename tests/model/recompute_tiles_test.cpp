@@ -1,0 +1,311 @@
+// Point tiles, point sizes, thinning by position and moving counts.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "PocitejDataUnit.h"
+#include "numeric.h"
+#include "recompute_fixture.h"
+
+namespace {
+
+// Takt 0 with peaks already recomputed at the given positions and levels.
+Peak_Channels_rec& taktSBody(const std::vector<std::pair<Position, uint8_t>>& body) {
+    rfx::novyVM(1);
+    auto& tk = rfx::takt(0);
+    for (const auto& [p, a] : body) {
+        rfx::pridejBod(tk, 0, 0, 0, a);
+        tk.RE_Position.push_back(p);
+        tk.RE_Amplitude.push_back(a);
+        tk.VE_Bodu.push_back(0);
+    }
+    return tk;
+}
+
+void zaradVse(Peak_Channels_rec& tk) {
+    tk.Oblasti.clear();
+    tk.NON_Oblasti = 0;
+    ZarazovacOblasti z(tk);
+    for (uint32_t i = 0; i < tk.Suma_chanel_All; ++i) z.zarad(i);
+}
+
+struct Box {
+    float x0, x1, y0, y1, z0, z1;
+};
+Box box(const Oblasti_Rec& o) { return {o.O_MINX, o.O_MAXX, o.O_MINY, o.O_MAXY, o.O_MINZ, o.O_MAXZ}; }
+bool operator==(const Box& a, const Box& b) {
+    return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1 && a.z0 == b.z0 && a.z1 == b.z1;
+}
+
+// The filing as the original does it: every tile tested for every peak. A reference
+// written separately from the indexed filing.
+std::vector<Oblasti_Rec> zarazeniPoTilech(const Peak_Channels_rec& tk) {
+    std::vector<Oblasti_Rec> t;
+    auto meze = [](double v, float& lo, float& hi) {
+        const long double tr = std::trunc((long double)v / 100);
+        if (v >= 0) lo = float(tr * 100), hi = float((tr + 1) * 100);
+        else lo = float((tr - 1) * 100), hi = float(tr * 100);
+    };
+    for (uint32_t i = 0; i < tk.Suma_chanel_All; ++i) {
+        const Position& p = tk.RE_Position[i];
+        const uint8_t a = tk.RE_Amplitude[i];
+        bool v = false;
+        for (auto& o : t)
+            if (o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY && o.O_MINZ <= p.Z &&
+                p.Z <= o.O_MAXZ) {
+                ++o.NON_Data[a];
+                o.N_Data[a].push_back(i);
+                v = true;
+            }
+        if (!v) {
+            Oblasti_Rec o;
+            meze(p.X, o.O_MINX, o.O_MAXX);
+            meze(p.Y, o.O_MINY, o.O_MAXY);
+            meze(p.Z, o.O_MINZ, o.O_MAXZ);
+            ++o.NON_Data[a];
+            o.N_Data[a].push_back(i);
+            t.push_back(std::move(o));
+        }
+    }
+    return t;
+}
+
+// The pairwise thinning of the original, as a reference.
+void redukcePoParech(const Peak_Channels_rec& tk, std::vector<Oblasti_Rec>& t, float D, uint32_t& suma) {
+    suma = 0;
+    auto r = [](double v) { return (long double)num::Round<int64_t>(v); };
+    for (auto& o : t)
+        for (int a = 0; a <= 100; ++a)
+            for (size_t e = 0; e < o.N_Data[a].size(); ++e) {
+                const Position& P = tk.RE_Position[o.N_Data[a][e]];
+                bool soused = false;
+                for (int b = a; b <= 100 && !soused; ++b)
+                    for (size_t f = 0; f < o.N_Data[b].size() && !soused; ++f) {
+                        if (b == a && f == e) continue;
+                        const Position& Q = tk.RE_Position[o.N_Data[b][f]];
+                        soused = r(Q.X) - D <= r(P.X) && r(P.X) <= r(Q.X) + D && r(Q.Y) - D <= r(P.Y) &&
+                                 r(P.Y) <= r(Q.Y) + D && r(Q.Z) - D <= r(P.Z) && r(P.Z) <= r(Q.Z) + D;
+                    }
+                if (!soused) {
+                    ++suma;
+                    ++o.NON_Data_Redukce[a];
+                    o.N_Data_Redukce[a].push_back(o.N_Data[a][e]);
+                }
+            }
+}
+
+}  // namespace
+
+TEST(RecomputeTiles, TileOfACoordinate) {
+    struct {
+        double v;
+        float lo, hi;
+    } pripady[] = {
+        {250, 200, 300}, {-50, -100, 0}, {-100, -200, -100}, {0, 0, 100}, {100, 100, 200}, {99.999, 0, 100},
+        {-0.001, -100, 0}, {-199.5, -200, -100}, {-200, -300, -200},
+    };
+    for (const auto& c : pripady) {
+        float lo, hi;
+        rozsahOblasti(c.v, lo, hi);
+        EXPECT_EQ(lo, c.lo) << c.v;
+        EXPECT_EQ(hi, c.hi) << c.v;
+    }
+}
+
+TEST(RecomputeTiles, PeaksOnFacesAreListedInEveryTile) {
+    auto& tk = taktSBody({
+        {{50, 50, 50}, 10},    // 0: creates A = [0,100]^3
+        {{150, 50, 50}, 20},   // 1: creates B = [100,200] x [0,100] x [0,100]
+        {{100, 50, 50}, 30},   // 2: on the face of A and B
+        {{50, 150, 50}, 10},   // 3: creates C = [0,100] x [100,200] x [0,100]
+        {{150, 150, 50}, 10},  // 4: creates D
+        {{100, 100, 0}, 40},   // 5: on the edge of A, B, C, D
+        {{-100, 50, 50}, 50},  // 6: creates E = [-200,-100] x ...; not in A (X < 0)
+        {{0, 50, 50}, 60},     // 7: on the face x = 0 of A only (no [-100,0] tile)
+        {{-100, 50, 50}, 70},  // 8: in E
+    });
+    zaradVse(tk);
+    ASSERT_EQ(tk.NON_Oblasti, 5u);
+    ASSERT_EQ(tk.Oblasti.size(), 5u);
+    EXPECT_TRUE(box(tk.Oblasti[0]) == (Box{0, 100, 0, 100, 0, 100}));
+    EXPECT_TRUE(box(tk.Oblasti[1]) == (Box{100, 200, 0, 100, 0, 100}));
+    EXPECT_TRUE(box(tk.Oblasti[2]) == (Box{0, 100, 100, 200, 0, 100}));
+    EXPECT_TRUE(box(tk.Oblasti[3]) == (Box{100, 200, 100, 200, 0, 100}));
+    EXPECT_TRUE(box(tk.Oblasti[4]) == (Box{-200, -100, 0, 100, 0, 100}));
+    EXPECT_EQ(tk.Oblasti[0].N_Data[30], std::vector<uint32_t>{2});
+    EXPECT_EQ(tk.Oblasti[1].N_Data[30], std::vector<uint32_t>{2});
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(tk.Oblasti[size_t(t)].N_Data[40], std::vector<uint32_t>{5}) << t;
+    EXPECT_EQ(tk.Oblasti[0].N_Data[10], (std::vector<uint32_t>{0}));
+    EXPECT_EQ(tk.Oblasti[2].N_Data[10], (std::vector<uint32_t>{3}));
+    EXPECT_EQ(tk.Oblasti[0].N_Data[60], std::vector<uint32_t>{7});
+    EXPECT_EQ(tk.Oblasti[4].N_Data[50], std::vector<uint32_t>{6});
+    EXPECT_EQ(tk.Oblasti[4].N_Data[70], std::vector<uint32_t>{8});
+    EXPECT_EQ(tk.Oblasti[0].NON_Data[30], 1u);
+    EXPECT_EQ(tk.Oblasti[1].NON_Data[20], 1u);
+}
+
+TEST(RecomputeTiles, FirstPeakOnAFaceCreatesTheUpperTile) {
+    auto& tk = taktSBody({{{100, 0, -100}, 5}});
+    zaradVse(tk);
+    ASSERT_EQ(tk.Oblasti.size(), 1u);
+    EXPECT_TRUE(box(tk.Oblasti[0]) == (Box{100, 200, 0, 100, -200, -100}));
+}
+
+TEST(RecomputeTiles, IndexedFilingMatchesTestingEveryTile) {
+    // A cloud on a 25 mm lattice (many faces, edges and corners), mixed with points
+    // inside the tiles, in random order, with random levels.
+    std::mt19937 rng(7);
+    std::vector<std::pair<Position, uint8_t>> body;
+    for (int i = 0; i < 4000; ++i) {
+        auto c = [&] { return rng() % 3 == 0 ? double(int(rng() % 17) - 8) * 25 : (double(rng() % 40001) - 20000) / 100; };
+        body.push_back({{c(), c(), c()}, uint8_t(rng() % 101)});
+    }
+    auto& tk = taktSBody(body);
+    zaradVse(tk);
+    const auto ref = zarazeniPoTilech(tk);
+    ASSERT_EQ(tk.Oblasti.size(), ref.size());
+    for (size_t t = 0; t < ref.size(); ++t) {
+        EXPECT_TRUE(box(tk.Oblasti[t]) == box(ref[t])) << t;
+        for (int a = 0; a <= 100; ++a) {
+            EXPECT_EQ(tk.Oblasti[t].N_Data[a], ref[t].N_Data[a]) << t << " " << a;
+            EXPECT_EQ(tk.Oblasti[t].NON_Data[a], ref[t].NON_Data[a]);
+        }
+    }
+}
+
+TEST(RecomputeTiles, ThinningByPosition) {
+    rfx::vychoziNastaveni();
+    Nastaveni.Redukce[0] = true;
+    Nastaveni.Redukce_Hodnoty[0] = 1;
+    auto& tk = taktSBody({
+        {{10.2, 10, 10}, 40},   // 0: same rounded place as 1, lower level -> out
+        {{9.8, 10, 10}, 60},    // 1: stays
+        {{50, 50, 50}, 40},     // 2: two of level 40 at one place -> both out
+        {{50.4, 50, 50}, 40},   // 3
+        {{70, 70, 70}, 30},     // 4: 2 mm from 5 on X -> both stay
+        {{72, 70, 70}, 30},     // 5
+        {{80, 80, 80}, 30},     // 6: 1 mm from 7 on every axis -> 6 out (7 is higher)
+        {{81, 81, 81}, 90},     // 7: stays (6 is lower)
+        {{99.6, 20, 20}, 20},   // 8: rounds to 100, tile [0,100]
+        {{100.5, 20, 20}, 20},  // 9: rounds to 100 (half to even), tile [100,200] only -> stays
+    });
+    zaradVse(tk);
+    redukujPolohou(tk);
+    ASSERT_EQ(tk.Oblasti.size(), 2u);
+    const auto& o = tk.Oblasti[0];
+    EXPECT_TRUE(o.N_Data_Redukce[40].empty());
+    EXPECT_EQ(o.N_Data_Redukce[60], std::vector<uint32_t>{1});
+    EXPECT_EQ(o.N_Data_Redukce[30], (std::vector<uint32_t>{4, 5}));
+    EXPECT_EQ(o.N_Data_Redukce[90], std::vector<uint32_t>{7});
+    EXPECT_EQ(o.N_Data_Redukce[20], std::vector<uint32_t>{8});
+    EXPECT_EQ(tk.Oblasti[1].N_Data_Redukce[20], std::vector<uint32_t>{9});
+    EXPECT_EQ(o.NON_Data_Redukce[30], 2u);
+    EXPECT_EQ(tk.Suma_chanel_Red, 6u);  // 1, 4, 5, 7, 8 and 9
+
+    // A second thinning replaces the lists instead of appending to them.
+    redukujPolohou(tk);
+    EXPECT_EQ(tk.Suma_chanel_Red, 6u);
+    EXPECT_EQ(o.N_Data_Redukce[30].size(), 2u);
+
+    // Off: nothing is touched.
+    Nastaveni.Redukce[0] = false;
+    tk.Suma_chanel_Red = 12345;
+    redukujPolohou(tk);
+    EXPECT_EQ(tk.Suma_chanel_Red, 12345u);
+}
+
+TEST(RecomputeTiles, ThinningMatchesPairwiseComparison) {
+    rfx::vychoziNastaveni();
+    Nastaveni.Redukce[0] = true;
+    for (float D : {0.0f, 0.5f, 1.0f, 2.5f, 7.0f, -1.0f}) {
+        SCOPED_TRACE(D);
+        Nastaveni.Redukce_Hodnoty[0] = D;
+        std::mt19937 rng(11);
+        std::vector<std::pair<Position, uint8_t>> body;
+        for (int i = 0; i < 1500; ++i) {
+            auto c = [&] { return (double(rng() % 6001) - 1000) / 40; };  // -25 .. 125 in 0.025 steps
+            body.push_back({{c(), c(), c()}, uint8_t(rng() % 6 * 20)});
+        }
+        auto& tk = taktSBody(body);
+        zaradVse(tk);
+        auto ref = zarazeniPoTilech(tk);
+        uint32_t sumaRef = 0;
+        redukcePoParech(tk, ref, D, sumaRef);
+        redukujPolohou(tk);
+        EXPECT_EQ(tk.Suma_chanel_Red, sumaRef);
+        ASSERT_EQ(tk.Oblasti.size(), ref.size());
+        for (size_t t = 0; t < ref.size(); ++t)
+            for (int a = 0; a <= 100; ++a) {
+                EXPECT_EQ(tk.Oblasti[t].N_Data_Redukce[a], ref[t].N_Data_Redukce[a]) << t << " " << a;
+                EXPECT_EQ(tk.Oblasti[t].NON_Data_Redukce[a], ref[t].NON_Data_Redukce[a]);
+            }
+    }
+}
+
+TEST(RecomputeTiles, MovingCounts) {
+    rfx::vychoziNastaveni();
+    Nastaveni.Redukce = {false, true};
+    Nastaveni.Redukce_Hodnoty = {1, 20, 20, 20000};
+    Peak_Channels_rec tk;
+    tk.Suma_chanel_All = 160000;
+    tk.Oblasti.resize(2);
+    tk.Oblasti[0].NON_Data[10] = 100;
+    tk.Oblasti[0].NON_Data[30] = 100;
+    tk.Oblasti[1].NON_Data[19] = 7;
+    // K = 100, M = 300000, Zp = Round(0.6 * 100) = 60: c = 0.1 + (0.6 - 0.6/80 * 40)
+    // + (0.3 - 140000 * 0.3 / 280000) = 0.1 + 0.3 + 0.15 = 0.55.
+    spoctiPohyb(tk, 0.6f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 55u);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[30], 100u);  // level 30 >= "Max. ampl." 20: full
+    EXPECT_EQ(tk.Oblasti[1].NON_Data_Pohyb[19], 4u);    // Round(7 * 0.55 = 3.85)
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[0], 0u);
+
+    // Zoom not above "Min. zoom:" (Round(0.2 * 100) = 20): the full counts.
+    spoctiPohyb(tk, 0.2f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 100u);
+    EXPECT_EQ(tk.Oblasti[1].NON_Data_Pohyb[19], 7u);
+
+    // Count not above "Min. bodů:": the full counts.
+    spoctiPohyb(tk, 0.6f);
+    tk.Suma_chanel_All = 20000;
+    spoctiPohyb(tk, 0.6f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 100u);
+
+    // Zoom at K or above and count at M or above: c = 0.1.
+    tk.Suma_chanel_All = 300000;
+    spoctiPohyb(tk, 1.0f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 10u);
+
+    // With thinning by position the count is Suma_chanel_Red.
+    Nastaveni.Redukce[0] = true;
+    tk.Suma_chanel_Red = 160000;
+    spoctiPohyb(tk, 0.6f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 55u);
+
+    // Moving thinning off: left as they are.
+    Nastaveni.Redukce[1] = false;
+    spoctiPohyb(tk, 1.0f);
+    EXPECT_EQ(tk.Oblasti[0].NON_Data_Pohyb[10], 55u);
+}
+
+TEST(RecomputeTiles, PointSizes) {
+    rfx::vychoziNastaveni();
+    Nastaveni.Velikost_Bodu[7] = 4;
+    Nastaveni.Zoom_Bodu = 100;
+    Nastaveni.Velikost_Bodu_Pri_Zoomu = 2;
+    struct {
+        uint8_t zavislost;
+        float zoomH;
+        float vysledek;
+    } pripady[] = {
+        {0, 0.5f, 2},    // 4 / 2, whatever the zoom
+        {0, 3.0f, 2},
+        {1, 0.5f, 1},    // 4 / 100 * 50 / 2
+        {2, 0.5f, 1.5},  // ((4 - 2) / 100 * 50 + 2) / 2
+        {3, 0.5f, -7},   // unknown: left as it was
+    };
+    for (const auto& c : pripady) {
+        Nastaveni.Zavislost_Na_Zoomu = c.zavislost;
+        EXPECT_EQ(velikostBodu(7, c.zoomH, -7), c.vysledek) << int(c.zavislost);
+    }
+}
