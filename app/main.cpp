@@ -1,7 +1,9 @@
 // The program block: the application object, the main window, the message loop.
 #include <QApplication>
-#include <QMainWindow>
 #include <QSurfaceFormat>
+
+#include "mainwindow/Form1Unit.h"
+#include "mainwindow/GuiUi.h"
 
 int main(int argc, char** argv) {
     // Fixed-function OpenGL: a compatibility profile with the deprecated calls.
@@ -12,8 +14,14 @@ int main(int argc, char** argv) {
     QSurfaceFormat::setDefaultFormat(fmt);
 
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ZEPT 3.1"));
-    w.showMaximized();
-    return app.exec();
+    GuiUi gui;
+    setUi(&gui);
+    int rc = 0;
+    {
+        TForm1 okno;
+        okno.show();
+        rc = app.exec();
+    }
+    setUi(nullptr);
+    return rc;
 }

@@ -1,0 +1,268 @@
+#include "Form1Unit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "JeFormUnit.h"
+#include "NabidkyUnit.h"
+#include "PlochaUnit.h"
+#include "SluzbyUnit.h"
+#include "ZobrazUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/TypyUnit.h"
+#include "model/errors.h"
+#include "model/ui_callbacks.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QFileDialog* vytvorDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* name) {
+    auto* d = new QFileDialog(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setAcceptMode(mode);
+    d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Our own dialog, the same on every desktop and drivable in tests.
+    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    return d;
+}
+
+// Empties SPUB_OBEC when the command ends, on every road.
+struct VyprazdniObecNaKonci {
+    ~VyprazdniObecNaKonci() { vyprazdniObec(); }
+};
+
+// Runs an open dialog with its filter; the view repaints afterwards whatever the answer.
+bool spustDialog(QFileDialog* d, const QString& filtr) {
+    d->setNameFilters(filtrDialogu(filtr));
+    d->setDirectory(QDir::current());
+    const bool ok = d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty();
+    zavolej(Sluzby.VytvorCasovacGL);
+    if (ok) rozdelJmeno(d->selectedFiles().constFirst());
+    return ok;
+}
+
+// Until the view of its own exists, the container and the view panel are plain widgets
+// in their places; the client area is the view beside the right-side panels.
+void vytvorZastupnyPanelGL(TForm1* okno) {
+    auto& K = Komponenty_Plocha;
+    auto* plocha = new QWidget(okno);
+    plocha->setObjectName(QStringLiteral("Plocha"));
+    auto* h = new QHBoxLayout(plocha);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    auto* kontejner = new QWidget(plocha);
+    kontejner->setObjectName(QStringLiteral("PL_Panel_GL"));
+    auto* v = new QVBoxLayout(kontejner);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* pohled = new QWidget(kontejner);
+    pohled->setObjectName(QStringLiteral("TMujPanelGL"));
+    pohled->setFocusPolicy(Qt::StrongFocus);
+    pohled->setAutoFillBackground(true);
+    QPalette pal = pohled->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pohled->setPalette(pal);
+    v->addWidget(pohled);
+    K.PL_Panel_GL.push_back(kontejner);
+    K.PL_PanelGL_GL.push_back(pohled);
+
+    auto* prava = new QWidget(plocha);
+    prava->setObjectName(QStringLiteral("PravaStrana"));
+    prava->setFixedWidth(260);
+    auto* pv = new QVBoxLayout(prava);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->setSpacing(0);
+    K.PL_Panel_NeGL_HL[1]->setParent(prava);
+    K.PL_Panel_NeGL_HL[0]->setParent(prava);
+    pv->addWidget(K.PL_Panel_NeGL_HL[1]);
+    pv->addWidget(K.PL_Panel_NeGL_HL[0], 1);
+    h->addWidget(kontejner, 1);
+    h->addWidget(prava);
+    okno->setCentralWidget(plocha);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(587, 753);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    setDockNestingEnabled(false);
+    Open_MP_VM = vytvorDialog(this, QFileDialog::AcceptOpen, "Open_MP_VM");
+    Open_PD = vytvorDialog(this, QFileDialog::AcceptOpen, "Open_PD");
+    Open_GD = vytvorDialog(this, QFileDialog::AcceptOpen, "Open_GD");
+    Open_VD = vytvorDialog(this, QFileDialog::AcceptOpen, "Open_VD");
+    Save_MP = vytvorDialog(this, QFileDialog::AcceptSave, "Save_MP");
+    Form1 = this;
+    JeForm[JeFormOkno::TForm1] = true;
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    chranene([this] { FormShow(); });
+}
+
+void TForm1::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(QStringLiteral("ZEPT 3.1"));
+    QScreen* scr = screen();
+    const QSize s = scr ? scr->size() : QSize(1920, 1080);
+    // The program folder is the working directory.
+    InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
+    VytvorPlochu(this);
+    VytvorNabidky(this);
+    if (Sluzby.VytvorPanelGL)
+        Sluzby.VytvorPanelGL();
+    else
+        vytvorZastupnyPanelGL(this);
+    zavolej(Sluzby.VytvorInfoPanely);
+    zavolej(Sluzby.VytvorPanelyNastroju);
+    NastavListy(this);
+    NastavStavovyRadek();
+    NastavPocatecniStav();
+    zavolej(Sluzby.ZobrazPanelGL);
+    zavolej(Sluzby.ObnovPanely);
+    if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL.front())
+        Komponenty_Plocha.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    // Closing is always allowed; open data sets are not asked about.
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    e->accept();
+}
+
+void TForm1::FormClose() {
+    chranene([] { zavolej(Sluzby.UvolniGL); });
+    try {
+        ZapisujNastaveni();
+    } catch (const ProgramError& e) {
+        ui().message(MessageKind::Warning, QString(),
+                     QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message());
+    }
+    JeForm[JeFormOkno::TForm1] = false;
+}
+
+// ------------------------------------------------------------------ file commands
+
+QStringList filtrDialogu(const QString& filtr) {
+    const QStringList casti = filtr.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < casti.size(); i += 2) {
+        QString vzor = casti[i + 1];
+        // "*.*" means every file, with or without a dot.
+        vzor.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        QString text = casti[i];
+        const int z = text.lastIndexOf(QLatin1Char('('));
+        if (z > 0) text = text.left(z).trimmed();
+        out << text + QStringLiteral(" (") + vzor.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+void rozdelJmeno(const QString& cesta) {
+    const QFileInfo fi(cesta);
+    QString slozka = QDir::toNativeSeparators(fi.absolutePath());
+    if (!slozka.endsWith(QDir::separator())) slozka += QDir::separator();
+    SPUB_OBEC.CeleCesta = slozka;
+    SPUB_OBEC.CeleJmeno = fi.fileName();
+    const QString pripona = fi.suffix();
+    SPUB_OBEC.CelePripona = pripona.isEmpty() ? QString() : QLatin1Char('.') + pripona;
+    SPUB_OBEC.CeleSken.clear();
+}
+
+void vyprazdniObec() {
+    SPUB_OBEC.CeleCesta.clear();
+    SPUB_OBEC.CelePripona.clear();
+    SPUB_OBEC.CeleJmeno.clear();
+    SPUB_OBEC.CeleSken.clear();
+}
+
+void OtevritMPVMClick() {
+    if (!Form1) return;
+    VyprazdniObecNaKonci konec;
+    if (spustDialog(Form1->Open_MP_VM, QStringLiteral("Soubor dat (*.SCN)|*.SCN|Soubor pro vidometr (*.DRW)|*.DRW|"
+                                                      "Všechny soubory (*.*)|*.*")))
+        zavolej(Sluzby.OtevriSoubor);
+}
+
+void OtevritGDClick() {
+    if (!Form1 || VM_Data.empty()) return;
+    VyprazdniObecNaKonci konec;
+    if (spustDialog(Form1->Open_GD, QStringLiteral("Soubor geometrie (*.GEO)|*.GEO|Všechny soubory (*.*)|*.*"))) {
+        zavolej(Sluzby.OtevriGeometrii);
+        zavolej(Sluzby.PrepocitejVelikostBodu);
+        zavolej(Sluzby.DrawOknoGL);
+    }
+}
+
+void OtevritVDClick() {
+    if (!Form1 || VM_Data.empty()) return;
+    VyprazdniObecNaKonci konec;
+    if (spustDialog(Form1->Open_VD,
+                    QStringLiteral("Soubor výsledků zaměřování (*.OTP)|*.OTP|Všechny soubory (*.*)|*.*"))) {
+        ZobrazOtevreniVD();
+        zavolej(Sluzby.PrepocitejVelikostBodu);
+        zavolej(Sluzby.DrawOknoGL);
+    }
+}
+
+void OtevritPDClick() {
+    VyprazdniObecNaKonci konec;
+    const bool maData = !VM_Data.empty() && aktualniVM().Offset1.Data && aktualniVM().Offset4.Data &&
+                        aktualniVM().Offset8 && aktualniVM().Offset8->Data;
+    if (!maData) {
+        zavolej(Sluzby.VytvorCasovacGL);
+        return;
+    }
+    vyprazdniObec();
+    SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
+    ZobrazVyberPD();
+    // The kind the choice left: 1 binary, 2 XML, 0 none.
+    if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) zavolej(Sluzby.SloucitPD);
+    vyprazdniObec();
+    Stav_VM.Pocitej_Polohy = true;
+    Stav_VM.Pocitej_Amplitudy = true;
+    Stav_VM.Pocitej_Body = true;
+    Stav_VM.Pocitej_Oblasti = true;
+    if (Sluzby.SpustPocitejData) Sluzby.SpustPocitejData(true, 0, true);
+    zavolej(Sluzby.PrepocitejVelikostBodu);
+    zavolej(Sluzby.DrawOknoGL);
+}
+
+void UlozitVMClick() {
+    const bool zeSouboruVM = !SOUB_VM.CeleJmeno.isEmpty() && !VM_Data.empty() && aktualniVM().Offset0.Type_File != 1;
+    if (zeSouboruVM)
+        zavolej(Sluzby.ZapisujVM);
+    else
+        UlozitJakoVMClick();
+}
+
+void UlozitJakoVMClick() { ZobrazUlozeniVM(); }
+
+void Konec() {
+    if (Form1) Form1->close();
+}

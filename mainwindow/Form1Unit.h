@@ -1,0 +1,51 @@
+#pragma once
+// The main window: built in code at its first show, closed by "Konec" or its close box,
+// saving the settings as it closes.
+#include <QMainWindow>
+
+class QFileDialog;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QFileDialog* Open_MP_VM;
+    QFileDialog* Open_PD;  // declared, not used by the main window
+    QFileDialog* Open_GD;
+    QFileDialog* Open_VD;
+    QFileDialog* Save_MP;  // declared, not used
+
+    // The start-up sequence of the first show.
+    void FormShow();
+    bool shown() const { return shown_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormClose();
+    bool shown_ = false;
+    bool closed_ = false;
+};
+
+// The main window, which the other windows place themselves by.
+extern TForm1* Form1;
+
+// The file commands of the main window.
+void OtevritMPVMClick();
+void UlozitVMClick();
+void UlozitJakoVMClick();
+void OtevritPDClick();
+void OtevritGDClick();
+void OtevritVDClick();
+void Konec();
+
+// Converts a dialog filter "text|pattern|text|pattern" into the dialog's name filters.
+QStringList filtrDialogu(const QString& filtr);
+// Splits a chosen file name into SPUB_OBEC (folder with separator, extension with dot,
+// name with extension; CeleSken empty).
+void rozdelJmeno(const QString& cesta);
+void vyprazdniObec();

@@ -1,0 +1,101 @@
+#include "GuiUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "PlochaUnit.h"
+#include "platform/ProgressSplash.h"
+
+void GuiUi::message(MessageKind kind, const QString& caption, const QString& text) {
+    if (kind == MessageKind::Error) {
+        // Errors go to the program's error dialog.
+        ukazChybu(text);
+        return;
+    }
+    QWidget* parent = QApplication::activeWindow();
+    const QString c = caption.isEmpty() ? QStringLiteral("ZEPT 3.1") : caption;
+    QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, c, text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool GuiUi::question(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QStringLiteral("ZEPT 3.1") : caption, text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ano = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.exec();
+    return box.clickedButton() == ano;
+}
+
+int GuiUi::procenta(int pos, int max) {
+    if (max <= 0) return 0;
+    const long long p = static_cast<long long>(std::clamp(pos, 0, max)) * 100 / max;
+    return static_cast<int>(p);
+}
+
+void GuiUi::progressBegin(const QString& title, const QString& text) {
+    TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
+    if (!s) return;
+    s->loadPicture(QDir::current().filePath(QStringLiteral("Icony/Load_Quorvan.bmp")));
+    s->setTitle(title);
+    s->clearItems();
+    if (!text.isEmpty()) s->addItem(text);
+    max_ = 100;
+    s->setProgress(0);
+    s->setProgressVisible(true);
+    if (QWidget* w = s->parentWidget()) {
+        const QRect g = w->geometry();
+        s->move(g.center() - QPoint(s->width() / 2, s->height() / 2));
+    }
+    s->show();
+    s->raise();
+    processEvents();
+}
+
+void GuiUi::progressText(const QString& text) {
+    if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) s->addItem(text);
+    processEvents();
+}
+
+void GuiUi::progressRange(int max) { max_ = max; }
+
+void GuiUi::progressPosition(int pos) {
+    if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) s->setProgress(procenta(pos, max_));
+    processEvents();
+}
+
+void GuiUi::progressEnd() {
+    if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) {
+        s->setProgressVisible(false);
+        s->hide();
+    }
+    processEvents();
+}
+
+void GuiUi::pause(int ms) {
+    // The splash stays readable; the user cannot start anything meanwhile.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QEventLoop loop;
+        QTimer::singleShot(std::min<qint64>(20, std::max<qint64>(1, ms - t.elapsed())), &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void GuiUi::processEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void GuiUi::commandState(int number, bool enabled, bool checked) {
+    if (number < 0 || number >= prikazy::kPocetAkci || !akce(number)) return;
+    povol(number, enabled);
+    zaskrtni(number, checked);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The model's messages, questions and import progress shown in the program's windows.
+#include "model/ui_callbacks.h"
+
+class GuiUi : public UiCallbacks {
+public:
+    void message(MessageKind kind, const QString& caption, const QString& text) override;
+    bool question(const QString& caption, const QString& text) override;
+    void progressBegin(const QString& title, const QString& text) override;
+    void progressText(const QString& text) override;
+    void progressRange(int max) override;
+    void progressPosition(int pos) override;
+    void progressEnd() override;
+    void pause(int ms) override;
+    void processEvents() override;
+    void commandState(int number, bool enabled, bool checked) override;
+
+    // Progress position pos of max as the splash's 0 .. 100.
+    static int procenta(int pos, int max);
+
+private:
+    int max_ = 100;
+};

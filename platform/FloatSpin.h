@@ -1,0 +1,132 @@
+#pragma once
+// The numeric edit with arrows used wherever the program asks for a real number:
+// a one-line edit holding a float64 with optional limits and a step, its pair of
+// arrow buttons, and a flat button that repeats its click while held down.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+
+class QTimer;
+
+// A flat arrow button that repeats its click while held: first after 400 ms, then
+// every 100 ms.
+class TFTimerSpeedButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum TimeBtnState { tbFocusRect = 1, tbAllowTimer = 2 };
+    explicit TFTimerSpeedButton(QWidget* parent = nullptr);
+
+    int TimeBtnState = 0;
+    void setGlyph(const QPixmap& glyph);
+    int NumGlyphs = 1;
+
+    QTimer* repeatTimer() const { return timer_; }
+
+public slots:
+    // The repeat timer's tick.
+    void TimerExpired();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QTimer* timer_ = nullptr;
+    QPixmap glyph_;
+};
+
+// The pair of arrows at the right edge of a TFloatSpinEdit.
+class TFloatSpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFloatSpinButton(QWidget* parent = nullptr);
+
+    TFTimerSpeedButton* upButton() const { return up_; }
+    TFTimerSpeedButton* downButton() const { return down_; }
+
+    // A null pixmap restores the built-in arrow.
+    void setUpGlyph(const QPixmap& p);
+    void setDownGlyph(const QPixmap& p);
+    int UpNumGlyphs() const { return up_->NumGlyphs; }
+    int DownNumGlyphs() const { return down_->NumGlyphs; }
+    void setUpNumGlyphs(int n) { up_->NumGlyphs = n; }
+    void setDownNumGlyphs(int n) { down_->NumGlyphs = n; }
+
+    QPointer<QWidget> FocusControl;
+    TFTimerSpeedButton* focusedButton() const { return focused_; }
+
+    // The built-in 9 x 6 arrows.
+    static QPixmap builtInGlyph(bool up);
+
+signals:
+    void OnUpClick(QObject* sender);
+    void OnDownClick(QObject* sender);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void btnClick(TFTimerSpeedButton* b);
+    void btnMouseDown(TFTimerSpeedButton* b);
+    void setFocusBtn(TFTimerSpeedButton* b);
+    void adjustSize(int w, int h);
+
+    TFTimerSpeedButton* up_;
+    TFTimerSpeedButton* down_;
+    TFTimerSpeedButton* focused_;
+};
+
+class TFloatSpinEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TFloatSpinEdit(QWidget* parent = nullptr);
+
+    double MinValue = 0;
+    double MaxValue = 0;  // equal to MinValue: no limit
+    double Increment = 0;
+    double& Krok = Increment;
+    bool EditorEnabled = true;
+    bool AutoSelect = true;
+
+    double Value() const { return ReadValue(); }
+    void setValue(double v) { WriteValue(v); }
+    double ReadValue() const;
+    void WriteValue(double v);
+    // v within the limits (unchanged when there are none).
+    double CheckValue(double v) const;
+
+    virtual bool CharAllowed(QChar c) const;
+    virtual void StepUp();
+    virtual void StepDown();
+
+    TFloatSpinButton* Button() const { return button_; }
+    int minimumEditHeight() const;
+    // The locale whose number format the edit uses (the system's by default).
+    void setNumberLocale(const QLocale& l);
+
+signals:
+    // The step of a read-only edit; also a refused character.
+    void beeped();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void beep();
+    void setEditRect();
+    bool editingAllowed() const { return EditorEnabled && !isReadOnly(); }
+
+    TFloatSpinButton* button_;
+    QLocale locale_;
+};

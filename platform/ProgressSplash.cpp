@@ -1,0 +1,93 @@
+#include "ProgressSplash.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+TProgressSplash::TProgressSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(sizeHint());
+}
+
+bool TProgressSplash::loadPicture(const QString& path) {
+    QPixmap p;
+    if (!p.load(path)) {
+        picture_ = QPixmap();
+        resize(sizeHint());
+        return false;
+    }
+    picture_ = p;
+    resize(sizeHint());
+    return true;
+}
+
+void TProgressSplash::setTitle(const QString& title) {
+    title_ = title;
+    update();
+}
+
+void TProgressSplash::clearItems() {
+    items_.clear();
+    update();
+}
+
+void TProgressSplash::addItem(const QString& text) {
+    items_ << text;
+    update();
+}
+
+void TProgressSplash::setProgressVisible(bool on) {
+    progressVisible_ = on;
+    update();
+}
+
+void TProgressSplash::setProgress(int position) {
+    position_ = std::clamp(position, 0, 100);
+    update();
+}
+
+QSize TProgressSplash::sizeHint() const {
+    if (!picture_.isNull()) return picture_.size().expandedTo(QSize(420, 260));
+    return QSize(480, 300);
+}
+
+void TProgressSplash::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // Office 2003 blue as the ground under the picture.
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0xe3, 0xef, 0xff));
+    g.setColorAt(1, QColor(0x9e, 0xbf, 0xeb));
+    p.fillRect(rect(), g);
+    if (!picture_.isNull()) p.drawPixmap((width() - picture_.width()) / 2, (height() - picture_.height()) / 2, picture_);
+
+    QFont f(QStringLiteral("Arial"), 12, QFont::Bold);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const int line = QFontMetrics(f).height() + 2;
+    int y = 12;
+    if (!title_.isEmpty()) {
+        p.drawText(QRect(12, y, width() - 24, line), Qt::AlignLeft | Qt::AlignVCenter, title_);
+        y += line + 4;
+    }
+    for (const QString& s : items_) {
+        p.drawText(QRect(12, y, width() - 24, line), Qt::AlignLeft | Qt::AlignVCenter, s);
+        y += line;
+    }
+    if (progressVisible_) {
+        const QRect bar(12, height() - 12 - line - 4, width() - 24, line + 4);
+        p.setPen(Qt::darkGray);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+        const int w = (bar.width() - 2) * position_ / 100;
+        // Red at 0 %, green at 100 %.
+        const QColor c(255 * (100 - position_) / 100, 190 * position_ / 100, 0);
+        p.fillRect(QRect(bar.left() + 1, bar.top() + 1, w, bar.height() - 2), c);
+        p.setPen(Qt::black);
+        p.drawText(bar, Qt::AlignCenter, QString::number(position_) + QLatin1Char('%'));
+    }
+    p.setPen(Qt::darkBlue);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The splash window of long operations: a picture, a list of text items and a progress
+// bar from 0 to 100 that turns from red to green. Hidden until an operation shows it.
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+class TProgressSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProgressSplash(QWidget* parent = nullptr);
+
+    // A missing or unreadable picture leaves the splash without one.
+    bool loadPicture(const QString& path);
+    void setTitle(const QString& title);
+    void clearItems();
+    void addItem(const QString& text);
+    void setProgressVisible(bool on);
+    void setProgress(int position);  // clamped to 0 .. 100
+
+    QString title() const { return title_; }
+    QStringList items() const { return items_; }
+    int progress() const { return position_; }
+    bool progressVisible() const { return progressVisible_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap picture_;
+    QString title_;
+    QStringList items_;
+    int position_ = 0;
+    bool progressVisible_ = false;
+};
