@@ -1,0 +1,61 @@
+// vmdump scan FILE: opens a MICROPLUS scan the way the program's open road does and
+// prints the data set. Steps: import -> (merge of a PD file) -> (recomputation) -> print.
+#include <QFileInfo>
+#include <cstdio>
+
+#include "CteMP1Unit.h"
+#include "CteMP2Unit.h"
+#include "CteVMUnit.h"
+#include "JeSouborMP.h"
+#include "SouboryUnit.h"
+#include "cmd_pd.h"
+#include "dump_vm.h"
+#include "errors.h"
+#include "ui_callbacks.h"
+#include "vmdump.h"
+
+namespace {
+
+// The open road for a *.SCN file: kind test, file names, close reset, import, data test.
+void importScan(const QString& path) {
+    const QFileInfo fi(path);
+    SPUB_OBEC.CeleCesta = fi.path();
+    SPUB_OBEC.CeleJmeno = fi.fileName();
+    SPUB_OBEC.CelePripona = fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix();
+    NulujVM(aktualniVM());
+    if (!JeSouborMP()) throw FileFormatError(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+    SOUB_MP.CeleCesta = SPUB_OBEC.CeleCesta;
+    SOUB_MP.CelePripona = SPUB_OBEC.CelePripona;
+    SOUB_MP.CeleJmeno = SPUB_OBEC.CeleJmeno;
+    // Scan number: characters 3..6 of the name, orientation: character 7.
+    SPUB_PROG.CeleSken = SOUB_MP.CeleJmeno.mid(2, 4);
+    SPUB_PROG.CeleOrientace = SOUB_MP.CeleJmeno.mid(6, 1);
+    if (SOUB_MP.MP_Version == 1) NactiMP1();
+    else NactiMP2();
+    const VM_Rec& vm = aktualniVM();
+    if (!(vm.Offset4.Data && vm.Offset8 && vm.Offset8->Data))
+        ui().message(MessageKind::Error, QStringLiteral("Chyba"), QStringLiteral("Soubor neobsahuje žádná data"));
+}
+
+int cmdScan(const VmdumpArgs& a, Json& j) {
+    if (a.positional.size() != 1) {
+        std::fprintf(stderr, "usage: vmdump scan FILE\n");
+        return 1;
+    }
+    vmdumpStartup(a.progdir);
+    importScan(a.positional[0]);
+    const QString pd = a.option(QStringLiteral("--pd"));
+    if (!pd.isEmpty()) vmdumpMergePd(pd, a.option(QStringLiteral("--pd-scan")));
+
+    j.beginObject();
+    dumpVMFields(j, aktualniVM());
+    j.key("diagnostics");
+    dumpDiagnostics(j, Scan_Import_Diagnostics);
+    vmdumpMessages(j);
+    j.endObject();
+    return 0;
+}
+
+}  // namespace
+
+VMDUMP_COMMAND("scan", "scan FILE", cmdScan);
