@@ -2,6 +2,12 @@
 
 #include <vector>
 
+#include "CteGDUnit.h"
+#include "CteMP1Unit.h"
+#include "CteMP2Unit.h"
+#include "CtePD2XmlUnit.h"
+#include "CtePDUnit.h"
+#include "CteVDUnit.h"
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
 
@@ -30,7 +36,18 @@ void NulujJmenaSouboru() {
 
 void NulujDataSouboru() {
     VM_Data.clear();
-    // The raw records of the last read files belong to their readers' units.
+    PMP1_Data.clear();
+    DMP1_Data.clear();
+    PMP_Data.clear();
+    DMP_Data.clear();
+    PPD1_Data.clear();
+    DPD1_Data.clear();
+    PVP1_Data.clear();
+    DVP1_Data.clear();
+    PVP2_Data.clear();
+    PGD_Data.clear();
+    PVD_Data.clear();
+    // Records of readers added later register their own reset.
     for (const auto& reset : resetyDat()) reset();
 }
 

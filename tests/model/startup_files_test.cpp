@@ -11,7 +11,10 @@
 #include <cmath>
 #include <limits>
 
+#include "CteGDUnit.h"
 #include "CteNastaveniUnit.h"
+#include "CtePDUnit.h"
+#include "CteVDUnit.h"
 #include "CteVMUnit.h"
 #include "InicializaceUnit.h"
 #include "SouboryUnit.h"
@@ -507,10 +510,16 @@ TEST_F(StartupFiles, ResetsClearToolStateAndFileNames) {
     Ovladani_2.Mereni_Max_P.push_back({});
     Velikost_Krize = 3;
     Stav_VM.Je_PD = true;
+    PGD_Data.resize(1);
+    PVD_Data.resize(2);
+    PVP1_Data.resize(1);
     bool rawCleared = false;
     registerNulujDataSouboru([&rawCleared] { rawCleared = true; });
     InicializujProgram(dir.path());
     EXPECT_TRUE(rawCleared);
+    EXPECT_TRUE(PGD_Data.empty());
+    EXPECT_TRUE(PVD_Data.empty());
+    EXPECT_TRUE(PVP1_Data.empty());
     EXPECT_TRUE(SOUB_MP.CeleJmeno.isEmpty());
     EXPECT_EQ(SOUB_MP.MP_Version, 0);
     EXPECT_EQ(SOUB_SU.VelikostSouboru_MP, 0u);
