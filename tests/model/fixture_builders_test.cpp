@@ -186,4 +186,26 @@ TEST(DrwBuilder, BlocksAndPositions) {
     EXPECT_EQ(b.mid(269, 8), hex("01" "14000000" "78797a"));             // takt 2: 20 peaks + rest
 }
 
+TEST(DrwBuilder, LongNamesAndOverriddenIndex) {
+    // 300 single-byte characters: 255, the uint16 300 (0x012c), then the bytes.
+    const QByteArray s = fx::drw::string(QByteArray(300, 'a'));
+    EXPECT_EQ(s.size(), 3 + 300);
+    EXPECT_EQ(s.left(4), hex("ff" "2c01" "61"));
+    EXPECT_EQ(fx::drw::string("ab", true), hex("ff" "0200" "6162"));
+
+    // An index that names a position past the end; the takt block stays after the index.
+    fx::drw::PulseEcho p;
+    p.takts = {fx::drw::TaktData{1, 7, {}}};
+    p.Offset_Channel = std::vector<uint32_t>{1000000, 0};
+    fx::drw::File f;
+    f.block8 = p;
+    fx::drw::Layout l;
+    const QByteArray b = fx::drw::fileBytes(f, &l);
+    // Header 26, index 12 + 2·4 = 20, one takt block of 5.
+    EXPECT_EQ(l.Offset8, 26u);
+    EXPECT_EQ(b.size(), 26 + 20 + 5);
+    EXPECT_EQ(u32At(b, 26 + 12), 1000000u);
+    EXPECT_EQ(b.mid(46, 5), hex("01" "07000000"));
+}
+
 }  // namespace
