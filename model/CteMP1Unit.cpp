@@ -582,8 +582,8 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                     }
                 }
             }
-            sizeTaktArrays(t, perChannel[ch]);
         }
+        sizeTaktArrays(s.Peak_Channels, perChannel);
 
         struct Out {
             uint16_t* nStep;

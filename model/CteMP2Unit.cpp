@@ -336,8 +336,8 @@ struct Section20 {
 
 // Walks section 20 without storing anything: every raster's count must fit in the file.
 // `perPeak(entry)` sees each entry (for counting).
-template <typename F>
-Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perPeak) {
+template <typename F, typename G>
+Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perPeak, G&& afterRaster) {
     Section20 s;
     if (size < off20 || size - off20 < 28)
         throw FileFormatError(kNotMP2 + QStringLiteral("sekce 20 (data) je kratší než její hlavička. "
@@ -371,6 +371,7 @@ Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perP
         for (uint32_t i = 0; i < cnt; ++i, e += kMP2PeakEntrySize) perPeak(e);
         pos += size_t(cnt) * kMP2PeakEntrySize;
         s.peaks += cnt;
+        afterRaster(pos);
     }
     return s;
 }
@@ -439,7 +440,7 @@ bool cteMP2Data(const char* data, size_t size, const PMPRecord& h, DMPRecord& ou
     const uint32_t off20 = h.Offset0.dwOffset[19];
     if (off20 == 0) return false;
     const auto* p = reinterpret_cast<const uint8_t*>(data);
-    const Section20 s = checkSection20(p, size, off20, [](const uint8_t*) {});
+    const Section20 s = checkSection20(p, size, off20, [](const uint8_t*) {}, [](size_t) {});
     DMPRecord d;
     Pulse_Echo_Data_MP2_Rec& pe = d.Offset20;
     pe.Basic = s.basic;
@@ -462,7 +463,7 @@ bool cteMP2Data(const char* data, size_t size, const PMPRecord& h, DMPRecord& ou
 }
 
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag, const QString& nameMP,
-               const QString& nameVM) {
+               const QString& nameVM, bool releaseMappedPages) {
     auto hp = std::make_unique<PMPRecord>();
     cteMP2Parametry(data, size, *hp);
     const PMPRecord& h = *hp;
@@ -483,9 +484,15 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     // counts[nChanlD]; 0 and those above n are strays, as are amplitudes above 100.
     std::vector<uint64_t> counts(256, 0);
     uint64_t strayAmp = 0;
-    const Section20 sec = checkSection20(p, size, off20, [&](const uint8_t* e) {
-        if (e[2] > 100) ++strayAmp; else ++counts[e[0]];
-    });
+    PageReleaser release(data, releaseMappedPages);
+    const Section20 sec = checkSection20(
+        p, size, off20,
+        [&](const uint8_t* e) {
+            if (e[2] > 100) ++strayAmp;
+            else ++counts[e[0]];
+        },
+        [&](size_t pos) { release.upTo(pos); });
+    release.reset();
     setProgress(Procenta_MP2, 100);
     ui().pause(300);
 
@@ -611,8 +618,14 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                     }
                 }
             }
-            sizeTaktArrays(t, cnt);
-            outs[k + 1] = Out{t.N_Step.data(), t.Step.data(), t.OR_Amplitude.data(), t.OR_Position.data()};
+        }
+        std::vector<uint32_t> perTakt(n);
+        for (size_t k = 0; k < n; ++k) perTakt[k] = uint32_t(counts[k + 1]);
+        sizeTaktArrays(s.Peak_Channels, perTakt);
+        for (size_t k = 0; k < n; ++k) {
+            Peak_Channels_rec& t = s.Peak_Channels[k];
+            if (perTakt[k] > 0)
+                outs[k + 1] = Out{t.N_Step.data(), t.Step.data(), t.OR_Amplitude.data(), t.OR_Position.data()};
         }
         // Second pass: every stored peak straight into its takt's arrays, in file order.
         std::vector<uint32_t> cursor(256, 0);
@@ -634,6 +647,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                 o.pos[j] = Position{double(lef32(e + 8)), double(lef32(e + 12)), double(le16(e + 4))};
             }
             pos += size_t(cnt) * kMP2PeakEntrySize;
+            release.upTo(pos);
             setProgress(Procenta_MP2, num::Round<int>((long double)ra / R * 100));
         }
     }
@@ -682,7 +696,8 @@ void NactiMP2() {
     Scan_Import_Diagnostics = ScanImportDiagnostics{};
     ui().pause(300);
     try {
-        importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno);
+        importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
+                  f.isMapped());
     } catch (...) {
         ui().progressEnd();
         throw;

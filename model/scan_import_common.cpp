@@ -1,5 +1,14 @@
 #include "scan_import_common.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "ScanImportDiagnostics.h"
 #include "ui_callbacks.h"
 
@@ -73,12 +82,61 @@ void initTaktWithData(Peak_Channels_rec& t, int16_t dacCurve) {
     t.RE_DAC.DAC_Curve = 0;
 }
 
-void sizeTaktArrays(Peak_Channels_rec& t, uint32_t n) {
+namespace {
+// The arrays are first touched right after they are sized; asking for huge pages
+// before that saves most of the page faults of a large import.
+template <typename T>
+void sizeLarge(std::vector<T>& v, size_t n) {
+    v.reserve(n);
+#ifdef __linux__
+    const size_t bytes = n * sizeof(T);
+    if (bytes >= (size_t(4) << 20)) {
+        const uintptr_t a = (reinterpret_cast<uintptr_t>(v.data()) + 4095) & ~uintptr_t(4095);
+        const uintptr_t e = (reinterpret_cast<uintptr_t>(v.data()) + bytes) & ~uintptr_t(4095);
+        if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+    }
+#endif
+    v.resize(n);
+}
+
+void sizeOne(Peak_Channels_rec& t, uint32_t n) {
     t.Suma_chanel_All = n;
-    t.N_Step.resize(n);
-    t.Step.resize(n);
-    t.OR_Amplitude.resize(n);
-    t.OR_Position.resize(n);
+    sizeLarge(t.N_Step, n);
+    sizeLarge(t.Step, n);
+    sizeLarge(t.OR_Amplitude, n);
+    sizeLarge(t.OR_Position, n);
+}
+}  // namespace
+
+void sizeTaktArrays(std::vector<Peak_Channels_rec>& takts, const std::vector<uint32_t>& counts) {
+    std::vector<size_t> todo;
+    uint64_t total = 0;
+    for (size_t k = 0; k < takts.size() && k < counts.size(); ++k)
+        if (counts[k] > 0) {
+            todo.push_back(k);
+            total += counts[k];
+        }
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const size_t nThreads = total < 1000000 ? 1 : std::min<size_t>(todo.size(), hw);
+    if (nThreads <= 1) {
+        for (size_t k : todo) sizeOne(takts[k], counts[k]);
+        return;
+    }
+    // Each takt's arrays are independent: size (and so zero) them side by side.
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> errors(nThreads);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < nThreads; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                for (size_t j; (j = next.fetch_add(1)) < todo.size();) sizeOne(takts[todo[j]], counts[todo[j]]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
 }
 
 void beginImportedScan(const VM_Rec& vm, ImportedScan& s) {
@@ -97,4 +155,18 @@ void commitImportedScan(ImportedScan&& s, VM_Rec& vm) {
     pe.Data = true;
     pe.Suma_Indication = s.Suma_Indication;
     pe.Peak_Channels = std::move(s.Peak_Channels);
+}
+
+void PageReleaser::upTo(size_t pos) {
+#ifdef __linux__
+    constexpr size_t kBlock = size_t(32) << 20;
+    if (!on_ || pos < done_ + kBlock) return;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t start = done_ / page * page;
+    const size_t end = pos / page * page;
+    if (end > start) madvise(const_cast<char*>(base_) + start, end - start, MADV_DONTNEED);
+    done_ = end;
+#else
+    (void)pos;
+#endif
 }

@@ -17,8 +17,8 @@ void fillVMHeaderFromMP(const MP_File_Header_Rec& mp, VM_Header_Rec& vm);
 // A takt that received peaks: its flags and the curve number of its DAC.
 void initTaktWithData(Peak_Channels_rec& t, int16_t dacCurve);
 
-// Sizes the four peak arrays of a takt to n elements.
-void sizeTaktArrays(Peak_Channels_rec& t, uint32_t n);
+// Sizes the four peak arrays of every takt k to counts[k] elements (Suma_chanel_All too).
+void sizeTaktArrays(std::vector<Peak_Channels_rec>& takts, const std::vector<uint32_t>& counts);
 
 // The parts an import builds before it touches the data set.
 struct ImportedScan {
@@ -35,3 +35,17 @@ struct ImportedScan {
 void beginImportedScan(const VM_Rec& vm, ImportedScan& s);
 // Moves the temporaries into the data set; nothing here can fail.
 void commitImportedScan(ImportedScan&& s, VM_Rec& vm);
+
+// Gives back the pages of a read-only file mapping that a pass has finished with, a
+// large block at a time; the next pass maps them again from the page cache.
+class PageReleaser {
+public:
+    PageReleaser(const char* base, bool enabled) : base_(base), on_(enabled) {}
+    void upTo(size_t pos);
+    void reset() { done_ = 0; }
+
+private:
+    const char* base_;
+    bool on_;
+    size_t done_ = 0;
+};
