@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CteGDUnit.h"
@@ -10,6 +11,7 @@
 #include "TypyUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "geo_builder.h"
 #include "ui_callbacks.h"
 
 namespace {
@@ -346,4 +348,128 @@ TEST(GeoFile, OpenTestOfTheChosenFile) {
     SPUB_OBEC.CeleJmeno = "b.geo";
     EXPECT_FALSE(JeSouborGD());
     SPUB_OBEC = SPUB_OBEC_Rec{};
+}
+
+// ---------------------------------------------------------------- files of the builder
+
+namespace {
+fx::geo::File dvaRoviny() {
+    fx::geo::File f;
+    f.Version = 2;
+    f.N_Lines = 4;
+    fx::geo::Plane a;
+    fx::geo::Line l1;
+    l1.Barva = {0, 0, 1};
+    l1.Tloustka = 1;
+    l1.X1 = 0, l1.Y1 = 0, l1.Z1 = 0, l1.X2 = 100, l1.Y2 = 0, l1.Z2 = 0;
+    fx::geo::Line l2;
+    l2.JeLines = 0;
+    l2.Barva = {1, 0.5f, 0};
+    l2.Tloustka = 3;
+    l2.X1 = 100, l2.Y1 = 0, l2.Z1 = 0, l2.X2 = 100, l2.Y2 = -20.25f, l2.Z2 = 7;
+    a.lines = {l1, l2};
+    fx::geo::Plane b;
+    b.JePlane = 0;  // an empty plane
+    f.planes = {a, b};
+    return f;
+}
+
+// Runs vmdump; returns its exit code, stdout in `out`.
+int vmdump(const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), args);
+    if (!p.waitForFinished(30000)) return -1;
+    if (out) *out = p.readAllStandardOutput();
+    return p.exitCode();
+}
+}  // namespace
+
+TEST(GeoBuilderFiles, ReadFieldForFieldAndWrittenBackByteIdentical) {
+    fx::geo::Layout lay;
+    const QByteArray bytes = fx::geo::fileBytes(dvaRoviny(), &lay);
+    // 35 + (3 + 2 * 41) + 3 = 123
+    ASSERT_EQ(bytes.size(), 123);
+    const PGDRecord g = cteGDData(bytes.constData(), size_t(bytes.size()));
+    EXPECT_EQ(g.Offset0.Version, 2);
+    EXPECT_EQ(g.Offset0.offset2, 123u);
+    EXPECT_EQ(g.Offset0.date_time_zaloz, 44270.5);
+    EXPECT_EQ(g.Offset0.date_time_uloz, 44271.75);
+    EXPECT_EQ(g.Offset1.N_Lines, 4);
+    EXPECT_EQ(g.Offset1.Lines.size(), 4u);
+    ASSERT_EQ(g.Offset1.N_Planes, 2);
+    const GPlanesRecord& a = g.Offset1.Planes[0];
+    ASSERT_EQ(a.N_Lines, 2);
+    EXPECT_EQ(a.JeLines, (std::vector<bool>{true, false}));
+    EXPECT_EQ(a.Barva[1], (std::array<float, 3>{1, 0.5f, 0}));
+    EXPECT_EQ(a.Tloustka[1], 3.0f);
+    EXPECT_EQ(a.X2[0], 100.0f);
+    EXPECT_EQ(a.Y2[1], -20.25f);
+    EXPECT_EQ(a.Z2[1], 7.0f);
+    EXPECT_FALSE(g.Offset1.Planes[1].JePlane);
+    EXPECT_EQ(g.Offset1.Planes[1].N_Lines, 0);
+
+    EXPECT_EQ(zapisGDData(g, g.Offset0.date_time_uloz), bytes);
+
+    // The same through vmdump's round trip with the program's writer.
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::geo::saveFile(dvaRoviny(), dir.filePath("in.geo")));
+    ASSERT_EQ(vmdump({"geo-roundtrip", dir.filePath("in.geo"), dir.filePath("out.geo")}), 0);
+    EXPECT_EQ(nacti(dir.filePath("out.geo")), bytes);
+    QByteArray json;
+    ASSERT_EQ(vmdump({"geo", dir.filePath("in.geo")}, &json), 0);
+    EXPECT_TRUE(json.contains("\"N_Planes\":2")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"Y2\":[0,-20.25]")) << json.toStdString();
+}
+
+TEST(GeoBuilderFiles, BlockPositionIsFollowedAndDataFlagHonoured) {
+    fx::geo::File f = dvaRoviny();
+    f.gapBeforeBlock1 = QByteArray(7, '\x55');
+    const QByteArray bytes = fx::geo::fileBytes(f);
+    const PGDRecord g = cteGDData(bytes.constData(), size_t(bytes.size()));
+    EXPECT_EQ(g.Offset0.offset1, 37u);
+    ASSERT_EQ(g.Offset1.Planes.size(), 2u);
+    EXPECT_EQ(g.Offset1.Planes[0].Tloustka[1], 3.0f);
+    // Written again the block sits right after the header.
+    const QByteArray znovu = zapisGDData(g, 0);
+    EXPECT_EQ(znovu.size(), bytes.size() - 7);
+
+    f = dvaRoviny();
+    f.JsouData = 0;  // the planes are in the file but the flag says there is nothing
+    const QByteArray bez = fx::geo::fileBytes(f);
+    const PGDRecord h = cteGDData(bez.constData(), size_t(bez.size()));
+    EXPECT_FALSE(h.Offset1.JsouData);
+    EXPECT_TRUE(h.Offset1.Planes.empty());
+    EXPECT_TRUE(h.Offset1.Lines.empty());
+}
+
+TEST(GeoBuilderFiles, DamagedFilesAreRefusedByTheToolWithItsMessage) {
+    struct Pripad {
+        const char* co;
+        fx::geo::File f;
+    };
+    std::vector<Pripad> pripady;
+    {
+        fx::geo::File f = dvaRoviny();
+        f.N_Planes = 40;  // 40 x 3 = 120 bytes, 88 follow the counts
+        pripady.push_back({"planes", f});
+    }
+    {
+        fx::geo::File f = dvaRoviny();
+        f.planes[0].N_Lines = 3;  // 3 x 41 = 123 bytes, 85 follow
+        pripady.push_back({"lines", f});
+    }
+    {
+        fx::geo::File f = dvaRoviny();
+        f.planes[1].N_Lines = 65535;  // the last plane: no byte follows its count
+        pripady.push_back({"lines of the last plane", f});
+    }
+    QTemporaryDir dir;
+    for (const Pripad& p : pripady) {
+        const QByteArray b = fx::geo::fileBytes(p.f);
+        EXPECT_THROW(cteGDData(b.constData(), size_t(b.size())), FileFormatError) << p.co;
+        ASSERT_TRUE(fx::geo::saveFile(p.f, dir.filePath("zly.geo")));
+        QByteArray json;
+        EXPECT_EQ(vmdump({"geo", dir.filePath("zly.geo")}, &json), 2) << p.co;
+        EXPECT_TRUE(json.contains("refused")) << p.co;
+    }
 }
