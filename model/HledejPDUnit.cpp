@@ -1,0 +1,75 @@
+#include "HledejPDUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "CtePD2XmlUnit.h"
+#include "CtePDUnit.h"
+#include "SouboryUnit.h"
+#include "errors.h"
+
+namespace {
+
+// A parameter file this large is not a parameter file; it is not read into memory.
+constexpr qint64 kMaxVelikostXml = 256LL * 1024 * 1024;
+
+QStringList skenyPVZ(const QString& cesta, const QString& jmeno) {
+    QFile f(cesta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(jmeno, f.errorString()));
+    if (f.size() > kMaxVelikostXml)
+        throw FileFormatError(QStringLiteral("Soubor „%1“ je příliš velký (%2 bajtů) na soubor parametrů skenu.")
+                                  .arg(jmeno)
+                                  .arg(f.size()));
+    return pvzScanTexts(f.readAll(), jmeno);
+}
+
+}  // namespace
+
+bool jeKandidatPD(const QString& jmeno) {
+    if (jmeno.startsWith(QLatin1String("PD"))) return true;
+    const int tecka = int(jmeno.lastIndexOf(QLatin1Char('.')));
+    return tecka >= 0 && jmeno.mid(tecka) == QLatin1String(".xml");
+}
+
+VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const QString& sken) {
+    VysledekHledaniPD v;
+    const QDir dir(slozka);
+    if (slozka.isEmpty() || !dir.exists() || !dir.isReadable()) return v;
+    v.prohledano = true;
+    // Sorted by name, so that "the last match" is the same on every file system.
+    const QStringList jmena =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    uint16_t druh = 0;
+    for (const QString& n : jmena) {
+        if (!jeKandidatPD(n)) continue;
+        const QString cesta = spojCestu(slozka, n);
+        if (!ProverPD(cesta, druh)) continue;
+        if (druh == 1) {
+            v.souboryTORV << n;
+        } else if (druh == 2) {
+            try {
+                v.souboryPVZ.push_back({n, skenyPVZ(cesta, n)});
+            } catch (const ProgramError& e) {
+                v.chyby << e.message();
+            }
+        }
+    }
+
+    if (!jmeno.isEmpty())
+        for (int i = 0; i < v.souboryTORV.size(); ++i)
+            if (v.souboryTORV[i] == jmeno) v.vybranyTORV = i;
+
+    for (int i = 0; i < int(v.souboryPVZ.size()); ++i) {
+        const Pomocna_PVZ& p = v.souboryPVZ[size_t(i)];
+        if (p.Sken_PVZ.isEmpty()) continue;
+        const bool podleJmena = !jmeno.isEmpty() && p.Soubor_PVZ == jmeno;
+        const bool podleSkenu = !sken.isEmpty() && p.Sken_PVZ.contains(sken);
+        if (podleJmena || podleSkenu) v.vybranyPVZ = i;
+    }
+    // The scan is looked for in the chosen file only, so the two indexes belong together.
+    if (v.vybranyPVZ >= 0 && !sken.isEmpty())
+        v.vybranySken = int(v.souboryPVZ[size_t(v.vybranyPVZ)].Sken_PVZ.lastIndexOf(sken));
+    return v;
+}

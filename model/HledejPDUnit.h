@@ -1,0 +1,32 @@
+#pragma once
+// The search of the PD choice: the parameter files of one folder, tested on their first
+// bytes, the scan texts of the XML files, and the preselection of the file that belongs
+// to the scan. No window: the dialog shows what this finds.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct Pomocna_PVZ {
+    QString Soubor_PVZ;   // file name
+    QStringList Sken_PVZ; // scan texts in document order
+};
+
+struct VysledekHledaniPD {
+    bool prohledano = false;         // false: the folder could not be listed
+    QStringList souboryTORV;         // fixed-width PD files, by name
+    std::vector<Pomocna_PVZ> souboryPVZ;  // XML PD files, by name
+    int vybranyTORV = -1;            // preselected index into souboryTORV
+    int vybranyPVZ = -1;             // preselected index into souboryPVZ
+    int vybranySken = -1;            // preselected scan of that file
+    QStringList chyby;               // XML files that could not be read, one message each
+};
+
+// Whether a directory entry is tested at all: its name begins with "PD" or its
+// extension is exactly ".xml".
+bool jeKandidatPD(const QString& jmeno);
+
+// Lists the files of `slozka` sorted by name (the working directory is left alone),
+// tests each candidate with ProverPD and preselects the fixed-width file named `jmeno`
+// and the XML file named `jmeno` or holding the scan text `sken` (empty texts expect
+// nothing). A damaged XML file is left out and named in `chyby`; the search goes on.
+VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const QString& sken);

@@ -1,0 +1,64 @@
+#include "OtevritSouborUnit.h"
+
+#include "CteVMUnit.h"
+#include "InicializaceUnit.h"
+#include "PocitejThread.h"
+#include "SouboryUnit.h"
+#include "TypyUnit.h"
+
+DruhPripony druhPripony(const QString& pripona) {
+    if (pripona == QLatin1String(".scn") || pripona == QLatin1String(".SCN")) return DruhPripony::Sken;
+    if (pripona == QLatin1String(".drw") || pripona == QLatin1String(".DRW")) return DruhPripony::VM;
+    return DruhPripony::Nepripustna;
+}
+
+SkenZeJmena skenZeJmena(const QString& jmeno) {
+    // QString::mid gives what exists past a short name's end.
+    return {jmeno.mid(2, 4), jmeno.mid(6, 1)};
+}
+
+void NastavSkenZeJmena(const QString& jmeno) {
+    const SkenZeJmena s = skenZeJmena(jmeno);
+    SPUB_PROG.CeleSken = s.sken;
+    SPUB_PROG.CeleOrientace = s.orientace;
+}
+
+QString ocekavaneJmenoPD(const QString& sken, const QString& orientace) {
+    return QStringLiteral("PD") + sken + QLatin1Char('.') + orientace;
+}
+
+QString ocekavanySkenPD(const QString& sken, const QString& orientace) {
+    return sken + QLatin1Char('.') + orientace;
+}
+
+bool drziData(const VM_Rec& vm) {
+    return vm.Offset1.Data && vm.Offset4.Data && vm.Offset8 && vm.Offset8->Data;
+}
+
+int prvniTaktSDaty(const VM_Rec& vm) {
+    if (!vm.Offset8) return -1;
+    const auto& takty = vm.Offset8->Peak_Channels;
+    for (size_t k = 0; k < takty.size(); ++k)
+        if (takty[k].Ma_Data) return int(k);
+    return -1;
+}
+
+bool maTaktSDaty(const VM_Rec& vm) { return prvniTaktSDaty(vm) >= 0; }
+
+void NulujPozadavky() {
+    Stav_VM.Pocitej_Polohy = false;
+    Stav_VM.Pocitej_Amplitudy = false;
+    Stav_VM.Pocitej_Body = false;
+    Stav_VM.Pocitej_Oblasti = false;
+    Stav_VM.Je_PD = false;
+    Stav_VM.Prelet = false;
+    Stav_VM.Vypocet = false;
+}
+
+void ZavritDataModel() {
+    // The worker must not run on arrays that the reset frees.
+    ZastavPocitejData();
+    NulujOvladani();
+    NulujPozadavky();
+    if (!VM_Data.empty()) NulujVM(aktualniVM());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The model steps of opening and closing a data set: the extension test, the scan
+// number and orientation taken from the file name, the expected PD file name and scan
+// text, the data test and the close reset. The main window's open road calls them.
+#include <QString>
+
+struct VM_Rec;
+
+// What an extension opens: only these exact spellings count (".Scn" is refused).
+enum class DruhPripony { Nepripustna, Sken, VM };
+DruhPripony druhPripony(const QString& pripona);
+
+// Scan number (characters 3 to 6 of the name, counted from 1) and orientation
+// (character 7). A shorter name gives the characters it has, possibly none.
+struct SkenZeJmena {
+    QString sken;
+    QString orientace;
+};
+SkenZeJmena skenZeJmena(const QString& jmeno);
+// Sets SPUB_PROG.CeleSken and CeleOrientace from a file name.
+void NastavSkenZeJmena(const QString& jmeno);
+
+// The expected name of a fixed-width PD file ("PD1234.C") and the expected scan text
+// of an XML PD file ("1234.C").
+QString ocekavaneJmenoPD(const QString& sken, const QString& orientace);
+QString ocekavanySkenPD(const QString& sken, const QString& orientace);
+
+// The data test: the view part, the combined header and the peak record all hold data.
+bool drziData(const VM_Rec& vm);
+// Whether at least one takt has recorded peaks.
+bool maTaktSDaty(const VM_Rec& vm);
+// The lowest takt index with data, -1 when none.
+int prvniTaktSDaty(const VM_Rec& vm);
+
+// Clears the recomputation requests and the flags Je_PD, Prelet and Vypocet
+// (Obnovit and Pohyb keep their values).
+void NulujPozadavky();
+// The model part of the close: stops a running recomputation, ends the mouse modes and
+// measuring tools, clears the requests and resets the current data set.
+void ZavritDataModel();
