@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CteVDUnit.h"
@@ -11,6 +12,7 @@
 #include "TypyUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "otp_builder.h"
 #include "ui_callbacks.h"
 
 namespace {
@@ -519,4 +521,172 @@ TEST(OtpFile, AngleTextHas15SignificantDigitsAndDecimalComma) {
         {1e20f, "1,00000002004088E20"},
     };
     for (const Pripad& p : pripady) EXPECT_EQ(textUhlu(p.uhel), QString::fromUtf8(p.text)) << p.text;
+}
+
+// ---------------------------------------------------------------- files of the builder
+
+namespace {
+fx::otp::File dvaSkeny() {
+    fx::otp::File f;
+    f.Version = 3;
+    fx::otp::Scan a;
+    a.Scan = "1234.C";
+    a.NAME_MP = QStringLiteral("MP1234.C");
+    a.NAME_VM = "";
+    a.NAME_PD = "PD1234.C";
+    a.NAME_GD = QStringLiteral("díl.geo");
+    fx::otp::Takt t1;
+    t1.Stav = 4;
+    t1.channel = 1;
+    t1.Angle = "45";
+    t1.probe_direction = "+y";
+    fx::otp::Indication i1;
+    i1.Ax = 120.5f, i1.Ay = -3, i1.Az = 17, i1.Ap = 88, i1.Ad = 1.5f, i1.Dn = 2.25f;
+    i1.dx = 10, i1.dy = 4, i1.dz = 2, i1.x1 = 115, i1.x2 = 125, i1.y1 = -5, i1.y2 = -1, i1.z1 = 16, i1.z2 = 18;
+    i1.Note = QString(300, QChar(0x010D));  // 300 x "č": the long form
+    i1.Image = 1;
+    i1.Data_Image = 0;
+    fx::otp::Indication i2;
+    i2.Ax = 1;
+    i2.Note = QStringLiteral("druhá");
+    t1.indications = {i1, i2};
+    fx::otp::Takt t2;
+    t2.Stav = 3;
+    t2.channel = 2;
+    t2.Angle = "60";
+    t2.probe_direction = "---";
+    t2.CH_Note = QStringLiteral("bez vad");
+    a.takts = {t1, t2};
+    fx::otp::Scan odd;  // separator
+    fx::otp::Takt t0;
+    t0.Stav = 0;
+    t0.channel = 0;
+    odd.takts = {t0};
+    fx::otp::Scan b;
+    b.Scan = "1234.CA";
+    fx::otp::Takt t3;
+    t3.Stav = 1;
+    t3.channel = 1;
+    b.takts = {t3};
+    f.scans = {a, odd, b};
+    fx::otp::Image im;
+    im.points = {{1, 0, 0, 115, -5, 16}, {0, 0.5f, 1, 125.25f, -1, 18}};
+    f.images = {im, fx::otp::Image{}};
+    return f;
+}
+
+int vmdump(const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), args);
+    if (!p.waitForFinished(30000)) return -1;
+    if (out) *out = p.readAllStandardOutput();
+    return p.exitCode();
+}
+}  // namespace
+
+TEST(OtpBuilderFiles, ReadFieldForFieldAndWrittenBackByteIdentical) {
+    fx::otp::Layout lay;
+    const QByteArray bytes = fx::otp::fileBytes(dvaSkeny(), &lay);
+    const PVDRecord v = cteVDData(bytes.constData(), size_t(bytes.size()));
+    EXPECT_EQ(v.Offset0.Version, 3);
+    EXPECT_EQ(v.Offset0.offset2, 38u);
+    EXPECT_EQ(v.Offset0.offset4, lay.block4);
+    EXPECT_EQ(v.Offset0.date_time_zaloz, 44270.5);
+    EXPECT_EQ(v.Offset0.date_time_uloz, 44271.75);
+    ASSERT_EQ(v.Offset2.NON_Scan, 3);
+    const ListOfScan_Rec& a = v.Offset2.ListOfScan[0];
+    EXPECT_EQ(a.Scan, "1234.C");
+    EXPECT_EQ(a.NAME_GD, QStringLiteral("díl.geo"));
+    ASSERT_EQ(a.NON_Chanel_Work, 2);
+    const Chanel_Work_Rec& t1 = a.Chanel_Work[0];
+    EXPECT_EQ(t1.Stav, 4);
+    ASSERT_EQ(t1.NON_Indik_Chanel, 2);
+    const Indik_Chanel_VD_Rec& i1 = t1.Indik_Chanel[0];
+    EXPECT_EQ(i1.Ax, 120.5f);
+    EXPECT_EQ(i1.Ay, -3.0f);
+    EXPECT_EQ(i1.Ap, 88.0f);
+    EXPECT_EQ(i1.Ad, 1.5f);
+    EXPECT_EQ(i1.Dn, 2.25f);
+    EXPECT_EQ(i1.x2, 125.0f);
+    EXPECT_EQ(i1.z1, 16.0f);
+    EXPECT_EQ(i1.Note, QString(300, QChar(0x010D)));
+    EXPECT_TRUE(i1.Image);
+    EXPECT_EQ(t1.Indik_Chanel[1].Note, QStringLiteral("druhá"));
+    EXPECT_FALSE(t1.Indik_Chanel[1].Image);
+    EXPECT_EQ(a.Chanel_Work[1].Stav, 3);
+    EXPECT_EQ(a.Chanel_Work[1].CH_Note, QStringLiteral("bez vad"));
+    EXPECT_EQ(a.Chanel_Work[1].probe_direction, "---");
+    EXPECT_EQ(v.Offset2.ListOfScan[1].Chanel_Work.at(0).Stav, 0);
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Scan, "1234.CA");
+    ASSERT_EQ(v.Offset4.NON_Image, 2);
+    const ListOfImage_Rec& o = v.Offset4.ListOfImage[0];
+    ASSERT_EQ(o.NON_Peak, 2u);
+    EXPECT_EQ(o.Color[1], (std::array<double, 3>{0, 0.5, 1}));
+    EXPECT_EQ(o.Position[1], (std::array<double, 3>{125.25, -1, 18}));
+    EXPECT_EQ(v.Offset4.ListOfImage[1].NON_Peak, 0u);
+
+    EXPECT_EQ(zapisVDData(v, v.Offset0.date_time_uloz), bytes);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::otp::saveFile(dvaSkeny(), dir.filePath("in.otp")));
+    ASSERT_EQ(vmdump({"otp-roundtrip", dir.filePath("in.otp"), dir.filePath("out.otp")}), 0);
+    EXPECT_EQ(nacti(dir.filePath("out.otp")), bytes);
+    QByteArray json;
+    ASSERT_EQ(vmdump({"otp", dir.filePath("in.otp")}, &json), 0);
+    EXPECT_TRUE(json.contains("\"NON_Scan\":3")) << json.left(400).toStdString();
+    EXPECT_TRUE(json.contains("\"Position\":[[115,-5,16],[125.25,-1,18]]"));
+}
+
+TEST(OtpBuilderFiles, LongFormOfShortTextsAndMovedBlocksAreRead) {
+    fx::otp::File f = dvaSkeny();
+    f.longStrings = true;  // even "45" as 255, uint16 2
+    f.gapBeforeBlock2 = QByteArray(5, '\x77');
+    f.gapBeforeBlock4 = QByteArray(3, '\x66');
+    const QByteArray bytes = fx::otp::fileBytes(f);
+    const PVDRecord v = cteVDData(bytes.constData(), size_t(bytes.size()));
+    EXPECT_EQ(v.Offset0.offset2, 43u);
+    ASSERT_EQ(v.Offset2.NON_Scan, 3);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].Angle, "45");
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("bez vad"));
+    ASSERT_EQ(v.Offset4.NON_Image, 2);
+    EXPECT_EQ(v.Offset4.ListOfImage[0].Position[0][0], 115.0);
+    // Written again: the program's layout and short forms, read back to the same record.
+    const QByteArray znovu = zapisVDData(v, 1.0);
+    EXPECT_LT(znovu.size(), bytes.size());
+    const PVDRecord w = cteVDData(znovu.constData(), size_t(znovu.size()));
+    EXPECT_EQ(w.Offset2.ListOfScan[0].Chanel_Work[0].Indik_Chanel[0].Note, QString(300, QChar(0x010D)));
+    EXPECT_EQ(w.Offset4.ListOfImage[0].Color[1][1], 0.5);
+}
+
+TEST(OtpBuilderFiles, DamagedFilesAreRefusedByTheToolWithItsMessage) {
+    std::vector<std::pair<const char*, fx::otp::File>> pripady;
+    {
+        fx::otp::File f = dvaSkeny();
+        f.scans[0].takts[0].NON_Indik_Chanel = 900;
+        pripady.push_back({"indications", f});
+    }
+    {
+        fx::otp::File f = dvaSkeny();
+        f.images[0].NON_Peak = 100000;
+        pripady.push_back({"image points", f});
+    }
+    {
+        fx::otp::File f = dvaSkeny();
+        f.NON_Scan = 40000;
+        pripady.push_back({"scans", f});
+    }
+    {
+        fx::otp::File f = dvaSkeny();
+        f.scans[2].NON_Chanel_Work = 5000;
+        pripady.push_back({"takts", f});
+    }
+    QTemporaryDir dir;
+    for (const auto& [co, f] : pripady) {
+        const QByteArray b = fx::otp::fileBytes(f);
+        EXPECT_THROW(cteVDData(b.constData(), size_t(b.size())), FileFormatError) << co;
+        ASSERT_TRUE(fx::otp::saveFile(f, dir.filePath("zly.otp")));
+        QByteArray json;
+        EXPECT_EQ(vmdump({"otp", dir.filePath("zly.otp")}, &json), 2) << co;
+        EXPECT_TRUE(json.contains("refused")) << co;
+    }
 }
