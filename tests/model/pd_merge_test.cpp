@@ -481,3 +481,75 @@ TEST(PdMerge, DamagedXmlFilesAreRefusedAndChangeNothing) {
     EXPECT_THROW(mergeXml("<data_PVZ><Scan>", QStringLiteral("1")), FileFormatError);
     EXPECT_EQ(fingerprint(vm), before);
 }
+
+// ---------------------------------------------------------------- vmdump scan --pd
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "mp1_builder.h"
+
+namespace {
+// The output as JSON; what it printed otherwise (for a failure message) in `raw`.
+QJsonObject runVmdump(const QStringList& args, int* exitCode, QByteArray* raw = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), args);
+    if (!p.waitForFinished(60000)) return {};
+    *exitCode = p.exitCode();
+    const QByteArray out = p.readAllStandardOutput();
+    if (raw) *raw = out.left(400) + p.readAllStandardError().left(400);
+    return QJsonDocument::fromJson(out).object();
+}
+}  // namespace
+
+TEST(PdMerge, VmdumpScanMergesThePdFileByItsKind) {
+    TempFiles tmp;
+    const QString scan = tmp.folder() + QStringLiteral("XY0042A.SCN");
+    fx::mp1::Scan mp = fx::mp1::withFFFFAxialWord();  // two takts with peaks
+    mp.file_id = "MICROPLUS V5.0";
+    ASSERT_TRUE(fx::mp1::save(mp, scan));
+
+    // Fixed-width PD file with three takts: the warning, and the third takt empty.
+    fx::PdFile pd;
+    pd.channels.assign(3, fx::PdChannel{});
+    const QString pdPath = tmp.write(QStringLiteral("PD0042"), fx::pdFileBytes(pd));
+    int rc = -1;
+    QByteArray raw;
+    QJsonObject o = runVmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), pdPath}, &rc, &raw);
+    ASSERT_EQ(rc, 0) << raw.toStdString();
+    EXPECT_EQ(o[QStringLiteral("Offset0")][QStringLiteral("NAME_PD")].toString(), QStringLiteral("PD0042"));
+    const QJsonObject h = o[QStringLiteral("Offset4")].toObject();
+    EXPECT_EQ(h[QStringLiteral("VM_Num_Channels")].toInt(), 3);
+    EXPECT_EQ(h[QStringLiteral("Scale_X")].toDouble(), 0.5);  // "50000000"
+    EXPECT_EQ(float(h[QStringLiteral("Scale_Y")].toDouble()), 0.1f);  // "10000000", printed as the float
+    const QJsonArray takts = o[QStringLiteral("Offset8")][QStringLiteral("Peak_Channels")].toArray();
+    ASSERT_EQ(takts.size(), 3);
+    EXPECT_TRUE(takts[1].toObject()[QStringLiteral("Ma_Data")].toBool());
+    EXPECT_FALSE(takts[2].toObject()[QStringLiteral("Ma_Data")].toBool());
+    EXPECT_EQ(o[QStringLiteral("messages")].toArray().last().toObject()[QStringLiteral("text")].toString(),
+              kTaktWarning);
+
+    // XML file, scan chosen by its text: one takt.
+    fx::PvzFile x;
+    x.taktIdAttribute = QStringLiteral("Id_takt");
+    x.scans.resize(2);
+    x.scans[1].num_scan = QStringLiteral("0042");
+    x.scans[1].ZERX = 7.5;
+    const QString xmlPath = tmp.write(QStringLiteral("pd.xml"), fx::pvzFileText(x));
+    o = runVmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), xmlPath, QStringLiteral("--pd-scan"),
+                   QStringLiteral("0042.1")},
+                  &rc, &raw);
+    ASSERT_EQ(rc, 0) << raw.toStdString();
+    EXPECT_EQ(o[QStringLiteral("Offset4")][QStringLiteral("VM_Num_Channels")].toInt(), 1);
+    EXPECT_EQ(o[QStringLiteral("Offset4")][QStringLiteral("ZERX")].toDouble(), 7.5);
+    EXPECT_EQ(o[QStringLiteral("Offset8")][QStringLiteral("Peak_Channels")].toArray().size(), 1);
+
+    // A damaged PD file is refused with its message.
+    pd.channels[0].Sonda = "9";
+    const QString badPath = tmp.write(QStringLiteral("PD0043"), fx::pdFileBytes(pd));
+    o = runVmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), badPath}, &rc);
+    EXPECT_EQ(rc, 2);
+    EXPECT_TRUE(o[QStringLiteral("refused")].toString().contains(QStringLiteral("sondu 9")));
+}
