@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CteVMSouborUnit.h"
@@ -9,6 +10,7 @@
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
 #include "byte_builder.h"
+#include "drw_builder.h"
 #include "errors.h"
 
 namespace {
@@ -296,4 +298,150 @@ TEST(DrwFile, ReadersTakeTheFileOfTheDrawingSetAndSavingWritesNothing) {
     }
     SOUB_VM.CeleJmeno = "neni.drw";
     EXPECT_THROW(CteVMHlavicku(), FileIoError);
+}
+
+// ---------------------------------------------------------------- files of the builder
+
+namespace {
+fx::drw::File triTakty() {
+    fx::drw::File f;
+    f.Version = 4;
+    f.NAME_MP = "MP1234.C";
+    f.NAME_PD = "PD1234.C";
+    f.NAME_GD = "d\xEDl.geo";  // "díl.geo" in Windows-1250
+    f.NAME_VD = "";
+    fx::drw::HeaderBlock h;
+    h.Name_npp = "JE Temel\xEDn";
+    h.Num_scan = "1234";
+    h.Orientation = "C";
+    h.Note_VM = "pozn\xE1mka";
+    h.Name_staff[5] = "Nov\xE1k";
+    h.Temperature_UT = 22;
+    h.Humidity_UT = 55.5f;
+    for (int i = 0; i < 3; ++i) {
+        fx::drw::Takt t;
+        t.Probe_id = QByteArray("S") + QByteArray::number(i + 1);
+        t.Angle = 45.0f + float(i) * 15.0f;
+        t.Material_velocity = 3250;
+        t.Probe_direction = uint8_t(i + 1);
+        t.Probe_surface = 1;
+        h.takts.push_back(t);
+    }
+    h.Size_X = 2;
+    h.Coordinate_y = -12.5f;
+    h.CPR = {1000, 2000, 0, -1};
+    h.Meandr = 1;
+    h.Dve_Osy_Draha = {3.5f, 4.5f};
+    f.block4 = h;
+    f.block7 = QByteArray(17, '\x3C');
+    fx::drw::PulseEcho p;
+    p.Scan_start_x = 10;
+    p.Scan_start_y = -20;
+    p.Suma_Indication = 1500;
+    p.takts = {{1, 1000, QByteArray(9, 'x')}, {0, 0, {}}, {1, 500, QByteArray(4, 'y')}};
+    p.reverseOrder = true;
+    f.block8 = p;
+    return f;
+}
+
+int vmdump(const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), args);
+    if (!p.waitForFinished(30000)) return -1;
+    if (out) *out = p.readAllStandardOutput();
+    return p.exitCode();
+}
+}  // namespace
+
+TEST(DrwBuilderFiles, ThreeTaktsReadFieldForFieldWhateverTheOrderOfTheirBlocks) {
+    fx::drw::Layout lay;
+    const QByteArray bytes = fx::drw::fileBytes(triTakty(), &lay);
+    novaSada();
+    cti(bytes, aktualniVM());
+    const VM_Rec& vm = aktualniVM();
+    EXPECT_EQ(vm.Offset0.Version, 4);
+    EXPECT_EQ(vm.Offset0.Date_time, 44270.5);
+    EXPECT_EQ(vm.Offset0.NAME_GD, QStringLiteral("díl.geo"));
+    EXPECT_EQ(vm.Offset0.Offset7, lay.Offset7);
+    EXPECT_EQ(vm.Offset4.Name_npp, QStringLiteral("JE Temelín"));
+    EXPECT_EQ(vm.Offset4.Note_VM, QStringLiteral("poznámka"));
+    EXPECT_EQ(vm.Offset4.Name_staff[5], QStringLiteral("Novák"));
+    EXPECT_EQ(vm.Offset4.Humidity_UT, 55.5f);
+    ASSERT_EQ(vm.Offset4.VM_Num_Channels, 3);
+    EXPECT_EQ(vm.Offset4.VM_Channels_Data_Block[2].Probe_id, "S3");
+    EXPECT_EQ(vm.Offset4.VM_Channels_Data_Block[2].Angle, 75.0f);
+    EXPECT_EQ(vm.Offset4.VM_Channels_Data_Block[2].Probe_direction, 3);
+    EXPECT_EQ(vm.Offset4.Size_X, 2);
+    EXPECT_EQ(vm.Offset4.Coordinate_y, -12.5f);
+    EXPECT_EQ(vm.Offset4.CPR, (std::array<int32_t, 4>{1000, 2000, 0, -1}));
+    EXPECT_TRUE(vm.Offset4.Meandr);
+    EXPECT_EQ(vm.Offset4.Dve_Osy_Draha[1], 4.5f);
+    const Pulse_Echo_Data_Rec& pe = *vm.Offset8;
+    EXPECT_EQ(pe.Scan_start_y, -20.0f);
+    EXPECT_EQ(pe.Suma_Indication, 1500u);
+    EXPECT_EQ(pe.Offset_Channel, lay.Offset_Channel);
+    ASSERT_EQ(pe.Peak_Channels.size(), 3u);
+    EXPECT_TRUE(pe.Peak_Channels[0].Ma_Data);
+    EXPECT_EQ(pe.Peak_Channels[0].Suma_chanel_All, 1000u);
+    EXPECT_FALSE(pe.Peak_Channels[1].Ma_Data);
+    EXPECT_TRUE(pe.Peak_Channels[2].Ma_Data);
+    EXPECT_EQ(pe.Peak_Channels[2].Suma_chanel_All, 500u);
+    // With the last takt first, takt 0's block is the last one in the file.
+    EXPECT_GT(pe.Offset_Channel[0], pe.Offset_Channel[2]);
+
+    // The long text form everywhere reads the same.
+    fx::drw::File f = triTakty();
+    f.longStrings = true;
+    novaSada();
+    cti(fx::drw::fileBytes(f), aktualniVM());
+    EXPECT_EQ(aktualniVM().Offset4.Name_staff[5], QStringLiteral("Novák"));
+    EXPECT_EQ(aktualniVM().Offset8->Peak_Channels.at(2).Suma_chanel_All, 500u);
+
+    // vmdump takes the open road of a drawing set and prints the same.
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::drw::saveFile(triTakty(), dir.filePath("VM1234.C.drw")));
+    QByteArray json;
+    ASSERT_EQ(vmdump({"drw", dir.filePath("VM1234.C.drw")}, &json), 0);
+    EXPECT_TRUE(json.contains("\"Type_File\":2"));
+    EXPECT_TRUE(json.contains("\"Suma_chanel_All\":500"));
+    EXPECT_TRUE(json.contains(QStringLiteral("\"Name_npp\":\"JE Temelín\"").toUtf8()));
+}
+
+TEST(DrwBuilderFiles, DamagedFilesAreRefusedByTheToolWithItsMessage) {
+    std::vector<std::pair<const char*, fx::drw::File>> pripady;
+    {
+        fx::drw::File f = triTakty();
+        f.block4->VM_Num_Channels = 100;  // 100 x 27 bytes do not follow
+        pripady.push_back({"takt count", f});
+    }
+    {
+        fx::drw::File f = triTakty();
+        f.block4->VM_Num_Channels = -1;
+        pripady.push_back({"negative takt count", f});
+    }
+    {
+        fx::drw::File f = triTakty();
+        f.Offset8 = 0x7FFFFFF0u;  // the index lies past the end, three positions cannot be read
+        pripady.push_back({"block 8 position", f});
+    }
+    QTemporaryDir dir;
+    for (const auto& [co, f] : pripady) {
+        novaSada();
+        const QByteArray b = fx::drw::fileBytes(f);
+        EXPECT_THROW(cti(b, aktualniVM()), FileFormatError) << co;
+        EXPECT_FALSE(aktualniVM().Offset0.Data) << co;
+        ASSERT_TRUE(fx::drw::saveFile(f, dir.filePath("zly.drw")));
+        QByteArray json;
+        EXPECT_EQ(vmdump({"drw", dir.filePath("zly.drw")}, &json), 2) << co;
+        EXPECT_TRUE(json.contains("refused")) << co;
+    }
+
+    // Takt positions past the end only leave those takts as they were: a file that ends early.
+    fx::drw::File f = triTakty();
+    f.block8->Offset_Channel = std::vector<uint32_t>{0x10000000u, 0x10000000u, 0x10000000u};
+    novaSada();
+    cti(fx::drw::fileBytes(f), aktualniVM());
+    ASSERT_EQ(aktualniVM().Offset8->Peak_Channels.size(), 3u);
+    EXPECT_FALSE(aktualniVM().Offset8->Peak_Channels[0].Ma_Data);
+    EXPECT_EQ(aktualniVM().Offset8->Peak_Channels[0].Suma_chanel_All, 0u);
 }
