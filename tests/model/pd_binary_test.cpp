@@ -311,3 +311,41 @@ TEST(ProverPD, KindByTheFirstBytes) {
     EXPECT_FALSE(ProverPD(tmp.folder() + QStringLiteral("neni"), kind));
     EXPECT_EQ(kind, 0);
 }
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+TEST(PdBinaryReader, VmdumpPrintsTheRecordsUnderTheirFieldNames) {
+    TempFiles tmp;
+    const QString path = tmp.write(QStringLiteral("PD0042"), handPdFile());
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), {QStringLiteral("pd"), path});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_TRUE(o[QStringLiteral("Je_PD")].toBool());
+    const QJsonObject r = o[QStringLiteral("PVP1_Data")].toObject();
+    EXPECT_EQ(r[QStringLiteral("block")].toString(), QStringLiteral("BLOK-7    "));
+    EXPECT_EQ(r[QStringLiteral("num_channels")].toInt(), 2);
+    EXPECT_EQ(r[QStringLiteral("channels_parametres")].toArray()[1].toObject()[QStringLiteral("Probe_Delay")].toString(),
+              QStringLiteral("0,75"));
+    const QJsonObject d = o[QStringLiteral("DVP1_Data")].toObject();
+    EXPECT_EQ(d[QStringLiteral("N_move_parametres")].toInt(), 2);
+    EXPECT_EQ(d[QStringLiteral("move_parametres")].toArray()[0].toObject()[QStringLiteral("coordinate_x")].toInt(), 772);
+    EXPECT_EQ(o[QStringLiteral("messages")].toArray().size(), 1);
+
+    // 40 probes: refused with the reader's message.
+    QByteArray big = handPdFile();
+    big[130] = char(40);
+    const QString bigPath = tmp.write(QStringLiteral("PD0043"), big);
+    QProcess q;
+    q.start(QStringLiteral(VMDUMP_PATH), {QStringLiteral("pd"), bigPath});
+    ASSERT_TRUE(q.waitForFinished(60000));
+    EXPECT_EQ(q.exitCode(), 2);
+    EXPECT_TRUE(QJsonDocument::fromJson(q.readAllStandardOutput())
+                    .object()[QStringLiteral("refused")]
+                    .toString()
+                    .contains(QStringLiteral("40 sond")));
+}

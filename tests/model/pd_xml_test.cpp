@@ -460,3 +460,53 @@ TEST(PvzReader, NumbersAndCodes) {
         EXPECT_EQ(scans.at(0).Takts_parametres.at(0).probe_direction, c.code) << c.direction;
     }
 }
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+QJsonObject runVmdump(const QStringList& args, int* exitCode) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), args);
+    if (!p.waitForFinished(60000)) return {};
+    *exitCode = p.exitCode();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+}  // namespace
+
+TEST(PvzReader, VmdumpPrintsScansAndTakts) {
+    TempFiles tmp;
+    fx::PvzFile f;
+    f.taktIdAttribute = QStringLiteral("Id_takt");
+    f.scans.resize(2);
+    f.scans[1].num_scan = QStringLiteral("0815");
+    f.scans[1].radius = 12.5;
+    const QString pvz = tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(f));
+    int rc = -1;
+    QJsonObject o = runVmdump({QStringLiteral("pvz"), pvz}, &rc);
+    EXPECT_EQ(rc, 0);
+    const QJsonArray scans = o[QStringLiteral("PVP2_Data")].toArray();
+    ASSERT_EQ(scans.size(), 2);
+    EXPECT_EQ(scans[1].toObject()[QStringLiteral("num_sken")].toString(), QStringLiteral("0815"));
+    EXPECT_EQ(scans[1].toObject()[QStringLiteral("radius")].toDouble(), 12.5);
+    EXPECT_EQ(scans[1].toObject()[QStringLiteral("Takts_parametres")].toArray()[0].toObject()[QStringLiteral("angle")]
+                  .toDouble(),
+              45.0);
+
+    fx::TaktFile t;
+    t.takts[0].angle = 60.5;
+    const QString takts = tmp.write(QStringLiteral("t.xml"), fx::taktFileText(t));
+    o = runVmdump({QStringLiteral("takts"), takts, QStringLiteral("--scan"), QStringLiteral("4")}, &rc);
+    EXPECT_EQ(rc, 0);
+    const QJsonObject row = o[QStringLiteral("Takty_PVZ")].toArray()[0].toObject();
+    EXPECT_EQ(row[QStringLiteral("TA_ID_SCAN")].toInt(), 4);
+    EXPECT_EQ(row[QStringLiteral("TA_Uhel")].toDouble(), 60.5);
+    EXPECT_EQ(row[QStringLiteral("TA_Smer")].toString(), QStringLiteral("+y"));
+
+    // A parameter file is no takt file.
+    o = runVmdump({QStringLiteral("takts"), pvz}, &rc);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(o[QStringLiteral("refused")].toString(), QStringLiteral("Tento soubor nemá strukturu dat taktů."));
+}
