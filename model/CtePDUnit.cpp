@@ -1,6 +1,7 @@
 #include "CtePDUnit.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
