@@ -582,28 +582,65 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
         uint32_t pocetMax = 0;
         int jine = -1;  // highest level of the other positions within D
     };
-    std::vector<Misto> mista;
-    std::unordered_map<Bod3, uint32_t, HashBodu> index;
-    std::array<std::vector<uint32_t>, kLevels> mistoZaznamu;  // per level, per entry: its position
+    // Buffers kept between tiles: a fresh allocation per tile costs more than the work.
+    thread_local std::vector<Misto> mista;
+    thread_local std::vector<Bod3> body;  // rounded places of the entries, level by level in list order
+    thread_local std::vector<uint32_t> mistoZaznamu;  // per entry: its place
+    mista.clear();
+    body.clear();
     auto zaokrouhli = [&](uint32_t i) {
         const Position& p = tk.RE_Position[i];
         return Bod3{num::Round<int64_t>(p.X), num::Round<int64_t>(p.Y), num::Round<int64_t>(p.Z)};
     };
-    for (int a = 0; a < kLevels; ++a) {
-        const auto& seznam = o.N_Data[size_t(a)];
-        mistoZaznamu[size_t(a)].reserve(seznam.size());
+    size_t celkem = 0;
+    for (const auto& seznam : o.N_Data) celkem += seznam.size();
+    if (celkem == 0) return;
+    body.reserve(celkem);
+    mista.reserve(celkem);
+    Bod3 lo{INT64_MAX, INT64_MAX, INT64_MAX}, hi{INT64_MIN, INT64_MIN, INT64_MIN};
+    for (const auto& seznam : o.N_Data)
         for (uint32_t i : seznam) {
             const Bod3 b = zaokrouhli(i);
-            auto [it, nove] = index.emplace(b, uint32_t(mista.size()));
-            if (nove) mista.push_back(Misto{b});
-            Misto& m = mista[it->second];
-            if (a > m.maxUroven) {
-                m.maxUroven = a;
-                m.pocetMax = 1;
-            } else if (a == m.maxUroven) {
-                ++m.pocetMax;
+            body.push_back(b);
+            lo = Bod3{std::min(lo.x, b.x), std::min(lo.y, b.y), std::min(lo.z, b.z)};
+            hi = Bod3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+        }
+    // A tile of 100 mm spans at most 101 whole millimetres per axis: a dense grid of
+    // places is cheaper than hashing. Far out of the grid the hash takes over.
+    const uint64_t nx = uint64_t(hi.x - lo.x) + 1, ny = uint64_t(hi.y - lo.y) + 1, nz = uint64_t(hi.z - lo.z) + 1;
+    const bool husta = nx <= 1024 && ny <= 1024 && nz <= 1024 && nx * ny * nz <= (uint64_t(1) << 23);
+    thread_local std::vector<int32_t> mrizka;
+    auto bunkaMrizky = [&](const Bod3& b) {
+        return size_t((uint64_t(b.x - lo.x) * ny + uint64_t(b.y - lo.y)) * nz + uint64_t(b.z - lo.z));
+    };
+    if (husta && mrizka.size() < nx * ny * nz) mrizka.assign(nx * ny * nz, -1);
+    std::unordered_map<Bod3, uint32_t, HashBodu> index;
+    mistoZaznamu.resize(celkem);
+    size_t e = 0;
+    for (int a = 0; a < kLevels; ++a) {
+        for (size_t n = o.N_Data[size_t(a)].size(); n > 0; --n, ++e) {
+            const Bod3& b = body[e];
+            uint32_t m;
+            if (husta) {
+                int32_t& c = mrizka[bunkaMrizky(b)];
+                if (c < 0) {
+                    c = int32_t(mista.size());
+                    mista.push_back(Misto{b});
+                }
+                m = uint32_t(c);
+            } else {
+                auto [it, nove] = index.emplace(b, uint32_t(mista.size()));
+                if (nove) mista.push_back(Misto{b});
+                m = it->second;
             }
-            mistoZaznamu[size_t(a)].push_back(it->second);
+            Misto& mm = mista[m];
+            if (a > mm.maxUroven) {
+                mm.maxUroven = a;
+                mm.pocetMax = 1;
+            } else if (a == mm.maxUroven) {
+                ++mm.pocetMax;
+            }
+            mistoZaznamu[e] = m;
         }
     }
 
@@ -612,6 +649,25 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
     if (okoli && !mista.empty()) {
         const long double w = std::floor((long double)D);
         const int64_t W = w > 1.0e12L ? int64_t(1e12) : int64_t(w);
+        if (husta && W <= 2) {
+            // Walk the grid in memory order so that the probes stay in the cache.
+            for (int64_t gx = lo.x; gx <= hi.x; ++gx)
+            for (int64_t gy = lo.y; gy <= hi.y; ++gy)
+            for (int64_t gz = lo.z; gz <= hi.z; ++gz) {
+                const int32_t stred = mrizka[bunkaMrizky(Bod3{gx, gy, gz})];
+                if (stred < 0) continue;
+                Misto& mm = mista[size_t(stred)];
+                int nej = -1;
+                for (int64_t x = std::max(mm.b.x - W, lo.x); x <= std::min(mm.b.x + W, hi.x) && nej < 100; ++x)
+                    for (int64_t y = std::max(mm.b.y - W, lo.y); y <= std::min(mm.b.y + W, hi.y); ++y)
+                        for (int64_t z = std::max(mm.b.z - W, lo.z); z <= std::min(mm.b.z + W, hi.z); ++z) {
+                            if (x == mm.b.x && y == mm.b.y && z == mm.b.z) continue;
+                            const int32_t c = mrizka[bunkaMrizky(Bod3{x, y, z})];
+                            if (c >= 0) nej = std::max(nej, mista[size_t(c)].maxUroven);
+                        }
+                mm.jine = nej;
+            }
+        } else {
         const int64_t s = W + 1;
         std::unordered_map<Bod3, std::vector<uint32_t>, HashBodu> bunky;
         auto bunka = [&](const Bod3& b) { return Bod3{delDolu(b.x, s), delDolu(b.y, s), delDolu(b.z, s)}; };
@@ -644,20 +700,24 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
                     }
             mm.jine = nej;
         }
+        }
     }
 
+    e = 0;
     for (int a = 0; a < kLevels; ++a) {
         const auto& seznam = o.N_Data[size_t(a)];
-        for (size_t e = 0; e < seznam.size(); ++e) {
-            const Misto& m = mista[mistoZaznamu[size_t(a)][e]];
+        for (size_t n = 0; n < seznam.size(); ++n, ++e) {
+            const Misto& m = mista[mistoZaznamu[e]];
             bool vynechat = false;
             if (okoli) vynechat = m.maxUroven > a || m.pocetMax >= 2 || m.jine >= a;
             if (vynechat) continue;
             ++suma;
             ++o.NON_Data_Redukce[size_t(a)];
-            o.N_Data_Redukce[size_t(a)].push_back(seznam[e]);
+            o.N_Data_Redukce[size_t(a)].push_back(seznam[n]);
         }
     }
+    if (husta)
+        for (const Misto& m : mista) mrizka[bunkaMrizky(m.b)] = -1;
 }
 }  // namespace
 

@@ -309,3 +309,30 @@ TEST(RecomputeTiles, PointSizes) {
         EXPECT_EQ(velikostBodu(7, c.zoomH, -7), c.vysledek) << int(c.zavislost);
     }
 }
+
+TEST(RecomputeTiles, FarAwayPeaksFileAndThinAsThePlainAlgorithms) {
+    // Beyond a million mm the tiles are tested one by one and the thinning hashes its
+    // places; both must still agree with the plain algorithms.
+    rfx::vychoziNastaveni();
+    Nastaveni.Redukce[0] = true;
+    Nastaveni.Redukce_Hodnoty[0] = 1;
+    std::mt19937 rng(3);
+    std::vector<std::pair<Position, uint8_t>> body;
+    for (int i = 0; i < 600; ++i) {
+        const double x = i % 2 ? 3.0e9 + double(rng() % 2000) : double(rng() % 300);
+        body.push_back({{x, double(rng() % 50), double(rng() % 50)}, uint8_t(rng() % 3 * 40)});
+    }
+    auto& tk = taktSBody(body);
+    zaradVse(tk);
+    auto ref = zarazeniPoTilech(tk);
+    uint32_t sumaRef = 0;
+    redukcePoParech(tk, ref, 1, sumaRef);
+    redukujPolohou(tk);
+    ASSERT_EQ(tk.Oblasti.size(), ref.size());
+    EXPECT_EQ(tk.Suma_chanel_Red, sumaRef);
+    for (size_t t = 0; t < ref.size(); ++t)
+        for (int a = 0; a <= 100; ++a) {
+            EXPECT_EQ(tk.Oblasti[t].N_Data[a], ref[t].N_Data[a]) << t << " " << a;
+            EXPECT_EQ(tk.Oblasti[t].N_Data_Redukce[a], ref[t].N_Data_Redukce[a]) << t << " " << a;
+        }
+}
