@@ -98,13 +98,9 @@ void VytvorPolozkyListu(QMainWindow*) {
         pa->setFont(regular);
         pa->setFixedSize(70, 19);
         pa->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        pa->setAutoFillBackground(true);
-        QPalette pal = pa->palette();
-        pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
-        pal.setColor(QPalette::WindowText, Qt::black);
-        pa->setPalette(pal);
-        pa->setFrameStyle(QFrame::Box | QFrame::Plain);
-        pa->setLineWidth(1);
+        // Button shadow with a single border.
+        pa->setStyleSheet(QStringLiteral("QLabel { background-color: #a0a0a0; color: black; border: 1px solid #404040;"
+                                         " padding-left: 3px; } QLabel:disabled { color: #606060; }"));
         pa->setEnabled(i != 0);
         t8->addWidget(pa);
         K.PL_PAN8PA1[static_cast<size_t>(i)] = pa;

@@ -23,6 +23,7 @@ void TFTimerSpeedButton::setGlyph(const QPixmap& glyph) {
 
 void TFTimerSpeedButton::mousePressEvent(QMouseEvent* e) {
     QAbstractButton::mousePressEvent(e);
+    held_ = e->button() == Qt::LeftButton;
     if (TimeBtnState & tbAllowTimer) {
         if (!timer_) {
             timer_ = new QTimer(this);
@@ -34,6 +35,7 @@ void TFTimerSpeedButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void TFTimerSpeedButton::mouseReleaseEvent(QMouseEvent* e) {
+    held_ = false;
     QAbstractButton::mouseReleaseEvent(e);
     if (timer_) timer_->stop();
 }
@@ -41,9 +43,9 @@ void TFTimerSpeedButton::mouseReleaseEvent(QMouseEvent* e) {
 void TFTimerSpeedButton::TimerExpired() {
     if (timer_) timer_->setInterval(100);
     // Still held: the button is drawn down and its press grabbed the mouse.
-    if (isDown()) {
+    if (held_ && isDown()) {
         try {
-            click();
+            emit clicked(isChecked());
         } catch (...) {
             if (timer_) timer_->stop();
             throw;
@@ -104,7 +106,9 @@ TFloatSpinButton::TFloatSpinButton(QWidget* parent) : QWidget(parent) {
     setUpGlyph(QPixmap());
     setDownGlyph(QPixmap());
     setFocusPolicy(Qt::NoFocus);  // not a tab stop
+    setMinimumWidth(15);
     resize(20, 25);
+    adjustSize(20, 25);
     focused_ = up_;
 }
 

@@ -35,6 +35,7 @@ protected:
 private:
     QTimer* timer_ = nullptr;
     QPixmap glyph_;
+    bool held_ = false;
 };
 
 // The pair of arrows at the right edge of a TFloatSpinEdit.
