@@ -7,6 +7,7 @@
 
 #include "CtePD2XmlUnit.h"
 #include "CteVMUnit.h"
+#include "InicializaceUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
 #include "binary_io.h"
@@ -20,6 +21,11 @@ std::vector<DPD1Record> DPD1_Data;
 std::vector<uint16_t> Sondy_PD1;
 std::vector<PVP1Record> PVP1_Data;
 std::vector<DVP1Record> DVP1_Data;
+
+namespace {
+// The start-up reset empties the records of both parameter units.
+const bool kResetRegistered = (registerNulujDataSouboru(clearParameterFileRecords), true);
+}  // namespace
 
 namespace {
 

@@ -510,3 +510,18 @@ TEST(PvzReader, VmdumpPrintsScansAndTakts) {
     EXPECT_EQ(rc, 2);
     EXPECT_EQ(o[QStringLiteral("refused")].toString(), QStringLiteral("Tento soubor nemá strukturu dat taktů."));
 }
+
+#include "InicializaceUnit.h"
+
+TEST(PvzReader, StartUpResetEmptiesTheParameterRecords) {
+    resetWorld();
+    PVP2_Data.resize(2);
+    PPD2_Data.resize(1);
+    Takty_PVZ.resize(3);
+    Sondy_PD1 = {1, 2};
+    NulujDataSouboru();
+    EXPECT_TRUE(PVP2_Data.empty());
+    EXPECT_TRUE(PPD2_Data.empty());
+    EXPECT_TRUE(Takty_PVZ.empty());
+    EXPECT_TRUE(Sondy_PD1.empty());
+}
