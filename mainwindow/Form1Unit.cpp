@@ -13,6 +13,7 @@
 
 #include "JeFormUnit.h"
 #include "NabidkyUnit.h"
+#include "OknoGLUnit.h"
 #include "PlochaUnit.h"
 #include "SluzbyUnit.h"
 #include "ZobrazUnit.h"
@@ -131,6 +132,7 @@ void TForm1::FormShow() {
     InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
     VytvorPlochu(this);
     VytvorNabidky(this);
+    PripojPohled();
     if (Sluzby.VytvorPanelGL)
         Sluzby.VytvorPanelGL();
     else

@@ -1,0 +1,54 @@
+#pragma once
+// The picture of the scan view: layouts of the C, B and D windows, frames, scales, the
+// point cloud and the overlays, drawn with fixed-function OpenGL into the current context.
+#include <cstdint>
+#include <vector>
+
+#include "model/CteVMUnit.h"
+
+// Draws the whole picture of the current data set into a panel of the given size
+// (logical pixels) and device-pixel ratio. Resets the GL state first.
+void DrawScene(int sirka, int vyska, double dpr);
+
+void DrawSceneCBD();
+void DrawSceneB();
+void DrawSceneC();
+void DrawSceneD();
+void DrawRamecek(uint8_t okno);
+void DrawOsaX_C(float start, float end);
+void DrawOsaY_C(float start, float end);
+void DrawOsaX_B(float start, float end);
+void DrawOsaZ_B(float start, float end);
+void DrawOsaY_D(float start, float end);
+void DrawOsaZ_D(float start, float end);
+// The label font: writes text at the current raster position with the data set's lists.
+void vypisText(const QString& text);
+
+// The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D).
+void DrawData(uint8_t projekce);
+
+// The squares of one window's point cloud, in drawing order, as quads of 4 vertices
+// (x, y, z floats); one run per level in rising order.
+struct BodyOkna {
+    std::vector<float> vrcholy;
+    struct Beh {
+        uint8_t uroven;
+        uint32_t prvni, pocet;  // in squares
+    };
+    std::vector<Beh> behy;
+    uint32_t ctverce() const { return uint32_t(vrcholy.size() / 12); }
+};
+// Walks the levels from MINAMPLITUDA, the tiles that meet the view box, and each list
+// (cut to its moving count when `pohyb`), keeping the points inside the view box.
+void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t projekce, bool pohyb, BodyOkna& out);
+// Sends prepared squares with their level colours.
+void kresliBody(const BodyOkna& b);
+
+// Overlays.
+void DrawZoom(uint8_t p);
+void DrawMereni(uint8_t p);
+void DrawPoloha(uint8_t p);
+void DrawVakl(uint8_t p);
+void DrawZamerMaxA(uint8_t p);
+void DrawVysledky();
+void DrawGeometrie();

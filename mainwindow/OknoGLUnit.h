@@ -1,0 +1,62 @@
+#pragma once
+// The scan view: the OpenGL panel of a data set, the single redraw entry DrawOknoGL, the
+// point-size pass for the zoom, the layout of the client area and the view commands.
+#include <QOpenGLWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// The OpenGL view panel of one data set. Mouse, key and wheel events go to the handlers
+// of the navigation; painting draws the scene of the current data set.
+class TMujPanelGL : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit TMujPanelGL(QWidget* parent = nullptr);
+    ~TMujPanelGL() override;
+    // Mouse events reach the handlers only after the first redraw has hooked them.
+    bool mysZapojena = false;
+    // Display-list base of the label font (characters 32..127) in this panel's context.
+    uint32_t fontBase() const { return baseF_; }
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void uvolniFont();
+    uint32_t baseF_ = 0;
+};
+
+// Draws the current data set's view now (rebuilding what derives from the panel size
+// first when a redraw request was made since).
+void DrawOknoGL();
+// How many times DrawOknoGL ran (tests count redraws).
+uint64_t pocetPrekresleni();
+// Point sizes, marker sizes and moving counts for the zoom; ends the point-size request.
+void PrepocitejVelikostBodu();
+
+void VytvorPanelGL();
+void ZobrazPanelGL();
+void ObnovPanely();
+void RozmistiPanely();
+void UvolniGL();
+void PrepniPanelClick(int prikaz);
+void Zoom100Click();
+void ZacatekSkenuClick();
+
+// The view panel of the current data set, or null.
+TMujPanelGL* aktualniPanelGL();
+// Connects the view to the main window's services and commands.
+void PripojPohled();
+
+// The nine side panels: build, show and remove routines of the view tools. An empty
+// routine does only what the view needs: the flag and the command's check mark.
+struct PostranniPanel {
+    std::function<void()> vytvor, zobraz, zrus;
+};
+extern std::array<PostranniPanel, 9> PostranniPanely;
