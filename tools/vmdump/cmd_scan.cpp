@@ -10,6 +10,7 @@
 #include "SouboryUnit.h"
 #include "cmd_pd.h"
 #include "dump_vm.h"
+#include "recompute_opts.h"
 #include "errors.h"
 #include "ui_callbacks.h"
 #include "vmdump.h"
@@ -42,15 +43,26 @@ int cmdScan(const VmdumpArgs& a, Json& j) {
         std::fprintf(stderr, "usage: vmdump scan FILE\n");
         return 1;
     }
+    RecomputeOptions ro;
+    QString roError;
+    if (!parseRecomputeOptions(a, ro, roError)) {
+        std::fprintf(stderr, "vmdump scan: %s\n", qPrintable(roError));
+        return 1;
+    }
     vmdumpStartup(a.progdir);
     importScan(a.positional[0]);
     const QString pd = a.option(QStringLiteral("--pd"));
     if (!pd.isEmpty()) vmdumpMergePd(pd, a.option(QStringLiteral("--pd-scan")));
+    if (!runRecompute(ro, roError)) {
+        std::fprintf(stderr, "vmdump scan: %s\n", qPrintable(roError));
+        return 1;
+    }
 
     j.beginObject();
     dumpVMFields(j, aktualniVM());
     j.key("diagnostics");
     dumpDiagnostics(j, Scan_Import_Diagnostics);
+    dumpRecompute(j, ro);
     vmdumpMessages(j);
     j.endObject();
     return 0;
