@@ -1,0 +1,289 @@
+// Pixels of the scan view: a recomputed data set built by hand is drawn into the OpenGL
+// panel and the grabbed frame is checked at positions worked out from the layout rules.
+// Panel pixels below are given as (x from the left, y from the bottom); the image row is
+// height - 1 - y.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QtTest/QTest>
+#include <cmath>
+
+#include "mainwindow/DrawSceneUnit.h"
+#include "mainwindow/NavigaceUnit.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
+#include "model/TypyUnit.h"
+
+namespace {
+
+struct Bod {
+    double X, Y, Z;
+    uint8_t uroven;
+    float ve;    // half edge, mm
+    int oblast;  // tile index
+};
+
+// A takt with its points filed into the given tiles (each tile boxes its own points).
+void naplnTakt(Peak_Channels_rec& tk, const std::vector<Bod>& body, int nOblasti) {
+    tk = Peak_Channels_rec{};
+    tk.Ma_Data = tk.Spoctena_Data = true;
+    tk.Suma_chanel_All = uint32_t(body.size());
+    tk.Oblasti.resize(size_t(nOblasti));
+    tk.NON_Oblasti = uint32_t(nOblasti);
+    for (auto& o : tk.Oblasti) {
+        o.O_MINX = o.O_MINY = o.O_MINZ = 1e9f;
+        o.O_MAXX = o.O_MAXY = o.O_MAXZ = -1e9f;
+    }
+    for (size_t i = 0; i < body.size(); ++i) {
+        const Bod& b = body[i];
+        tk.RE_Position.push_back({b.X, b.Y, b.Z});
+        tk.RE_Amplitude.push_back(b.uroven);
+        tk.VE_Bodu.push_back(b.ve);
+        Oblasti_Rec& o = tk.Oblasti[size_t(b.oblast)];
+        o.N_Data[b.uroven].push_back(uint32_t(i));
+        o.NON_Data[b.uroven] += 1;
+        o.NON_Data_Pohyb[b.uroven] += 1;
+        o.O_MINX = std::min(o.O_MINX, float(b.X)), o.O_MAXX = std::max(o.O_MAXX, float(b.X));
+        o.O_MINY = std::min(o.O_MINY, float(b.Y)), o.O_MAXY = std::max(o.O_MAXY, float(b.Y));
+        o.O_MINZ = std::min(o.O_MINZ, float(b.Z)), o.O_MAXZ = std::max(o.O_MAXZ, float(b.Z));
+    }
+    tk.aMinX = 100, tk.aMaxX = 300, tk.aMinY = 100, tk.aMaxY = 200, tk.aMinZ = 0, tk.aMaxZ = 100;
+}
+
+const QRgb CERNA = qRgb(0, 0, 0), ZLUTA = qRgb(255, 255, 0), CERVENA = qRgb(255, 0, 0), ZELENA = qRgb(0, 255, 0),
+           MODRA = qRgb(0, 0, 255);
+
+class Kresleni : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VM_Data.clear();
+        Stav_VM.Pocet_VM = 0;
+        Stav_VM.Pohyb = false;
+        NulujOvladani();
+        Nastaveni = vychoziNastaveni();
+        Urovne = vychoziUrovne();
+        Barvy_GL = {};
+        Barvy_GL[0] = {0, 0, 0};
+        Barvy_GL[1] = {1, 1, 0};
+        Barvy_GL[2] = {0, 1, 1};
+        Barvy_GL[3] = {1, 0, 1};
+        Barvy_GL[4] = {1, 1, 1};
+        Barvy_GL[9 + 30] = {1, 0, 0};
+        Barvy_GL[9 + 50] = {0, 0, 1};
+        Barvy_GL[9 + 70] = {0, 1, 0};
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset1.Data = true;
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(1);
+        vm.Offset1.Channel_Show = 0;
+        vm.Offset1.MINAMPLITUDA = 1;
+        vm.Offset1.Zobraz_Okna = false;
+        vm.Offset1.Zobraz_Souradnice = false;
+        vm.Offset1.Zobraz_Data = true;
+    }
+    Window_Data_Rec& w() { return aktualniVM().Offset1; }
+    Peak_Channels_rec& takt() { return aktualniVM().Offset8->Peak_Channels[0]; }
+
+    // Draws the view into a panel of the given size and returns the frame.
+    QImage kresli(int sirka, int vyska, const char* jmeno) {
+        TMujPanelGL panel;
+        panel.resize(sirka, vyska);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        img.save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
+        vyska_ = img.height();
+        return img;
+    }
+    // The colour at (x, y from the bottom), read from the stored bytes: the background is
+    // cleared with alpha 0, which a conversion would turn black whatever its colour.
+    QRgb barva(const QImage& img, int x, int y) const {
+        const uchar* p = img.constScanLine(vyska_ - 1 - y) + 4 * x;
+        return qRgb(p[0], p[1], p[2]);
+    }
+    bool nekde(const QImage& img, QRect oblast, QRgb c) const {
+        for (int y = oblast.top(); y <= oblast.bottom(); ++y)
+            for (int x = oblast.left(); x <= oblast.right(); ++x)
+                if (barva(img, x, y) == c) return true;
+        return false;
+    }
+    int vyska_ = 0;
+};
+
+#define EXPECT_PIXEL(img, x, y, c) \
+    EXPECT_EQ(barva(img, x, y), c) << "at (" << (x) << ", " << (y) << ")"
+
+TEST_F(Kresleni, SquareOfLevelColourAtTwoZooms) {
+    // C only: panel 470 x 370 gives the window 400 x 300 at (53, 23).
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    naplnTakt(takt(), {{100, 100, 0, 30, 5, 0}, {400.5, 150, 0, 70, 20, 0}, {200, 300, 0, 50, 3, 0}}, 1);
+    QImage img = kresli(470, 370, "view_c_zoom1");
+    // 1 mm per pixel: the centre (100, 100) at x 53 + 100, y 23 + (300 - 100); edge 10 px.
+    EXPECT_PIXEL(img, 153, 223, CERVENA);
+    EXPECT_PIXEL(img, 149, 219, CERVENA);
+    EXPECT_PIXEL(img, 157, 227, CERVENA);
+    EXPECT_PIXEL(img, 147, 223, CERNA);
+    EXPECT_PIXEL(img, 159, 223, CERNA);
+    EXPECT_PIXEL(img, 153, 229, CERNA);
+    // X 400.5 lies past MAXX: its 40 px square would reach into the window, yet is absent.
+    EXPECT_FALSE(nekde(img, QRect(420, 50, 33, 150), ZELENA));
+    // A point on the face Y = MAXY is drawn (cut at the window's lower edge).
+    EXPECT_PIXEL(img, 253, 24, MODRA);
+
+    // 0.5 mm per pixel: X 50..250 over 400 px, Y 50..200 over 300 px; edge 20 px.
+    w().MINX = 50, w().MAXX = 250, w().MINY = 50, w().MAXY = 200;
+    img = kresli(470, 370, "view_c_zoom2");
+    // Centre at x 53 + (100 - 50) x 2 = 153, y 23 + (200 - 100) x 2 = 223.
+    EXPECT_PIXEL(img, 153, 223, CERVENA);
+    EXPECT_PIXEL(img, 144, 214, CERVENA);
+    EXPECT_PIXEL(img, 162, 232, CERVENA);
+    EXPECT_PIXEL(img, 142, 223, CERNA);
+    EXPECT_PIXEL(img, 164, 223, CERNA);
+    EXPECT_PIXEL(img, 153, 234, CERNA);
+}
+
+TEST_F(Kresleni, HigherLevelCoversAndThinningWhileMoving) {
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    // Level 70 in tile 0 and level 30 in tile 1 at the same place: 70 is drawn later.
+    naplnTakt(takt(), {{200, 150, 0, 70, 5, 0}, {200, 150, 0, 30, 8, 1}, {300, 100, 0, 50, 5, 1}}, 2);
+    QImage img = kresli(470, 370, "view_levels");
+    EXPECT_PIXEL(img, 253, 173, ZELENA);  // x 53 + 200, y 23 + 150
+    EXPECT_PIXEL(img, 253 + 6, 173, CERVENA);  // the larger square of level 30 shows around it
+    EXPECT_PIXEL(img, 353, 223, MODRA);
+
+    // Moving with thinning on: level 50 of tile 1 has a moving count of 0.
+    takt().Oblasti[1].NON_Data_Pohyb[50] = 0;
+    Nastaveni.Redukce[1] = true;
+    Stav_VM.Pohyb = true;
+    img = kresli(470, 370, "view_moving");
+    EXPECT_PIXEL(img, 353, 223, CERNA);
+    EXPECT_PIXEL(img, 253, 173, ZELENA);
+    // Thinning off: the same picture as at rest.
+    Nastaveni.Redukce[1] = false;
+    img = kresli(470, 370, "view_moving_full");
+    EXPECT_PIXEL(img, 353, 223, MODRA);
+    Stav_VM.Pohyb = false;
+
+    // MINAMPLITUDA 71 leaves only... nothing of these levels; above 100 nothing at all.
+    w().MINAMPLITUDA = 60;
+    img = kresli(470, 370, "view_min_amplitude");
+    EXPECT_PIXEL(img, 253, 173, ZELENA);
+    EXPECT_PIXEL(img, 253 + 6, 173, CERNA);
+    EXPECT_PIXEL(img, 353, 223, CERNA);
+}
+
+TEST_F(Kresleni, ThreeWindowsShowTheirProjections) {
+    // C 400 x 300, B 400 x 200 above it, D 200 x 300 right of it.
+    Nastaveni.Typ_Zobrazeni = 1;
+    w().Viewport = {{{400, 300}, {400, 200}, {200, 300}}};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = 0, w().MAXZ = 200;
+    naplnTakt(takt(), {{100, 100, 50, 30, 4, 0}, {300, 200, 250, 70, 4, 0}}, 1);
+    QImage img = kresli(690, 590, "view_cbd");
+    EXPECT_PIXEL(img, 153, 223, CERVENA);  // C: x 53 + 100, y 23 + (300 - 100)
+    EXPECT_PIXEL(img, 153, 493, CERVENA);  // B at (53, 343): y 343 + (200 - 50)
+    EXPECT_PIXEL(img, 523, 223, CERVENA);  // D at (473, 23): x 473 + 50, y 23 + 200
+    // Z 250 lies outside the box: absent from every window.
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), ZELENA));
+}
+
+TEST_F(Kresleni, FramesAndScales) {
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    w().Zobraz_Okna = true;
+    w().Zobraz_Souradnice = true;
+    naplnTakt(takt(), {{100, 100, 0, 30, 5, 0}}, 1);
+    QImage img = kresli(470, 370, "view_frames_scales");
+    // Frame: the viewport (50, 20, 406, 306), 3 px lines along its edges.
+    EXPECT_PIXEL(img, 50, 150, ZLUTA);
+    EXPECT_PIXEL(img, 455, 150, ZLUTA);
+    EXPECT_PIXEL(img, 250, 20, ZLUTA);
+    EXPECT_PIXEL(img, 250, 325, ZLUTA);
+    EXPECT_PIXEL(img, 53, 150, CERNA);
+    // Horizontal scale over (53, 326, 400, 30): f = 1, g = 1.1, ticks every 110 mm from
+    // aMinX - 500 = -400: -70, 40, 150, ... The tick at X 40 runs from y 12 to 5 of the pane.
+    // (A 1 px line on a pixel border may fall on either side of it.)
+    EXPECT_TRUE(nekde(img, QRect(92, 326 + 7, 2, 3), ZLUTA));
+    EXPECT_PIXEL(img, 98, 326 + 8, CERNA);
+    // Its base line along y 5 of the pane.
+    EXPECT_TRUE(nekde(img, QRect(300, 326 + 4, 1, 2), ZLUTA));
+    // The label "40" starts 7 g = 7.7 mm left of the tick, 17 px up: glyphs at x 85..100.
+    EXPECT_TRUE(nekde(img, QRect(84, 326 + 17, 18, 12), ZLUTA));
+    EXPECT_FALSE(nekde(img, QRect(102, 326 + 17, 40, 12), ZLUTA));
+    // Vertical scale over (3, 23, 50, 300), 40 units wide: the tick at Y 40 runs from 28 to
+    // 33 units (x 3 + 35 .. 3 + 41), at y 23 + (300 - 40).
+    EXPECT_TRUE(nekde(img, QRect(40, 282, 1, 2), ZLUTA));
+    EXPECT_PIXEL(img, 46, 283, CERNA);
+    // Base line along x = 33 units (3 + 41.25).
+    EXPECT_PIXEL(img, 44, 100, ZLUTA);
+    // The data still there.
+    EXPECT_PIXEL(img, 153, 223, CERVENA);
+}
+
+TEST_F(Kresleni, OverlaysOfZoomBoxAndTools) {
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    naplnTakt(takt(), {{350, 250, 0, 30, 2, 0}}, 1);
+    auto& o = Ovladani_1;
+    o.Skok_C = o.Skok_Znacka = o.Skok_Potvrzeni = true;
+    o.Skok_SX1 = 100, o.Skok_SY1 = 100, o.Skok_SX2 = 300, o.Skok_SY2 = 200;
+    Velikost_Znacky = 5;
+    Ovladani_2.Mereni_X = true;
+    Ovladani_2.Mereni_SX1 = 50, Ovladani_2.Mereni_SX2 = 500;  // one end outside: both drawn
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_X = 350, Ovladani_2.Mereni_Amp_Y = 50;
+    Velikost_Krize = 10;
+    Barvy_GL[5] = {0.5f, 0.5f, 0.5f};
+    QImage img = kresli(470, 370, "view_overlays");
+    // Handle (colour 2) around corner 1 at x 153, y 23 + 200; confirmation point (colour 3)
+    // around corner 2 at x 353, y 123.
+    EXPECT_PIXEL(img, 153, 223, qRgb(0, 255, 255));
+    EXPECT_PIXEL(img, 353, 123, qRgb(255, 0, 255));
+    // Outline between them, colour 2: the top edge at y 223 from x 158 to 353.
+    EXPECT_PIXEL(img, 250, 223, qRgb(0, 255, 255));
+    EXPECT_PIXEL(img, 353, 180, qRgb(0, 255, 255));
+    // X distance tool (colour 4, white): a line at X 50 across the window.
+    EXPECT_PIXEL(img, 103, 100, qRgb(255, 255, 255));
+    // The amplitude cross at (350, 50): arms of 10 mm.
+    EXPECT_PIXEL(img, 403 - 8, 273, qRgb(255, 255, 255));
+    EXPECT_PIXEL(img, 403, 273 + 8, qRgb(255, 255, 255));
+}
+
+TEST_F(Kresleni, NothingWithoutData) {
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    w().Zobraz_Okna = true;
+    naplnTakt(takt(), {{100, 100, 0, 30, 5, 0}}, 1);
+    takt().Spoctena_Data = false;  // still being recomputed: frames only
+    QImage img = kresli(470, 370, "view_not_recomputed");
+    EXPECT_PIXEL(img, 153, 223, CERNA);
+    EXPECT_PIXEL(img, 50, 150, ZLUTA);
+    // The 3D type clears the panel.
+    takt().Spoctena_Data = true;
+    Nastaveni.Typ_Zobrazeni = 5;
+    img = kresli(470, 370, "view_type5");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 470, 370), ZLUTA));
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 470, 370), CERVENA));
+    // Degenerate windows and a degenerate box draw nothing and do not fail.
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {0, -5};
+    w().Zobraz_Souradnice = true;
+    img = kresli(40, 30, "view_tiny");
+    w().Viewport[0] = {400, 300};
+    w().MINX = w().MAXX = 7;
+    img = kresli(470, 370, "view_flat_box");
+    EXPECT_PIXEL(img, 153, 223, CERNA);
+}
+
+}  // namespace
