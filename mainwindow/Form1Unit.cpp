@@ -36,6 +36,8 @@ QFileDialog* vytvorDialog(QWidget* parent, QFileDialog::AcceptMode mode, const c
     d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Our own dialog, the same on every desktop and drivable in tests.
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    // Starts in the program folder and then remembers the folder last used.
+    d->setDirectory(QDir::current());
     return d;
 }
 
@@ -47,7 +49,6 @@ struct VyprazdniObecNaKonci {
 // Runs an open dialog with its filter; the view repaints afterwards whatever the answer.
 bool spustDialog(QFileDialog* d, const QString& filtr) {
     d->setNameFilters(filtrDialogu(filtr));
-    d->setDirectory(QDir::current());
     const bool ok = d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty();
     zavolej(Sluzby.VytvorCasovacGL);
     if (ok) rozdelJmeno(d->selectedFiles().constFirst());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -49,6 +50,10 @@ void GuiUi::progressBegin(const QString& title, const QString& text) {
     s->clearItems();
     if (!text.isEmpty()) s->addItem(text);
     max_ = 100;
+    timeout_ = -1;
+    hotovo_ = false;
+    ++generace_;
+    zobrazeno_ = QDateTime::currentMSecsSinceEpoch();
     s->setProgress(0);
     s->setProgressVisible(true);
     if (QWidget* w = s->parentWidget()) {
@@ -72,11 +77,29 @@ void GuiUi::progressPosition(int pos) {
     processEvents();
 }
 
-void GuiUi::progressEnd() {
+void GuiUi::skryjSplash() {
     if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) {
         s->setProgressVisible(false);
         s->hide();
     }
+}
+
+void GuiUi::progressTimeout(int ms) {
+    timeout_ = std::max(ms, 0);
+    TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
+    if (!s) return;
+    // The splash closes by itself once its time is up, counted from its show.
+    const int g = generace_;
+    const qint64 zbyva = std::max<qint64>(0, zobrazeno_ + timeout_ - QDateTime::currentMSecsSinceEpoch());
+    QTimer::singleShot(static_cast<int>(zbyva), s, [this, g] {
+        if (g == generace_) skryjSplash();
+    });
+}
+
+void GuiUi::progressEnd() {
+    hotovo_ = true;
+    // Without a time-out the splash goes now; with one it stays until the time is up.
+    if (timeout_ < 0 || QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_) skryjSplash();
     processEvents();
 }
 

@@ -11,6 +11,7 @@ public:
     void progressRange(int max) override;
     void progressPosition(int pos) override;
     void progressEnd() override;
+    void progressTimeout(int ms) override;
     void pause(int ms) override;
     void processEvents() override;
     void commandState(int number, bool enabled, bool checked) override;
@@ -19,5 +20,10 @@ public:
     static int procenta(int pos, int max);
 
 private:
+    void skryjSplash();
     int max_ = 100;
+    int timeout_ = -1;      // ms after the show, -1 none
+    qint64 zobrazeno_ = 0;  // when the splash was shown (ms of the monotonic clock)
+    bool hotovo_ = false;   // the import is done with the splash
+    int generace_ = 0;      // a newer splash ignores the time-out of an older one
 };

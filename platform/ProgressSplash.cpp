@@ -3,7 +3,20 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTextDocument>
 #include <algorithm>
+
+QString htmlBarvy(const QString& text) {
+    static const std::pair<const char*, const char*> barvy[] = {
+        {"clBlack", "#000000"}, {"clMaroon", "#800000"}, {"clGreen", "#008000"}, {"clOlive", "#808000"},
+        {"clNavy", "#000080"},  {"clPurple", "#800080"}, {"clTeal", "#008080"},  {"clGray", "#808080"},
+        {"clSilver", "#c0c0c0"}, {"clRed", "#ff0000"},   {"clLime", "#00ff00"},  {"clYellow", "#ffff00"},
+        {"clBlue", "#0000ff"},  {"clFuchsia", "#ff00ff"}, {"clAqua", "#00ffff"}, {"clWhite", "#ffffff"}};
+    QString t = text;
+    for (const auto& [jmeno, html] : barvy)
+        t.replace(QLatin1String(jmeno), QLatin1String(html), Qt::CaseInsensitive);
+    return t;
+}
 
 TProgressSplash::TProgressSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -64,7 +77,8 @@ void TProgressSplash::paintEvent(QPaintEvent*) {
 
     QFont f(QStringLiteral("Arial"), 12, QFont::Bold);
     p.setFont(f);
-    p.setPen(Qt::black);
+    // The picture is dark; the plain ground light.
+    p.setPen(picture_.isNull() ? QColor(Qt::black) : QColor(Qt::white));
     const int line = QFontMetrics(f).height() + 2;
     int y = 12;
     if (!title_.isEmpty()) {
@@ -72,8 +86,17 @@ void TProgressSplash::paintEvent(QPaintEvent*) {
         y += line + 4;
     }
     for (const QString& s : items_) {
-        p.drawText(QRect(12, y, width() - 24, line), Qt::AlignLeft | Qt::AlignVCenter, s);
-        y += line;
+        // List items carry a little HTML with the platform's colour names.
+        QTextDocument d;
+        d.setDefaultFont(f);
+        d.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(p.pen().color().name()));
+        d.setHtml(QStringLiteral("<body>") + htmlBarvy(s) + QStringLiteral("</body>"));
+        d.setTextWidth(width() - 24);
+        p.save();
+        p.translate(12, y);
+        d.drawContents(&p);
+        p.restore();
+        y += std::max(line, static_cast<int>(d.size().height()));
     }
     if (progressVisible_) {
         const QRect bar(12, height() - 12 - line - 4, width() - 24, line + 4);

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+// A list text with the platform's colour names (clRed, clGreen, ...) made into HTML colours.
+QString htmlBarvy(const QString& text);
+
 class TProgressSplash : public QWidget {
     Q_OBJECT
 public:

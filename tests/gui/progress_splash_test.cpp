@@ -1,0 +1,113 @@
+// The model's progress, pauses and command states shown through the GUI callbacks.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include "mainwindow/GuiUi.h"
+#include "mainwindow/PlochaUnit.h"
+#include "platform/ProgressSplash.h"
+
+TEST(ProgressSplash, PercentOfTheRange) {
+    // pos x 100 / max, whole percent, clamped to the range.
+    const struct {
+        int pos, max, procent;
+    } cases[] = {{0, 250, 0}, {125, 250, 50}, {249, 250, 99}, {250, 250, 100}, {300, 250, 100},
+                 {-5, 250, 0}, {7, 0, 0},     {1, 3, 33},     {2000000000, 2000000000, 100}};
+    for (const auto& c : cases) EXPECT_EQ(GuiUi::procenta(c.pos, c.max), c.procent) << c.pos << "/" << c.max;
+}
+
+TEST(ProgressSplash, ImportShowsAndHidesTheSplash) {
+    // The program folder with the pictures is the build folder.
+    const QString puvodni = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(QStringLiteral(ICONS_DIR)).absolutePath()));
+    TProgressSplash splash;
+    Komponenty_Plocha.PL_Splash_TMS = &splash;
+    GuiUi gui;
+    EXPECT_FALSE(splash.isVisible());
+    gui.progressBegin(QStringLiteral("Načítání"), QStringLiteral("SVAR1.SCN"));
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.progressVisible());
+    EXPECT_EQ(splash.title(), QStringLiteral("Načítání"));
+    EXPECT_EQ(splash.items(), QStringList{QStringLiteral("SVAR1.SCN")});
+    // The splash picture (480 x 300) sets its size.
+    EXPECT_EQ(splash.size(), QSize(480, 300));
+    gui.progressRange(40);
+    gui.progressPosition(10);  // 10 of 40 = 25 %
+    EXPECT_EQ(splash.progress(), 25);
+    gui.progressText(QStringLiteral("Čtení dat <FONT color=\"clRed\"> MP 2. </FONT>"));
+    EXPECT_EQ(splash.items().size(), 2);
+    splash.grab().save(QStringLiteral(TEST_OUTPUT_DIR "/progress_splash.png"));
+    // A pause lasts its time.
+    QElapsedTimer t;
+    t.start();
+    gui.pause(120);
+    EXPECT_GE(t.elapsed(), 120);
+    gui.progressEnd();
+    EXPECT_FALSE(splash.isVisible());
+    Komponenty_Plocha.PL_Splash_TMS = nullptr;
+    QDir::setCurrent(puvodni);
+}
+
+TEST(ProgressSplash, MissingPictureLeavesAPlainSplash) {
+    TProgressSplash splash;
+    EXPECT_FALSE(splash.loadPicture(QStringLiteral("/nonexistent/Load_Quorvan.bmp")));
+    EXPECT_EQ(splash.size(), splash.sizeHint());
+    splash.setProgress(150);
+    EXPECT_EQ(splash.progress(), 100);
+}
+
+TEST(ProgressSplash, CommandStateReachesTheAction) {
+    QAction a;
+    Komponenty_Plocha.PL_Action_N[5] = &a;
+    GuiUi gui;
+    gui.commandState(5, false, true);
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_TRUE(a.isChecked());
+    gui.commandState(5, true, false);
+    EXPECT_TRUE(a.isEnabled());
+    EXPECT_FALSE(a.isChecked());
+    // Numbers outside the table are ignored.
+    gui.commandState(73, false, false);
+    gui.commandState(-1, false, false);
+    Komponenty_Plocha.PL_Action_N[5] = nullptr;
+}
+
+TEST(ProgressSplash, TimeOutKeepsTheSplashUntilItsTimeIsUp) {
+    TProgressSplash splash;
+    Komponenty_Plocha.PL_Splash_TMS = &splash;
+    GuiUi gui;
+    // Done before its time: it stays until 300 ms after its show.
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(300);
+    gui.progressEnd();
+    EXPECT_TRUE(splash.isVisible());
+    QTest::qWait(450);
+    EXPECT_FALSE(splash.isVisible());
+    // Its time runs out while the import still works: it closes by itself.
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(100);
+    EXPECT_TRUE(splash.isVisible());
+    QTest::qWait(250);
+    EXPECT_FALSE(splash.isVisible());
+    // An old time-out does not close a newer splash.
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(100);
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(5000);
+    QTest::qWait(250);
+    EXPECT_TRUE(splash.isVisible());
+    splash.hide();
+    Komponenty_Plocha.PL_Splash_TMS = nullptr;
+}
+
+TEST(ProgressSplash, ListTextsTakeThePlatformColourNames) {
+    EXPECT_EQ(htmlBarvy(QStringLiteral("Čtení dat <FONT color=\"clRed\"> MP 1. </FONT>")),
+              QStringLiteral("Čtení dat <FONT color=\"#ff0000\"> MP 1. </FONT>"));
+    EXPECT_EQ(htmlBarvy(QStringLiteral("<FONT color=\"clGreen\">x</FONT>")),
+              QStringLiteral("<FONT color=\"#008000\">x</FONT>"));
+    EXPECT_EQ(htmlBarvy(QStringLiteral("SVAR1.SCN")), QStringLiteral("SVAR1.SCN"));
+}
