@@ -667,6 +667,48 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
                         }
                 mm.jine = nej;
             }
+        } else if (husta) {
+            // A box maximum with the number of places that reach it, one axis at a time.
+            // A place has a neighbour of its own level or higher when the box holds a
+            // higher level, or its own level at two places.
+            struct MaxPocet {
+                int16_t m;
+                uint32_t c;
+            };
+            const size_t V = size_t(nx * ny * nz);
+            thread_local std::vector<MaxPocet> A, B;
+            A.assign(V, MaxPocet{-1, 0});
+            B.resize(V);
+            for (const Misto& m : mista) A[bunkaMrizky(m.b)] = MaxPocet{int16_t(m.maxUroven), 1};
+            auto pruchod = [&](const std::vector<MaxPocet>& in, std::vector<MaxPocet>& out, uint64_t n,
+                               uint64_t krok) {
+                const int64_t w = std::min<int64_t>(W, int64_t(n));
+                const size_t radky = V / size_t(n * krok);
+                for (size_t o = 0; o < radky; ++o)
+                    for (size_t i = 0; i < krok; ++i) {
+                        const size_t zaklad = o * size_t(n * krok) + i;
+                        for (int64_t t = 0; t < int64_t(n); ++t) {
+                            const int64_t od = std::max<int64_t>(0, t - w);
+                            const int64_t po = std::min<int64_t>(int64_t(n) - 1, t + w);
+                            MaxPocet r{-1, 0};
+                            for (int64_t u = od; u <= po; ++u) {
+                                const MaxPocet& v = in[zaklad + size_t(u) * krok];
+                                if (v.m > r.m) r = v;
+                                else if (v.m == r.m) r.c += v.c;
+                            }
+                            out[zaklad + size_t(t) * krok] = r;
+                        }
+                    }
+            };
+            pruchod(A, B, nz, 1);
+            pruchod(B, A, ny, nz);
+            pruchod(A, B, nx, ny * nz);
+            for (Misto& m : mista) {
+                const MaxPocet& r = B[bunkaMrizky(m.b)];
+                if (r.m > m.maxUroven) m.jine = r.m;
+                else if (r.m == m.maxUroven && r.c >= 2) m.jine = r.m;
+                else m.jine = -1;
+            }
         } else {
         const int64_t s = W + 1;
         std::unordered_map<Bod3, std::vector<uint32_t>, HashBodu> bunky;

@@ -217,7 +217,7 @@ TEST(RecomputeTiles, ThinningByPosition) {
 TEST(RecomputeTiles, ThinningMatchesPairwiseComparison) {
     rfx::vychoziNastaveni();
     Nastaveni.Redukce[0] = true;
-    for (float D : {0.0f, 0.5f, 1.0f, 2.5f, 7.0f, -1.0f}) {
+    for (float D : {0.0f, 0.5f, 1.0f, 2.5f, 7.0f, 150.0f, -1.0f}) {
         SCOPED_TRACE(D);
         Nastaveni.Redukce_Hodnoty[0] = D;
         std::mt19937 rng(11);
