@@ -1,0 +1,182 @@
+// Drawing of the scan view: a shown takt of 2 million points over all levels in the three-
+// window layout with the default settings, at rest and moving (default and strong
+// thinning), against a floor measured in the same run: the same squares in the same
+// windows sent by plain vertex-array calls, prepared beforehand (no level walk, no tiles,
+// no culling). Runs on whatever OpenGL the display offers (Mesa's software renderer under
+// Xvfb): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/gui_draw_bench
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+#include <GL/gl.h>
+#include <memory>
+#include <random>
+
+#include "mainwindow/DrawSceneUnit.h"
+#include "mainwindow/RozvrzeniUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
+#include "model/PocitejDataUnit.h"
+#include "model/TypyUnit.h"
+
+namespace {
+
+constexpr int kSirka = 1280, kVyska = 1024;
+constexpr uint32_t kBodu = 2'000'000;
+
+struct Prostredi {
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QOffscreenSurface> povrch;
+    std::unique_ptr<QOpenGLContext> kontext;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    std::array<BodyOkna, 3> podlaha;  // prepared squares of C, B, D
+    bool ok = false;
+};
+
+Prostredi& prostredi() {
+    static Prostredi p = [] {
+        Prostredi q;
+        static int argc = 1;
+        static char jmeno[] = "gui_draw_bench";
+        static char* argv[] = {jmeno, nullptr};
+        QSurfaceFormat fmt;
+        fmt.setVersion(2, 1);
+        fmt.setDepthBufferSize(24);
+        QSurfaceFormat::setDefaultFormat(fmt);
+        q.app = std::make_unique<QGuiApplication>(argc, argv);
+        q.kontext = std::make_unique<QOpenGLContext>();
+        if (!q.kontext->create()) return q;
+        q.povrch = std::make_unique<QOffscreenSurface>();
+        q.povrch->setFormat(q.kontext->format());
+        q.povrch->create();
+        if (!q.kontext->makeCurrent(q.povrch.get())) return q;
+        q.fbo = std::make_unique<QOpenGLFramebufferObject>(kSirka, kVyska,
+                                                           QOpenGLFramebufferObject::CombinedDepthStencil);
+        q.fbo->bind();
+
+        // The data set: one takt, points spread over X 0..950, Y 0..690, Z 0..230 mm and
+        // over all 101 levels, filed into tiles by the recomputation's own filing.
+        Nastaveni = vychoziNastaveni();
+        Urovne = vychoziUrovne();
+        for (int k = 0; k < 110; ++k) Barvy_GL[size_t(k)] = {float(k % 7) / 6, float(k % 5) / 4, float(k % 3) / 2};
+        VM_Data.clear();
+        Stav_VM.Pocet_VM = 0;
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset1.Data = vm.Offset4.Data = true;
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(1);
+        Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
+        tk.Ma_Data = true;
+        tk.Suma_chanel_All = kBodu;
+        tk.RE_Position.resize(kBodu);
+        tk.RE_Amplitude.resize(kBodu);
+        tk.VE_Bodu.resize(kBodu);
+        std::mt19937 rng(12345);
+        std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
+        ZarazovacOblasti zarazovac(tk);
+        for (uint32_t i = 0; i < kBodu; ++i) {
+            tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
+            tk.RE_Amplitude[i] = uint8_t(i % 101);
+            zarazovac.zarad(i);
+        }
+        tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
+        tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
+        tk.Spoctena_Data = true;
+        Window_Data_Rec& w = vm.Offset1;
+        w.Channel_Show = 0;
+        w.MINAMPLITUDA = 0;
+        w.Zobraz_Okna = w.Zobraz_Souradnice = w.Zobraz_Data = true;
+        NastavViewport(w, Nastaveni.Typ_Zobrazeni, kSirka, kVyska);
+        w.ZoomH = Nastaveni.Vychozi_Zoom;
+        w.MINX = 0, w.MAXX = float(w.Viewport[0][0]);
+        w.MINY = 0, w.MAXY = float(w.Viewport[0][1]);
+        w.MINZ = 0, w.MAXZ = float(w.Viewport[2][0]);
+        spoctiVelikostiBodu(vm);  // point sizes and moving counts for the zoom
+
+        for (uint8_t p = 1; p <= 3; ++p) sestavBody(tk, w, p, false, q.podlaha[p - 1u]);
+        q.ok = true;
+        return q;
+    }();
+    return p;
+}
+
+// Viewport and projection of one data window of the three-window layout.
+void oknoDat(uint8_t p) {
+    const Window_Data_Rec& w = aktualniVM().Offset1;
+    const auto& v = w.Viewport;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    switch (p) {
+        case 1:
+            glViewport(53, 23, v[0][0], v[0][1]);
+            glOrtho(w.MINX, w.MAXX, w.MAXY, w.MINY, -w.MINZ + 1, -w.MAXZ - 1);
+            break;
+        case 2:
+            glViewport(53, v[0][1] + 43, v[1][0], v[1][1]);
+            glOrtho(w.MINX, w.MAXX, w.MAXZ, w.MINZ, w.MAXY + 1, w.MINY - 1);
+            break;
+        case 3:
+            glViewport(v[0][0] + 73, 23, v[2][0], v[2][1]);
+            glOrtho(w.MINZ, w.MAXZ, w.MAXY, w.MINY, w.MINX - 1, w.MAXX + 1);
+            break;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    if (p == 2) glRotatef(270, 1, 0, 0);
+    if (p == 3) glRotatef(90, 0, 1, 0);
+}
+
+void snimek(benchmark::State& state, bool pohyb, bool silne) {
+    Prostredi& p = prostredi();
+    if (!p.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    Nastaveni = vychoziNastaveni();
+    if (silne) Nastaveni.Redukce_Hodnoty = {1, 0, 101, 0};  // thin every level at any zoom
+    spoctiVelikostiBodu(aktualniVM());
+    Stav_VM.Pohyb = pohyb;
+    for (auto _ : state) {
+        DrawScene(kSirka, kVyska, 1.0);
+        glFinish();
+    }
+    Stav_VM.Pohyb = false;
+    state.counters["bodu"] = double(kBodu);
+}
+
+void BM_PlnySnimek(benchmark::State& state) { snimek(state, false, false); }
+void BM_PohybVychoziRedukce(benchmark::State& state) { snimek(state, true, false); }
+void BM_PohybSilnaRedukce(benchmark::State& state) { snimek(state, true, true); }
+
+void BM_Podlaha(benchmark::State& state) {
+    Prostredi& p = prostredi();
+    if (!p.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    for (auto _ : state) {
+        glViewport(0, 0, kSirka, kVyska);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (uint8_t w = 1; w <= 3; ++w) {
+            oknoDat(w);
+            kresliBody(p.podlaha[w - 1u]);
+        }
+        glFinish();
+    }
+    uint64_t ctverce = 0;
+    for (const auto& b : p.podlaha) ctverce += b.ctverce();
+    state.counters["ctvercu"] = double(ctverce);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlnySnimek)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PohybVychoziRedukce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PohybSilnaRedukce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
