@@ -115,9 +115,46 @@ void VytvorPolozkyListu(QMainWindow*) {
     K.PL_PAN8UD1 = ud;
 }
 
+namespace {
+
+// "Přehled dat" of the loaded kind: the settings viewers 1 (MICROPLUS I), 2 (MICROPLUS II)
+// and 3 (drawing data set) share the one item of the "Soubor" menu and toolbar, which
+// runs whichever of them is enabled (the loaded kind enables one).
+void sladPrehledDat() {
+    QAction* p = Komponenty_Plocha.PL_PrehledDat;
+    if (!p) return;
+    p->setEnabled(akce(1)->isEnabled() || akce(2)->isEnabled() || akce(3)->isEnabled());
+}
+
+void nahradPrikaz2(QWidget* kde) {
+    kde->insertAction(akce(2), Komponenty_Plocha.PL_PrehledDat);
+    kde->removeAction(akce(2));
+}
+
+}  // namespace
+
 void VytvorNabidky(QMainWindow* okno) {
     VytvorMenu(okno);
     VytvorPolozkyListu(okno);
+    auto& K = Komponenty_Plocha;
+    QAction* a2 = akce(2);
+    auto* p = new QAction(a2->icon(), a2->text(), K.PL_ActionList_N);
+    p->setObjectName(QStringLiteral("PL_PrehledDat"));
+    p->setToolTip(a2->toolTip());
+    p->setStatusTip(a2->statusTip());
+    K.PL_PrehledDat = p;
+    QObject::connect(p, &QAction::triggered, p, [] {
+        for (int n : {1, 2, 3}) {
+            if (akce(n)->isEnabled()) {
+                akce(n)->trigger();
+                return;
+            }
+        }
+    });
+    nahradPrikaz2(K.PL_SUBMENU[0]);
+    nahradPrikaz2(list(1));
+    for (int n : {1, 2, 3}) QObject::connect(akce(n), &QAction::changed, p, sladPrehledDat);
+    sladPrehledDat();
 }
 
 void NastavListy(QMainWindow* okno) {

@@ -97,6 +97,9 @@ struct Komponenty_Plocha_Rec {
     std::array<std::vector<QAction*>, prikazy::kPocetListu> PL_PANITE;  // toolbar items, index = toolbar
     std::array<std::vector<QAction*>, prikazy::kPocetListu> PL_PANSEP;
     std::vector<QAction*> PL_PAN2ITE;  // takt items of the "Takty" toolbar
+    // The one "Přehled dat" item of the "Soubor" menu and toolbar: runs whichever of the
+    // viewers 1, 2, 3 the loaded kind has enabled; disabled while none is.
+    QAction* PL_PrehledDat = nullptr;
     std::array<QLabel*, 4> PL_PAN8LA1{};
     std::array<QLabel*, 4> PL_PAN8PA1{};
     TUpDown* PL_PAN8UD1 = nullptr;

@@ -100,7 +100,12 @@ TEST(MainWindow, StartUseAndClose) {
               (QStringList{"Otevřít soubor...", "Přehled dat", "|", "Uložit soubor", "Uložit soubor jako...",
                            "Zavřít soubor", "|", "Parametry PD", "Parametry GD", "Parametry VD", "|", "Tisk",
                            "Konec"}));
-    EXPECT_EQ(K.PL_SUBMENU[0]->actions()[1], akce(2));  // the MICROPLUS II viewer
+    // "Přehled dat" runs the viewer of the loaded kind; without data it is disabled.
+    QAction* prehled = K.PL_SUBMENU[0]->actions()[1];
+    EXPECT_EQ(prehled, K.PL_PrehledDat);
+    EXPECT_EQ(listy(1)->actions()[1], K.PL_PrehledDat);
+    EXPECT_FALSE(prehled->isEnabled());
+    EXPECT_FALSE(prehled->icon().isNull());
     EXPECT_EQ(texty(K.PL_SUBMENU[1]->actions()).mid(0, 4),
               (QStringList{"Panely", "|", "Stavový řádek", "|"}));
     EXPECT_EQ(texty(K.PL_SUBMENU[8]->actions()),
@@ -176,6 +181,23 @@ TEST(MainWindow, StartUseAndClose) {
     // The tool buttons follow commands 60 .. 64 (disabled without data).
     EXPECT_EQ(K.PL_Button_NeGL_HL_TMS[0]->text(), QStringLiteral("Jdi na"));
     EXPECT_FALSE(K.PL_Button_NeGL_HL_TMS[4]->isEnabled());
+
+    // With MICROPLUS I data the item runs viewer 1, with MICROPLUS II viewer 2.
+    std::vector<int> spustene;
+    for (int n : {1, 2, 3}) K.Obsluha[static_cast<size_t>(n)] = [&spustene, n](QObject*) { spustene.push_back(n); };
+    povol(1, true);
+    EXPECT_TRUE(prehled->isEnabled());
+    prehled->trigger();
+    povol(1, false);
+    povol(2, true);
+    prehled->trigger();
+    povol(2, false);
+    EXPECT_FALSE(prehled->isEnabled());
+    prehled->trigger();
+    EXPECT_EQ(spustene, (std::vector<int>{1, 2}));
+    K.Obsluha[1] = [](QObject*) { ZobrazCteniMP1(); };
+    K.Obsluha[2] = [](QObject*) { ZobrazCteniMP2(); };
+    K.Obsluha[3] = nullptr;
 
     // The view panel has the keyboard focus.
     ASSERT_FALSE(K.PL_PanelGL_GL.empty());
