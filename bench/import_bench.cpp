@@ -110,9 +110,12 @@ void importFile(benchmark::State& state, const QString& path, Import import) {
         resetPeak();
         state.ResumeTiming();
         {
+            // As the program's import: the file mapped, its peaks read with positioned reads.
             FileBytes f(path);
+            QFile bulk(path);
+            const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
             ScanImportDiagnostics diag;
-            import(f.data(), f.size(), *vm, diag, f.isMapped());
+            import(f.data(), f.size(), *vm, diag, fd);
         }
         state.PauseTiming();
         peakMb = double(statusKb("VmHWM:") - base) / 1024;
@@ -130,20 +133,20 @@ void importFile(benchmark::State& state, const QString& path, Import import) {
 
 void BM_ReadBytesMP2(benchmark::State& state) { readFile(state, mp2File()); }
 void BM_ImportMP2(benchmark::State& state) {
-    importFile(state, mp2File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, bool mapped) {
-        importMP2(d, n, vm, diag, QString(), QString(), mapped);
+    importFile(state, mp2File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int fd) {
+        importMP2(d, n, vm, diag, QString(), QString(), fd);
     });
 }
 void BM_ReadBytesMP1(benchmark::State& state) { readFile(state, mp1File()); }
 void BM_ImportMP1(benchmark::State& state) {
-    importFile(state, mp1File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, bool) {
+    importFile(state, mp1File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int) {
         importMP1(d, n, vm, diag);
     });
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadBytesMP2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
-BENCHMARK(BM_ImportMP2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadBytesMP1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
-BENCHMARK(BM_ImportMP1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadBytesMP2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ImportMP2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadBytesMP1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ImportMP1)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,9 +1,13 @@
 #include "CteMP2Unit.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+
+#include <QFile>
 
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
@@ -336,8 +340,11 @@ struct Section20 {
 
 // Walks section 20 without storing anything: every raster's count must fit in the file.
 // `perPeak(entry)` sees each entry (for counting).
-template <typename F, typename G>
-Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perPeak, G&& afterRaster) {
+template <typename F, typename G, typename H = void (*)(uint32_t, size_t),
+          typename C = uint32_t (*)(const uint8_t*, size_t)>
+Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perPeak, G&& afterRaster,
+                         H&& beforeRaster = [](uint32_t, size_t) {},
+                         C&& countAt = [](const uint8_t* q, size_t at) { return le32(q + at); }) {
     Section20 s;
     if (size < off20 || size - off20 < 28)
         throw FileFormatError(kNotMP2 + QStringLiteral("sekce 20 (data) je kratší než její hlavička. "
@@ -358,9 +365,10 @@ Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perP
                                                        "Soubor je poškozený nebo zkrácený.")
                                             .arg(s.basic.dwRasters));
     for (uint32_t ra = 0; ra < s.basic.dwRasters; ++ra) {
+        beforeRaster(ra, pos);
         if (size - pos < 4)
             throw FileFormatError(kNotMP2 + QStringLiteral("data rastru %1 chybí, soubor je zkrácený.").arg(ra));
-        const uint32_t cnt = le32(p + pos);
+        const uint32_t cnt = countAt(p, pos);
         pos += 4;
         if (uint64_t(cnt) > (size - pos) / kMP2PeakEntrySize)
             throw FileFormatError(kNotMP2 + QStringLiteral("raster %1 udává %2 záznamů, soubor končí dřív "
@@ -372,6 +380,46 @@ Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perP
         pos += size_t(cnt) * kMP2PeakEntrySize;
         s.peaks += cnt;
         afterRaster(pos);
+    }
+    return s;
+}
+
+// A run of rasters handled by one worker: rasters r0..r1-1, raster r0's count at pos0.
+struct RasterBlock {
+    uint32_t r0 = 0, r1 = 0;
+    size_t pos0 = 0;
+};
+
+// Checks the raster counts of section 20 in order (the peaks themselves are not read)
+// and splits the rasters into about `parts` blocks of similar byte size.
+Section20 layoutSection20(const BulkSource& src, uint32_t off20, size_t parts, std::vector<RasterBlock>& blocks) {
+    const auto* p = reinterpret_cast<const uint8_t*>(src.data);
+    const size_t size = src.size;
+    BulkWindow win(src, size_t(64) << 10);
+    const size_t first = size_t(off20) + 28;
+    const size_t span = size > first ? size - first : 0;
+    const size_t blockBytes = span / std::max<size_t>(parts, 1) + 1;
+    RasterBlock cur;
+    size_t next = 0;
+    Section20 s = checkSection20(
+        p, size, off20, [](const uint8_t*) {},
+        [&](size_t) {}, [&](uint32_t ra, size_t countPos) {
+            if (ra == 0) {
+                cur.r0 = 0;
+                cur.pos0 = countPos;
+                next = countPos + blockBytes;
+            } else if (countPos >= next) {
+                cur.r1 = ra;
+                blocks.push_back(cur);
+                cur.r0 = ra;
+                cur.pos0 = countPos;
+                next = countPos + blockBytes;
+            }
+        },
+        [&](const uint8_t*, size_t at) { return le32(win.at(at, 4)); });
+    if (s.basic.dwRasters > 0) {
+        cur.r1 = s.basic.dwRasters;
+        blocks.push_back(cur);
     }
     return s;
 }
@@ -463,11 +511,10 @@ bool cteMP2Data(const char* data, size_t size, const PMPRecord& h, DMPRecord& ou
 }
 
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag, const QString& nameMP,
-               const QString& nameVM, bool releaseMappedPages) {
+               const QString& nameVM, int bulkFd) {
     auto hp = std::make_unique<PMPRecord>();
     cteMP2Parametry(data, size, *hp);
     const PMPRecord& h = *hp;
-    const auto* p = reinterpret_cast<const uint8_t*>(data);
     const size_t n = h.Offset3.Channel.size();
 
     // Reading: check section 20 whole and count the peaks of every takt.
@@ -481,21 +528,49 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
         ui().pause(300);
         return;
     }
-    // counts[nChanlD]; 0 and those above n are strays, as are amplitudes above 100.
-    std::vector<uint64_t> counts(256, 0);
-    uint64_t strayAmp = 0;
-    PageReleaser release(data, releaseMappedPages);
-    const Section20 sec = checkSection20(
-        p, size, off20,
-        [&](const uint8_t* e) {
-            if (e[2] > 100) ++strayAmp;
-            else ++counts[e[0]];
+    // The rasters are checked in order (counts only), then split into blocks of about
+    // equal size that are counted and later filled side by side.
+    std::vector<RasterBlock> blocks;
+    const BulkSource src{data, size, bulkFd};
+    const Section20 sec = layoutSection20(src, off20, parallelBlocks(size - off20), blocks);
+    struct BlockCounts {
+        std::array<uint64_t, 256> perChannel{};  // by nChanlD; 0 and those above n are strays
+        uint64_t strayAmp = 0;
+    };
+    std::vector<BlockCounts> bc(blocks.size());
+    std::atomic<uint64_t> rastersDone{0};
+    const uint64_t R = sec.basic.dwRasters;
+    auto showProgress = [&] {
+        setProgress(Procenta_MP2, R ? num::Round<int>((long double)rastersDone.load() / R * 100) : 0);
+    };
+    runBlocks(
+        blocks.size(),
+        [&](size_t b) {
+            const RasterBlock& blk = blocks[b];
+            BlockCounts& c = bc[b];
+            BulkWindow win(src, kBulkWindow);
+            size_t pos = blk.pos0;
+            for (uint32_t ra = blk.r0; ra < blk.r1; ++ra) {
+                const uint32_t cnt = le32(win.at(pos, 4));
+                pos += 4;
+                for (uint32_t i = 0; i < cnt; ++i, pos += kMP2PeakEntrySize) {
+                    const uint8_t* e = win.at(pos, kMP2PeakEntrySize);
+                    if (e[2] > 100) ++c.strayAmp;
+                    else ++c.perChannel[e[0]];
+                }
+                rastersDone.fetch_add(1, std::memory_order_relaxed);
+            }
         },
-        [&](size_t pos) { release.upTo(pos); });
-    release.reset();
+        showProgress);
     setProgress(Procenta_MP2, 100);
     ui().pause(300);
 
+    std::vector<uint64_t> counts(256, 0);
+    uint64_t strayAmp = 0;
+    for (const BlockCounts& c : bc) {
+        for (size_t k = 0; k < 256; ++k) counts[k] += c.perChannel[k];
+        strayAmp += c.strayAmp;
+    }
     uint64_t strayChannel = counts[0];
     counts[0] = 0;
     for (size_t c = n + 1; c < 256; ++c) {
@@ -627,29 +702,42 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
             if (perTakt[k] > 0)
                 outs[k + 1] = Out{t.N_Step.data(), t.Step.data(), t.OR_Amplitude.data(), t.OR_Position.data()};
         }
-        // Second pass: every stored peak straight into its takt's arrays, in file order.
-        std::vector<uint32_t> cursor(256, 0);
-        const uint32_t R = sec.basic.dwRasters;
-        size_t pos = sec.firstRaster;
-        for (uint32_t ra = 0; ra < R; ++ra) {
-            const uint32_t cnt = le32(p + pos);
-            pos += 4;
-            const uint8_t* e = p + pos;
-            const uint16_t nStep = uint16_t(ra);
-            const uint8_t step = (ra & 1u) ? 0 : 1;
-            for (uint32_t i = 0; i < cnt; ++i, e += kMP2PeakEntrySize) {
-                const Out& o = outs[e[0]];
-                if (o.pos == nullptr || e[2] > 100) continue;
-                const uint32_t j = cursor[e[0]]++;
-                o.nStep[j] = nStep;
-                o.step[j] = step;
-                o.amp[j] = e[2];
-                o.pos[j] = Position{double(lef32(e + 8)), double(lef32(e + 12)), double(le16(e + 4))};
-            }
-            pos += size_t(cnt) * kMP2PeakEntrySize;
-            release.upTo(pos);
-            setProgress(Procenta_MP2, num::Round<int>((long double)ra / R * 100));
+        // Second pass: every stored peak straight into its takt's arrays, in file order;
+        // each block starts where the peaks of the blocks before it end.
+        std::vector<std::array<uint32_t, 256>> start(blocks.size());
+        std::array<uint32_t, 256> run{};
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            start[b] = run;
+            for (size_t k = 1; k <= n; ++k) run[k] += uint32_t(bc[b].perChannel[k]);
         }
+        rastersDone = 0;
+        setProgress(Procenta_MP2, 0);
+        runBlocks(
+            blocks.size(),
+            [&](size_t b) {
+                const RasterBlock& blk = blocks[b];
+                std::array<uint32_t, 256> cursor = start[b];
+                BulkWindow win(src, kBulkWindow);
+                size_t pos = blk.pos0;
+                for (uint32_t ra = blk.r0; ra < blk.r1; ++ra) {
+                    const uint32_t cnt = le32(win.at(pos, 4));
+                    pos += 4;
+                    const uint16_t nStep = uint16_t(ra);
+                    const uint8_t step = (ra & 1u) ? 0 : 1;
+                    for (uint32_t i = 0; i < cnt; ++i, pos += kMP2PeakEntrySize) {
+                        const uint8_t* e = win.at(pos, kMP2PeakEntrySize);
+                        const Out& o = outs[e[0]];
+                        if (o.pos == nullptr || e[2] > 100) continue;
+                        const uint32_t j = cursor[e[0]]++;
+                        o.nStep[j] = nStep;
+                        o.step[j] = step;
+                        o.amp[j] = e[2];
+                        o.pos[j] = Position{double(lef32(e + 8)), double(lef32(e + 12)), double(le16(e + 4))};
+                    }
+                    rastersDone.fetch_add(1, std::memory_order_relaxed);
+                }
+            },
+            showProgress);
     }
     commitImportedScan(std::move(s), vm);
 }
@@ -696,8 +784,12 @@ void NactiMP2() {
     Scan_Import_Diagnostics = ScanImportDiagnostics{};
     ui().pause(300);
     try {
+        // The peaks are read with positioned reads, not through the mapping, so a large
+        // file does not stay resident beside the data set being built.
+        QFile bulk(path);
+        const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
         importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
-                  f.isMapped());
+                  fd);
     } catch (...) {
         ui().progressEnd();
         throw;

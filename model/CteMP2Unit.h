@@ -309,9 +309,8 @@ void cteMP2Parametry(const char* data, size_t size, PMPRecord& out);
 // False when the file has no section 20 (out untouched).
 bool cteMP2Data(const char* data, size_t size, const PMPRecord& header, DMPRecord& out);
 // The import of a whole file's bytes into `vm`; `vm` is changed only when the bytes
-// were accepted. With releaseMappedPages (only for a read-only file mapping) the pages
-// of the peak section are given back once used, so the mapping does not stay resident
-// beside the data set being built.
+// were accepted. With bulkFd (an open descriptor of the same file) the peak section is
+// read with positioned reads instead of through `data`, so that a mapped file does not
+// become resident beside the data set being built.
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag,
-               const QString& nameMP = QString(), const QString& nameVM = QString(),
-               bool releaseMappedPages = false);
+               const QString& nameMP = QString(), const QString& nameVM = QString(), int bulkFd = -1);

@@ -111,8 +111,6 @@ public:
     const char* data() const { return data_; }
     size_t size() const { return size_; }
     BinaryReader reader() const { return BinaryReader(data_, size_); }
-    // True when the bytes are a read-only mapping of the file (not a copy).
-    bool isMapped() const { return data_ != nullptr && copy_.isEmpty(); }
 
 private:
     std::unique_ptr<QFile> file_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <thread>
 #ifdef __linux__
@@ -10,6 +13,7 @@
 #endif
 
 #include "ScanImportDiagnostics.h"
+#include "errors.h"
 #include "ui_callbacks.h"
 
 ScanImportDiagnostics Scan_Import_Diagnostics;
@@ -157,16 +161,62 @@ void commitImportedScan(ImportedScan&& s, VM_Rec& vm) {
     pe.Peak_Channels = std::move(s.Peak_Channels);
 }
 
-void PageReleaser::upTo(size_t pos) {
-#ifdef __linux__
-    constexpr size_t kBlock = size_t(32) << 20;
-    if (!on_ || pos < done_ + kBlock) return;
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t start = done_ / page * page;
-    const size_t end = pos / page * page;
-    if (end > start) madvise(const_cast<char*>(base_) + start, end - start, MADV_DONTNEED);
-    done_ = end;
-#else
-    (void)pos;
-#endif
+void BulkWindow::refill(size_t pos) {
+    if (buf_.size() < cap_) buf_.resize(cap_);
+    const size_t want = std::min(cap_, src_.size - std::min(pos, src_.size));
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t r = ::pread(src_.fd, buf_.data() + got, want - got, off_t(pos + got));
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    if (got < want)
+        throw FileIoError(QStringLiteral("Soubor nelze přečíst: během čtení skončil dřív, než měl (%1 bajtů).")
+                              .arg(src_.size));
+    start_ = pos;
+    end_ = pos + got;
+}
+
+size_t parallelBlocks(size_t bytes) {
+    if (bytes < (size_t(16) << 20)) return 1;
+    const size_t hw = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<size_t>(std::min<size_t>(hw, 16), bytes / (size_t(4) << 20));
+}
+
+void runBlocks(size_t n, const std::function<void(size_t)>& work, const std::function<void()>& progress) {
+    if (n == 0) return;
+    if (n == 1) {
+        work(0);
+        progress();
+        return;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    size_t finished = 0;
+    std::vector<std::exception_ptr> errors(n);
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                work(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(m);
+            ++finished;
+            cv.notify_one();
+        });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        while (finished < n) {
+            cv.wait_for(lock, std::chrono::milliseconds(50));
+            lock.unlock();
+            progress();
+            lock.lock();
+        }
+    }
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
 }

@@ -3,6 +3,7 @@
 // from the MICROPLUS header, the start values of a takt that receives peaks, and the
 // commit of the temporaries into the data set.
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -36,16 +37,38 @@ void beginImportedScan(const VM_Rec& vm, ImportedScan& s);
 // Moves the temporaries into the data set; nothing here can fail.
 void commitImportedScan(ImportedScan&& s, VM_Rec& vm);
 
-// Gives back the pages of a read-only file mapping that a pass has finished with, a
-// large block at a time; the next pass maps them again from the page cache.
-class PageReleaser {
+// Where the passes over the peaks read the file: the bytes in memory, or, when fd is an
+// open descriptor of the same file, positioned reads into a window of each reader's own.
+struct BulkSource {
+    const char* data = nullptr;
+    size_t size = 0;
+    int fd = -1;
+};
+constexpr size_t kBulkWindow = size_t(1) << 20;
+
+class BulkWindow {
 public:
-    PageReleaser(const char* base, bool enabled) : base_(base), on_(enabled) {}
-    void upTo(size_t pos);
-    void reset() { done_ = 0; }
+    BulkWindow(const BulkSource& src, size_t capacity) : src_(src), cap_(capacity) {}
+    // The bytes pos..pos+len-1 (len at most the capacity; the caller has checked them
+    // against the size). Throws FileIoError when the file cannot be read.
+    const uint8_t* at(size_t pos, size_t len) {
+        if (src_.fd < 0) return reinterpret_cast<const uint8_t*>(src_.data) + pos;
+        if (pos < start_ || pos + len > end_) refill(pos);
+        return buf_.data() + (pos - start_);
+    }
 
 private:
-    const char* base_;
-    bool on_;
-    size_t done_ = 0;
+    void refill(size_t pos);
+    BulkSource src_;
+    size_t cap_;
+    std::vector<uint8_t> buf_;
+    size_t start_ = 0, end_ = 0;
 };
+
+// How many blocks a pass over `bytes` bytes is split into (1 for small files).
+size_t parallelBlocks(size_t bytes);
+
+// Runs work(0..n-1), each on its own thread when n > 1; meanwhile the calling thread
+// calls progress() now and then, so the splash stays alive. A worker's exception is
+// passed on after all have finished.
+void runBlocks(size_t n, const std::function<void(size_t)>& work, const std::function<void()>& progress);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -549,6 +550,62 @@ TEST(MP2Import, RandomBytesNeverCrash) {
         } catch (const FileFormatError&) {
             expectClean(*r);
         }
+    }
+}
+
+// ---------------------------------------------------------------- a large file
+
+TEST(MP2Import, LargeFileInBlocksFromMemoryAndFromTheFile) {
+    // 61 rasters of 10,001 peaks (about 19.5 MB): the peak passes run in several blocks
+    // and the file reader refills its windows. Takts 1..3 in turn: global peak g goes to
+    // takt g % 3, raster g / 10001, index i = g % 10001; amplitude 1 + g % 100, depth
+    // 100 + g % 400, X = i (odd rasters run back: 10000 - i), Y = raster.
+    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/mp2_large.scn");
+    mp2::SyntheticSpec spec;
+    spec.numTakts = 3;
+    spec.rasters = 61;
+    spec.peaksPerRaster = 10001;
+    ASSERT_EQ(mp2::writeSynthetic(path, spec), 610061);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    auto fromMemory = importBytes(bytes);
+    auto fromFile = freshSlot();
+    importMP2(bytes.constData(), size_t(bytes.size()), fromFile->vm, fromFile->diag, QString(), QString(),
+              f.handle());
+    for (const Imported* r : {fromMemory.get(), fromFile.get()}) {
+        const Pulse_Echo_Data_Rec& pe = *r->vm.Offset8;
+        EXPECT_EQ(pe.Suma_Indication, 610061u);
+        ASSERT_EQ(pe.Peak_Channels.size(), 3u);
+        // 610061 = 3 * 203353 + 2
+        EXPECT_EQ(pe.Peak_Channels[0].Suma_chanel_All, 203354u);
+        EXPECT_EQ(pe.Peak_Channels[1].Suma_chanel_All, 203354u);
+        EXPECT_EQ(pe.Peak_Channels[2].Suma_chanel_All, 203353u);
+        // Takt 1, j = 3334: g = 10003, raster 1, i = 2 -> X 9998, Y 1, amp 4, depth 103.
+        const Peak_Channels_rec& t1 = pe.Peak_Channels[1];
+        EXPECT_EQ(t1.OR_Amplitude.at(3334), 4);
+        expectPos(t1.OR_Position.at(3334), 9998, 1, 103);
+        EXPECT_EQ(t1.N_Step.at(3334), 1);
+        EXPECT_EQ(t1.Step.at(3334), 0);
+        // Takt 2's last peak: g = 610058, raster 60, i = 9998 -> amp 59, depth 158.
+        const Peak_Channels_rec& t2 = pe.Peak_Channels[2];
+        EXPECT_EQ(t2.OR_Amplitude.back(), 59);
+        expectPos(t2.OR_Position.back(), 9998, 60, 158);
+        EXPECT_EQ(t2.N_Step.back(), 60);
+        EXPECT_EQ(t2.Step.back(), 1);
+        // Takt 0, j = 100004: g = 300012, raster 29 (290029), i = 9983 -> X 17, amp 13, depth 112.
+        const Peak_Channels_rec& t0 = pe.Peak_Channels[0];
+        EXPECT_EQ(t0.OR_Amplitude.at(100004), 13);
+        expectPos(t0.OR_Position.at(100004), 17, 29, 112);
+    }
+    for (size_t k = 0; k < 3; ++k) {
+        const Peak_Channels_rec& a = fromMemory->vm.Offset8->Peak_Channels[k];
+        const Peak_Channels_rec& b = fromFile->vm.Offset8->Peak_Channels[k];
+        EXPECT_EQ(a.OR_Amplitude, b.OR_Amplitude);
+        EXPECT_EQ(a.N_Step, b.N_Step);
+        EXPECT_TRUE(std::equal(a.OR_Position.begin(), a.OR_Position.end(), b.OR_Position.begin(), b.OR_Position.end(),
+                               [](const Position& x, const Position& y) { return x.X == y.X && x.Y == y.Y && x.Z == y.Z; }));
     }
 }
 
