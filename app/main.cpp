@@ -1,7 +1,7 @@
 // The program block: the application object, the main window, the message loop.
-#include <QApplication>
 #include <QSurfaceFormat>
 
+#include "mainwindow/AplikaceUnit.h"
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     QSurfaceFormat::setDefaultFormat(fmt);
 
-    QApplication app(argc, argv);
+    TAplikace app(argc, argv);
     GuiUi gui;
     setUi(&gui);
     int rc = 0;
