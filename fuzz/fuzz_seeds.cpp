@@ -6,7 +6,10 @@
 #include <QString>
 #include <cstdio>
 
+#include "drw_builder.h"
+#include "geo_builder.h"
 #include "mp1_builder.h"
+#include "otp_builder.h"
 #include "mp2_builder.h"
 #include "pd_builder.h"
 #include "pvz_builder.h"
@@ -132,6 +135,57 @@ bool parameterSeeds() {
     return ok;
 }
 
+// ---------------------------------------------------------------- drawing sets, results, geometry
+
+bool dataFileSeeds() {
+    bool ok = true;
+    fx::drw::File d;
+    d.NAME_MP = "MP1234.C";
+    d.NAME_PD = "PD1234.C";
+    fx::drw::HeaderBlock h;
+    h.Num_scan = "1234";
+    h.takts.resize(3);
+    h.takts[1].Probe_id = "S2";
+    d.block4 = h;
+    d.block7 = QByteArray(6, '\x01');
+    fx::drw::PulseEcho p;
+    p.takts = {{1, 10, QByteArray(4, 'x')}, {0, 0, {}}, {1, 3, {}}};
+    p.reverseOrder = true;
+    d.block8 = p;
+    ok &= seed("drw", QStringLiteral("three_takts"), fx::drw::fileBytes(d));
+    d.longStrings = true;
+    ok &= seed("drw", QStringLiteral("long_strings"), fx::drw::fileBytes(d));
+    ok &= seed("drw", QStringLiteral("header_only"), fx::drw::fileBytes(fx::drw::File{}));
+
+    fx::otp::File o;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("1234.C");
+    fx::otp::Takt t;
+    t.Stav = 4;
+    t.Angle = QStringLiteral("45");
+    t.indications.resize(2);
+    t.indications[0].Note = QStringLiteral("pozn");
+    t.indications[0].Image = 1;
+    s.takts = {t, fx::otp::Takt{}};
+    o.scans = {s, fx::otp::Scan{}};
+    fx::otp::Image im;
+    im.points.resize(3);
+    o.images = {im};
+    ok &= seed("otp", QStringLiteral("scans_images"), fx::otp::fileBytes(o));
+    o.longStrings = true;
+    ok &= seed("otp", QStringLiteral("long_strings"), fx::otp::fileBytes(o));
+    ok &= seed("otp", QStringLiteral("empty"), fx::otp::fileBytes(fx::otp::File{}));
+
+    fx::geo::File g;
+    g.N_Lines = 2;
+    fx::geo::Plane pl;
+    pl.lines.resize(2);
+    g.planes = {pl, fx::geo::Plane{}};
+    ok &= seed("geo", QStringLiteral("two_planes"), fx::geo::fileBytes(g));
+    ok &= seed("geo", QStringLiteral("empty"), fx::geo::fileBytes(fx::geo::File{}));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,5 +197,6 @@ int main(int argc, char** argv) {
     bool ok = true;
     ok &= scanSeeds();
     ok &= parameterSeeds();
+    ok &= dataFileSeeds();
     return ok ? 0 : 1;
 }
