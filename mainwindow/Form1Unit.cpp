@@ -125,9 +125,12 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::FormShow() {
+    QScreen* scr = screen();
+    // The screen's size first, so that a desktop without a window manager (which does
+    // not maximise) shows the whole window too.
+    if (scr) setGeometry(scr->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("ZEPT 3.1"));
-    QScreen* scr = screen();
     const QSize s = scr ? scr->size() : QSize(1920, 1080);
     // The program folder is the working directory.
     InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
