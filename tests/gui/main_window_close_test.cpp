@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,17 @@ TEST(MainWindowClose, UnwritableSettingsFileIsReportedAndTheWindowCloses) {
     ASSERT_TRUE(dir.isValid());
     // A folder in the place of the settings file: neither read nor written, even by root.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Vidometr.ini")));
+    // Pictures: 00 is damaged (not an image), 01 is PNG data under the .ico name, the
+    // rest are missing.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Icony")));
+    {
+        QFile f(dir.filePath(QStringLiteral("Icony/00.ico")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x00\x00\x01\x00\xff\xffnot an icon", 20));
+    }
+    QImage png(16, 16, QImage::Format_ARGB32);
+    png.fill(Qt::red);
+    ASSERT_TRUE(png.save(dir.filePath(QStringLiteral("Icony/01.ico")), "PNG"));
     const QString puvodni = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     recordingUi().messages.clear();
@@ -22,8 +35,11 @@ TEST(MainWindowClose, UnwritableSettingsFileIsReportedAndTheWindowCloses) {
     auto* okno = new TForm1;
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
-    // No icon files here: the commands simply have no pictures.
+    // A damaged or missing picture leaves its command without one; PNG data loads by content.
     EXPECT_TRUE(akce(0)->icon().isNull());
+    EXPECT_FALSE(akce(1)->icon().isNull());
+    EXPECT_FALSE(akce(2)->icon().isNull());
+    EXPECT_TRUE(akce(4)->icon().isNull());
     EXPECT_EQ(okno->windowTitle(), QStringLiteral("ZEPT 3.1"));
 
     recordingUi().messages.clear();
