@@ -1,5 +1,7 @@
 #include "CteMP1Unit.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "CteVMUnit.h"
@@ -155,17 +157,22 @@ inline uint32_t le32(const uint8_t* p) {
 //   sink.line(line_len, prev_line_len)
 //   sink.peak(channel, class, code, depth, axial, circ, lineIndex)
 //   sink.progress(pos)  - at line starts once pos passed sink.nextProgress
+//   sink.lineStart(pos, lineIndex) - before each line header
+// The walk starts at `from` with line index firstLine and stops before a line that
+// starts at `until` or later.
 // Peaks of channels from numChannels on and peaks with codes outside 1..16 are skipped
 // (counted in diag when given). Returns the number of lines.
 template <typename Sink>
 uint32_t walkStream(const uint8_t* p, size_t size, unsigned numChannels, Sink& sink,
-                    ScanImportDiagnostics* diag) {
-    size_t pos = kMP1StreamStart;
-    uint32_t lineIndex = 0;
+                    ScanImportDiagnostics* diag, size_t from = kMP1StreamStart, size_t until = SIZE_MAX,
+                    uint32_t firstLine = 0) {
+    size_t pos = from;
+    uint32_t lineIndex = firstLine;
     uint64_t skippedChannel = 0, skippedAmplitude = 0;
     size_t truncated = 0;
-    while (pos < size) {
+    while (pos < size && pos < until) {
         if (pos >= sink.nextProgress) sink.progress(pos);
+        sink.lineStart(pos, lineIndex);
         if (size - pos < 12) {
             truncated = size - pos;
             break;
@@ -244,6 +251,14 @@ struct StreamProgress {
         setProgress(Procenta_MP1, num::Round<int>((long double)(pos - kMP1StreamStart) / span * 100));
         nextProgress = pos + step;
     }
+    void lineStart(size_t, uint32_t) {}
+};
+
+// Where a block of lines starts, with the counts of every channel and class before it.
+struct StreamCheckpoint {
+    size_t pos = 0;
+    uint32_t lineIndex = 0;
+    std::vector<uint32_t> countsBefore;
 };
 
 struct CountSink : StreamProgress {
@@ -251,6 +266,15 @@ struct CountSink : StreamProgress {
     // counts[channel * 101 + class]
     std::vector<uint32_t> counts;
     uint64_t lines = 0;
+    // Block starts for the second pass, one every checkpointBytes of the stream.
+    std::vector<StreamCheckpoint> checkpoints;
+    size_t checkpointBytes = SIZE_MAX;
+    size_t nextCheckpoint = 0;
+    void lineStart(size_t pos, uint32_t lineIndex) {
+        if (pos < nextCheckpoint) return;
+        checkpoints.push_back({pos, lineIndex, counts});
+        nextCheckpoint = checkpointBytes == SIZE_MAX ? SIZE_MAX : pos + checkpointBytes;
+    }
     void line(uint32_t, uint32_t) {}
     void peak(uint8_t ch, uint8_t cls, uint8_t, uint16_t, int32_t, int32_t, uint32_t) {
         ++counts[size_t(ch) * 101 + cls];
@@ -494,6 +518,8 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     setProgress(Procenta_MP1, 0);
     CountSink counter(size);
     counter.counts.assign(size_t(n) * 101, 0);
+    const size_t blocks = parallelBlocks(size - kMP1StreamStart);
+    if (blocks > 1) counter.checkpointBytes = (size - kMP1StreamStart) / blocks + 1;
     walkStream(p, size, n, counter, &diag);
     setProgress(Procenta_MP1, 100);
     ui().pause(300);
@@ -591,8 +617,15 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
             uint8_t* amp;
             Position* pos;
         };
-        struct FillSink : StreamProgress {
-            using StreamProgress::StreamProgress;
+        struct FillSink {
+            size_t nextProgress = SIZE_MAX;
+            void progress(size_t) {}
+            std::atomic<uint64_t>* done = nullptr;
+            size_t lastPos = 0;
+            void lineStart(size_t pos, uint32_t) {
+                done->fetch_add(pos - lastPos, std::memory_order_relaxed);
+                lastPos = pos;
+            }
             uint32_t* cursor = nullptr;
             const Out* out = nullptr;
             void line(uint32_t, uint32_t) {}
@@ -604,15 +637,32 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                 o.amp[i] = cls;
                 o.pos[i] = Position{double(axial), double(circ), double(depth)};
             }
-        } filler(size);
+        };
         std::vector<Out> outs(n, Out{nullptr, nullptr, nullptr, nullptr});
         for (unsigned ch = 0; ch < n; ++ch) {
             Peak_Channels_rec& t = s.Peak_Channels[ch];
             outs[ch] = Out{t.N_Step.data(), t.Step.data(), t.OR_Amplitude.data(), t.OR_Position.data()};
         }
-        filler.cursor = cursor.data();
-        filler.out = outs.data();
-        walkStream(p, size, n, filler, nullptr);
+        // The blocks of lines found by the first pass are filled side by side; each starts
+        // its classes where the peaks of the lines before it end.
+        std::vector<StreamCheckpoint>& cps = counter.checkpoints;
+        if (cps.empty()) cps.push_back({kMP1StreamStart, 0, std::vector<uint32_t>(cursor.size(), 0)});
+        std::atomic<uint64_t> done{0};
+        const long double span = (long double)(size - kMP1StreamStart);
+        runBlocks(
+            cps.size(),
+            [&](size_t b) {
+                FillSink filler;
+                std::vector<uint32_t> cur(cursor);
+                for (size_t i = 0; i < cur.size(); ++i) cur[i] += cps[b].countsBefore[i];
+                filler.cursor = cur.data();
+                filler.out = outs.data();
+                filler.done = &done;
+                filler.lastPos = cps[b].pos;
+                const size_t until = b + 1 < cps.size() ? cps[b + 1].pos : SIZE_MAX;
+                walkStream(p, size, n, filler, nullptr, cps[b].pos, until, cps[b].lineIndex);
+            },
+            [&] { setProgress(Procenta_MP1, num::Round<int>((long double)done.load() / span * 100)); });
     }
     commitImportedScan(std::move(s), vm);
 }

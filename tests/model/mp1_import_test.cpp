@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -299,6 +300,46 @@ TEST(MP1Import, PeakCutShortAtTheEndIsDropped) {
     auto r = importBytes(b);
     EXPECT_EQ(r->vm.Offset8->Suma_Indication, 1u);
     EXPECT_EQ(r->diag.TruncatedTailBytes, 2u);
+}
+
+TEST(MP1Import, LargeFileFilledInBlocks) {
+    // 200 lines of 1000 groups of 25 peaks (about 21 MB), one channel: the second pass
+    // runs in several blocks of lines. Peak g has code 1 + g % 16, line g / 25000, group
+    // (g % 25000) / 25 (odd lines run back: axial 999 - group), depth 100 + g % 400.
+    // Each class holds 5,000,000 / 16 = 312,500 peaks; class of code k at index
+    // (k - 1) * 312500 + m holds peak g = (k - 1) + 16 m.
+    const QString path = QStringLiteral(TEST_OUTPUT_DIR "/mp1_large.scn");
+    mp1::SyntheticSpec spec;
+    spec.numChannels = 1;
+    spec.lines = 200;
+    spec.groupsPerLine = 1000;
+    spec.peaksPerGroup = 25;
+    ASSERT_EQ(mp1::writeSynthetic(path, spec), 5000000);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto r = importBytes(f.readAll());
+    const Peak_Channels_rec& t = r->vm.Offset8->Peak_Channels.at(0);
+    ASSERT_EQ(t.Suma_chanel_All, 5000000u);
+    struct Sample {
+        size_t index;
+        uint8_t amp;
+        double axial, line, depth;
+        uint8_t step;
+    } samples[] = {
+        {0, 7, 0, 0, 100, 0},                // g 0
+        {725100, 19, 64, 64, 102, 0},        // code 3, m 100100: g 1601602, line 64, group 64
+        {1423500, 32, 959, 111, 104, 1},     // code 5, m 173500: g 2776004, line 111, group 40
+        {2387500, 50, 0, 128, 107, 0},       // code 8, m 200000: g 3200007, line 128, group 0
+        {4999999, 100, 0, 199, 499, 1},      // code 16, last: g 4999999, line 199, group 999
+    };
+    for (const Sample& smp : samples) {
+        SCOPED_TRACE(smp.index);
+        EXPECT_EQ(t.OR_Amplitude.at(smp.index), smp.amp);
+        expectPos(t.OR_Position.at(smp.index), smp.axial, smp.line, smp.depth);
+        EXPECT_EQ(t.N_Step.at(smp.index), uint16_t(smp.line));
+        EXPECT_EQ(t.Step.at(smp.index), smp.step);
+    }
+    EXPECT_TRUE(std::is_sorted(t.OR_Amplitude.begin(), t.OR_Amplitude.end()));
 }
 
 // ---------------------------------------------------------------- damaged files
