@@ -260,6 +260,7 @@ void OtevritPDClick() {
 }
 
 void UlozitVMClick() {
+    VyprazdniObecNaKonci konec;
     const bool zeSouboruVM = !SOUB_VM.CeleJmeno.isEmpty() && !VM_Data.empty() && aktualniVM().Offset0.Type_File != 1;
     if (zeSouboruVM)
         zavolej(Sluzby.ZapisujVM);
@@ -267,7 +268,10 @@ void UlozitVMClick() {
         UlozitJakoVMClick();
 }
 
-void UlozitJakoVMClick() { ZobrazUlozeniVM(); }
+void UlozitJakoVMClick() {
+    VyprazdniObecNaKonci konec;
+    ZobrazUlozeniVM();
+}
 
 void Konec() {
     if (Form1) Form1->close();

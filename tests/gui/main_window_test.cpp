@@ -25,6 +25,7 @@
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/errors.h"
 #include "platform/MessageDialog.h"
@@ -305,6 +306,45 @@ TEST(MainWindow, StartUseAndClose) {
     akce(7)->trigger();
     EXPECT_EQ(odlozenych, 3);
     EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty());
+
+    // --- "Uložit soubor": a scan goes to the save-as window, a drawing set is written back.
+    int zapsano = 0;
+    Sluzby.ZapisujVM = [&] { ++zapsano; };
+    int ulozeni = 0;
+    nastavTvurceOkna(Okno::UlozeniVM, [&] {
+        ++ulozeni;
+        return new QDialog;
+    });
+    ASSERT_FALSE(VM_Data.empty());
+    SOUB_MP.CeleJmeno = QStringLiteral("SVAR1.SCN");
+    SOUB_VM.CeleJmeno = QStringLiteral("SVAR1.DRW");
+    povol(4, true);
+    povol(5, true);
+    QString titulekUlozeni;
+    auto zavriUlozeni = [&](QWidget* w) {
+        titulekUlozeni = w->windowTitle();
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    };
+    aktualniVM().Offset0.Type_File = 1;
+    priDalsimModalnim(zavriUlozeni);
+    akce(4)->trigger();
+    EXPECT_EQ(ulozeni, 1);
+    EXPECT_EQ(zapsano, 0);
+    EXPECT_EQ(titulekUlozeni, QStringLiteral("Uložení dat: SVAR1.SCN"));
+    aktualniVM().Offset0.Type_File = 2;
+    akce(4)->trigger();
+    EXPECT_EQ(ulozeni, 1);
+    EXPECT_EQ(zapsano, 1);
+    // "Uložit soubor jako..." always asks, here for the drawing set's name.
+    priDalsimModalnim(zavriUlozeni);
+    akce(5)->trigger();
+    EXPECT_EQ(ulozeni, 2);
+    EXPECT_EQ(titulekUlozeni, QStringLiteral("Uložení dat: SVAR1.DRW"));
+    aktualniVM().Offset0.Type_File = 0;
+    SOUB_MP.CeleJmeno.clear();
+    SOUB_VM.CeleJmeno.clear();
+    delete posledniOkno(Okno::UlozeniVM);
+    nastavTvurceOkna(Okno::UlozeniVM, nullptr);
 
     // --- launchers: a modeless window twice gives two instances, placed by the main window.
     std::vector<QWidget*> okna;
