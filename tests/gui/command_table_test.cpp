@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstring>
 
+#include "mainwindow/Form1Unit.h"
 #include "mainwindow/PrikazyTabulka.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "model/CteVMUnit.h"
@@ -256,4 +257,33 @@ TEST(Launchers, WindowNotYetThereDoesNothing) {
     ZobrazNastaveni();
     EXPECT_EQ(posledniOkno(Okno::Nastaveni), nullptr);
     EXPECT_FALSE(maTvurce(Okno::DAC));
+}
+
+TEST(FileCommands, DialogFiltersBecomeNameFilters) {
+    EXPECT_EQ(filtrDialogu(QStringLiteral("Soubor dat (*.SCN)|*.SCN|Soubor pro vidometr (*.DRW)|*.DRW|"
+                                          "Všechny soubory (*.*)|*.*")),
+              (QStringList{QStringLiteral("Soubor dat (*.SCN)"), QStringLiteral("Soubor pro vidometr (*.DRW)"),
+                           QStringLiteral("Všechny soubory (*)")}));
+    EXPECT_EQ(filtrDialogu(QStringLiteral("Soubor výsledků zaměřování (*.OTP)|*.OTP")),
+              QStringList{QStringLiteral("Soubor výsledků zaměřování (*.OTP)")});
+    // A description without its pattern gets it; a dangling description is dropped.
+    EXPECT_EQ(filtrDialogu(QStringLiteral("Geometrie|*.GEO;*.GD|Zbytek")),
+              QStringList{QStringLiteral("Geometrie (*.GEO *.GD)")});
+}
+
+TEST(FileCommands, ChosenNameIsSplitIntoFolderExtensionAndName) {
+    rozdelJmeno(QStringLiteral("/data/skeny/Svar.1.SCN"));
+    EXPECT_EQ(SPUB_OBEC.CeleCesta, QStringLiteral("/data/skeny/"));
+    EXPECT_EQ(SPUB_OBEC.CelePripona, QStringLiteral(".SCN"));
+    EXPECT_EQ(SPUB_OBEC.CeleJmeno, QStringLiteral("Svar.1.SCN"));
+    EXPECT_TRUE(SPUB_OBEC.CeleSken.isEmpty());
+    rozdelJmeno(QStringLiteral("/data/README"));
+    EXPECT_EQ(SPUB_OBEC.CeleCesta, QStringLiteral("/data/"));
+    EXPECT_TRUE(SPUB_OBEC.CelePripona.isEmpty());
+    EXPECT_EQ(SPUB_OBEC.CeleJmeno, QStringLiteral("README"));
+    // The folder and the name join back into the chosen path.
+    rozdelJmeno(QStringLiteral("/a/b.OTP"));
+    EXPECT_EQ(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno), QStringLiteral("/a/b.OTP"));
+    vyprazdniObec();
+    EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty() && SPUB_OBEC.CeleJmeno.isEmpty() && SPUB_OBEC.CelePripona.isEmpty());
 }
