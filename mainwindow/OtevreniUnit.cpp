@@ -1,0 +1,235 @@
+#include "OtevreniUnit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QToolBar>
+#include <QThread>
+#include <QWidget>
+
+#include "Form1Unit.h"
+#include "JeFormUnit.h"
+#include "PlochaUnit.h"
+#include "SluzbyUnit.h"
+#include "TaktyUnit.h"
+#include "UlozeniVMForm.h"
+#include "VyberPDForm.h"
+#include "ZobrazUnit.h"
+#include "model/CteGDUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteMP1Unit.h"
+#include "model/CteMP2Unit.h"
+#include "model/CtePD2XmlUnit.h"
+#include "model/CtePDUnit.h"
+#include "model/CteVMSouborUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/JeSouborMP.h"
+#include "model/OtevritSouborUnit.h"
+#include "model/PocitejThread.h"
+#include "model/SouboryUnit.h"
+#include "model/TypyUnit.h"
+#include "model/errors.h"
+
+namespace {
+
+bool g_otevira = false;
+bool g_ceka = false;
+
+// Marks an open under way for as long as it lasts.
+struct Zaneprazdneni {
+    bool& f;
+    bool puvodni;
+    explicit Zaneprazdneni(bool& flag) : f(flag), puvodni(flag) { f = true; }
+    ~Zaneprazdneni() { f = puvodni; }
+};
+
+// A redraw that never comes must not hold the program for ever.
+constexpr int kMaxCekaniMs = 5000;
+
+void prevezmiObec(QString& cesta, QString& pripona, QString& jmeno) {
+    cesta = SPUB_OBEC.CeleCesta;
+    pripona = SPUB_OBEC.CelePripona;
+    jmeno = SPUB_OBEC.CeleJmeno;
+}
+
+// A failed open leaves a closed, clean data set and says what went wrong.
+void neuspech(const QString& text) {
+    ZavritMPVM();
+    HlasChybu(text);
+}
+
+void otevriSken() {
+    if (!JeSouborMP()) {
+        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+        return;
+    }
+    prevezmiObec(SOUB_MP.CeleCesta, SOUB_MP.CelePripona, SOUB_MP.CeleJmeno);
+    NastavSkenZeJmena(SOUB_MP.CeleJmeno);
+    CekejNaPrekresleni();
+    if (SOUB_MP.MP_Version == 1)
+        NactiMP1();
+    else
+        NactiMP2();
+    const VM_Rec& vm = aktualniVM();
+    // A scan without a single recorded peak has nothing to show or recompute.
+    if (!drziData(vm) || !maTaktSDaty(vm)) {
+        neuspech(QStringLiteral("Soubor neobsahuje žádná data"));
+        return;
+    }
+    NastavPoNacteni();
+
+    SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
+    SPUB_OBEC.CelePripona.clear();
+    SPUB_OBEC.CeleJmeno = ocekavaneJmenoPD(SPUB_PROG.CeleSken, SPUB_PROG.CeleOrientace);
+    SPUB_OBEC.CeleSken = ocekavanySkenPD(SPUB_PROG.CeleSken, SPUB_PROG.CeleOrientace);
+    OtevritPD();
+    vyprazdniObec();
+
+    Stav_VM.Pocitej_Polohy = true;
+    Stav_VM.Pocitej_Amplitudy = true;
+    Stav_VM.Pocitej_Body = true;
+    Stav_VM.Pocitej_Oblasti = true;
+    SpustPocitejData(true, 0, true);
+}
+
+void otevriVM() {
+    if (!JeSouborVM()) {
+        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - VM"));
+        return;
+    }
+    prevezmiObec(SOUB_VM.CeleCesta, SOUB_VM.CelePripona, SOUB_VM.CeleJmeno);
+    NastavSkenZeJmena(SOUB_VM.CeleJmeno);
+    CteVMHlavicku();
+    CteVMPulseEcho();
+    if (!drziData(aktualniVM())) {
+        neuspech(QStringLiteral("Soubor neobsahuje žádná data"));
+        return;
+    }
+    NastavPoNacteni();
+}
+
+}  // namespace
+
+bool SouboroveCestyZaneprazdneny() { return g_otevira || g_ceka || Stav_VM.Prelet; }
+
+void CekejNaPrekresleni() {
+    Zaneprazdneni z(g_ceka);
+    QElapsedTimer t;
+    t.start();
+    while (Stav_VM.Obnovit && t.elapsed() < kMaxCekaniMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (Stav_VM.Obnovit) QThread::msleep(2);
+    }
+}
+
+void HlasChybu(const QString& text) {
+    CekejNaPrekresleni();
+    ukazChybu(text);
+}
+
+void OtevritMPVM() {
+    if (g_otevira || VM_Data.empty()) return;
+    Zaneprazdneni z(g_otevira);
+    const DruhPripony druh = druhPripony(SPUB_OBEC.CelePripona);
+    if (druh == DruhPripony::Nepripustna) {
+        HlasChybu(QStringLiteral("Nesprávný typ souboru. Otevřete soubor dat s příponou .scn nebo .drw"));
+        return;
+    }
+    ZavritMPVM();
+    try {
+        if (druh == DruhPripony::Sken)
+            otevriSken();
+        else
+            otevriVM();
+    } catch (const ProgramError& e) {
+        vyprazdniObec();
+        neuspech(e.message());
+    } catch (const std::bad_alloc&) {
+        vyprazdniObec();
+        neuspech(QStringLiteral("Nedostatek paměti pro načtení souboru."));
+    }
+}
+
+void SloucitPD() {
+    if (SOUB_PD.PD_Version == 1) {
+        NactiPD1();
+        ObnovTakty();
+    } else if (SOUB_PD.PD_Version == 2) {
+        NactiPD2();
+        ObnovTakty();
+    }
+}
+
+void OtevritPD() {
+    if (VM_Data.empty() || !drziData(aktualniVM())) return;
+    ZobrazVyberPD();
+    SloucitPD();
+    vyprazdniObec();
+}
+
+void OtevritGD() {
+    if (VM_Data.empty()) return;
+    const VM_Rec& vm = aktualniVM();
+    if (!vm.Offset8 || !vm.Offset8->Data) return;
+    if (!JeSouborGD()) {
+        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - GD"));
+        return;
+    }
+    prevezmiObec(SOUB_GD.CeleCesta, SOUB_GD.CelePripona, SOUB_GD.CeleJmeno);
+    try {
+        NactiGD();
+    } catch (const ProgramError& e) {
+        // The geometry reader changes nothing when it refuses a file.
+        HlasChybu(e.message());
+    }
+    vyprazdniObec();
+}
+
+void ZavritMPVM() {
+    auto& K = Komponenty_Plocha;
+    ZavritDataModel();
+    if (Form1) Form1->setWindowTitle(QStringLiteral("ZEPT 3.1"));
+    for (int n = 1; n <= 10; ++n) povol(n, false);
+    povol(13, false);
+    zaskrtni(13, false);
+    if (QToolBar* t = K.PL_TOOB[2]) {
+        t->setEnabled(false);
+        t->setVisible(false);
+    }
+    if (K.PL_SUBMENU[3]) K.PL_SUBMENU[3]->setEnabled(false);
+    if (K.PL_SUBMENU[prikazy::kPodmenuTakty]) K.PL_SUBMENU[prikazy::kPodmenuTakty]->setEnabled(false);
+    ZrusPolozkyTaktu();
+    for (int n = 32; n <= 38; ++n) povol(n, false);
+    for (int n = 60; n <= 71; ++n) povol(n, false);
+    NastavZoomPanel(false);
+
+    if (::Nastaveni.Panely[10] && PanelyTaktu.Informace) {
+        std::array<QString, 10> info;
+        for (size_t i = 0; i < info.size(); ++i) info[i] = QStringLiteral("--");
+        info[0] = info[1] = info[5] = QStringLiteral("---");
+        PanelyTaktu.Informace(info);
+    }
+    if (PanelyTaktu.Nastroje) PanelyTaktu.Nastroje(false, -1);
+
+    if (JeForm[JeFormOkno::TFormDAC])
+        if (QWidget* dac = posledniOkno(Okno::DAC)) dac->close();
+    zavolej(Sluzby.VytvorCasovacGL);
+    if (!K.PL_PanelGL_GL.empty() && K.PL_PanelGL_GL.front()) K.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void PripojOtevirani() {
+    static HlaseniOkna hlaseni;
+    static FrontaDispatcher dispatcher;
+    setPocitejReports(&hlaseni);
+    setPocitejDispatcher(&dispatcher);
+    registrujVyberPD();
+    registrujUlozeniVM();
+    Sluzby.OtevriSoubor = [] { OtevritMPVM(); };
+    Sluzby.OtevriGeometrii = [] { OtevritGD(); };
+    Sluzby.ZavriSoubor = [] {
+        if (!SouboroveCestyZaneprazdneny()) ZavritMPVM();
+    };
+    Sluzby.SloucitPD = [] { SloucitPD(); };
+    Sluzby.SpustPocitejData = [](bool vse, int takt, bool pocatek) { SpustPocitejData(vse, takt, pocatek); };
+    Sluzby.ZapisujVM = [] { OznamNelzeUlozitVM(); };
+}

@@ -1,0 +1,258 @@
+#include "VyberPDForm.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+
+#include "Form1Unit.h"
+#include "JeFormUnit.h"
+#include "PlochaUnit.h"
+#include "SluzbyUnit.h"
+#include "ZobrazUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/numeric.h"
+
+namespace {
+
+TFormVyberPD::RucniVolba& rucniVolba() {
+    static TFormVyberPD::RucniVolba v;
+    return v;
+}
+
+int r(long double v) { return num::Round(v); }
+
+// The folder the lists show: the searched one, else the scan's, else the program's.
+QString zobrazenaSlozka() {
+    if (!SPUB_OBEC.CeleCesta.isEmpty()) return SPUB_OBEC.CeleCesta;
+    if (!SOUB_MP.CeleCesta.isEmpty()) return SOUB_MP.CeleCesta;
+    return SPUB_PROG.CeleCestaProgram;
+}
+
+}  // namespace
+
+void TFormVyberPD::nastavRucniVolbu(RucniVolba v) { rucniVolba() = std::move(v); }
+
+TFormVyberPD::TFormVyberPD(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormVyberPD"));
+    setWindowTitle(QStringLiteral("FormVyberPD"));
+    resize(635, 300);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Open_PD = new QFileDialog(this);
+    Open_PD->setObjectName(QStringLiteral("Open_PD"));
+    Open_PD->setAcceptMode(QFileDialog::AcceptOpen);
+    Open_PD->setFileMode(QFileDialog::ExistingFile);
+    Open_PD->setOption(QFileDialog::DontUseNativeDialog, true);
+    JeForm[JeFormOkno::TFormVyberPD] = true;
+}
+
+TFormVyberPD::~TFormVyberPD() { JeForm[JeFormOkno::TFormVyberPD] = false; }
+
+void TFormVyberPD::done(int res) {
+    JeForm[JeFormOkno::TFormVyberPD] = false;
+    QDialog::done(res);
+}
+
+void TFormVyberPD::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    chranene([this] { FormShow(); });
+}
+
+void TFormVyberPD::FormShow() {
+    SOUB_PD.PD_Version = 0;
+    const long double W = width(), H = height();
+    QFont pismo(QStringLiteral("Arial"));
+    pismo.setPointSize(std::max(1, r(0.02L * H)));
+    QFont tucne = pismo;
+    tucne.setBold(true);
+    QPalette cerna = palette();
+    cerna.setColor(QPalette::WindowText, Qt::black);
+    cerna.setColor(QPalette::ButtonText, Qt::black);
+    cerna.setColor(QPalette::Text, Qt::black);
+
+    const struct {
+        long double top, left;
+        const char* text;
+        bool bold;
+    } popisky[6] = {
+        {0.05L, 0.02L, "V adresáři", false},
+        {0.10L, 0.04L, "", true},
+        {0.15L, 0.02L, "byly nalezeny soubory s parametry skenů:", false},
+        {0.25L, 0.03L, "Soubory TORV, VAB, ZL:", true},
+        {0.25L, 0.35L, "Soubory PVZ:", true},
+        {0.25L, 0.67L, "Skeny PVZ:", true},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* la = new QLabel(this);
+        la->setObjectName(QStringLiteral("Popisek%1").arg(i + 1));
+        la->setFont(popisky[i].bold ? tucne : pismo);
+        la->setPalette(cerna);
+        la->setAttribute(Qt::WA_TranslucentBackground);
+        la->setText(i == 1 ? zobrazenaSlozka() : QString::fromUtf8(popisky[i].text));
+        la->move(r(popisky[i].left * W), r(popisky[i].top * H));
+        la->adjustSize();
+        la->show();
+        Popisky[size_t(i)] = la;
+    }
+
+    const long double levo[3] = {0.02L, 0.34L, 0.66L};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QStringLiteral("Seznam%1").arg(i + 1));
+        c->setFont(pismo);
+        c->setPalette(cerna);
+        const int sirka = r(0.31L * W);
+        c->setGeometry(r(levo[i] * W), r(0.30L * H), sirka, c->sizeHint().height());
+        // The drop-down is as wide as the list and about 0.29 H high.
+        const int radek = std::max(1, c->fontMetrics().height() + 4);
+        c->setMaxVisibleItems(std::max(1, r(0.29L * H) / radek));
+        c->show();
+        Seznamy[size_t(i)] = c;
+    }
+
+    const struct {
+        long double top, left, width;
+        const char* text;
+    } tlacitka[4] = {
+        {0.66L, 0.02L, 0.31L, "Otevřít soubor s PD skenem TORV"},
+        {0.66L, 0.34L, 0.64L, "Otevřít soubor s PD skenem PVZ"},
+        {0.75L, 0.02L, 0.96L, "Vybrat ručně soubor s PD"},
+        {0.84L, 0.02L, 0.96L, "Pokračovat bez souboru s PD"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(tlacitka[i].text), this);
+        b->setObjectName(QStringLiteral("Tlacitko%1").arg(i + 1));
+        b->setFont(pismo);
+        b->setPalette(cerna);
+        b->setCheckable(false);
+        b->setAutoDefault(false);
+        b->setGeometry(r(tlacitka[i].left * W), r(tlacitka[i].top * H), r(tlacitka[i].width * W), r(0.08L * H));
+        b->show();
+        Tlacitka[size_t(i)] = b;
+    }
+    connect(Tlacitka[0], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_TORV(); }); });
+    connect(Tlacitka[1], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_PVZ(); }); });
+    connect(Tlacitka[2], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_Rucne(); }); });
+    connect(Tlacitka[3], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_BezPD(); }); });
+    connect(Seznamy[0], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborTORV(); }); });
+    connect(Seznamy[1], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborPVZ(); }); });
+    connect(Seznamy[2], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSkenPVZ(); }); });
+    Tlacitka[0]->setEnabled(false);
+    Tlacitka[1]->setEnabled(false);
+
+    Hledej_PD();
+}
+
+void TFormVyberPD::Hledej_PD() {
+    VysledekHledaniPD v = ::Hledej_PD(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno, SPUB_OBEC.CeleSken);
+    // A folder that cannot be read changes nothing.
+    if (!v.prohledano) return;
+    nalezeno_ = std::move(v);
+    Popisky[1]->setText(zobrazenaSlozka());
+    Popisky[1]->adjustSize();
+
+    const QSignalBlocker b0(Seznamy[0]), b1(Seznamy[1]), b2(Seznamy[2]);
+    for (QComboBox* c : Seznamy) {
+        c->clear();
+        c->setCurrentIndex(-1);
+    }
+    Tlacitka[0]->setEnabled(false);
+    Tlacitka[1]->setEnabled(false);
+    Tlacitka[2]->setEnabled(true);
+    Tlacitka[3]->setEnabled(true);
+
+    Seznamy[0]->addItems(nalezeno_.souboryTORV);
+    for (const Pomocna_PVZ& p : nalezeno_.souboryPVZ) Seznamy[1]->addItem(p.Soubor_PVZ);
+    Seznamy[0]->setCurrentIndex(-1);
+    Seznamy[1]->setCurrentIndex(-1);
+
+    if (nalezeno_.vybranyTORV >= 0) {
+        Seznamy[0]->setCurrentIndex(nalezeno_.vybranyTORV);
+        Tlacitka[0]->setEnabled(true);
+    }
+    if (nalezeno_.vybranyPVZ >= 0) {
+        Seznamy[2]->addItems(nalezeno_.souboryPVZ[size_t(nalezeno_.vybranyPVZ)].Sken_PVZ);
+        Seznamy[2]->setCurrentIndex(-1);
+        Seznamy[1]->setCurrentIndex(nalezeno_.vybranyPVZ);
+        if (nalezeno_.vybranySken >= 0) {
+            Seznamy[2]->setCurrentIndex(nalezeno_.vybranySken);
+            Tlacitka[1]->setEnabled(true);
+        }
+    }
+    // Damaged XML files were left out of the lists; say which.
+    if (!nalezeno_.chyby.isEmpty()) ukazChybu(nalezeno_.chyby.join(QLatin1Char('\n')));
+}
+
+void TFormVyberPD::ZmenSouborTORV() {
+    Tlacitka[0]->setEnabled(Seznamy[0]->currentIndex() >= 0 && !nalezeno_.souboryTORV.isEmpty());
+}
+
+void TFormVyberPD::ZmenSouborPVZ() {
+    const QSignalBlocker b2(Seznamy[2]);
+    Seznamy[2]->clear();
+    Seznamy[2]->setCurrentIndex(-1);
+    Tlacitka[1]->setEnabled(false);
+    const int i = Seznamy[1]->currentIndex();
+    if (i < 0 || size_t(i) >= nalezeno_.souboryPVZ.size()) return;
+    const QStringList& skeny = nalezeno_.souboryPVZ[size_t(i)].Sken_PVZ;
+    if (skeny.isEmpty()) return;
+    Seznamy[2]->addItems(skeny);
+    Seznamy[2]->setCurrentIndex(0);
+    Tlacitka[1]->setEnabled(true);
+}
+
+void TFormVyberPD::ZmenSkenPVZ() {
+    const int i = Seznamy[1]->currentIndex();
+    Tlacitka[1]->setEnabled(i >= 0 && Seznamy[2]->currentIndex() >= 0 && size_t(i) < nalezeno_.souboryPVZ.size() &&
+                            !nalezeno_.souboryPVZ[size_t(i)].Sken_PVZ.isEmpty());
+}
+
+void TFormVyberPD::vysledek(const QString& jmeno, const QString& sken, uint16_t druh) {
+    SOUB_PD.CeleCesta = SPUB_OBEC.CeleCesta;
+    SOUB_PD.CelePripona.clear();
+    SOUB_PD.CeleJmeno = jmeno;
+    SOUB_PD.CeleSken = sken;
+    SOUB_PD.PD_Version = druh;
+    accept();
+}
+
+void TFormVyberPD::OtevritPD_TORV() {
+    if (Seznamy[0]->currentIndex() < 0) return;
+    vysledek(Seznamy[0]->currentText(), QString(), 1);
+}
+
+void TFormVyberPD::OtevritPD_PVZ() {
+    if (Seznamy[1]->currentIndex() < 0 || Seznamy[2]->currentIndex() < 0) return;
+    vysledek(Seznamy[1]->currentText(), Seznamy[2]->currentText(), 2);
+}
+
+void TFormVyberPD::OtevritPD_Rucne() {
+    if (VM_Data.empty()) return;
+    QString cesta;
+    if (rucniVolba()) {
+        cesta = rucniVolba()(this);
+    } else {
+        Open_PD->setNameFilters({});
+        Open_PD->setDirectory(zobrazenaSlozka());
+        if (Open_PD->exec() == QDialog::Accepted && !Open_PD->selectedFiles().isEmpty())
+            cesta = Open_PD->selectedFiles().constFirst();
+    }
+    if (cesta.isEmpty()) return;
+    zavolej(Sluzby.VytvorCasovacGL);
+    rozdelJmeno(cesta);
+    Hledej_PD();
+}
+
+void TFormVyberPD::OtevritPD_BezPD() { reject(); }
+
+void registrujVyberPD() {
+    nastavTvurceOkna(Okno::VyberPD, [] { return new TFormVyberPD(Form1); });
+}

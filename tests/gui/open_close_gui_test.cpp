@@ -1,0 +1,578 @@
+// Opening and closing data sets in the real main window: the PD choice and its
+// preselection, the merge, the recomputation and its reports, the caption, the command
+// states, the takt menu and toolbar, takt switching, the close, and every error road.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <deque>
+#include <functional>
+
+#include "example_pd_files.h"
+#include "mainwindow/Form1Unit.h"
+#include "mainwindow/GuiUi.h"
+#include "mainwindow/OtevreniUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/TaktyUnit.h"
+#include "mainwindow/UlozeniVMForm.h"
+#include "mainwindow/VyberPDForm.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/PocitejThread.h"
+#include "model/SouboryUnit.h"
+#include "model/TypyUnit.h"
+#include "drw_builder.h"
+#include "mp1_builder.h"
+#include "mp2_builder.h"
+#include "pvz_builder.h"
+#include "platform/MessageDialog.h"
+
+namespace {
+
+// Answers the modal windows one after another as they appear; a window nobody expected
+// is noted and closed, so that a test never hangs.
+class Modaly : public QObject {
+public:
+    using Akce = std::function<void(QWidget*)>;
+    Modaly() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tik(); });
+        timer_.start();
+    }
+    void pak(Akce a) { fronta_.push_back(std::move(a)); }
+    QStringList videno;  // what each window said, in order
+    bool zbyva() const { return !fronta_.empty(); }
+
+private:
+    void tik() {
+        if (posledni_ && !posledni_->isVisible()) posledni_ = nullptr;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == posledni_) return;
+        posledni_ = w;
+        videno << popis(w);
+        if (fronta_.empty()) {
+            zavri(w);
+            return;
+        }
+        Akce a = fronta_.front();
+        fronta_.pop_front();
+        QPointer<QWidget> hlida(w);
+        a(w);
+        // Every answer ends the window; one that failed half-way must not leave it open.
+        if (hlida && hlida->isVisible()) zavri(hlida);
+    }
+
+public:
+    static QString popis(QWidget* w) {
+        if (auto* m = qobject_cast<QMessageBox*>(w)) return QStringLiteral("zprava: ") + m->text();
+        if (auto* d = qobject_cast<TMessageDialog*>(w)) return d->caption() + QStringLiteral(": ") + d->html();
+        if (qobject_cast<TFormVyberPD*>(w)) return QStringLiteral("volba PD: ") + w->windowTitle();
+        if (qobject_cast<QFileDialog*>(w)) return QStringLiteral("soubor");
+        if (qobject_cast<TFormUlozeniVM*>(w)) return QStringLiteral("ulozeni: ") + w->windowTitle();
+        return QStringLiteral("jine: ") + w->metaObject()->className();
+    }
+    static void klikni(QWidget* w, const QString& text) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->text() == text && b->isVisible()) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << text.toStdString() << " in " << popis(w).toStdString();
+        zavri(w);
+    }
+    static void zavri(QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    }
+
+private:
+    QTimer timer_;
+    std::deque<Akce> fronta_;
+    QPointer<QWidget> posledni_;
+};
+
+const QString kChybaMP = QStringLiteral("Chyba: Chyba při otvírání souboru dat - MP");
+const QString kBezDat = QStringLiteral("Chyba: Soubor neobsahuje žádná data");
+const QString kTaktyNesedi = QStringLiteral(
+    "zprava: V souboru MP je jiný počet taktů než v souboru PD.Parametry budou změněny pro takty uvedené v souboru PD.");
+
+void pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// An MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based).
+bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty) {
+    fx::mp2::Scan s = fx::mp2::simpleScan(takty);
+    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
+    fx::mp2::PulseEcho& pe = *s.pulseEcho;
+    pe.rMinX = 0.0f;
+    pe.rMaxX = 9.0f;
+    pe.rMinY = 0.0f;
+    pe.rMaxY = 4.0f;
+    for (int r = 0; r < 5; ++r) {
+        std::vector<fx::mp2::Peak> peaks;
+        for (int x = 0; x < 10; ++x)
+            for (int t : sDaty) {
+                fx::mp2::Peak p;
+                p.nChanlD = uint8_t(t + 1);
+                p.bAmp = uint8_t(20 + 7 * x);
+                p.wRange = uint16_t(50 + 10 * r);
+                p.rRawX = float(x);
+                p.rRawY = float(r);
+                peaks.push_back(p);
+            }
+        pe.rasters.push_back(peaks);
+    }
+    return fx::mp2::save(s, cesta);
+}
+
+bool zapisMP1(const QString& cesta) {
+    fx::mp1::Scan s = fx::mp1::simpleScan(2);
+    s.file_id = "MICROPLUS V5.0";
+    s.axial_length = 10;
+    s.circ_length = 4;
+    for (uint32_t li = 0; li < 4; ++li) {
+        fx::mp1::Line line;
+        line.position = li;
+        for (uint32_t x = 0; x < 10; ++x) {
+            fx::mp1::Group g;
+            g.axial = x;
+            g.peaks.push_back({0, uint8_t(1 + x % 16), uint16_t(40 + x)});
+            g.peaks.push_back({1, uint8_t(2 + x % 8), uint16_t(60 + x)});
+            line.groups.push_back(g);
+        }
+        s.lines.push_back(line);
+    }
+    return fx::mp1::save(s, cesta);
+}
+
+// An XML PD file with one scan "1234.C" of n takts.
+bool zapisPVZ(const QString& cesta, int n) {
+    fx::PvzFile f;
+    fx::PvzScan& s = f.scans[0];
+    s.num_scan = QStringLiteral("1234");
+    s.orientation = QStringLiteral("C");
+    s.takts.clear();
+    for (int k = 0; k < n; ++k) {
+        fx::PvzTakt t;
+        t.Id = QString::number(k + 1);
+        t.angle = 45;
+        s.takts.push_back(t);
+    }
+    return fx::savePvzFile(f, cesta);
+}
+
+class OpenClose : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prog_ = new QTemporaryDir;
+        QDir::setCurrent(prog_->path());
+        ui_ = new GuiUi;
+        setUi(ui_);
+        PripojOtevirani();
+        okno_ = new TForm1;
+        okno_->show();
+        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
+        pump(200);
+    }
+    static void TearDownTestSuite() {
+        ZastavPocitejData();
+        okno_->close();
+        delete okno_;
+        okno_ = nullptr;
+        setUi(nullptr);
+        delete ui_;
+        delete prog_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(data_.isValid());
+        Nastaveni.Panely[1] = true;
+        Nastaveni.Typ_Zobrazeni = 1;
+    }
+    void TearDown() override {
+        CekejNaPocitejData();
+        pump(20);
+        EXPECT_FALSE(m_.zbyva()) << "a window that was waited for never came";
+    }
+
+    QString cesta(const QString& jmeno) const { return QDir(data_.path()).filePath(jmeno); }
+
+    // Opens a file through the open routine as the command does after its dialog, and
+    // waits for the recomputation it starts.
+    void otevri(const QString& soubor) {
+        rozdelJmeno(soubor);
+        OtevritMPVM();
+        vyprazdniObec();
+        CekejNaPocitejData();
+        pump(100);
+    }
+
+    static QString titulek() { return okno_->windowTitle(); }
+    static bool povoleno(int n) { return akce(n)->isEnabled(); }
+    static QStringList textyMenu() {
+        QStringList t;
+        for (QAction* a : Komponenty_Plocha.PL_SUB3_SUB9ITE) t << a->text();
+        return t;
+    }
+    static QStringList textyListu() {
+        QStringList t;
+        for (QAction* a : Komponenty_Plocha.PL_PAN2ITE) t << a->text();
+        return t;
+    }
+    static int zaskrtnutyTakt() {
+        int k = -1;
+        const auto& m = Komponenty_Plocha.PL_SUB3_SUB9ITE;
+        const auto& t = Komponenty_Plocha.PL_PAN2ITE;
+        for (size_t j = 0; j < m.size(); ++j) {
+            EXPECT_EQ(m[j]->isChecked(), t[j]->isChecked()) << "takt " << j;
+            if (m[j]->isChecked()) k = int(j);
+        }
+        return k;
+    }
+    void snimek(const QString& jmeno) {
+        pump(80);
+        okno_->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_") + jmeno + QStringLiteral(".png"));
+    }
+
+    // The choice dialog: checks the preselection, then presses `tlacitko`.
+    void volbaPD(const QString& torv, const QString& pvz, const QString& sken, const QString& tlacitko) {
+        m_.pak([=](QWidget* w) {
+            auto* d = qobject_cast<TFormVyberPD*>(w);
+            ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Otevřít soubor parametrů"));
+            EXPECT_EQ(d->Seznamy[0]->currentText(), torv);
+            EXPECT_EQ(d->Seznamy[1]->currentText(), pvz);
+            EXPECT_EQ(d->Seznamy[2]->currentText(), sken);
+            EXPECT_EQ(d->Tlacitka[0]->isEnabled(), !torv.isEmpty());
+            EXPECT_EQ(d->Tlacitka[1]->isEnabled(), !sken.isEmpty());
+            d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_pd_choice.png"));
+            Modaly::klikni(w, tlacitko);
+        });
+    }
+
+    QTemporaryDir data_;
+    Modaly m_;
+    static inline QTemporaryDir* prog_ = nullptr;
+    static inline GuiUi* ui_ = nullptr;
+    static inline TForm1* okno_ = nullptr;
+};
+
+TEST_F(OpenClose, Mp2ScanWithItsBinaryPdFilePreselected) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 4, {1, 2, 3}));
+    // PD1234.C (fixed-width) and PD1234_C.xml with the scan text 1234.C, 4 takts each,
+    // and a fixed-width file of another scan.
+    ASSERT_TRUE(fx::writeExamplePdFiles(data_.path(), QStringLiteral("AB1234C.scn")));
+    ASSERT_TRUE(QFile::copy(cesta("PD1234.C"), cesta("PD0007.A")));
+
+    volbaPD("PD1234.C", "PD1234_C.xml", "1234.C", "Otevřít soubor s PD skenem TORV");
+    otevri(cesta("AB1234C.scn"));
+    EXPECT_EQ(m_.videno, QStringList{"volba PD: Otevřít soubor parametrů"});
+
+    const VM_Rec& vm = aktualniVM();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_EQ(SOUB_PD.PD_Version, 1);
+    EXPECT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("PD1234.C"));
+    EXPECT_EQ(vm.Offset0.NAME_PD, QStringLiteral("PD1234.C"));
+    EXPECT_EQ(SPUB_PROG.CeleSken, QStringLiteral("1234"));
+    EXPECT_EQ(SPUB_PROG.CeleOrientace, QStringLiteral("C"));
+    EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty() && SPUB_OBEC.CeleJmeno.isEmpty() && SPUB_OBEC.CeleSken.isEmpty());
+
+    // Takt index 0 has no peaks: index 1 is shown, the toolbar item "1" carries image 24.
+    EXPECT_EQ(vm.Offset1.Channel_Show, 1);
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2", "Takt 3", "Takt 4"}));
+    EXPECT_EQ(textyListu(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE[2]->toolTip(), QStringLiteral(" Takt 3 "));
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE[0]->property("ImageIndex").toInt(), 24);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE[1]->property("ImageIndex").toInt(), -1);
+    EXPECT_EQ(zaskrtnutyTakt(), 1);
+    for (int j = 0; j < 4; ++j) EXPECT_TRUE(vm.Offset8->Peak_Channels[size_t(j)].Spoctena_Data) << j;
+    EXPECT_TRUE(vm.Offset1.Zobraz_Data);
+    EXPECT_FALSE(Stav_VM.Vypocet);
+
+    // Commands after the end report.
+    for (int n : {0, 2, 4, 5, 6, 7, 8, 9, 10, 13, 32, 33, 37, 38, 48, 49, 50, 51, 56, 60, 61, 62, 63, 64, 65, 66,
+                  67, 68, 69, 70, 71, 72})
+        EXPECT_TRUE(povoleno(n)) << n;
+    for (int n : {1, 3, 52, 53, 54, 55, 57}) EXPECT_FALSE(povoleno(n)) << n;
+    EXPECT_TRUE(akce(13)->isChecked());
+    EXPECT_TRUE(Komponenty_Plocha.PL_TOOB[2]->isVisible());
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUBMENU[prikazy::kPodmenuTakty]->isEnabled());
+    EXPECT_TRUE(Komponenty_Plocha.PL_PAN8UD1->isEnabled());
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8PA1[3]->text(), QString::number(qRound(vm.Offset1.ZoomH * 100)));
+    snimek(QStringLiteral("mp2_loaded"));
+
+    // Switch to takt 3 by the toolbar item "3": the menu item "Takt 3" follows.
+    Komponenty_Plocha.PL_PAN2ITE[2]->trigger();
+    pump();
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 2);
+    EXPECT_EQ(zaskrtnutyTakt(), 2);
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUB3_SUB9ITE[2]->isChecked());
+
+    // Takt 1 has no data: the frames only, the tools disabled, a message.
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    Komponenty_Plocha.PL_SUB3_SUB9ITE[0]->trigger();
+    pump();
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("zprava: Tento takt neobsahuje žádná data. Vyberte jiný takt"));
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 0);
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+    EXPECT_FALSE(aktualniVM().Offset1.Zobraz_Data);
+    for (int n : {33, 36, 37, 38, 48, 49, 50, 51, 52, 53, 56, 60, 61, 65, 72}) EXPECT_FALSE(povoleno(n)) << n;
+    EXPECT_FALSE(Komponenty_Plocha.PL_PAN8UD1->isEnabled());
+    EXPECT_TRUE(Komponenty_Plocha.PL_PAN8PA1[3]->text().isEmpty());
+    snimek(QStringLiteral("takt_without_data"));
+
+    // Close.
+    akce(6)->trigger();
+    pump(100);
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUB3_SUB9ITE.empty());
+    EXPECT_TRUE(Komponenty_Plocha.PL_PAN2ITE.empty());
+    EXPECT_TRUE(Komponenty_Plocha.PL_TOOB[2]->actions().isEmpty());
+    EXPECT_FALSE(Komponenty_Plocha.PL_TOOB[2]->isVisible());
+    EXPECT_FALSE(Komponenty_Plocha.PL_SUBMENU[prikazy::kPodmenuTakty]->isEnabled());
+    EXPECT_FALSE(Komponenty_Plocha.PL_SUBMENU[3]->isEnabled());
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUBMENU[prikazy::kPodmenuTakty]->actions().isEmpty());
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(povoleno(n)) << n;
+    for (int n : {13, 32, 33, 34, 35, 36, 37, 38, 60, 65, 71}) EXPECT_FALSE(povoleno(n)) << n;
+    EXPECT_TRUE(povoleno(0));
+    EXPECT_FALSE(akce(13)->isChecked());
+    EXPECT_FALSE(Komponenty_Plocha.PL_PAN8UD1->isEnabled());
+    EXPECT_TRUE(Komponenty_Plocha.PL_PAN8PA1[3]->text().isEmpty());
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, -1);
+    EXPECT_FALSE(aktualniVM().Offset8->Data);
+    snimek(QStringLiteral("closed"));
+}
+
+TEST_F(OpenClose, Mp1ScanThroughTheOpenCommandWithoutPdFile) {
+    ASSERT_TRUE(zapisMP1(cesta("XY0042Z.scn")));
+    const QString soubor = cesta("XY0042Z.scn");
+    m_.pak([soubor](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->selectFile(soubor);
+        static_cast<QDialog*>(d)->accept();
+    });
+    // No PD file in the folder: nothing to preselect; go on without one.
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    akce(0)->trigger();
+    CekejNaPocitejData();
+    pump(100);
+    EXPECT_EQ(m_.videno, (QStringList{"soubor", "volba PD: Otevřít soubor parametrů"}));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - XY0042Z.scn."));
+    EXPECT_EQ(SOUB_PD.PD_Version, 0);
+    EXPECT_TRUE(SPUB_OBEC.CeleJmeno.isEmpty());
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2"}));
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+    EXPECT_TRUE(povoleno(1));
+    EXPECT_FALSE(povoleno(2));
+    EXPECT_TRUE(povoleno(7));
+    EXPECT_TRUE(povoleno(32));
+    ASSERT_EQ(aktualniVM().Offset8->Peak_Channels.size(), 2u);
+    EXPECT_TRUE(aktualniVM().Offset8->Peak_Channels[1].Spoctena_Data);
+    snimek(QStringLiteral("mp1_loaded"));
+}
+
+TEST_F(OpenClose, XmlPdChoiceAndTaktCountMismatchBothWays) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 4, {0, 1, 2, 3}));
+    // Fewer takts in the PD file: the data set is cut to 2 takts.
+    ASSERT_TRUE(zapisPVZ(cesta("dva.xml"), 2));
+    volbaPD(QString(), "dva.xml", "1234.C", "Otevřít soubor s PD skenem PVZ");
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    otevri(cesta("AB1234C.scn"));
+    EXPECT_EQ(m_.videno.value(1), kTaktyNesedi);
+    EXPECT_EQ(SOUB_PD.PD_Version, 2);
+    EXPECT_EQ(SOUB_PD.CeleSken, QStringLiteral("1234.C"));
+    EXPECT_EQ(aktualniVM().Offset4.VM_Num_Channels, 2);
+    EXPECT_EQ(textyListu(), (QStringList{"1", "2"}));
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+
+    // More takts: the new ones hold no data and carry image 24.
+    ASSERT_TRUE(QFile::remove(cesta("dva.xml")));
+    ASSERT_TRUE(zapisPVZ(cesta("sest.xml"), 6));
+    m_.videno.clear();
+    volbaPD(QString(), "sest.xml", "1234.C", "Otevřít soubor s PD skenem PVZ");
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    otevri(cesta("AB1234C.scn"));
+    EXPECT_EQ(m_.videno.value(1), kTaktyNesedi);
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2", "Takt 3", "Takt 4", "Takt 5", "Takt 6"}));
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE[4]->property("ImageIndex").toInt(), 24);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE[3]->property("ImageIndex").toInt(), -1);
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+}
+
+TEST_F(OpenClose, ManualChoiceInAnotherFolderAndCloseBox) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    ASSERT_TRUE(QDir(data_.path()).mkdir("jinde"));
+    const QString jinde = cesta("jinde/PD1234.C");
+    ASSERT_TRUE(fx::writeExamplePdFiles(cesta("jinde"), QStringLiteral("AB1234C.scn")));
+    TFormVyberPD::nastavRucniVolbu([jinde](TFormVyberPD*) { return jinde; });
+    m_.pak([this](QWidget* w) {
+        auto* d = qobject_cast<TFormVyberPD*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Seznamy[0]->count(), 0);
+        Modaly::klikni(w, "Vybrat ručně soubor s PD");
+        // The lists show the chosen folder, with the chosen file preselected.
+        EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD1234.C"));
+        EXPECT_TRUE(d->Tlacitka[0]->isEnabled());
+        EXPECT_TRUE(d->Popisky[1]->text().contains(QStringLiteral("jinde")));
+        // Closed with the close box: no file.
+        d->close();
+    });
+    SOUB_PD.PD_Version = 1;
+    otevri(cesta("AB1234C.scn"));
+    TFormVyberPD::nastavRucniVolbu(nullptr);
+    EXPECT_EQ(SOUB_PD.PD_Version, 0);
+    // The recomputation runs all the same.
+    EXPECT_TRUE(aktualniVM().Offset8->Peak_Channels[0].Spoctena_Data);
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+}
+
+TEST_F(OpenClose, ErrorRoads) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+
+    // Wrong spelling of the extension: refused, the open data set stays.
+    ASSERT_TRUE(QFile::copy(cesta("AB1234C.scn"), cesta("AB1234C.Scn")));
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB1234C.Scn"));
+    EXPECT_EQ(m_.videno.last(),
+              QStringLiteral("Chyba: Nesprávný typ souboru. Otevřete soubor dat s příponou .scn nebo .drw"));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_EQ(textyMenu().size(), 2);
+
+    // No MICROPLUS mark: the data set is closed.
+    QFile f(cesta("AB9999X.SCN"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(200, 'x'));
+    f.close();
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB9999X.SCN"));
+    EXPECT_EQ(m_.videno.last(), kChybaMP);
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_TRUE(textyMenu().isEmpty());
+    EXPECT_FALSE(povoleno(6));
+
+    // A file that cannot be opened.
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("nic0000.scn"));
+    EXPECT_EQ(m_.videno.last(), kChybaMP);
+
+    // A MICROPLUS II file cut short: the reader's message, a closed data set.
+    QFile cely(cesta("AB1234C.scn"));
+    ASSERT_TRUE(cely.open(QIODevice::ReadOnly));
+    const QByteArray bajty = cely.readAll();
+    QFile kus(cesta("AB5555C.scn"));
+    ASSERT_TRUE(kus.open(QIODevice::WriteOnly));
+    kus.write(bajty.left(700));
+    kus.close();
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB5555C.scn"));
+    ASSERT_FALSE(m_.videno.isEmpty());
+    EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+    EXPECT_NE(m_.videno.last(), kChybaMP);
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_FALSE(aktualniVM().Offset4.Data);
+    EXPECT_TRUE(textyMenu().isEmpty());
+
+    // A scan without a single peak.
+    fx::mp2::Scan prazdny = fx::mp2::simpleScan(2);
+    prazdny.szHeader = QByteArray("\xB5\x2B\x49\x49", 4);
+    ASSERT_TRUE(fx::mp2::save(prazdny, cesta("AB0000E.scn")));
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB0000E.scn"));
+    EXPECT_EQ(m_.videno.last(), kBezDat);
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_FALSE(povoleno(4));
+
+    // The open dialog cancelled: nothing changes.
+    m_.videno.clear();
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    akce(0)->trigger();
+    pump(100);
+    EXPECT_EQ(m_.videno, QStringList{"soubor"});
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty());
+    snimek(QStringLiteral("after_errors"));
+}
+
+TEST_F(OpenClose, DrawingSetGetsNoPdChoiceNorRecomputation) {
+    fx::drw::File f;
+    f.NAME_MP = "AB1234C.scn";
+    fx::drw::HeaderBlock h;
+    h.Name_npp = "EDU";
+    h.Num_scan = "1234";
+    h.Orientation = "C";
+    h.takts.resize(2);
+    f.block4 = h;
+    fx::drw::PulseEcho pe;
+    pe.takts.resize(2);
+    pe.takts[0].Ma_Data = 0;
+    pe.takts[1].Suma_chanel_All = 3;
+    f.block8 = pe;
+    ASSERT_TRUE(fx::drw::saveFile(f, cesta("AB1234C.drw")));
+    otevri(cesta("AB1234C.drw"));
+    EXPECT_TRUE(m_.videno.isEmpty()) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1234C.drw."));
+    EXPECT_TRUE(povoleno(3));
+    EXPECT_FALSE(povoleno(1));
+    EXPECT_FALSE(povoleno(2));
+    EXPECT_FALSE(povoleno(7));
+    EXPECT_FALSE(povoleno(32));
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 1);
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2"}));
+
+    // "Uložit soubor" writes nothing and says so.
+    const QByteArray pred = [&] {
+        QFile r(cesta("AB1234C.drw"));
+        r.open(QIODevice::ReadOnly);
+        return r.readAll();
+    }();
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    akce(4)->trigger();
+    pump(100);
+    ASSERT_FALSE(m_.videno.isEmpty());
+    EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("Žádný soubor nebyl zapsán"))) << m_.videno.last().toStdString();
+    QFile r(cesta("AB1234C.drw"));
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), pred);
+
+    // The save-as dialog names the drawing set and keeps its takt area disabled.
+    m_.pak([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Uložení dat: AB1234C.drw"));
+        EXPECT_EQ(Komponenty_Ulozeni_VM.LA->text(), QStringLiteral("Uložení dat ze souboru: AB1234C.drw"));
+        auto* vybrat = w->findChild<QAbstractButton*>(QStringLiteral("RA_Group1"));
+        ASSERT_NE(vybrat, nullptr);
+        vybrat->click();
+        EXPECT_FALSE(Komponenty_Ulozeni_VM.GRBOX->isEnabled());
+        EXPECT_FALSE(Komponenty_Ulozeni_VM.SC_BOX->isEnabled());
+        w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_save_dialog.png"));
+        w->close();
+    });
+    akce(5)->trigger();
+    pump(100);
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("ulozeni: Uložení dat: AB1234C.drw"));
+    snimek(QStringLiteral("drw_loaded"));
+}
+
+}  // namespace
