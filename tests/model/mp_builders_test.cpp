@@ -363,7 +363,7 @@ TEST(Mp2Builder, SyntheticFileHasTheComputedLayout) {
 TEST(ExampleScans, BothFilesAreWritten) {
     const QString d = outDir() + "/examples";
     ASSERT_TRUE(fx::writeExampleScans(d));
-    const QFileInfo mp1(d + "/example_mp1.scn"), mp2(d + "/example_mp2.scn");
+    const QFileInfo mp1(d + "/SK0101A.scn"), mp2(d + "/SK0202B.scn");
     ASSERT_TRUE(mp1.exists());
     ASSERT_TRUE(mp2.exists());
     // A few thousand peaks each: MICROPLUS I peaks are 4 bytes, II peaks 32 bytes.

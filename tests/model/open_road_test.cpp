@@ -11,6 +11,9 @@
 #include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "JeSouborMP.h"
+#include "example_pd_files.h"
+#include "mp2_builder.h"
 #include "pvz_builder.h"
 
 namespace {
@@ -255,4 +258,38 @@ TEST(PdSearch, MissingFolderAndDamagedXml) {
     EXPECT_EQ(v.vybranyPVZ, 0);
     EXPECT_EQ(v.vybranySken, 0);
     EXPECT_EQ(v.vybranyTORV, 0);
+}
+
+TEST(ExampleFiles, EachExampleScanIsRecognisedAndFindsItsOwnPdFiles) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(fx::writeExampleScans(tmp.path()));
+    ASSERT_TRUE(fx::writeExamplePdFiles(tmp.path()));
+    const struct {
+        const char* scan;
+        int kind;
+        const char* pd;
+        const char* xml;
+        const char* text;
+    } cases[] = {{"SK0101A.scn", 1, "PD0101.A", "PD0101_A.xml", "0101.A"},
+                 {"SK0202B.scn", 2, "PD0202.B", "PD0202_B.xml", "0202.B"}};
+    for (const auto& c : cases) {
+        const QString scan = QString::fromLatin1(c.scan);
+        EXPECT_EQ(druhPripony(QStringLiteral(".scn")), DruhPripony::Sken);
+        SPUB_OBEC.CeleCesta = tmp.path() + QLatin1Char('/');
+        SPUB_OBEC.CeleJmeno = scan;
+        SOUB_MP.MP_Version = 0;
+        EXPECT_TRUE(JeSouborMP()) << c.scan;
+        EXPECT_EQ(SOUB_MP.MP_Version, c.kind) << c.scan;
+        const SkenZeJmena s = skenZeJmena(scan);
+        const VysledekHledaniPD v =
+            Hledej_PD(tmp.path(), ocekavaneJmenoPD(s.sken, s.orientace), ocekavanySkenPD(s.sken, s.orientace));
+        ASSERT_GE(v.vybranyTORV, 0) << c.scan;
+        EXPECT_EQ(v.souboryTORV[v.vybranyTORV], QString::fromLatin1(c.pd));
+        ASSERT_GE(v.vybranyPVZ, 0) << c.scan;
+        EXPECT_EQ(v.souboryPVZ[size_t(v.vybranyPVZ)].Soubor_PVZ, QString::fromLatin1(c.xml));
+        ASSERT_GE(v.vybranySken, 0) << c.scan;
+        EXPECT_EQ(v.souboryPVZ[size_t(v.vybranyPVZ)].Sken_PVZ[v.vybranySken], QString::fromLatin1(c.text));
+    }
+    SPUB_OBEC = SPUB_OBEC_Rec{};
 }

@@ -328,14 +328,14 @@ TEST(ExamplePdFiles, WrittenPair) {
     const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/example_pd_files");
     QDir(dir).removeRecursively();
     ASSERT_TRUE(fx::writeExamplePdFiles(dir));
-    const QByteArray pd = readAll(dir + "/PDampl.e");
+    const QByteArray pd = readAll(dir + "/PD0202.B");
     ASSERT_EQ(pd.size(), 378);                        // 138 + 4*30 + 4*24 + 18 + 6
     EXPECT_EQ(pd.left(5), QByteArray("00011"));       // four digits, then orientation
     EXPECT_EQ(pd.mid(130, 2), hex("0404"));
     EXPECT_EQ(pd.mid(138 + 30, 3), QByteArray(" 45"));       // second probe's angle
     EXPECT_EQ(pd.mid(258 + 3 * 24, 2), QByteArray(" 4"));    // fourth channel uses probe 4
-    const QByteArray xml = readAll(dir + "/PDampl_e.xml");
-    EXPECT_TRUE(xml.contains("<data_PVZ><Scan num_scan=\"ampl\"><orientation>e</orientation>"
+    const QByteArray xml = readAll(dir + "/PD0202_B.xml");
+    EXPECT_TRUE(xml.contains("<data_PVZ><Scan num_scan=\"0202\"><orientation>B</orientation>"
                              "<note_rep></note_rep>"));
     EXPECT_EQ(xml.count("<takt "), 4);
     EXPECT_LT(xml.indexOf("PVZ"), 78);
