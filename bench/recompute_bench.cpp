@@ -91,8 +91,14 @@ VM_Rec& scan(uint8_t surface) {
     return aktualniVM();
 }
 
-void prepocet(benchmark::State& state, uint8_t surface) {
+void prepocet(benchmark::State& state, uint8_t surface, bool upravenaDac = false) {
     VM_Rec& vm = scan(surface);
+    // An edited curve makes every peak look up both curves at its depth.
+    for (auto& tk : vm.Offset8->Peak_Channels) {
+        tk.RE_DAC = tk.OR_DAC;
+        if (upravenaDac)
+            for (auto& p : tk.RE_DAC.DR_DAC_Data) p.Gain += 2;
+    }
     const PocitejFlags f{true, true, true, true};
     const bool redukce = Nastaveni.Redukce[0];
     Nastaveni.Redukce[0] = false;  // the thinning is measured on its own
@@ -109,6 +115,7 @@ void prepocet(benchmark::State& state, uint8_t surface) {
 }
 
 void BM_Recompute_Flat(benchmark::State& state) { prepocet(state, 1); }
+void BM_Recompute_Flat_EditedDac(benchmark::State& state) { prepocet(state, 1, true); }
 void BM_Recompute_Outer(benchmark::State& state) { prepocet(state, 2); }
 void BM_Recompute_Inner(benchmark::State& state) { prepocet(state, 3); }
 
@@ -166,6 +173,7 @@ void BM_Thinning(benchmark::State& state) {
 
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Recompute_Flat)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Recompute_Flat_EditedDac)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(3)->Name("BM_PlainPass_again");
 BENCHMARK(BM_Recompute_Outer)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Recompute_Inner)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -346,28 +346,45 @@ float dBUrovne(uint8_t a) { return Urovne.dB[size_t(a - 1)]; }
 
 struct AmplitudyTaktu {
     bool dac = false, orDac = false, reDac = false;
+    bool stejne = false;  // the edited curve is the recorded one and is on: d = 0
     float gain = 0;
     bool rychle = false;
     TabulkaUrovni tab;
+    std::array<uint8_t, 101> bezZmeny{};  // level of dB[a] + 0
+    std::array<uint8_t, 101> poZisku{};   // level of dB[a] + Difference_gain
     explicit AmplitudyTaktu(const Peak_Channels_rec& tk) {
         orDac = tk.OR_DAC.DAC_Data;
         reDac = tk.RE_DAC.DAC_Data && tk.ZapnutaDAC;
         dac = tk.OR_DAC.DAC_Data || tk.RE_DAC.DAC_Data;
         gain = tk.Difference_gain;
         rychle = tab.bezNaN() && !std::isnan(gain);
+        const auto& h1 = tk.OR_DAC.HL_DAC_Data;
+        const auto& h2 = tk.RE_DAC.HL_DAC_Data;
+        stejne = orDac && reDac && h1.size() == h2.size() &&
+                 std::equal(h1.begin(), h1.end(), h2.begin(), [](const DAC_Data_Point_Rec& x, const DAC_Data_Point_Rec& y) {
+                     return x.Hloubka == y.Hloubka && x.Gain == y.Gain && std::isfinite(x.Gain);
+                 });
+        for (uint8_t a = 1; a <= 100; ++a) {
+            bezZmeny[a] = uroven(float((long double)dBUrovne(a) + 0.0f));
+            poZisku[a] = uroven(float((long double)dBUrovne(a) + gain));
+        }
     }
     uint8_t uroven(float v) const { return rychle && !std::isnan(v) ? tab.uroven(v) : urovenPrimo(v); }
     uint8_t spocti(const Peak_Channels_rec& tk, uint32_t i) const {
         uint8_t a = std::min<uint8_t>(tk.OR_Amplitude[i], 100);
-        if (dac) {
-            const double z = i < tk.RE_Position.size() ? tk.RE_Position[i].Z : kNaN;
-            const float gOr = orDac ? zesileniDAC(tk.OR_DAC.HL_DAC_Data, z) : 0.0f;
-            const float gRe = reDac ? zesileniDAC(tk.RE_DAC.HL_DAC_Data, z) : 0.0f;
-            const float d = float((long double)gRe - gOr);
-            // Level 0 has no table value: it stays 0.
-            if (a != 0) a = uroven(float((long double)dBUrovne(a) + d));
+        // Level 0 has no table value: it stays 0.
+        if (dac && a != 0) {
+            if (stejne) {
+                a = bezZmeny[a];
+            } else {
+                const double z = i < tk.RE_Position.size() ? tk.RE_Position[i].Z : kNaN;
+                const float gOr = orDac ? zesileniDAC(tk.OR_DAC.HL_DAC_Data, z) : 0.0f;
+                const float gRe = reDac ? zesileniDAC(tk.RE_DAC.HL_DAC_Data, z) : 0.0f;
+                const float d = float((long double)gRe - gOr);
+                a = uroven(float((long double)dBUrovne(a) + d));
+            }
         }
-        if (gain != 0 && a != 0) a = uroven(float((long double)dBUrovne(a) + gain));
+        if (gain != 0 && a != 0) a = poZisku[a];
         return a;
     }
 };
@@ -466,6 +483,18 @@ void ZarazovacOblasti::zaradDo(size_t tile, uint8_t a, uint32_t i) {
     o.N_Data[a].push_back(i);
 }
 
+namespace {
+// The grid cell c of a coordinate by the tile rule: [c*100, c*100 + 100], a negative
+// whole hundred taking the tile below it. Exact for coordinates on the grid.
+inline int64_t bunkaOsy(double v) {
+    double c = std::floor(v * 0.01);
+    if (c * 100 > v) c -= 1;
+    else if ((c + 1) * 100 <= v) c += 1;
+    if (v < 0 && c * 100 == v) c -= 1;
+    return int64_t(c);
+}
+}  // namespace
+
 void ZarazovacOblasti::zarad(uint32_t i) {
     const Position& p = tk_.RE_Position[i];
     if (!maPolohu(p)) return;  // a peak without a position is not drawn
@@ -480,31 +509,10 @@ void ZarazovacOblasti::zarad(uint32_t i) {
 
     const bool mrizka = d.vseVMrizce && std::fabs(p.X) < kMezMrizky && std::fabs(p.Y) < kMezMrizky &&
                         std::fabs(p.Z) < kMezMrizky;
-    bool nalezeno = false;
-    if (mrizka) {
-        // Per axis the cells whose closed span holds v: its own, and a neighbour when v
-        // lies on a face.
-        auto bunky = [](double v, int64_t out[2]) {
-            float lo, hi;
-            rozsahOblasti(v, lo, hi);
-            const int64_t c = int64_t(lo) / 100;
-            int n = 0;
-            if (v == lo) out[n++] = c - 1;
-            out[n++] = c;
-            if (v == hi) out[n++] = c + 1;
-            return n;
-        };
-        int64_t cx[3], cy[3], cz[3];
-        const int nx = bunky(p.X, cx), ny = bunky(p.Y, cy), nz = bunky(p.Z, cz);
-        for (int ix = 0; ix < nx; ++ix)
-            for (int iy = 0; iy < ny; ++iy)
-                for (int iz = 0; iz < nz; ++iz) {
-                    const auto it = d.mapa.find(KlicOblasti{cx[ix], cy[iy], cz[iz]});
-                    if (it == d.mapa.end()) continue;
-                    zaradDo(it->second, a, i);
-                    nalezeno = true;
-                }
-    } else {
+    if (!mrizka) {
+        // Off the grid: test every tile, as the boxes may not lie on whole hundreds.
+        d.maPosledni = false;
+        bool nalezeno = false;
         for (size_t t = 0; t < tk_.Oblasti.size(); ++t) {
             const auto& o = tk_.Oblasti[t];
             if (o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY && o.O_MINZ <= p.Z &&
@@ -513,41 +521,65 @@ void ZarazovacOblasti::zarad(uint32_t i) {
                 nalezeno = true;
             }
         }
+        if (nalezeno || tk_.Oblasti.size() >= std::numeric_limits<uint32_t>::max()) return;
+        Oblasti_Rec o;
+        rozsahOblasti(p.X, o.O_MINX, o.O_MAXX);
+        rozsahOblasti(p.Y, o.O_MINY, o.O_MAXY);
+        rozsahOblasti(p.Z, o.O_MINZ, o.O_MAXZ);
+        tk_.Oblasti.push_back(std::move(o));
+        tk_.NON_Oblasti = uint32_t(tk_.Oblasti.size());
+        d.vseVMrizce = false;
+        zaradDo(tk_.Oblasti.size() - 1, a, i);
+        return;
     }
 
-    float lx, hx, ly, hy, lz, hz;
-    rozsahOblasti(p.X, lx, hx);
-    rozsahOblasti(p.Y, ly, hy);
-    rozsahOblasti(p.Z, lz, hz);
-    uint32_t tile;
+    // Per axis the cells whose closed span holds v: its own, and a neighbour when v
+    // lies on a face.
+    const int64_t c[3] = {bunkaOsy(p.X), bunkaOsy(p.Y), bunkaOsy(p.Z)};
+    const double v[3] = {p.X, p.Y, p.Z};
+    int64_t kand[3][3];
+    int nk[3];
+    for (int ax = 0; ax < 3; ++ax) {
+        int n = 0;
+        if (v[ax] == double(c[ax]) * 100) kand[ax][n++] = c[ax] - 1;
+        kand[ax][n++] = c[ax];
+        if (v[ax] == double(c[ax] + 1) * 100) kand[ax][n++] = c[ax] + 1;
+        nk[ax] = n;
+    }
+    bool nalezeno = false;
+    bool vlastni = false;
+    uint32_t tile = 0;
+    for (int ix = 0; ix < nk[0]; ++ix)
+        for (int iy = 0; iy < nk[1]; ++iy)
+            for (int iz = 0; iz < nk[2]; ++iz) {
+                const KlicOblasti k{kand[0][ix], kand[1][iy], kand[2][iz]};
+                const auto it = d.mapa.find(k);
+                if (it == d.mapa.end()) continue;
+                zaradDo(it->second, a, i);
+                nalezeno = true;
+                if (k.x == c[0] && k.y == c[1] && k.z == c[2]) {
+                    vlastni = true;
+                    tile = it->second;
+                }
+            }
     if (!nalezeno) {
         if (tk_.Oblasti.size() >= std::numeric_limits<uint32_t>::max()) return;
         tile = uint32_t(tk_.Oblasti.size());
         Oblasti_Rec o;
-        o.O_MINX = lx, o.O_MAXX = hx, o.O_MINY = ly, o.O_MAXY = hy, o.O_MINZ = lz, o.O_MAXZ = hz;
+        o.O_MINX = float(c[0] * 100), o.O_MAXX = float(c[0] * 100 + 100);
+        o.O_MINY = float(c[1] * 100), o.O_MAXY = float(c[1] * 100 + 100);
+        o.O_MINZ = float(c[2] * 100), o.O_MAXZ = float(c[2] * 100 + 100);
         tk_.Oblasti.push_back(std::move(o));
         tk_.NON_Oblasti = uint32_t(tk_.Oblasti.size());
-        if (mrizka) d.mapa.emplace(KlicOblasti{int64_t(lx) / 100, int64_t(ly) / 100, int64_t(lz) / 100}, tile);
-        else d.vseVMrizce = false;
+        d.mapa.emplace(KlicOblasti{c[0], c[1], c[2]}, tile);
         zaradDo(tile, a, i);
-    } else {
-        if (!mrizka) {
-            d.maPosledni = false;
-            return;
-        }
-        const auto it = d.mapa.find(KlicOblasti{int64_t(lx) / 100, int64_t(ly) / 100, int64_t(lz) / 100});
-        if (it == d.mapa.end()) {
-            d.maPosledni = false;
-            return;
-        }
-        tile = it->second;
+        vlastni = true;
     }
-    if (mrizka && d.vseVMrizce) {
-        d.maPosledni = true;
+    d.maPosledni = vlastni;
+    if (vlastni) {
         d.posledni = tile;
-        d.lx = lx, d.hx = hx, d.ly = ly, d.hy = hy, d.lz = lz, d.hz = hz;
-    } else {
-        d.maPosledni = false;
+        const Oblasti_Rec& o = tk_.Oblasti[tile];
+        d.lx = o.O_MINX, d.hx = o.O_MAXX, d.ly = o.O_MINY, d.hy = o.O_MAXY, d.lz = o.O_MINZ, d.hz = o.O_MAXZ;
     }
 }
 
