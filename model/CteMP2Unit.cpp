@@ -526,6 +526,9 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
         // No peak section: nothing is converted, the data set stays as it was.
         setProgress(Procenta_MP2, 100);
         ui().pause(300);
+        ui().progressText(QStringLiteral("Uložení dat <FONT color=\"clGreen\"> MP 2. </FONT> do paměti"));
+        ui().pause(300);
+        setProgress(Procenta_MP2, 0);
         return;
     }
     // The rasters are checked in order (counts only), then split into blocks of about
@@ -565,6 +568,8 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     setProgress(Procenta_MP2, 100);
     ui().pause(300);
 
+    // A peak's channel byte reaches takts 0..254 only.
+    const size_t reach = std::min<size_t>(n, 255);
     std::vector<uint64_t> counts(256, 0);
     uint64_t strayAmp = 0;
     for (const BlockCounts& c : bc) {
@@ -573,7 +578,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     }
     uint64_t strayChannel = counts[0];
     counts[0] = 0;
-    for (size_t c = n + 1; c < 256; ++c) {
+    for (size_t c = reach + 1; c < 256; ++c) {
         strayChannel += counts[c];
         counts[c] = 0;
     }
@@ -658,7 +663,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     fillVMHeaderFromMP(mp, s.Offset4);
 
     uint64_t total = 0;
-    for (size_t k = 0; k < n; ++k) total += counts[k + 1];
+    for (size_t k = 0; k < reach; ++k) total += counts[k + 1];
     if (total > UINT32_MAX) throw FileFormatError(kNotMP2 + QStringLiteral("soubor má víc záznamů, než program pojme."));
 
     if (total > 0) {
@@ -672,7 +677,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
             Position* pos;
         };
         std::vector<Out> outs(256, Out{nullptr, nullptr, nullptr, nullptr});
-        for (size_t k = 0; k < n; ++k) {
+        for (size_t k = 0; k < reach; ++k) {
             const uint32_t cnt = uint32_t(counts[k + 1]);
             if (cnt == 0) continue;
             Peak_Channels_rec& t = s.Peak_Channels[k];
@@ -695,9 +700,9 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
             }
         }
         std::vector<uint32_t> perTakt(n);
-        for (size_t k = 0; k < n; ++k) perTakt[k] = uint32_t(counts[k + 1]);
+        for (size_t k = 0; k < reach; ++k) perTakt[k] = uint32_t(counts[k + 1]);
         sizeTaktArrays(s.Peak_Channels, perTakt);
-        for (size_t k = 0; k < n; ++k) {
+        for (size_t k = 0; k < reach; ++k) {
             Peak_Channels_rec& t = s.Peak_Channels[k];
             if (perTakt[k] > 0)
                 outs[k + 1] = Out{t.N_Step.data(), t.Step.data(), t.OR_Amplitude.data(), t.OR_Position.data()};
@@ -708,7 +713,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
         std::array<uint32_t, 256> run{};
         for (size_t b = 0; b < blocks.size(); ++b) {
             start[b] = run;
-            for (size_t k = 1; k <= n; ++k) run[k] += uint32_t(bc[b].perChannel[k]);
+            for (size_t k = 1; k <= reach; ++k) run[k] += uint32_t(bc[b].perChannel[k]);
         }
         rastersDone = 0;
         setProgress(Procenta_MP2, 0);

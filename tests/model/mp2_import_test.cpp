@@ -434,6 +434,23 @@ TEST(MP2Import, FilesWithoutPeaks) {
     }
 }
 
+TEST(MP2Import, TaktsBeyondAChannelByteGetNoPeaks) {
+    // 300 channels: a peak's channel byte reaches takts 0..254 only.
+    mp2::Scan s = mp2::simpleScan(1);
+    s.channels->list.assign(300, s.channels->list[0]);
+    for (int k = 0; k < 300; ++k) s.channels->list[size_t(k)].m_nID = int16_t(k + 1);
+    s.pulseEcho->rasters = {{peak(255, 10, 1, 0, 0), peak(1, 20, 2, 0, 0), peak(0, 30, 3, 0, 0)}};
+    auto r = importBytes(mp2::build(s));
+    const Pulse_Echo_Data_Rec& pe = *r->vm.Offset8;
+    ASSERT_EQ(pe.Peak_Channels.size(), 300u);
+    EXPECT_EQ(pe.Suma_Indication, 2u);
+    EXPECT_EQ(pe.Peak_Channels[254].OR_Amplitude, (std::vector<uint8_t>{10}));
+    EXPECT_EQ(pe.Peak_Channels[0].OR_Amplitude, (std::vector<uint8_t>{20}));
+    EXPECT_FALSE(pe.Peak_Channels[255].Ma_Data);
+    EXPECT_FALSE(pe.Peak_Channels[299].Ma_Data);
+    EXPECT_EQ(r->diag.PeaksChannelOutOfRange, 1u);  // channel byte 0
+}
+
 TEST(MP2Import, StrayPeaksAreSkippedAndCounted) {
     mp2::Scan s = mp2::simpleScan(2);
     s.pulseEcho->rasters = {{peak(0, 10, 1, 0, 0), peak(1, 101, 2, 0, 0), peak(3, 10, 3, 0, 0)},
