@@ -168,6 +168,9 @@ void OtevritPD() {
 }
 
 void OtevritGD() {
+    struct VyprazdniNaKonci {
+        ~VyprazdniNaKonci() { vyprazdniObec(); }
+    } konec;
     if (VM_Data.empty()) return;
     const VM_Rec& vm = aktualniVM();
     if (!vm.Offset8 || !vm.Offset8->Data) return;
@@ -182,7 +185,6 @@ void OtevritGD() {
         // The geometry reader changes nothing when it refuses a file.
         HlasChybu(e.message());
     }
-    vyprazdniObec();
 }
 
 void ZavritMPVM() {

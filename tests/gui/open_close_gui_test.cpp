@@ -37,6 +37,7 @@
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "drw_builder.h"
+#include "geo_builder.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 #include "pvz_builder.h"
@@ -573,6 +574,159 @@ TEST_F(OpenClose, DrawingSetGetsNoPdChoiceNorRecomputation) {
     pump(100);
     EXPECT_EQ(m_.videno.last(), QStringLiteral("ulozeni: Uložení dat: AB1234C.drw"));
     snimek(QStringLiteral("drw_loaded"));
+}
+
+TEST(InfoTexts, AngleDirectionNumbersAndGain) {
+    // The float 60.1 widened to double is 60.099998474121094; 15 significant digits.
+    EXPECT_EQ(textUhluInfo(60.1f), QStringLiteral("60.0999984741211°"));
+    EXPECT_EQ(textUhluInfo(45.0f), QStringLiteral("45°"));
+    const char* smery[] = {"---", "+y", "-y", "+x", "-x", "---"};
+    for (int d = 0; d <= 5; ++d) EXPECT_EQ(textSmeru(uint8_t(d)), QString::fromUtf8(smery[d])) << d;
+    EXPECT_EQ(textCelehoCisla(12), QStringLiteral("+12"));
+    EXPECT_EQ(textCelehoCisla(0), QStringLiteral("0"));
+    EXPECT_EQ(textCelehoCisla(-3), QStringLiteral("-3"));
+    // "%5.1f": 2.5 is two blanks and "2.5" after the plus; -1.0 one blank; 0 two blanks.
+    EXPECT_EQ(textZesileni(2.5f), QStringLiteral("+  2.5"));
+    EXPECT_EQ(textZesileni(-1.0f), QStringLiteral(" -1.0"));
+    EXPECT_EQ(textZesileni(0.0f), QStringLiteral("  0.0"));
+}
+
+TEST_F(OpenClose, ReportsSwitchingDuringARunLayoutsAndAPdChoiceThatCutsTheTakts) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 4, {0, 1, 2, 3}));
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(textyMenu().size(), 4);
+    auto& K = Komponenty_Plocha;
+
+    // The reports as a run sends them: start disables the file and tool commands and
+    // the items of the requested takts, each takt done enables its items, end the commands.
+    HlaseniOkna h;
+    h.start(false, 2);
+    for (int n : {0, 4, 5, 6, 7, 32, 33, 36, 61, 64, 66, 72}) EXPECT_FALSE(povoleno(n)) << n;
+    EXPECT_TRUE(povoleno(65));
+    EXPECT_FALSE(K.PL_SUB3_SUB9ITE[2]->isEnabled());
+    EXPECT_FALSE(K.PL_PAN2ITE[2]->isEnabled());
+    EXPECT_TRUE(K.PL_PAN2ITE[1]->isEnabled());
+    EXPECT_FALSE(aktualniVM().Offset8->Peak_Channels[2].Spoctena_Data);
+
+    // While the run is on, the takt it is rewriting cannot be chosen.
+    Stav_VM.Vypocet = true;
+    K.PL_PAN2ITE[2]->setEnabled(true);  // as if clicked anyway
+    K.PL_PAN2ITE[2]->trigger();
+    pump();
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 0);
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+    // A finished takt can: its DAC and tool commands stay off until the end.
+    K.PL_PAN2ITE[1]->trigger();
+    pump();
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 1);
+    EXPECT_FALSE(povoleno(33));
+    EXPECT_FALSE(povoleno(61));
+    EXPECT_TRUE(povoleno(65));
+
+    h.taktDone(2);
+    EXPECT_TRUE(K.PL_SUB3_SUB9ITE[2]->isEnabled());
+    EXPECT_TRUE(aktualniVM().Offset8->Peak_Channels[2].Spoctena_Data);
+    Stav_VM.Vypocet = false;
+    h.end(QString());
+    for (int n : {0, 4, 5, 6, 7, 32, 33, 61, 62, 63, 64, 66, 72}) EXPECT_TRUE(povoleno(n)) << n;
+    // The scan has no DAC curve: "Zapnout/Vypnout DAC" stays off.
+    EXPECT_FALSE(povoleno(36));
+
+    // Measuring commands by layout: D only disables "X", B only "Y", C only "Z".
+    const struct {
+        uint8_t typ;
+        bool x, y, z;
+    } layouts[] = {{1, true, true, true}, {2, true, false, true}, {3, true, true, false}, {4, false, true, true}};
+    for (const auto& l : layouts) {
+        Nastaveni.Typ_Zobrazeni = l.typ;
+        K.PL_PAN2ITE[3]->trigger();
+        pump(20);
+        EXPECT_EQ(povoleno(48), l.x) << int(l.typ);
+        EXPECT_EQ(povoleno(49), l.y) << int(l.typ);
+        EXPECT_EQ(povoleno(50), l.z) << int(l.typ);
+        EXPECT_TRUE(povoleno(51));
+    }
+    Nastaveni.Typ_Zobrazeni = 1;
+
+    // "Parametry PD" with a file of 2 takts while takt index 3 is shown: index 1 is shown.
+    ASSERT_EQ(aktualniVM().Offset1.Channel_Show, 3);
+    ASSERT_TRUE(zapisPVZ(cesta("dva.xml"), 2));
+    m_.videno.clear();
+    // Nothing is preselected for the command; the user picks the file and its scan.
+    m_.pak([](QWidget* w) {
+        auto* d = qobject_cast<TFormVyberPD*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Seznamy[1]->currentIndex(), -1);
+        EXPECT_FALSE(d->Tlacitka[1]->isEnabled());
+        d->Seznamy[1]->setCurrentIndex(0);  // the user picks dva.xml: its first scan follows
+        EXPECT_EQ(d->Seznamy[2]->currentText(), QStringLiteral("1234.C"));
+        EXPECT_TRUE(d->Tlacitka[1]->isEnabled());
+        Modaly::klikni(w, "Otevřít soubor s PD skenem PVZ");
+    });
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    akce(7)->trigger();
+    CekejNaPocitejData();
+    pump(100);
+    EXPECT_EQ(m_.videno.value(1), kTaktyNesedi);
+    EXPECT_EQ(aktualniVM().Offset1.Channel_Show, 1);
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2"}));
+    EXPECT_EQ(zaskrtnutyTakt(), 1);
+    EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty());
+}
+
+TEST_F(OpenClose, GeometryOpen) {
+    // Before any data: nothing happens, no message.
+    ZavritMPVM();
+    rozdelJmeno(cesta("nic.GEO"));
+    OtevritGD();
+    vyprazdniObec();
+    pump();
+    EXPECT_TRUE(m_.videno.isEmpty());
+
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("AB1234C.scn"));
+    EXPECT_FALSE(povoleno(34));
+
+    // A file that cannot be opened.
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    rozdelJmeno(cesta("nic.GEO"));
+    OtevritGD();
+    pump();
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - GD"));
+    EXPECT_TRUE(SPUB_OBEC.CeleJmeno.isEmpty());
+
+    // A damaged file: the reader's message; the data set keeps its scan.
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(2);
+    QByteArray b = fx::geo::fileBytes(g);
+    b.chop(30);
+    b[int(fx::geo::kHeaderSize) + 1] = char(0xFF);  // an impossible line count
+    QFile f(cesta("zla.GEO"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    rozdelJmeno(cesta("zla.GEO"));
+    OtevritGD();
+    pump();
+    EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_FALSE(aktualniVM().Offset5.Data);
+
+    // A good file: shown, command 34 enabled and checked.
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("dobra.GEO")));
+    const int pred = m_.videno.size();
+    rozdelJmeno(cesta("dobra.GEO"));
+    OtevritGD();
+    pump();
+    EXPECT_EQ(m_.videno.size(), pred);
+    EXPECT_TRUE(aktualniVM().Offset5.Data);
+    EXPECT_TRUE(povoleno(34));
+    EXPECT_TRUE(akce(34)->isChecked());
+    EXPECT_EQ(SOUB_GD.CeleJmeno, QStringLiteral("dobra.GEO"));
 }
 
 }  // namespace
