@@ -8,13 +8,28 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 
 #include "PlochaUnit.h"
 #include "platform/ProgressSplash.h"
 
+namespace {
+
+// Windows belong to the GUI thread: a call from another thread runs there while the
+// caller waits.
+bool jinde(const std::function<void()>& f) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) return false;
+    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+    return true;
+}
+
+}  // namespace
+
 void GuiUi::message(MessageKind kind, const QString& caption, const QString& text) {
+    if (jinde([&] { message(kind, caption, text); })) return;
     if (kind == MessageKind::Error) {
         // Errors go to the program's error dialog.
         ukazChybu(text);
@@ -28,6 +43,8 @@ void GuiUi::message(MessageKind kind, const QString& caption, const QString& tex
 }
 
 bool GuiUi::question(const QString& caption, const QString& text) {
+    bool odpoved = false;
+    if (jinde([&] { odpoved = question(caption, text); })) return odpoved;
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QStringLiteral("ZEPT 3.1") : caption, text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton* ano = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
@@ -43,6 +60,7 @@ int GuiUi::procenta(int pos, int max) {
 }
 
 void GuiUi::progressBegin(const QString& title, const QString& text) {
+    if (jinde([&] { progressBegin(title, text); })) return;
     TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
     if (!s) return;
     s->loadPicture(QDir::current().filePath(QStringLiteral("Icony/Load_Quorvan.bmp")));
@@ -66,6 +84,7 @@ void GuiUi::progressBegin(const QString& title, const QString& text) {
 }
 
 void GuiUi::progressText(const QString& text) {
+    if (jinde([&] { progressText(text); })) return;
     if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) s->addItem(text);
     processEvents();
 }
@@ -73,6 +92,7 @@ void GuiUi::progressText(const QString& text) {
 void GuiUi::progressRange(int max) { max_ = max; }
 
 void GuiUi::progressPosition(int pos) {
+    if (jinde([&] { progressPosition(pos); })) return;
     if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) s->setProgress(procenta(pos, max_));
     processEvents();
 }
@@ -85,6 +105,7 @@ void GuiUi::skryjSplash() {
 }
 
 void GuiUi::progressTimeout(int ms) {
+    if (jinde([&] { progressTimeout(ms); })) return;
     timeout_ = std::max(ms, 0);
     TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
     if (!s) return;
@@ -97,6 +118,7 @@ void GuiUi::progressTimeout(int ms) {
 }
 
 void GuiUi::progressEnd() {
+    if (jinde([&] { progressEnd(); })) return;
     hotovo_ = true;
     // Without a time-out the splash goes now; with one it stays until the time is up.
     if (timeout_ < 0 || QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_) skryjSplash();
@@ -104,6 +126,10 @@ void GuiUi::progressEnd() {
 }
 
 void GuiUi::pause(int ms) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QThread::msleep(static_cast<unsigned long>(std::max(ms, 0)));
+        return;
+    }
     // The splash stays readable; the user cannot start anything meanwhile.
     QElapsedTimer t;
     t.start();
@@ -115,9 +141,13 @@ void GuiUi::pause(int ms) {
     }
 }
 
-void GuiUi::processEvents() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void GuiUi::processEvents() {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void GuiUi::commandState(int number, bool enabled, bool checked) {
+    if (jinde([&] { commandState(number, enabled, checked); })) return;
     if (number < 0 || number >= prikazy::kPocetAkci || !akce(number)) return;
     povol(number, enabled);
     zaskrtni(number, checked);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/PlochaUnit.h"
@@ -110,4 +111,31 @@ TEST(ProgressSplash, ListTextsTakeThePlatformColourNames) {
     EXPECT_EQ(htmlBarvy(QStringLiteral("<FONT color=\"clGreen\">x</FONT>")),
               QStringLiteral("<FONT color=\"#008000\">x</FONT>"));
     EXPECT_EQ(htmlBarvy(QStringLiteral("SVAR1.SCN")), QStringLiteral("SVAR1.SCN"));
+}
+
+TEST(ProgressSplash, CallsFromAWorkerThreadRunOnTheWindowThread) {
+    QAction a;
+    Komponenty_Plocha.PL_Action_N[6] = &a;
+    TProgressSplash splash;
+    Komponenty_Plocha.PL_Splash_TMS = &splash;
+    GuiUi gui;
+    QThread* ktereVlakno = nullptr;
+    QObject::connect(&a, &QAction::changed, [&] { ktereVlakno = QThread::currentThread(); });
+    QThread* t = QThread::create([&] {
+        gui.commandState(6, false, true);
+        gui.progressBegin(QString(), QStringLiteral("z vlákna"));
+        gui.progressPosition(50);
+        gui.pause(10);
+    });
+    t->start();
+    while (!t->isFinished()) QTest::qWait(10);
+    EXPECT_FALSE(a.isEnabled());
+    EXPECT_TRUE(a.isChecked());
+    EXPECT_EQ(ktereVlakno, QThread::currentThread());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.progress(), 50);
+    gui.progressEnd();
+    delete t;
+    Komponenty_Plocha.PL_Action_N[6] = nullptr;
+    Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
