@@ -57,6 +57,7 @@ void JednorazovyPozadavek::vytvor() {
         generace_ = generaceTovarny;
     }
     ceka_ = true;
+    ++spusteni_;
     casovac_->spust(ms_);
 }
 
@@ -76,8 +77,10 @@ void JednorazovyPozadavek::vyprsel() {
     if (!ceka_) return;
     // The handler ends with the request's own stop; an error on the way must not leave
     // the request pending for ever.
+    const uint64_t spusteni = spusteni_;
     chranene(obsluha_);
-    if (ceka_) {
+    // Still pending from this very count (not armed anew by the handler): drop it.
+    if (ceka_ && spusteni_ == spusteni) {
         ceka_ = false;
         if (casovac_) casovac_->zastav();
     }

@@ -4,6 +4,7 @@
 // the count, so every request within one period is served by the one expiry that follows
 // the first of them. The pending state is kept here, not read from the timer: a QTimer
 // restarts when started again and is no longer active inside its own tick.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<CasovacZaklad> casovac_;
     bool ceka_ = false;
     int generace_ = -1;
+    uint64_t spusteni_ = 0;
 };
 
 // The three requests of the view.

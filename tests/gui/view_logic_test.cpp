@@ -853,3 +853,34 @@ TEST_F(Pohled, MovementStateEndsThreeHundredMsAfterTheFirstStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pohled, RequestArmedAgainByItsOwnHandlerStaysPending) {
+    int tiky = 0;
+    JednorazovyPozadavek* ja = nullptr;
+    JednorazovyPozadavek p(10, [&] {
+        ++tiky;
+        ja->zrus();
+        if (tiky < 3) ja->vytvor();
+    });
+    ja = &p;
+    p.vytvor();
+    hodiny.posun(10);
+    EXPECT_EQ(tiky, 1);
+    EXPECT_TRUE(p.ceka());
+    hodiny.posun(10);
+    hodiny.posun(10);
+    EXPECT_EQ(tiky, 3);
+    EXPECT_FALSE(p.ceka());
+    // A handler that never drops its request leaves it idle after the expiry.
+    JednorazovyPozadavek q(10, [] {});
+    q.vytvor();
+    hodiny.posun(10);
+    EXPECT_FALSE(q.ceka());
+    q.vytvor();
+    EXPECT_TRUE(q.ceka());
+    q.uvolni();
+}
+
+}  // namespace
