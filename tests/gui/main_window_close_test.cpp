@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,4 +54,20 @@ TEST(MainWindowClose, UnwritableSettingsFileIsReportedAndTheWindowCloses) {
         << recordingUi().messages.back().text.toStdString();
     delete okno;
     QDir::setCurrent(puvodni);
+}
+
+TEST(Program, StartsAndRunsInAnEmptyProgramFolder) {
+    // The real executable in a folder without start-up files or pictures: it must come
+    // up with its defaults and keep running.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VIDOMETR_PATH), {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QTest::qWait(2500);
+    EXPECT_EQ(p.state(), QProcess::Running) << p.readAll().toStdString();
+    p.kill();
+    p.waitForFinished(10000);
 }
