@@ -506,6 +506,25 @@ TEST_F(OpenClose, ErrorRoads) {
     EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
     EXPECT_FALSE(povoleno(4));
 
+    // A preselected PD file that cannot be converted: the merge refuses it, the data set
+    // is closed rather than left half-loaded.
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    QFile pd(cesta("PD1234.C"));
+    ASSERT_TRUE(pd.open(QIODevice::WriteOnly));
+    pd.write("1234" + QByteArray(300, 'x'));
+    pd.close();
+    m_.videno.clear();
+    volbaPD("PD1234.C", QString(), QString(), "Otevřít soubor s PD skenem TORV");
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(m_.videno.size(), 2);
+    EXPECT_TRUE(m_.videno[1].startsWith(QStringLiteral("Chyba: "))) << m_.videno[1].toStdString();
+    EXPECT_TRUE(m_.videno[1].contains(QStringLiteral("PD1234.C"))) << m_.videno[1].toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_TRUE(textyMenu().isEmpty());
+    EXPECT_FALSE(aktualniVM().Offset8->Data);
+    ASSERT_TRUE(QFile::remove(cesta("PD1234.C")));
+
     // The open dialog cancelled: nothing changes.
     m_.videno.clear();
     m_.pak([](QWidget* w) { Modaly::zavri(w); });
