@@ -259,6 +259,57 @@ TEST_F(Kresleni, OverlaysOfZoomBoxAndTools) {
     EXPECT_PIXEL(img, 403, 273 + 8, qRgb(255, 255, 255));
 }
 
+TEST_F(Kresleni, ResultsAndGeometryOverlays) {
+    Nastaveni.Typ_Zobrazeni = 3;
+    w().Viewport[0] = {400, 300};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = -10, w().MAXZ = 10;
+    naplnTakt(takt(), {{350, 250, 0, 30, 2, 0}}, 1);
+    VM_Rec& vm = aktualniVM();
+    // One indication of takt 0 at (200, 200, 0) with its box 150..250 x 180..220.
+    vm.Offset6.Data = true;
+    vm.Offset6.Indik_Chanel.resize(1);
+    Indik_Rec d;
+    d.X = 200, d.Y = 200, d.Z = 0, d.X1 = 150, d.X2 = 250, d.Y1 = 180, d.Y2 = 220, d.Z1 = 0, d.Z2 = 5;
+    d.Cislo = QStringLiteral("7");
+    d.Note = QStringLiteral("ab");
+    vm.Offset6.Indik_Chanel[0].Indik = {d};
+    vm.Offset6.Indik_Chanel[0].N_Indik_Chanel = 1;
+    // A geometry line at Y 50, Z 0 from X 50 to 350, 3 px, blue; a plane that is off.
+    vm.Offset5.Data = true;
+    Lines_Rec l;
+    l.Barva = {0, 0, 1};
+    l.Tloustka = 3;
+    l.X1 = 50, l.Y1 = 50, l.X2 = 350, l.Y2 = 50;
+    vm.Offset5.Lines = {l};
+    vm.Offset5.N_Lines = 1;
+    Planes_Rec pl;
+    pl.JePlane = false;
+    pl.N_Lines = 1;
+    pl.JeLines = {true};
+    pl.Barva = {{0, 1, 0}};
+    pl.Tloustka = {3};
+    pl.X1 = {50}, pl.Y1 = {100}, pl.Z1 = {0}, pl.X2 = {350}, pl.Y2 = {100}, pl.Z2 = {0};
+    vm.Offset5.Planes = {pl};
+    vm.Offset5.N_Planes = 1;
+    w().Zobraz_VD = w().Zobraz_GD = true;
+    QImage img = kresli(470, 370, "view_results_geometry");
+    // The cross: arms of 10 mm about x 253, y 23 + 100.
+    EXPECT_TRUE(nekde(img, QRect(253 - 7, 122, 1, 2), CERVENA));
+    EXPECT_TRUE(nekde(img, QRect(252, 123 + 7, 2, 1), CERVENA));
+    // The box in the X-Y plane: its edge at Y 180 (y 143) from X 150 to 250.
+    EXPECT_TRUE(nekde(img, QRect(230, 142, 1, 2), CERVENA));
+    // The label "7: ab" from (185, 190): x 238, y 133, in the colour of the indication.
+    EXPECT_TRUE(nekde(img, QRect(238, 134, 40, 12), CERVENA));
+    // The geometry line at y 23 + 250 in blue; the plane that is off is not drawn.
+    EXPECT_TRUE(nekde(img, QRect(200, 272, 1, 3), MODRA));
+    EXPECT_FALSE(nekde(img, QRect(200, 220, 1, 10), ZELENA));
+    // Without the flags neither is drawn.
+    w().Zobraz_VD = w().Zobraz_GD = false;
+    img = kresli(470, 370, "view_results_geometry_off");
+    EXPECT_FALSE(nekde(img, QRect(238, 134, 40, 12), CERVENA));
+    EXPECT_FALSE(nekde(img, QRect(200, 272, 1, 3), MODRA));
+}
+
 TEST_F(Kresleni, NothingWithoutData) {
     Nastaveni.Typ_Zobrazeni = 3;
     w().Viewport[0] = {400, 300};
