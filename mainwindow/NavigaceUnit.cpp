@@ -125,6 +125,9 @@ std::array<int32_t, 3> pixelyOsProCentrovani(int t, const Window_Data_Rec& w) {
 }
 
 void vycentrujOsu(float& mn, float& mx, int32_t p, float zoom) {
+    // A window smaller than the margins has no pixels: its axis is kept rather than turned
+    // inside out.
+    if (p <= 0) return;
     const long double d = (std::fabs((long double)mx - mn) - (long double)p * zoom) / 2;
     mn = float(mn + d);
     mx = float(mx - d);
@@ -430,6 +433,14 @@ void SkokovyZoomProved() {
     if (!znackaPodKurzorem(2)) return;
     Window_Data_Rec& w = pohled();
     const int t = typ();
+    // A box without extent along a shown axis would leave an empty view (and a zoom of 0):
+    // it is dropped unapplied.
+    auto ukazuje = [t](Osa o) {
+        return o == Osa::X ? (t == 1 || t == 2 || t == 3) : o == Osa::Y ? (t == 1 || t == 3 || t == 4)
+                                                                        : (t == 1 || t == 2 || t == 4);
+    };
+    for (Osa o : {Osa::X, Osa::Y, Osa::Z})
+        if (ukazuje(o) && !(rohOsy(1, o) != rohOsy(2, o))) return;
     auto nastav = [&](Osa o) {
         const float p = rohOsy(1, o), q = rohOsy(2, o);
         minOsy(w, o) = std::min(p, q);

@@ -367,6 +367,8 @@ void RozmistiPanely() {
 }
 
 void UvolniGL() {
+    // A fly-to still running in a nested event loop ends after its current step.
+    Stav_VM.Prelet = false;
     uvolniCasovace();
     for (QWidget* w : Komponenty_Plocha.PL_PanelGL_GL)
         if (auto* p = qobject_cast<TMujPanelGL*>(w); p && p->context()) {

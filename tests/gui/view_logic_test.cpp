@@ -313,6 +313,14 @@ TEST_F(Pohled, ZoomSteps) {
     ZoomKlavesou(1, 5);  // 0.02 - 0.05 < 0.009
     EXPECT_FLOAT_EQ(w().ZoomH, 0.01f);
 
+    // A window smaller than its margins keeps its axes instead of turning them over.
+    typ(3, {-20, -10, 0, 0, 0, 0});
+    box(0, 800, 0, 600, -7, 9);
+    ZoomKlavesou(2, 10);
+    EXPECT_FLOAT_EQ(w().MINX, 0);
+    EXPECT_FLOAT_EQ(w().MAXX, 800);
+    typ(3, {800, 600, 0, 0, 0, 0});
+
     // The mouse zoom acts only with the cursor in a window.
     w().ZoomH = 1.0f;
     Poloha_Mysi.Mys_X = 20, Poloha_Mysi.Mys_Y = 300;  // on the scale left of C
@@ -551,6 +559,14 @@ TEST_F(ZoomBox, ZeroBoxIsGrabbedAndMovedWithinTheWindow) {
     pust(153, 323);
     EXPECT_TRUE(Ovladani_1.Skok_Umisten);
     EXPECT_FLOAT_EQ(w().MINX, 0);
+    // Pressed elsewhere and released on its confirmation point, the empty box is dropped
+    // without emptying the view.
+    stisk(600, 100);
+    pust(153, 323);
+    EXPECT_FALSE(Ovladani_1.Skok_Znacka);
+    EXPECT_FLOAT_EQ(w().MINX, 0);
+    EXPECT_FLOAT_EQ(w().MAXX, 800);
+    EXPECT_FLOAT_EQ(w().ZoomH, 1.0f);
 
     // A real box, grabbed by its handle and moved by 100 px.
     NulujRezimSkokovyZoom();
