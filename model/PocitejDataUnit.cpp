@@ -34,6 +34,7 @@ QString popisChybyPolohy(ChybaPolohy c) {
         case ChybaPolohy::NulovyPolomer: return QStringLiteral("vzdálenost od středu zakřivení je 0 (dělení nulou)");
         case ChybaPolohy::ArcsinMimo: return QStringLiteral("úhel lomu nelze určit (arcsin mimo rozsah -1 až 1)");
         case ChybaPolohy::NeplatnaHodnota: return QStringLiteral("výsledek není platné číslo");
+        case ChybaPolohy::MimoRozsah: return QStringLiteral("poloha leží dále než 10 km od počátku");
     }
     return QString();
 }
@@ -55,6 +56,11 @@ QString ProblemyVypoctu::zprava() const {
                      .arg(p.takt)
                      .arg(p.pocet)
                      .arg(popisChybyPolohy(p.pricina));
+    for (const auto& m : mimoOblasti)
+        radky << QStringLiteral("Takt %1: %2 bodů nebylo zařazeno do oblastí zobrazení (více než %3 oblastí).")
+                     .arg(m.takt)
+                     .arg(m.pocet)
+                     .arg(kMaxOblasti);
     for (int k : nekonzistentni)
         radky << QStringLiteral("Takt %1: data bodů jsou neúplná, takt nebyl přepočítán.").arg(k);
     return QStringLiteral("Při přepočtu dat nebylo možné určit polohu některých bodů:\n") + radky.join('\n');
@@ -243,6 +249,8 @@ ChybaPolohy spoctiPolohu(const PolohyTaktu& p, const Peak_Channels_rec& tk, uint
 
     out = Position{X, Y, Z};
     if (!maPolohu(out)) return selhani(ChybaPolohy::NeplatnaHodnota);
+    if (std::fabs(X) > kMaxPoloha || std::fabs(Y) > kMaxPoloha || std::fabs(Z) > kMaxPoloha)
+        return selhani(ChybaPolohy::MimoRozsah);
     return ChybaPolohy::Zadna;
 }
 
@@ -437,9 +445,10 @@ void rozsahOblasti(double v, float& lo, float& hi) {
 }
 
 namespace {
-// Tile boxes are whole hundreds of mm; below this size they are exact in float32 and
-// the grid cell of a coordinate finds them. Farther out every tile is tested.
-constexpr double kMezMrizky = 1.0e6;
+// Tile boxes are whole hundreds of mm, exact in float32 up to 2^24 mm, so within the
+// filed range the grid cell of a coordinate finds them. Tiles off the grid (none are
+// made by this filing) are tested one by one.
+constexpr double kMezMrizky = kMaxPoloha + 200;
 
 struct KlicOblasti {
     int64_t x, y, z;  // the box minimum / 100
@@ -464,7 +473,8 @@ struct ZarazovacOblasti::Impl {
     float lx = 0, hx = 0, ly = 0, hy = 0, lz = 0, hz = 0;
 };
 
-ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk) : tk_(tk), d_(std::make_shared<Impl>()) {
+ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti)
+    : tk_(tk), max_(maxOblasti), d_(std::make_shared<Impl>()) {
     for (size_t t = 0; t < tk.Oblasti.size(); ++t) {
         const auto& o = tk.Oblasti[t];
         const bool mrizka = std::fabs(o.O_MINX) < kMezMrizky && std::fabs(o.O_MINY) < kMezMrizky &&
@@ -497,7 +507,9 @@ inline int64_t bunkaOsy(double v) {
 
 void ZarazovacOblasti::zarad(uint32_t i) {
     const Position& p = tk_.RE_Position[i];
-    if (!maPolohu(p)) return;  // a peak without a position is not drawn
+    // A peak without a position is not drawn.
+    if (!maPolohu(p) || std::fabs(p.X) > kMaxPoloha || std::fabs(p.Y) > kMaxPoloha || std::fabs(p.Z) > kMaxPoloha)
+        return;
     const uint8_t a = std::min<uint8_t>(tk_.RE_Amplitude[i], 100);
     Impl& d = *d_;
 
@@ -521,7 +533,11 @@ void ZarazovacOblasti::zarad(uint32_t i) {
                 nalezeno = true;
             }
         }
-        if (nalezeno || tk_.Oblasti.size() >= std::numeric_limits<uint32_t>::max()) return;
+        if (nalezeno) return;
+        if (tk_.Oblasti.size() >= max_) {
+            ++mimo_;
+            return;
+        }
         Oblasti_Rec o;
         rozsahOblasti(p.X, o.O_MINX, o.O_MAXX);
         rozsahOblasti(p.Y, o.O_MINY, o.O_MAXY);
@@ -563,7 +579,11 @@ void ZarazovacOblasti::zarad(uint32_t i) {
                 }
             }
     if (!nalezeno) {
-        if (tk_.Oblasti.size() >= std::numeric_limits<uint32_t>::max()) return;
+        if (tk_.Oblasti.size() >= max_) {
+            ++mimo_;
+            d.maPosledni = false;
+            return;
+        }
         tile = uint32_t(tk_.Oblasti.size());
         Oblasti_Rec o;
         o.O_MINX = float(c[0] * 100), o.O_MAXX = float(c[0] * 100 + 100);
@@ -622,7 +642,9 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
     body.clear();
     auto zaokrouhli = [&](uint32_t i) {
         const Position& p = tk.RE_Position[i];
-        return Bod3{num::Round<int64_t>(p.X), num::Round<int64_t>(p.Y), num::Round<int64_t>(p.Z)};
+        // Filed peaks lie within kMaxPoloha; the clamp keeps differences from overflowing.
+        auto r = [](double v) { return num::Round<int64_t>(std::clamp(v, -1.0e15, 1.0e15)); };
+        return Bod3{r(p.X), r(p.Y), r(p.Z)};
     };
     size_t celkem = 0;
     for (const auto& seznam : o.N_Data) celkem += seznam.size();
@@ -910,6 +932,7 @@ bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, P
                 if (body) tk.VE_Bodu[i] = vel.tab[std::min<uint8_t>(tk.RE_Amplitude[i], 100)];
                 if (zar) zar->zarad(i);
             }
+            if (zar && zar->mimo() > 0) problemy.mimoOblasti.push_back({k, zar->mimo()});
         }
     }
     redukujPolohou(tk);

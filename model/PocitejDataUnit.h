@@ -29,7 +29,13 @@ enum class ChybaPolohy : uint8_t {
     NulovyPolomer,    // r = 0 on a curved surface
     ArcsinMimo,       // arcsin argument outside -1..1
     NeplatnaHodnota,  // the result is not a finite number
+    MimoRozsah,       // farther than kMaxPoloha from the origin
 };
+// Positions beyond 10 km are faults of the data; it also keeps the tile grid exact.
+constexpr double kMaxPoloha = 1.0e7;
+// At most this many tiles per takt: a tile costs some kilobytes even when nearly empty,
+// and a real scan needs a few thousand.
+constexpr uint32_t kMaxOblasti = 100000;
 QString popisChybyPolohy(ChybaPolohy c);
 
 // Per-takt problems collected during one run; shown as one message at its end.
@@ -41,8 +47,13 @@ struct ProblemyVypoctu {
     };
     std::vector<Polozka> polohy;     // peaks without a position, per takt and cause
     std::vector<int> nekonzistentni; // takts whose per-peak arrays are shorter than Suma_chanel_All
+    struct MimoOblasti {
+        int takt = 0;
+        uint64_t pocet = 0;
+    };
+    std::vector<MimoOblasti> mimoOblasti;  // peaks left out of the tiles by the tile limit
     void pridej(int takt, ChybaPolohy c);
-    bool prazdne() const { return polohy.empty() && nekonzistentni.empty(); }
+    bool prazdne() const { return polohy.empty() && nekonzistentni.empty() && mimoOblasti.empty(); }
     // The Czech message naming each takt and cause; empty when nothing happened.
     QString zprava() const;
 };
@@ -109,12 +120,16 @@ void rozsahOblasti(double v, float& lo, float& hi);
 // testing every tile; gives the same tiles, lists and order.
 class ZarazovacOblasti {
 public:
-    explicit ZarazovacOblasti(Peak_Channels_rec& tk);
+    explicit ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti = kMaxOblasti);
     void zarad(uint32_t i);
+    // Peaks that found no tile because the takt has kMaxOblasti tiles.
+    uint64_t mimo() const { return mimo_; }
 
 private:
     void zaradDo(size_t tile, uint8_t a, uint32_t i);
     Peak_Channels_rec& tk_;
+    uint32_t max_;
+    uint64_t mimo_ = 0;
     struct Impl;
     std::shared_ptr<Impl> d_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "PocitejDataUnit.h"
 #include "recompute_fixture.h"
@@ -349,6 +350,10 @@ TEST(RecomputePositions, ZeroDivisorsLeavePeaksWithoutPosition) {
              vm.Offset4.Radius_X = 100;
          },
          ChybaPolohy::ArcsinMimo},
+        {"a position beyond 10 km", [](VM_Rec& vm) { vm.Offset4.Coordinate_x = 2.0e7f; }, ChybaPolohy::MimoRozsah},
+        {"an infinite velocity",
+         [](VM_Rec& vm) { vm.Offset4.VM_Channels_Data_Block[0].Material_velocity = INFINITY; },
+         ChybaPolohy::NeplatnaHodnota},
     };
     for (const auto& c : pripady) {
         SCOPED_TRACE(c.nazev);
@@ -390,4 +395,64 @@ TEST(RecomputePositions, FaultyPeakStaysOutOfBoundsAndTiles) {
     // Z of the good peak: R - r = 100 - 100 = 0, so both Z bounds are 0.
     EXPECT_EQ(tk.aMinZ, 0.0f);
     EXPECT_EQ(tk.aMaxZ, 0.0f);
+}
+
+TEST(RecomputePositions, HostileValuesNeverBreakTheRecords) {
+    // Header, block and peak values drawn from a set of awkward numbers: every run keeps
+    // the records consistent (levels 0..100, list indices in range, moving counts not
+    // above the full counts) and names its faults instead of failing.
+    const float divne[] = {0, -0.0f, 1, -1, 0.5f, 100, -100, 1e30f, -1e30f, INFINITY, -INFINITY, NAN, 3.4e38f, 1e-40f};
+    std::mt19937 rng(5);
+    auto f = [&] { return divne[rng() % std::size(divne)]; };
+    rfx::vychoziNastaveni();
+    rfx::urovneLog();
+    Nastaveni.Redukce = {true, true};
+    Nastaveni.Redukce_Hodnoty = {1, 20, 20, 0};
+    for (int kolo = 0; kolo < 300; ++kolo) {
+        VM_Rec& vm = rfx::novyVM(1, uint16_t(rng() % 3));
+        auto& h = vm.Offset4;
+        h.Radius_X = f(), h.Radius_Y = f(), h.Scale_X = f(), h.Coordinate_x = f(), h.ZERY = f();
+        h.Size_X = uint8_t(rng() % 3);
+        h.Axial_Raster_Length = f();
+        h.Fast_axes = uint8_t(rng());
+        h.Fast_axes_zobraz = uint8_t(rng() % 3);
+        h.Scaling_factor[0] = int32_t(rng()), h.Enc_circum[0] = int32_t(rng()), h.CPR[0] = int32_t(rng() % 3);
+        h.Scan_bidirect = rng() % 2, h.Direct = uint8_t(rng() % 2), h.Meandr = rng() % 2;
+        h.Dve_Osy = rng() % 2, h.Dve_Osy_Typ = uint8_t(rng() % 3), h.Dve_Osy_Draha = {f(), f()};
+        auto& b = h.VM_Channels_Data_Block[0];
+        b.Angle = f(), b.Material_velocity = f(), b.Probe_dilay = f(), b.Digi_freq = f();
+        b.Offset_X = f(), b.Probe_surface = uint8_t(rng() % 5), b.Probe_direction = uint8_t(rng() % 6);
+        auto& tk = rfx::takt(0);
+        tk.Composition_falsity = int32_t(rng() % 5) - 2;
+        tk.Difference_gain = f();
+        tk.OR_DAC.DAC_Data = rng() % 2;
+        if (tk.OR_DAC.DAC_Data) tk.OR_DAC.DR_DAC_Data = {{f(), f()}, {f(), f()}};
+        tk.OR_DAC.NON_Point = int32_t(rng() % 4);
+        tk.RE_DAC = tk.OR_DAC;
+        tk.ZapnutaDAC = rng() % 2;
+        for (int i = 0; i < 40; ++i)
+            rfx::pridejBod(tk, f(), double(rng() % 500), f(), uint8_t(rng()), uint8_t(rng() % 3), uint16_t(rng()));
+        ProblemyVypoctu pr;
+        SpoctiPocatekSkenu(vm.Offset4, *vm.Offset8);
+        const PocitejFlags fl{true, true, true, true};
+        pripravTakt(tk, fl);
+        pocitejTakt(vm, 0, fl, SOUB_MP.MP_Version, pr);
+        uint32_t naplneno = 0;
+        for (uint8_t a : tk.RE_Amplitude) ASSERT_LE(a, 100);
+        for (const auto& o : tk.Oblasti)
+            for (int a = 0; a <= 100; ++a) {
+                ASSERT_EQ(o.NON_Data[a], o.N_Data[a].size());
+                ASSERT_LE(o.NON_Data_Pohyb[a], o.NON_Data[a]);
+                ASSERT_EQ(o.NON_Data_Redukce[a], o.N_Data_Redukce[a].size());
+                for (uint32_t i : o.N_Data[a]) {
+                    ASSERT_LT(i, tk.Suma_chanel_All);
+                    ASSERT_EQ(tk.RE_Amplitude[i], a);
+                    ++naplneno;
+                }
+            }
+        uint32_t spatne = 0;
+        for (const auto& p : pr.polohy) spatne += p.pocet;
+        // Every peak is either filed (at least once) or counted as a fault.
+        ASSERT_GE(naplneno + spatne, tk.Suma_chanel_All) << kolo;
+    }
 }

@@ -311,15 +311,15 @@ TEST(RecomputeTiles, PointSizes) {
 }
 
 TEST(RecomputeTiles, FarAwayPeaksFileAndThinAsThePlainAlgorithms) {
-    // Beyond a million mm the tiles are tested one by one and the thinning hashes its
-    // places; both must still agree with the plain algorithms.
+    // Five kilometres out the tile boxes are still whole hundreds in float32; the filing
+    // and the thinning must still agree with the plain algorithms.
     rfx::vychoziNastaveni();
     Nastaveni.Redukce[0] = true;
     Nastaveni.Redukce_Hodnoty[0] = 1;
     std::mt19937 rng(3);
     std::vector<std::pair<Position, uint8_t>> body;
     for (int i = 0; i < 600; ++i) {
-        const double x = i % 2 ? 3.0e9 + double(rng() % 2000) : double(rng() % 300);
+        const double x = i % 2 ? 5.0e6 + double(rng() % 2000) : double(rng() % 300);
         body.push_back({{x, double(rng() % 50), double(rng() % 50)}, uint8_t(rng() % 3 * 40)});
     }
     auto& tk = taktSBody(body);
@@ -335,4 +335,20 @@ TEST(RecomputeTiles, FarAwayPeaksFileAndThinAsThePlainAlgorithms) {
             EXPECT_EQ(tk.Oblasti[t].N_Data[a], ref[t].N_Data[a]) << t << " " << a;
             EXPECT_EQ(tk.Oblasti[t].N_Data_Redukce[a], ref[t].N_Data_Redukce[a]) << t << " " << a;
         }
+}
+
+TEST(RecomputeTiles, TileLimitAndFarPositionsKeepPeaksOut) {
+    // One peak per 100 mm cube: the tiles stop at the limit and the rest of the
+    // peaks stay out of them (counted); a peak beyond 10 km is never filed.
+    std::vector<std::pair<Position, uint8_t>> body;
+    for (uint32_t i = 0; i < 25; ++i) body.push_back({{double(i % 5) * 100 + 50, double(i / 5) * 100 + 50, 50}, 10});
+    body.push_back({{2.0e7, 0, 0}, 10});
+    auto& tk = taktSBody(body);
+    tk.Oblasti.clear();
+    ZarazovacOblasti z(tk, 20);  // the program's limit is kMaxOblasti
+    for (uint32_t i = 0; i < tk.Suma_chanel_All; ++i) z.zarad(i);
+    EXPECT_EQ(tk.Oblasti.size(), 20u);
+    EXPECT_EQ(tk.NON_Oblasti, 20u);
+    EXPECT_EQ(z.mimo(), 5u);  // peaks 20..24; the far peak 25 is not counted, it has no place
+    EXPECT_EQ(tk.Oblasti.back().N_Data[10], std::vector<uint32_t>{19});
 }
