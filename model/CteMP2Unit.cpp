@@ -537,7 +537,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     const BulkSource src{data, size, bulkFd};
     const Section20 sec = layoutSection20(src, off20, parallelBlocks(size - off20), blocks);
     struct BlockCounts {
-        std::array<uint64_t, 256> perChannel{};  // by nChanlD; 0 and those above n are strays
+        std::array<uint64_t, 256> perChannel{};  // by nChanlD; 0 and those past the takts are strays
         uint64_t strayAmp = 0;
     };
     std::vector<BlockCounts> bc(blocks.size());
