@@ -15,6 +15,7 @@
 namespace {
 
 double g_dpr = 1.0;
+uint64_t g_snimek = 0;  // pictures drawn; one point walk serves the windows of one
 
 Window_Data_Rec& pohled() { return aktualniVM().Offset1; }
 
@@ -280,6 +281,7 @@ void DrawSceneD() {
 
 void DrawScene(int sirka, int vyska, double dpr) {
     g_dpr = dpr > 0 ? dpr : 1.0;
+    ++g_snimek;
     resetujStav();
     viewport(0, 0, sirka, vyska);
     const auto& c = Barvy_GL[0];
@@ -350,10 +352,10 @@ void vypisText(const QString& text) {
 
 // ---------------------------------------------------------------- point cloud
 
-void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t p, bool pohyb, BodyOkna& out) {
-    out.vrcholy.clear();
+void vyberBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, VybraneBody& out) {
+    out.body.clear();
     out.behy.clear();
-    if (!tk.Ma_Data || w.MINAMPLITUDA > 100 || p < 1 || p > 3) return;
+    if (!tk.Ma_Data || w.MINAMPLITUDA > 100) return;
     const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
     const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
@@ -363,19 +365,20 @@ void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t p
         const Oblasti_Rec& o = tk.Oblasti[t];
         for (int q = w.MINAMPLITUDA; q <= 100; ++q) odhad += o.N_Data[size_t(q)].size();
     }
-    out.vrcholy.resize(odhad * 12);
-    float* d = out.vrcholy.data();
+    out.body.resize(odhad);
+    VybraneBody::Bod* d = out.body.data();
     const Position* pos = tk.RE_Position.data();
     const float* ve = tk.VE_Bodu.data();
     for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
-        const uint32_t prvni = uint32_t((d - out.vrcholy.data()) / 12);
+        const uint32_t prvni = uint32_t(d - out.body.data());
         for (size_t t = 0; t < nOblasti; ++t) {
             const Oblasti_Rec& o = tk.Oblasti[t];
             if (o.O_MAXX < MINX || o.O_MINX > MAXX || o.O_MAXY < MINY || o.O_MINY > MAXY || o.O_MAXZ < MINZ ||
                 o.O_MINZ > MAXZ)
                 continue;
             const auto& seznam = o.N_Data[size_t(q)];
-            size_t pocet = std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
+            const size_t pocet =
+                std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
             const uint32_t* idx = seznam.data();
             for (size_t s = 0; s < pocet; ++s) {
                 const uint32_t i = idx[s];
@@ -384,29 +387,46 @@ void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t p
                 // NaN fails every comparison and is passed over.
                 if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
                 const double h = ve[i];
-                const float x0 = float(X - h), x1 = float(X + h), y0 = float(Y - h), y1 = float(Y + h),
-                            z0 = float(Z - h), z1 = float(Z + h), x = float(X), y = float(Y), z = float(Z);
-                switch (p) {
-                    case 1:
-                        d[0] = x0, d[1] = y0, d[2] = z, d[3] = x1, d[4] = y0, d[5] = z;
-                        d[6] = x1, d[7] = y1, d[8] = z, d[9] = x0, d[10] = y1, d[11] = z;
-                        break;
-                    case 2:
-                        d[0] = x0, d[1] = y, d[2] = z0, d[3] = x0, d[4] = y, d[5] = z1;
-                        d[6] = x1, d[7] = y, d[8] = z1, d[9] = x1, d[10] = y, d[11] = z0;
-                        break;
-                    default:
-                        d[0] = x, d[1] = y0, d[2] = z0, d[3] = x, d[4] = y0, d[5] = z1;
-                        d[6] = x, d[7] = y1, d[8] = z1, d[9] = x, d[10] = y1, d[11] = z0;
-                        break;
-                }
-                d += 12;
+                *d++ = {float(X - h), float(X + h), float(Y - h), float(Y + h), float(Z - h), float(Z + h),
+                        float(X), float(Y), float(Z)};
             }
         }
-        const uint32_t konec = uint32_t((d - out.vrcholy.data()) / 12);
+        const uint32_t konec = uint32_t(d - out.body.data());
         if (konec > prvni) out.behy.push_back({uint8_t(q), prvni, konec - prvni});
     }
-    out.vrcholy.resize(size_t(d - out.vrcholy.data()));
+    out.body.resize(size_t(d - out.body.data()));
+}
+
+void rozvinBody(const VybraneBody& v, uint8_t p, BodyOkna& out) {
+    out.behy.clear();
+    out.vrcholy.clear();
+    if (p < 1 || p > 3) return;
+    out.behy = v.behy;
+    out.vrcholy.resize(v.body.size() * 12);
+    float* d = out.vrcholy.data();
+    for (const auto& b : v.body) {
+        switch (p) {
+            case 1:  // (X +- h, Y +- h, Z)
+                d[0] = b.x0, d[1] = b.y0, d[2] = b.z, d[3] = b.x1, d[4] = b.y0, d[5] = b.z;
+                d[6] = b.x1, d[7] = b.y1, d[8] = b.z, d[9] = b.x0, d[10] = b.y1, d[11] = b.z;
+                break;
+            case 2:  // (X +- h, Y, Z +- h)
+                d[0] = b.x0, d[1] = b.y, d[2] = b.z0, d[3] = b.x0, d[4] = b.y, d[5] = b.z1;
+                d[6] = b.x1, d[7] = b.y, d[8] = b.z1, d[9] = b.x1, d[10] = b.y, d[11] = b.z0;
+                break;
+            default:  // (X, Y +- h, Z +- h)
+                d[0] = b.x, d[1] = b.y0, d[2] = b.z0, d[3] = b.x, d[4] = b.y0, d[5] = b.z1;
+                d[6] = b.x, d[7] = b.y1, d[8] = b.z1, d[9] = b.x, d[10] = b.y1, d[11] = b.z0;
+                break;
+        }
+        d += 12;
+    }
+}
+
+void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t p, bool pohyb, BodyOkna& out) {
+    VybraneBody v;
+    vyberBody(tk, w, pohyb, v);
+    rozvinBody(v, p, out);
 }
 
 void kresliBody(const BodyOkna& b) {
@@ -423,8 +443,17 @@ void kresliBody(const BodyOkna& b) {
 void DrawData(uint8_t projekce) {
     const Peak_Channels_rec* tk = zobrazenyTakt();
     if (!tk) return;
-    static BodyOkna body;  // kept between frames: no allocation per redraw
-    const bool pohyb = Stav_VM.Pohyb && Nastaveni.Redukce[1];
-    sestavBody(*tk, pohled(), projekce, pohyb, body);
+    // Kept between frames (no allocation per redraw). The windows of one picture share the
+    // view box, so the walk is made once per picture and each window only lays out its
+    // squares.
+    static VybraneBody vyber;
+    static BodyOkna body;
+    static uint64_t snimekVyberu = ~uint64_t(0);
+    if (snimekVyberu != g_snimek) {
+        const bool pohyb = Stav_VM.Pohyb && Nastaveni.Redukce[1];
+        vyberBody(*tk, pohled(), pohyb, vyber);
+        snimekVyberu = g_snimek;
+    }
+    rozvinBody(vyber, projekce, body);
     kresliBody(body);
 }

@@ -38,7 +38,20 @@ struct BodyOkna {
     std::vector<Beh> behy;
     uint32_t ctverce() const { return uint32_t(vrcholy.size() / 12); }
 };
+// The points of the shown takt in drawing order, with their square's corner values.
+struct VybraneBody {
+    struct Bod {
+        float x0, x1, y0, y1, z0, z1, x, y, z;
+    };
+    std::vector<Bod> body;
+    std::vector<BodyOkna::Beh> behy;
+};
 // Walks the levels from MINAMPLITUDA, the tiles that meet the view box, and each list
+// (cut to its moving count when `pohyb`), keeping the points inside the view box.
+void vyberBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, VybraneBody& out);
+// The quads of window `projekce` (1 C, 2 B, 3 D) of chosen points.
+void rozvinBody(const VybraneBody& v, uint8_t projekce, BodyOkna& out);
+// Both steps at once. Walks the levels from MINAMPLITUDA, the tiles that meet the view box, and each list
 // (cut to its moving count when `pohyb`), keeping the points inside the view box.
 void sestavBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, uint8_t projekce, bool pohyb, BodyOkna& out);
 // Sends prepared squares with their level colours.
