@@ -259,6 +259,42 @@ TEST_F(Kresleni, OverlaysOfZoomBoxAndTools) {
     EXPECT_PIXEL(img, 403, 273 + 8, qRgb(255, 255, 255));
 }
 
+TEST_F(Kresleni, DistanceToolsInTheirWindowsOnly) {
+    // C 400 x 300 at (53, 23), B 400 x 200 at (53, 343), D 200 x 300 at (473, 23).
+    Nastaveni.Typ_Zobrazeni = 1;
+    w().Viewport = {{{400, 300}, {400, 200}, {200, 300}}};
+    w().MINX = 0, w().MAXX = 400, w().MINY = 0, w().MAXY = 300, w().MINZ = 0, w().MAXZ = 200;
+    naplnTakt(takt(), {{390, 290, 190, 30, 1, 0}}, 1);
+    auto& o = Ovladani_2;
+    o.Mereni_X = o.Mereni_Y = o.Mereni_Z = true;
+    o.Mereni_SX1 = 100, o.Mereni_SX2 = 300;
+    o.Mereni_SY1 = 150, o.Mereni_SY2 = 1000;  // one end outside: both lines drawn
+    o.Mereni_SZ1 = 50, o.Mereni_SZ2 = -500;
+    const QRgb BILA = qRgb(255, 255, 255), ORANZOVA = qRgb(255, 128, 0), AZUROVA = qRgb(0, 128, 255);
+    Barvy_GL[4] = {1, 1, 1};
+    Barvy_GL[5] = {1, 128 / 255.0f, 0};
+    Barvy_GL[6] = {0, 128 / 255.0f, 1};
+    QImage img = kresli(690, 590, "view_distance_tools");
+    const QRect C(53, 23, 400, 300), B(53, 343, 400, 200), D(473, 23, 200, 300);
+    // X: lines at X 100 in C (x 153) and in B; none in D.
+    EXPECT_TRUE(nekde(img, QRect(152, 100, 2, 1), BILA));
+    EXPECT_TRUE(nekde(img, QRect(352, 100, 2, 1), BILA));
+    EXPECT_TRUE(nekde(img, QRect(152, 450, 2, 1), BILA));
+    EXPECT_FALSE(nekde(img, D, BILA));
+    // Y: a line at Y 150 (y 23 + 150) across C and across D; none in B.
+    EXPECT_TRUE(nekde(img, QRect(300, 172, 1, 2), ORANZOVA));
+    EXPECT_TRUE(nekde(img, QRect(600, 172, 1, 2), ORANZOVA));
+    EXPECT_FALSE(nekde(img, B, ORANZOVA));
+    // Z: a line at Z 50 across B (y 343 + 150) and down D (x 473 + 50); none in C.
+    EXPECT_TRUE(nekde(img, QRect(300, 492, 1, 2), AZUROVA));
+    EXPECT_TRUE(nekde(img, QRect(522, 100, 2, 1), AZUROVA));
+    EXPECT_FALSE(nekde(img, C, AZUROVA));
+    // Both ends outside the range: nothing.
+    o.Mereni_SX1 = -50, o.Mereni_SX2 = 500;
+    img = kresli(690, 590, "view_distance_tools_outside");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+}
+
 TEST_F(Kresleni, ResultsAndGeometryOverlays) {
     Nastaveni.Typ_Zobrazeni = 3;
     w().Viewport[0] = {400, 300};
