@@ -13,6 +13,7 @@
 
 #include "JeFormUnit.h"
 #include "NabidkyUnit.h"
+#include "OtevreniUnit.h"
 #include "OknoGLUnit.h"
 #include "PlochaUnit.h"
 #include "SluzbyUnit.h"
@@ -137,6 +138,7 @@ void TForm1::FormShow() {
     VytvorPlochu(this);
     VytvorNabidky(this);
     PripojPohled();
+    PripojOtevirani();
     if (Sluzby.VytvorPanelGL)
         Sluzby.VytvorPanelGL();
     else
@@ -208,17 +210,19 @@ void vyprazdniObec() {
 }
 
 void OtevritMPVMClick() {
-    if (!Form1) return;
+    if (!Form1 || SouboroveCestyZaneprazdneny()) return;
     VyprazdniObecNaKonci konec;
-    if (spustDialog(Form1->Open_MP_VM, QStringLiteral("Soubor dat (*.SCN)|*.SCN|Soubor pro vidometr (*.DRW)|*.DRW|"
-                                                      "Všechny soubory (*.*)|*.*")))
+    // Linux file names keep their case: both spellings the open routine accepts are listed.
+    if (spustDialog(Form1->Open_MP_VM, QStringLiteral("Soubor dat (*.SCN)|*.SCN;*.scn|Soubor pro vidometr (*.DRW)|"
+                                                      "*.DRW;*.drw|Všechny soubory (*.*)|*.*")))
         zavolej(Sluzby.OtevriSoubor);
 }
 
 void OtevritGDClick() {
-    if (!Form1 || VM_Data.empty()) return;
+    if (!Form1 || VM_Data.empty() || SouboroveCestyZaneprazdneny()) return;
     VyprazdniObecNaKonci konec;
-    if (spustDialog(Form1->Open_GD, QStringLiteral("Soubor geometrie (*.GEO)|*.GEO|Všechny soubory (*.*)|*.*"))) {
+    if (spustDialog(Form1->Open_GD,
+                    QStringLiteral("Soubor geometrie (*.GEO)|*.GEO;*.geo|Všechny soubory (*.*)|*.*"))) {
         zavolej(Sluzby.OtevriGeometrii);
         zavolej(Sluzby.PrepocitejVelikostBodu);
         zavolej(Sluzby.DrawOknoGL);
@@ -226,7 +230,7 @@ void OtevritGDClick() {
 }
 
 void OtevritVDClick() {
-    if (!Form1 || VM_Data.empty()) return;
+    if (!Form1 || VM_Data.empty() || SouboroveCestyZaneprazdneny()) return;
     VyprazdniObecNaKonci konec;
     if (spustDialog(Form1->Open_VD,
                     QStringLiteral("Soubor výsledků zaměřování (*.OTP)|*.OTP|Všechny soubory (*.*)|*.*"))) {
@@ -237,6 +241,7 @@ void OtevritVDClick() {
 }
 
 void OtevritPDClick() {
+    if (SouboroveCestyZaneprazdneny()) return;
     VyprazdniObecNaKonci konec;
     const bool maData = !VM_Data.empty() && aktualniVM().Offset1.Data && aktualniVM().Offset4.Data &&
                         aktualniVM().Offset8 && aktualniVM().Offset8->Data;

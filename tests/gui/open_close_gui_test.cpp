@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -369,7 +371,13 @@ TEST_F(OpenClose, Mp1ScanThroughTheOpenCommandWithoutPdFile) {
     m_.pak([soubor](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(d, nullptr);
-        d->selectFile(soubor);
+        // Both spellings of the extension are listed (file names keep their case here).
+        EXPECT_EQ(d->nameFilters().value(0), QStringLiteral("Soubor dat (*.SCN *.scn)"));
+        // Typed into the name box, as a user may.
+        auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(e, nullptr);
+        e->setText(soubor);
+        EXPECT_EQ(d->selectedFiles(), QStringList{soubor});
         static_cast<QDialog*>(d)->accept();
     });
     // No PD file in the folder: nothing to preselect; go on without one.
@@ -377,7 +385,7 @@ TEST_F(OpenClose, Mp1ScanThroughTheOpenCommandWithoutPdFile) {
     akce(0)->trigger();
     CekejNaPocitejData();
     pump(100);
-    EXPECT_EQ(m_.videno, (QStringList{"soubor", "volba PD: Otevřít soubor parametrů"}));
+    EXPECT_EQ(m_.videno, (QStringList{"soubor", "volba PD: Otevřít soubor parametrů"})) << m_.videno.join(" | ").toStdString();
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - XY0042Z.scn."));
     EXPECT_EQ(SOUB_PD.PD_Version, 0);
     EXPECT_TRUE(SPUB_OBEC.CeleJmeno.isEmpty());
