@@ -1,10 +1,14 @@
 // Fills a program folder with what the program expects beside its start-up files:
-// the pictures in "Icony/".
+// the pictures in "Icony/", and, for a new user, two example scans with their PD files.
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 #include "icon_painter.h"
+#ifdef VIDOMETR_EXAMPLES
+#include "example_pd_files.h"
+#include "mp2_builder.h"
+#endif
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -18,5 +22,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_program_folder: %s\n", qPrintable(chyba));
         return 2;
     }
+#ifdef VIDOMETR_EXAMPLES
+    // Examples a user has already got (or changed) are left alone.
+    if (!folder.exists(QString::fromLatin1(fx::kExampleScanMP1)) &&
+        !(fx::writeExampleScans(folder.path()) && fx::writeExamplePdFiles(folder.path()))) {
+        std::fprintf(stderr, "make_program_folder: the example files cannot be written into %s\n",
+                     qPrintable(folder.path()));
+        return 2;
+    }
+#endif
     return 0;
 }

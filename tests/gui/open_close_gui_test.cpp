@@ -756,4 +756,26 @@ TEST_F(OpenClose, GeometryOpen) {
     EXPECT_EQ(SOUB_GD.CeleJmeno, QStringLiteral("dobra.GEO"));
 }
 
+TEST_F(OpenClose, ExampleScansOpenWithTheirOwnPdFiles) {
+    ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+    ASSERT_TRUE(fx::writeExamplePdFiles(data_.path()));
+    // Both pairs lie in one folder: each scan preselects its own, and the takt counts agree.
+    volbaPD("PD0202.B", "PD0202_B.xml", "0202.B", "Otevřít soubor s PD skenem PVZ");
+    otevri(cesta(fx::kExampleScanMP2));
+    EXPECT_EQ(m_.videno, QStringList{"volba PD: Otevřít soubor parametrů"}) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - SK0202B.scn."));
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("PD0202_B.xml"));
+    EXPECT_EQ(textyListu(), (QStringList{"1", "2", "3", "4"}));
+    snimek(QStringLiteral("example_mp2"));
+
+    m_.videno.clear();
+    volbaPD("PD0101.A", "PD0101_A.xml", "0101.A", "Otevřít soubor s PD skenem TORV");
+    otevri(cesta(fx::kExampleScanMP1));
+    EXPECT_EQ(m_.videno, QStringList{"volba PD: Otevřít soubor parametrů"}) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - SK0101A.scn."));
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("PD0101.A"));
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+    snimek(QStringLiteral("example_mp1"));
+}
+
 }  // namespace
