@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -267,6 +268,18 @@ protected:
             EXPECT_EQ(d->Seznamy[2]->currentText(), sken);
             EXPECT_EQ(d->Tlacitka[0]->isEnabled(), !torv.isEmpty());
             EXPECT_EQ(d->Tlacitka[1]->isEnabled(), !sken.isEmpty());
+            if (d->screen() && d->screen()->size() == QSize(1280, 1024)) {
+                // 35 % x 40 % of 1280 x 1024: W = 448, H = 409.6 -> 410. Button 4 at
+                // (round(0.02 W), round(0.84 H)) = (9, 344), round(0.96 W) x round(0.08 H) =
+                // 430 x 33; list 2 at (round(0.34 W), round(0.30 H)) = (152, 123); the font
+                // round(0.02 H) = 8 points.
+                EXPECT_EQ(d->size(), QSize(448, 410));
+                EXPECT_EQ(d->Tlacitka[3]->geometry(), QRect(9, 344, 430, 33));
+                EXPECT_EQ(d->Seznamy[1]->pos(), QPoint(152, 123));
+                EXPECT_EQ(d->Seznamy[1]->width(), 139);  // round(0.31 x 448) = round(138.88)
+                EXPECT_EQ(d->Popisky[0]->font().pointSize(), 8);
+                EXPECT_EQ(d->Popisky[0]->text(), QStringLiteral("V adresáři"));
+            }
             d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_pd_choice.png"));
             Modaly::klikni(w, tlacitko);
         });
