@@ -35,8 +35,9 @@ void vytvorPolozkyTaktu() {
     auto& K = Komponenty_Plocha;
     const VM_Rec& vm = aktualniVM();
     const int n = vm.Offset4.VM_Num_Channels;
-    if (n <= 0) return;
+    // Items of takts that no longer exist must not stay behind.
     ZrusPolozkyTaktu();
+    if (n <= 0) return;
     povol(13, true);
     const bool ukaz = Nastaveni.Panely[1];
     zaskrtni(13, ukaz);

@@ -447,6 +447,18 @@ TEST_F(OpenClose, ManualChoiceInAnotherFolderAndCloseBox) {
     const QString jinde = cesta("jinde/PD1234.C");
     ASSERT_TRUE(fx::writeExamplePdFiles(cesta("jinde"), QStringLiteral("AB1234C.scn")));
     TFormVyberPD::nastavRucniVolbu([jinde](TFormVyberPD*) { return jinde; });
+    // A damaged XML parameter file in the scan's folder: named in an error, left out.
+    QByteArray zla = fx::pvzFileText(fx::PvzFile{});
+    zla.chop(40);
+    QFile zf(cesta("zla.xml"));
+    ASSERT_TRUE(zf.open(QIODevice::WriteOnly));
+    zf.write(zla);
+    zf.close();
+    m_.pak([](QWidget* w) {
+        EXPECT_TRUE(Modaly::popis(w).startsWith(QStringLiteral("Chyba: ")));
+        EXPECT_TRUE(Modaly::popis(w).contains(QStringLiteral("zla.xml"))) << Modaly::popis(w).toStdString();
+        Modaly::klikni(w, "Konec");
+    });
     m_.pak([this](QWidget* w) {
         auto* d = qobject_cast<TFormVyberPD*>(w);
         ASSERT_NE(d, nullptr);
