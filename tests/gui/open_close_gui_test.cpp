@@ -300,7 +300,9 @@ TEST_F(OpenClose, Mp2ScanWithItsBinaryPdFilePreselected) {
     ASSERT_TRUE(QFile::copy(cesta("PD1234.C"), cesta("PD0007.A")));
 
     volbaPD("PD1234.C", "PD1234_C.xml", "1234.C", "Otevřít soubor s PD skenem TORV");
+    Nastaveni.Vychozi_Zoom = 1.25f;
     otevri(cesta("AB1234C.scn"));
+    Nastaveni.Vychozi_Zoom = 1.0f;
     EXPECT_EQ(m_.videno, QStringList{"volba PD: Otevřít soubor parametrů"});
 
     const VM_Rec& vm = aktualniVM();
@@ -333,7 +335,10 @@ TEST_F(OpenClose, Mp2ScanWithItsBinaryPdFilePreselected) {
     EXPECT_TRUE(Komponenty_Plocha.PL_TOOB[2]->isVisible());
     EXPECT_TRUE(Komponenty_Plocha.PL_SUBMENU[prikazy::kPodmenuTakty]->isEnabled());
     EXPECT_TRUE(Komponenty_Plocha.PL_PAN8UD1->isEnabled());
-    EXPECT_EQ(Komponenty_Plocha.PL_PAN8PA1[3]->text(), QString::number(qRound(vm.Offset1.ZoomH * 100)));
+    // The shown takt's report resets the zoom to the settings' 1.25 mm/px: round(125).
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8PA1[3]->text(), QStringLiteral("125"));
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->value(), 125);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->maximum(), 32000);
     snimek(QStringLiteral("mp2_loaded"));
 
     // Switch to takt 3 by the toolbar item "3": the menu item "Takt 3" follows.
@@ -584,7 +589,15 @@ TEST_F(OpenClose, DrawingSetGetsNoPdChoiceNorRecomputation) {
     pe.takts[1].Suma_chanel_All = 3;
     f.block8 = pe;
     ASSERT_TRUE(fx::drw::saveFile(f, cesta("AB1234C.drw")));
+    // Without the "Takty" toolbar in the settings: the toolbar stays hidden, command 13
+    // is enabled but unchecked, the menu is filled all the same.
+    Nastaveni.Panely[1] = false;
     otevri(cesta("AB1234C.drw"));
+    EXPECT_FALSE(Komponenty_Plocha.PL_TOOB[2]->isVisible());
+    EXPECT_TRUE(povoleno(13));
+    EXPECT_FALSE(akce(13)->isChecked());
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUBMENU[prikazy::kPodmenuTakty]->isEnabled());
+    Nastaveni.Panely[1] = true;
     EXPECT_TRUE(m_.videno.isEmpty()) << m_.videno.join(" | ").toStdString();
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1234C.drw."));
     EXPECT_TRUE(povoleno(3));
