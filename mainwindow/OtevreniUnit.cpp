@@ -147,6 +147,9 @@ void OtevritMPVM() {
     } catch (const std::bad_alloc&) {
         vyprazdniObec();
         neuspech(QStringLiteral("Nedostatek paměti pro načtení souboru."));
+    } catch (const std::exception& e) {
+        vyprazdniObec();
+        neuspech(QStringLiteral("Soubor se nepodařilo načíst: %1").arg(QString::fromLocal8Bit(e.what())));
     }
 }
 

@@ -111,6 +111,7 @@ void TFormVyberPD::FormShow() {
         c->setPalette(cerna);
         const int sirka = r(0.31L * W);
         c->setGeometry(r(levo[i] * W), r(0.30L * H), sirka, c->sizeHint().height());
+        c->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: %1px; }").arg(r(0.15L * sirka)));
         // The drop-down is as wide as the list and about 0.29 H high.
         const int radek = std::max(1, c->fontMetrics().height() + 4);
         c->setMaxVisibleItems(std::max(1, r(0.29L * H) / radek));
