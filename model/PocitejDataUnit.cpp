@@ -279,7 +279,8 @@ void vytvorHloubkyDAC(Dac_Data_Rec& dac, const VM_Channels_data_block_Rec& b, fl
     if (b.Angle == 0) return;
     const long double a = stupneNaRad(b.Angle);
     const long double R = radiusX;
-    const float aPrime = float(180 - (long double)b.Angle);
+    // Unlike the peak positions, the curve keeps 180 - a unrounded.
+    const long double aPrime = 180 - (long double)b.Angle;
     for (auto& pt : dac.HL_DAC_Data) {
         const long double s = pt.Hloubka;
         switch (b.Probe_surface) {
