@@ -280,6 +280,16 @@ protected:
                 EXPECT_EQ(d->Popisky[0]->font().pointSize(), 8);
                 EXPECT_EQ(d->Popisky[0]->text(), QStringLiteral("V adresáři"));
             }
+            if (d->screen() && d->screen()->size() == QSize(1920, 1080)) {
+                // W = 672, H = 432: button 4 at (round(13.44), round(362.88)) = (13, 363),
+                // round(645.12) x round(34.56) = 645 x 35; list 2 at (round(228.48),
+                // round(129.6)) = (228, 130), width round(208.32) = 208; font round(8.64) = 9.
+                EXPECT_EQ(d->size(), QSize(672, 432));
+                EXPECT_EQ(d->Tlacitka[3]->geometry(), QRect(13, 363, 645, 35));
+                EXPECT_EQ(d->Seznamy[1]->pos(), QPoint(228, 130));
+                EXPECT_EQ(d->Seznamy[1]->width(), 208);
+                EXPECT_EQ(d->Popisky[0]->font().pointSize(), 9);
+            }
             d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_pd_choice.png"));
             Modaly::klikni(w, tlacitko);
         });
