@@ -325,6 +325,17 @@ TEST_F(Pipeline, MicroplusTwoScanWithItsPdFile) {
     EXPECT_EQ(aktualniVM().Offset8->Scan_start_y, 4.0f);
     porovnej(kMP2);
     for (const auto& m : recordingUi().messages) ADD_FAILURE() << m.text.toStdString();
+    // Built-in settings: zoom dependence 2, size 4, size at zoom 0.6, zoom 100 %; ZoomH 1:
+    // VE_Bodu = ((4 - 0.6) / 100 * 100 + 0.6) / 2 = 2. The peak (172.5, 1, 16.5) of
+    // takt 0 lies in the tile X 100..200, Y 0..100, Z 0..100, in the list of level 64.
+    const Peak_Channels_rec& t0 = aktualniVM().Offset8->Peak_Channels.at(0);
+    EXPECT_EQ(t0.VE_Bodu, (std::vector<float>{2.0f}));
+    ASSERT_EQ(t0.Oblasti.size(), 1u);
+    EXPECT_EQ(t0.Oblasti[0].O_MINX, 100.0f);
+    EXPECT_EQ(t0.Oblasti[0].O_MAXX, 200.0f);
+    EXPECT_EQ(t0.Oblasti[0].O_MINY, 0.0f);
+    EXPECT_EQ(t0.Oblasti[0].O_MAXZ, 100.0f);
+    EXPECT_EQ(t0.Oblasti[0].N_Data[64], (std::vector<uint32_t>{0}));
 
     // The same files through vmdump.
     porovnejVmdump(vmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), pd, QStringLiteral("--recompute"),
