@@ -14,6 +14,7 @@
 
 #include "CteMP1Unit.h"
 #include "CteMP2Unit.h"
+#include "CtePD2XmlUnit.h"
 #include "CtePDUnit.h"
 #include "CteVMUnit.h"
 #include "InicializaceUnit.h"
@@ -24,6 +25,7 @@
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 #include "pd_builder.h"
+#include "pvz_builder.h"
 #include "ui_callbacks.h"
 
 namespace {
@@ -127,6 +129,39 @@ void pisMP2(const QString& scan, const QString& pdSoubor) {
                  sonda("30", "0", "0", "4000", "3", "2")};
     pd.channels = {kanal("1", 1.5), kanal("2", 1.5), kanal("3", 1.5)};
     ASSERT_TRUE(fx::savePdFile(pd, pdSoubor));
+}
+
+// The same three takts in an XML parameter file. The X axis runs on moving unit 2, an
+// axis in degrees (Size_X 1), at position 90 with 2 divisions per degree (Scale_X
+// 1 / 2) and zero 10; the Y axis on unit 3 (mm) at 40 with 10 divisions per mm (Scale_Y
+// float(1 / 10) = 0.1f) and zero 5. The format carries no probe delay.
+fx::PvzFile pvzSoubor() {
+    fx::PvzScan sc;
+    sc.num_scan = QStringLiteral("0306");
+    sc.radius = 500;
+    sc.ZERX = 10;
+    sc.ZERY = 5;
+    sc.num_moving_union_x = 2;
+    sc.num_moving_union_y = 3;
+    sc.units[1].position = 90;
+    sc.units[1].moving_union = 2;
+    sc.units[2].position = 40;
+    sc.units[2].moving_union = 10;
+    auto takt = [](double uhel, double x, double y, double c, int smer, int povrch) {
+        fx::PvzTakt t;
+        t.angle = uhel;
+        t.offset_x = x;
+        t.offset_y = y;
+        t.material_velocity = c;
+        t.probe_direction = smer;
+        t.probe_surface = povrch;
+        return t;
+    };
+    sc.takts = {takt(0, 10, 0, 6000, 1, 1), takt(45, -4, 6, 3200, 1, 1), takt(30, 0, 0, 4000, 3, 2)};
+    fx::PvzFile f;
+    f.scans = {sc};
+    f.taktIdAttribute = QStringLiteral("Id_takt");
+    return f;
 }
 
 // Expected after the run with the DAC of takt 1 switched off (amplitudes lose the
@@ -341,6 +376,46 @@ TEST_F(Pipeline, MicroplusTwoScanWithItsPdFile) {
     porovnejVmdump(vmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), pd, QStringLiteral("--recompute"),
                            QStringLiteral("--dac-off"), QStringLiteral("1")}),
                    kMP2);
+}
+
+TEST_F(Pipeline, MicroplusTwoScanWithAnXmlParameterFile) {
+    const QString scan = slozka() + QStringLiteral("/PL0306C.SCN");
+    const QString pd = slozka() + QStringLiteral("/PD0306C.xml");
+    pisMP2(scan, slozka() + QStringLiteral("/PD0306.C"));
+    const fx::PvzFile pvz = pvzSoubor();
+    ASSERT_TRUE(fx::savePvzFile(pvz, pd));
+    otevri(scan);
+    const QFileInfo fi(pd);
+    uint16_t druh = 0;
+    ASSERT_TRUE(ProverPD(pd, druh));
+    ASSERT_EQ(druh, 2);
+    SOUB_PD.CeleCesta = fi.path() + QLatin1Char('/');
+    SOUB_PD.CelePripona = QStringLiteral(".xml");
+    SOUB_PD.CeleJmeno = fi.fileName();
+    SOUB_PD.CeleSken = fx::pvzScanText(pvz.scans[0]);
+    SOUB_PD.PD_Version = druh;
+    NactiPD2();
+    ASSERT_EQ(aktualniVM().Offset4.Size_X, 1);
+    aktualniVM().Offset8->Peak_Channels[1].ZapnutaDAC = false;
+    prepocitej();
+    // Scan start in degrees: X = Round(pi * 0.5 * 500 / 180 * (90 - 10)) =
+    // Round(349.0658504) = 349; Y = Round((40 - 5) * 0.1f = 3.5000000522) = 4.
+    EXPECT_EQ(aktualniVM().Offset8->Scan_start_x, 349.0f);
+    EXPECT_EQ(aktualniVM().Offset8->Scan_start_y, 4.0f);
+    // Everything else as with the fixed-width file: X moves by 349 - 150 = 199.
+    std::vector<Ocekavani> ocekavani = kMP2;
+    for (Ocekavani& o : ocekavani) o.x += 199;
+    porovnej(ocekavani);
+    for (const auto& m : recordingUi().messages) ADD_FAILURE() << m.text.toStdString();
+
+    const QJsonObject j = vmdump({QStringLiteral("scan"), scan, QStringLiteral("--pd"), pd,
+                                  QStringLiteral("--recompute"), QStringLiteral("--dac-off"), QStringLiteral("1")});
+    EXPECT_EQ(j[QStringLiteral("Offset8")][QStringLiteral("Scan_start_x")].toDouble(), 349);
+    const QJsonArray p = j[QStringLiteral("Offset8")][QStringLiteral("Peak_Channels")][2][QStringLiteral("RE_Position")][0]
+                             .toArray();
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_NEAR(p[0].toDouble(), 230.18211364746094 + 199, kTol);
+    EXPECT_NEAR(p[2].toDouble(), 83.58978271484375, kTol);
 }
 
 TEST_F(Pipeline, MicroplusTwoDacOnKeepsTheRecordedLevels) {
