@@ -344,9 +344,9 @@ protected:
 TEST_F(Pipeline, MicroplusTwoScanWithItsPdFile) {
     const QString scan = slozka() + QStringLiteral("/PL0303C.SCN");
     const QString pd = slozka() + QStringLiteral("/PD0303.C");
-    pisMP2(scan, pd);
-    otevri(scan);
-    sloucitPD(pd);
+    ASSERT_NO_FATAL_FAILURE(pisMP2(scan, pd));
+    ASSERT_NO_FATAL_FAILURE(otevri(scan));
+    ASSERT_NO_FATAL_FAILURE(sloucitPD(pd));
     ASSERT_EQ(SOUB_MP.MP_Version, 2);
     // The scan's own shoe delay stays; the PD file gives angle, surface and velocity.
     const VM_Header_Rec& h = aktualniVM().Offset4;
@@ -381,10 +381,10 @@ TEST_F(Pipeline, MicroplusTwoScanWithItsPdFile) {
 TEST_F(Pipeline, MicroplusTwoScanWithAnXmlParameterFile) {
     const QString scan = slozka() + QStringLiteral("/PL0306C.SCN");
     const QString pd = slozka() + QStringLiteral("/PD0306C.xml");
-    pisMP2(scan, slozka() + QStringLiteral("/PD0306.C"));
+    ASSERT_NO_FATAL_FAILURE(pisMP2(scan, slozka() + QStringLiteral("/PD0306.C")));
     const fx::PvzFile pvz = pvzSoubor();
     ASSERT_TRUE(fx::savePvzFile(pvz, pd));
-    otevri(scan);
+    ASSERT_NO_FATAL_FAILURE(otevri(scan));
     const QFileInfo fi(pd);
     uint16_t druh = 0;
     ASSERT_TRUE(ProverPD(pd, druh));
@@ -423,9 +423,9 @@ TEST_F(Pipeline, MicroplusTwoDacOnKeepsTheRecordedLevels) {
     // DAC takt keeps its recorded amplitudes 100 and 50.
     const QString scan = slozka() + QStringLiteral("/PL0304C.SCN");
     const QString pd = slozka() + QStringLiteral("/PD0304.C");
-    pisMP2(scan, pd);
-    otevri(scan);
-    sloucitPD(pd);
+    ASSERT_NO_FATAL_FAILURE(pisMP2(scan, pd));
+    ASSERT_NO_FATAL_FAILURE(otevri(scan));
+    ASSERT_NO_FATAL_FAILURE(sloucitPD(pd));
     prepocitej();
     const Peak_Channels_rec& tk = aktualniVM().Offset8->Peak_Channels.at(1);
     EXPECT_EQ(tk.RE_Amplitude, (std::vector<uint8_t>{100, 50}));
@@ -434,9 +434,9 @@ TEST_F(Pipeline, MicroplusTwoDacOnKeepsTheRecordedLevels) {
 TEST_F(Pipeline, MicroplusOneScanWithItsPdFile) {
     const QString scan = slozka() + QStringLiteral("/PL0305C.SCN");
     const QString pd = slozka() + QStringLiteral("/PD0305.C");
-    pisMP1(scan, pd);
-    otevri(scan);
-    sloucitPD(pd);
+    ASSERT_NO_FATAL_FAILURE(pisMP1(scan, pd));
+    ASSERT_NO_FATAL_FAILURE(otevri(scan));
+    ASSERT_NO_FATAL_FAILURE(sloucitPD(pd));
     ASSERT_EQ(SOUB_MP.MP_Version, 1);
     // A MICROPLUS I data set takes the probe delays of the PD file.
     ASSERT_EQ(aktualniVM().Offset4.VM_Channels_Data_Block.at(1).Probe_dilay, 2.5f);
