@@ -12,6 +12,7 @@
 #include "byte_builder.h"
 #include "drw_builder.h"
 #include "errors.h"
+#include "vmdump_runner.h"
 
 namespace {
 QByteArray nacti(const QString& path) {
@@ -345,11 +346,9 @@ fx::drw::File triTakty() {
 }
 
 int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(30000)) return -1;
-    if (out) *out = p.readAllStandardOutput();
-    return p.exitCode();
+    const VmdumpRun r = runVmdumpTool(args);
+    if (out) *out = r.out;
+    return r.exitCode;
 }
 }  // namespace
 

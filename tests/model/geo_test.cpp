@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "geo_builder.h"
 #include "ui_callbacks.h"
+#include "vmdump_runner.h"
 
 namespace {
 struct CommandUi : RecordingUi {
@@ -376,11 +377,9 @@ fx::geo::File dvaRoviny() {
 
 // Runs vmdump; returns its exit code, stdout in `out`.
 int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(30000)) return -1;
-    if (out) *out = p.readAllStandardOutput();
-    return p.exitCode();
+    const VmdumpRun r = runVmdumpTool(args);
+    if (out) *out = r.out;
+    return r.exitCode;
 }
 }  // namespace
 

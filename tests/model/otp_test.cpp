@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "otp_builder.h"
 #include "ui_callbacks.h"
+#include "vmdump_runner.h"
 
 namespace {
 struct CommandUi : RecordingUi {
@@ -576,11 +577,9 @@ fx::otp::File dvaSkeny() {
 }
 
 int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(30000)) return -1;
-    if (out) *out = p.readAllStandardOutput();
-    return p.exitCode();
+    const VmdumpRun r = runVmdumpTool(args);
+    if (out) *out = r.out;
+    return r.exitCode;
 }
 }  // namespace
 

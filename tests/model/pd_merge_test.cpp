@@ -490,17 +490,15 @@ TEST(PdMerge, DamagedXmlFilesAreRefusedAndChangeNothing) {
 #include <QProcess>
 
 #include "mp1_builder.h"
+#include "vmdump_runner.h"
 
 namespace {
 // The output as JSON; what it printed otherwise (for a failure message) in `raw`.
 QJsonObject runVmdump(const QStringList& args, int* exitCode, QByteArray* raw = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(60000)) return {};
-    *exitCode = p.exitCode();
-    const QByteArray out = p.readAllStandardOutput();
-    if (raw) *raw = out.left(400) + p.readAllStandardError().left(400);
-    return QJsonDocument::fromJson(out).object();
+    const VmdumpRun r = runVmdumpTool(args);
+    *exitCode = r.exitCode;
+    if (raw) *raw = r.out.left(400) + r.err.left(400);
+    return r.json();
 }
 }  // namespace
 

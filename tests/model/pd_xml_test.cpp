@@ -466,13 +466,13 @@ TEST(PvzReader, NumbersAndCodes) {
 #include <QJsonObject>
 #include <QProcess>
 
+#include "vmdump_runner.h"
+
 namespace {
 QJsonObject runVmdump(const QStringList& args, int* exitCode) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(60000)) return {};
-    *exitCode = p.exitCode();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const VmdumpRun r = runVmdumpTool(args);
+    *exitCode = r.exitCode;
+    return r.json();
 }
 }  // namespace
 

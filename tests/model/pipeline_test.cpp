@@ -27,6 +27,7 @@
 #include "pd_builder.h"
 #include "pvz_builder.h"
 #include "ui_callbacks.h"
+#include "vmdump_runner.h"
 
 namespace {
 
@@ -307,11 +308,9 @@ void porovnej(const std::vector<Ocekavani>& ocekavani) {
 // ---------------------------------------------------------------- vmdump
 
 QJsonObject vmdump(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const VmdumpRun r = runVmdumpTool(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.json();
 }
 
 void porovnejVmdump(const QJsonObject& j, const std::vector<Ocekavani>& ocekavani) {

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "mp2_builder.h"
+#include "vmdump_runner.h"
 
 namespace {
 namespace mp2 = fx::mp2;
@@ -21,13 +22,12 @@ struct Vysledek {
 };
 
 Vysledek vmdump(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
+    const VmdumpRun r = runVmdumpTool(args);
     Vysledek v;
-    if (!p.waitForFinished(60000)) return v;
-    v.kod = p.exitCode();
-    v.json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    v.chyby = QString::fromUtf8(p.readAllStandardError());
+    if (r.exitCode == -1) return v;
+    v.kod = r.exitCode;
+    v.json = r.json();
+    v.chyby = QString::fromUtf8(r.err);
     return v;
 }
 

@@ -23,6 +23,7 @@
 #include "ole_date.h"
 #include "startup_files_builder.h"
 #include "ui_callbacks.h"
+#include "vmdump_runner.h"
 
 namespace {
 
@@ -533,11 +534,9 @@ TEST_F(StartupFiles, ResetsClearToolStateAndFileNames) {
 // ---- vmdump --------------------------------------------------------------------------
 
 QJsonObject runVmdump(const QStringList& args, int* rc = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VMDUMP_PATH), args);
-    if (!p.waitForFinished(30000)) return {};
-    if (rc) *rc = p.exitCode();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const VmdumpRun r = runVmdumpTool(args);
+    if (rc) *rc = r.exitCode;
+    return r.json();
 }
 
 TEST_F(StartupFiles, VmdumpPrintsASmallSettingsFile) {
