@@ -141,6 +141,35 @@ void vycentrujPohled(Window_Data_Rec& w, int t) {
     if (t != 3) vycentrujOsu(w.MINZ, w.MAXZ, p[2], w.ZoomH);
 }
 
+void drzDataVOse(float& mn, float& mx, float puvMin, float puvMax, float aMin, float aMax) {
+    const long double lo = std::max(puvMin, aMin), hi = std::min(puvMax, aMax);
+    if (!(lo <= hi)) return;  // no data in the old range (or bounds not numbers)
+    if (hi - lo > (long double)mx - mn) return;  // the new span cannot hold it: keep the centre
+    long double posun = 0;
+    if (mn > lo)
+        posun = lo - mn;
+    else if (mx < hi)
+        posun = hi - mx;
+    else
+        return;
+    mn = float(mn + posun);
+    mx = float(mx + posun);
+}
+
+void vycentrujPohledSDaty(Window_Data_Rec& w, int t, const Peak_Channels_rec* tk) {
+    const float x0 = w.MINX, x1 = w.MAXX, y0 = w.MINY, y1 = w.MAXY, z0 = w.MINZ, z1 = w.MAXZ;
+    vycentrujPohled(w, t);
+    // In the three-window layout each window cuts the points by the axis it does not show
+    // (C by depth, B by Y, D by X). A zoom about the centre of a box that was laid out from
+    // the scan start and the surface walks the near edges through the data, and the points
+    // would vanish from a window whose scales give no reason. So the part of the shown
+    // takt that lay in the box stays in it while the new span can hold it.
+    if (t != 1 || !tk || !tk->Spoctena_Data) return;
+    drzDataVOse(w.MINX, w.MAXX, x0, x1, tk->aMinX, tk->aMaxX);
+    drzDataVOse(w.MINY, w.MAXY, y0, y1, tk->aMinY, tk->aMaxY);
+    drzDataVOse(w.MINZ, w.MAXZ, z0, z1, tk->aMinZ, tk->aMaxZ);
+}
+
 // ---------------------------------------------------------------- steps
 
 namespace {
@@ -159,7 +188,7 @@ void krokZoomu(uint8_t druh, float s) {
     const long double nove = druh == 1 ? w.ZoomH - 0.01L * s : w.ZoomH + 0.01L * s;
     w.ZoomH = nove < 0.009L ? 0.01f : float(nove);
     if (typ() >= 1 && typ() <= 4) {
-        vycentrujPohled(w, typ());
+        vycentrujPohledSDaty(w, typ(), zobrazenyTakt());
         VytvorCasovacVelikostBodu();
         VytvorCasovacPohybu();
     }

@@ -75,6 +75,12 @@ std::array<int32_t, 3> pixelyOsProCentrovani(int typ, const Window_Data_Rec& w);
 // Recentres one axis on span p x zoom, keeping its centre.
 void vycentrujOsu(float& mn, float& mx, int32_t p, float zoom);
 void vycentrujPohled(Window_Data_Rec& w, int typ);
+// After a recentring from the range puvMin..puvMax: shifts mn..mx (span kept) as little as
+// needed to hold the part of the data aMin..aMax that lay in the old range, when it fits.
+void drzDataVOse(float& mn, float& mx, float puvMin, float puvMax, float aMin, float aMax);
+// The recentring of the zoom steps: in the three-window layout the shown takt `tk` (may be
+// null) keeps what of it the box held.
+void vycentrujPohledSDaty(Window_Data_Rec& w, int typ, const Peak_Channels_rec* tk);
 
 // ---- steps (the callers redraw)
 void PohybMysi(const std::array<float, 3>& s);

@@ -26,6 +26,7 @@
 #include "PlochaUnit.h"
 #include "RozvrzeniUnit.h"
 #include "SluzbyUnit.h"
+#include "TaktyUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
@@ -402,4 +403,9 @@ void PripojPohled() {
     if (!Sluzby.VytvorCasovacGL) Sluzby.VytvorCasovacGL = [] { VytvorCasovacGL(); };
     if (!Sluzby.DrawOknoGL) Sluzby.DrawOknoGL = [] { DrawOknoGL(); };
     if (!Sluzby.PrepocitejVelikostBodu) Sluzby.PrepocitejVelikostBodu = [] { PrepocitejVelikostBodu(); };
+    // The zoom readout of the "Souřadnice" toolbar follows every zoom step.
+    if (!SluzbyNastroju.ZobrazZoom)
+        SluzbyNastroju.ZobrazZoom = [] {
+            if (!VM_Data.empty()) NastavZoomPanel(true, aktualniVM().Offset1.ZoomH);
+        };
 }

@@ -217,7 +217,8 @@ bool zoom100(VM_Rec& vm, int typ) {
     if (!maPohled(vm)) return false;
     Window_Data_Rec& w = vm.Offset1;
     w.ZoomH = Nastaveni.Vychozi_Zoom;
-    vycentrujPohled(w, typ);
+    const auto& tks = vm.Offset8->Peak_Channels;
+    vycentrujPohledSDaty(w, typ, size_t(w.Channel_Show) < tks.size() ? &tks[size_t(w.Channel_Show)] : nullptr);
     return true;
 }
 
