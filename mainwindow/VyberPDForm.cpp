@@ -4,8 +4,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
 
 #include "Form1Unit.h"
 #include "JeFormUnit.h"
@@ -68,9 +71,42 @@ void TFormVyberPD::showEvent(QShowEvent* e) {
 
 void TFormVyberPD::FormShow() {
     SOUB_PD.PD_Version = 0;
-    const long double W = width(), H = height();
+    const long double H = height();
     QFont pismo(QStringLiteral("Arial"));
     pismo.setPointSize(std::max(1, r(0.02L * H)));
+    const struct {
+        long double top, left, width;
+        const char* text;
+    } tlacitka[4] = {
+        {0.66L, 0.02L, 0.31L, "Otevřít soubor s PD skenem TORV"},
+        {0.66L, 0.34L, 0.64L, "Otevřít soubor s PD skenem PVZ"},
+        {0.75L, 0.02L, 0.96L, "Vybrat ručně soubor s PD"},
+        {0.84L, 0.02L, 0.96L, "Pokračovat bez souboru s PD"},
+    };
+    // The buttons keep their share of the width, but where a caption needs more than its
+    // share (fonts differ between machines), the dialog grows until it fits.
+    long double W = width();
+    {
+        QPushButton zkouska(this);
+        zkouska.setFont(pismo);
+        zkouska.hide();
+        for (const auto& t : tlacitka) {
+            zkouska.setText(QString::fromUtf8(t.text));
+            W = std::max(W, std::ceil(zkouska.sizeHint().width() / t.width));
+        }
+        if (const QScreen* s = screen()) W = std::min<long double>(W, std::max(width(), s->availableGeometry().width()));
+    }
+    if (r(W) > width()) {
+        // The launcher fixes the dialog's size; the wider one stays fixed and on the screen.
+        if (minimumWidth() == maximumWidth())
+            setFixedWidth(r(W));
+        else
+            resize(r(W), height());
+        if (const QScreen* s = screen()) {
+            const QRect a = s->availableGeometry();
+            if (x() + width() > a.right() + 1) move(std::max(a.left(), a.right() + 1 - width()), y());
+        }
+    }
     QFont tucne = pismo;
     tucne.setBold(true);
     QPalette cerna = palette();
@@ -119,15 +155,6 @@ void TFormVyberPD::FormShow() {
         Seznamy[size_t(i)] = c;
     }
 
-    const struct {
-        long double top, left, width;
-        const char* text;
-    } tlacitka[4] = {
-        {0.66L, 0.02L, 0.31L, "Otevřít soubor s PD skenem TORV"},
-        {0.66L, 0.34L, 0.64L, "Otevřít soubor s PD skenem PVZ"},
-        {0.75L, 0.02L, 0.96L, "Vybrat ručně soubor s PD"},
-        {0.84L, 0.02L, 0.96L, "Pokračovat bez souboru s PD"},
-    };
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(tlacitka[i].text), this);
         b->setObjectName(QStringLiteral("Tlacitko%1").arg(i + 1));
