@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/CasovaceUnit.h"
+#include "mainwindow/DrawSceneUnit.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/RozvrzeniUnit.h"
@@ -97,6 +98,41 @@ TEST_F(ZoomPohledu, WheelInOverCKeepsTheDataOfEveryAxis) {
     // 0.11: X 40 -+ 44 = -4..84, Y 50 -+ 22 = 28..72, Z 10 -+ 11 = -1..21.
     KoleckoMysi(-120, 400, 200);
     ocekavej({-4, 84, 28, 72, -1, 21}, "one notch out");
+}
+
+// The points the view draws: a shallow strong reflector and two weaker ones stay in the
+// picture while the wheel zooms in over C, 90 notches down to 0.1 mm/px (X 0..80, Y 30..70,
+// Z 0..20 as above); about the centre the first would go at the first notch (MINZ 1 > 0.5).
+TEST_F(ZoomPohledu, WheelKeepsThePointsInThePicture) {
+    Peak_Channels_rec& t = aktualniVM().Offset8->Peak_Channels[0];
+    const struct {
+        double X, Y, Z;
+        uint8_t uroven;
+    } body[] = {{20, 35, 0.5, 100}, {40, 50, 5, 60}, {55, 65, 10.3, 30}, {5, 2, -6.2, 10}};
+    t.Ma_Data = true;
+    t.Oblasti.resize(1);
+    t.NON_Oblasti = 1;
+    Oblasti_Rec& o = t.Oblasti[0];
+    o.O_MINX = 0, o.O_MAXX = 100, o.O_MINY = 0, o.O_MAXY = 100, o.O_MINZ = -100, o.O_MAXZ = 0;
+    for (size_t i = 0; i < std::size(body); ++i) {
+        t.RE_Position.push_back({body[i].X, body[i].Y, body[i].Z});
+        t.RE_Amplitude.push_back(body[i].uroven);
+        t.VE_Bodu.push_back(1.0f);
+        o.N_Data[body[i].uroven].push_back(uint32_t(i));
+        o.NON_Data[body[i].uroven] += 1;
+        o.NON_Data_Pohyb[body[i].uroven] += 1;
+    }
+    auto videt = [&] {
+        VybraneBody v;
+        vyberBody(t, w(), false, v);
+        return v.body.size();
+    };
+    // Z from 0: the point at -6.2 mm lies above the box from the start; three are drawn.
+    ASSERT_EQ(videt(), 3u);
+    for (int i = 1; i <= 90; ++i) {
+        KoleckoMysi(120, 400, 200);
+        ASSERT_EQ(videt(), 3u) << "notch " << i << ", Z " << w().MINZ << ".." << w().MAXZ;
+    }
 }
 
 // The same over B and D, and with the zoom keys: the step is the same wherever it starts.
