@@ -1,5 +1,7 @@
 #include "TaktyUnit.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -231,19 +233,22 @@ void NastavRozsahTaktu() {
     VM_Rec& vm = aktualniVM();
     Window_Data_Rec& w = vm.Offset1;
     const Peak_Channels_rec& t = vm.Offset8->Peak_Channels.at(size_t(w.Channel_Show));
-    auto R = [](float v) { return float(num::Round<int64_t>((long double)v)); };
+    // Whole millimetres, rounded outwards: the hidden axis cuts the points, and the nearest
+    // millimetre would drop those within half a millimetre of the takt's bounds.
+    auto Dolu = [](float v) { return std::isfinite(v) ? std::floor(v) : float(num::Round<int64_t>((long double)v)); };
+    auto Nahoru = [](float v) { return std::isfinite(v) ? std::ceil(v) : float(num::Round<int64_t>((long double)v)); };
     switch (Nastaveni.Typ_Zobrazeni) {
         case 2:
-            w.MINY = R(t.aMinY);
-            w.MAXY = R(t.aMaxY);
+            w.MINY = Dolu(t.aMinY);
+            w.MAXY = Nahoru(t.aMaxY);
             break;
         case 3:
-            w.MINZ = R(t.aMinZ);
-            w.MAXZ = R(t.aMaxZ);
+            w.MINZ = Dolu(t.aMinZ);
+            w.MAXZ = Nahoru(t.aMaxZ);
             break;
         case 4:
-            w.MINX = R(t.aMinX);
-            w.MAXX = R(t.aMaxX);
+            w.MINX = Dolu(t.aMinX);
+            w.MAXX = Nahoru(t.aMaxX);
             break;
         default: break;
     }

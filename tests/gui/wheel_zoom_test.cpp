@@ -8,6 +8,7 @@
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/RozvrzeniUnit.h"
+#include "mainwindow/TaktyUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
@@ -176,6 +177,34 @@ TEST_F(ZoomPohledu, CentreKeptWithoutDataOrInSingleWindow) {
     w().MINZ = -6, w().MAXZ = 10;  // the takt's depths, as the C layout sets them
     for (int i = 0; i < 5; ++i) KoleckoMysi(120, 400, 200);
     ocekavej({20, 780, -90, 290, -6, 10}, "C only");
+}
+
+// A single-window layout sets its hidden axis to the takt's bounds in whole millimetres,
+// outwards, so the shallowest (-6.2) and the deepest (10.3) points stay in the C window;
+// the zoom keeps that axis.
+TEST_F(ZoomPohledu, SingleWindowHiddenAxisHoldsAllPoints) {
+    Peak_Channels_rec& t = aktualniVM().Offset8->Peak_Channels[0];
+    t.aMinX = -0.5f, t.aMaxX = 59.5f;  // a half goes outwards too (not to the even 0 and 60)
+    t.aMinY = 2.5f, t.aMaxY = 97.5f;
+    const struct {
+        int typ;
+        float mn, mx;  // the hidden axis after the takt choice
+        const char* osa;
+    } pripady[] = {{3, -7, 11, "Z in C"}, {2, 2, 98, "Y in B"}, {4, -1, 60, "X in D"}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.osa);
+        Nastaveni.Typ_Zobrazeni = uint8_t(p.typ);
+        NastavRozsahTaktu();
+        const Osa o = p.typ == 3 ? Osa::Z : p.typ == 2 ? Osa::Y : Osa::X;
+        EXPECT_FLOAT_EQ(minOsy(w(), o), p.mn);
+        EXPECT_FLOAT_EQ(maxOsy(w(), o), p.mx);
+    }
+    // C only: wheel in over C keeps Z.
+    Nastaveni.Typ_Zobrazeni = 3;
+    NastavRozsahTaktu();
+    for (int i = 0; i < 5; ++i) KoleckoMysi(120, 400, 200);
+    EXPECT_FLOAT_EQ(w().MINZ, -7);
+    EXPECT_FLOAT_EQ(w().MAXZ, 11);
 }
 
 // "100% Zoom" recentres as the zoom steps do.
