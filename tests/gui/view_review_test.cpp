@@ -1,0 +1,437 @@
+// Second look at the scan view: the position and backlash tool overlays drawn into the
+// three-window layout, and the arithmetic of window sizes, recentring and the zoom box.
+// Panel pixels are (x from the left, y from the bottom); the image row is height - 1 - y.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QtTest/QTest>
+
+#include "mainwindow/CasovaceUnit.h"
+#include "mainwindow/DrawSceneUnit.h"
+#include "mainwindow/NavigaceUnit.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "mainwindow/RozvrzeniUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
+#include "model/TypyUnit.h"
+
+namespace {
+
+const QRgb CERNA = qRgb(0, 0, 0), BILA = qRgb(255, 255, 255);
+
+class Nastroje : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VM_Data.clear();
+        Stav_VM.Pocet_VM = 0;
+        Stav_VM.Pohyb = false;
+        NulujOvladani();
+        Nastaveni = vychoziNastaveni();
+        Urovne = vychoziUrovne();
+        Barvy_GL = {};
+        Barvy_GL[0] = {0, 0, 0};
+        Barvy_GL[4] = {1, 1, 1};  // the tools' colour
+        Barvy_GL[9 + 30] = {1, 0, 0};
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset1.Data = true;
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(1);
+        vm.Offset1.Channel_Show = 0;
+        vm.Offset1.MINAMPLITUDA = 1;
+        vm.Offset1.Zobraz_Okna = false;
+        vm.Offset1.Zobraz_Souradnice = false;
+        vm.Offset1.Zobraz_Data = true;
+        // One small point in a corner so that every window has data to draw over.
+        Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
+        tk.Ma_Data = tk.Spoctena_Data = true;
+        tk.Suma_chanel_All = 1;
+        tk.RE_Position.push_back({390, 290, 190});
+        tk.RE_Amplitude.push_back(30);
+        tk.VE_Bodu.push_back(1);
+        tk.Oblasti.resize(1);
+        tk.NON_Oblasti = 1;
+        Oblasti_Rec& o = tk.Oblasti[0];
+        o.N_Data[30].push_back(0);
+        o.NON_Data[30] = o.NON_Data_Pohyb[30] = 1;
+        o.O_MINX = o.O_MAXX = 390, o.O_MINY = o.O_MAXY = 290, o.O_MINZ = o.O_MAXZ = 190;
+        tk.aMinX = 0, tk.aMaxX = 400, tk.aMinY = 0, tk.aMaxY = 300, tk.aMinZ = 0, tk.aMaxZ = 200;
+        // C 400 x 300 at (53, 23), B 400 x 200 at (53, 343), D 200 x 300 at (473, 23), 1 mm/px:
+        // C: x = 53 + X, y = 23 + (300 - Y); B: x = 53 + X, y = 343 + (200 - Z);
+        // D: x = 473 + Z, y = 23 + (300 - Y).
+        Nastaveni.Typ_Zobrazeni = 1;
+        vm.Offset1.Viewport = {{{400, 300}, {400, 200}, {200, 300}}};
+        vm.Offset1.MINX = 0, vm.Offset1.MAXX = 400, vm.Offset1.MINY = 0, vm.Offset1.MAXY = 300;
+        vm.Offset1.MINZ = 0, vm.Offset1.MAXZ = 200;
+        // Decoys: the other tool's fields hold other values, so reading the wrong ones shows.
+        auto& t = Ovladani_2;
+        t.Mereni_Poloha_SX1 = 30, t.Mereni_Poloha_SX2 = 370, t.Mereni_Poloha_SY1 = 20, t.Mereni_Poloha_SY2 = 280;
+        t.Mereni_Poloha_SZ1 = 170;
+        t.Mereni_Vakl_SX1 = 30, t.Mereni_Vakl_SX2 = 370, t.Mereni_Vakl_SY1 = 20, t.Mereni_Vakl_SY2 = 280;
+        t.Mereni_Vakl_SZ1 = 170;
+    }
+
+    QImage kresli(const char* jmeno) {
+        TMujPanelGL panel;
+        panel.resize(690, 590);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+        img.save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
+        vyska_ = img.height();
+        return img;
+    }
+    // Read from the stored bytes: the background is cleared with alpha 0.
+    QRgb barva(const QImage& img, int x, int y) const {
+        const uchar* p = img.constScanLine(vyska_ - 1 - y) + 4 * x;
+        return qRgb(p[0], p[1], p[2]);
+    }
+    bool nekde(const QImage& img, QRect r, QRgb c) const {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (barva(img, x, y) == c) return true;
+        return false;
+    }
+    // A 2 px line along a whole pixel coordinate may cover either neighbour of it.
+    bool svisla(const QImage& img, int x, int y) const { return nekde(img, QRect(x - 1, y, 2, 1), BILA); }
+    bool vodorovna(const QImage& img, int x, int y) const { return nekde(img, QRect(x, y - 1, 1, 2), BILA); }
+    int vyska_ = 0;
+
+    const QRect C{53, 23, 400, 300}, B{53, 343, 400, 200}, D{473, 23, 200, 300};
+};
+
+TEST_F(Nastroje, PositionToolXDrawsItsBracketInCAndB) {
+    auto& t = Ovladani_2;
+    t.Mereni_Poloha_X = true;
+    t.Mereni_Poloha_SX1 = 100, t.Mereni_Poloha_SX2 = 300, t.Mereni_Poloha_SY1 = 200, t.Mereni_Poloha_SZ1 = 50;
+    QImage img = kresli("review_position_x");
+    // C: leg at X 100 (x 153) from Y 299.5 down to Y 200 (y 23.5 .. 123), a step along
+    // Y 200 (y 123) to X 300 (x 353), leg at X 300 from Y 200 to Y 0.5 (y 123 .. 322.5).
+    EXPECT_TRUE(svisla(img, 153, 60));    // Y 263: on the first leg
+    EXPECT_FALSE(svisla(img, 153, 200));  // Y 123: below the step, no first leg
+    EXPECT_TRUE(vodorovna(img, 250, 123));
+    EXPECT_TRUE(svisla(img, 353, 200));
+    EXPECT_FALSE(svisla(img, 353, 60));
+    // B: leg at X 100 from Z 199.5 to Z 50 (y 343.5 .. 493), step along Z 50 (y 493),
+    // leg at X 300 from Z 50 to Z 0.5 (y 493 .. 542.5).
+    EXPECT_TRUE(svisla(img, 153, 400));
+    EXPECT_FALSE(svisla(img, 153, 520));
+    EXPECT_TRUE(vodorovna(img, 250, 493));
+    EXPECT_TRUE(svisla(img, 353, 520));
+    EXPECT_FALSE(svisla(img, 353, 400));
+    // Nothing in D.
+    EXPECT_FALSE(nekde(img, D, BILA));
+
+    // One end outside the range of X still draws the bracket; both outside draw nothing.
+    t.Mereni_Poloha_SX1 = -50;
+    img = kresli("review_position_x_one_end");
+    EXPECT_TRUE(svisla(img, 353, 200));
+    EXPECT_TRUE(vodorovna(img, 250, 123));
+    t.Mereni_Poloha_SX2 = 401;
+    img = kresli("review_position_x_outside");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+}
+
+TEST_F(Nastroje, PositionToolYDrawsItsBracketInCAndD) {
+    auto& t = Ovladani_2;
+    t.Mereni_Poloha_Y = true;
+    t.Mereni_Poloha_SY1 = 100, t.Mereni_Poloha_SY2 = 250, t.Mereni_Poloha_SX1 = 100, t.Mereni_Poloha_SZ1 = 50;
+    QImage img = kresli("review_position_y");
+    // C: from X 0.5 along Y 100 (y 223) to X 100 (x 153), up the leg at X 100 to Y 250
+    // (y 73), then along Y 250 to X 399.5 (x 452.5).
+    EXPECT_TRUE(vodorovna(img, 100, 223));
+    EXPECT_FALSE(vodorovna(img, 300, 223));
+    EXPECT_TRUE(svisla(img, 153, 150));
+    EXPECT_TRUE(vodorovna(img, 300, 73));
+    EXPECT_FALSE(vodorovna(img, 100, 73));
+    // D: from Z 0.5 along Y 100 (y 223) to Z 50 (x 523), along Z 50 to Y 250, then along
+    // Y 250 (y 73) to Z 199.5 (x 672.5).
+    EXPECT_TRUE(vodorovna(img, 490, 223));
+    EXPECT_FALSE(vodorovna(img, 600, 223));
+    EXPECT_TRUE(svisla(img, 523, 150));
+    EXPECT_TRUE(vodorovna(img, 600, 73));
+    EXPECT_FALSE(vodorovna(img, 490, 73));
+    EXPECT_FALSE(nekde(img, B, BILA));
+
+    // Both ends outside the range of Y: nothing.
+    t.Mereni_Poloha_SY1 = -1, t.Mereni_Poloha_SY2 = 301;
+    img = kresli("review_position_y_outside");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+}
+
+TEST_F(Nastroje, BacklashToolFollowsTheFastAxis) {
+    auto& t = Ovladani_2;
+    t.Mereni_Vakl = true;
+    t.Mereni_Vakl_SX1 = 100, t.Mereni_Vakl_SX2 = 300, t.Mereni_Vakl_SY1 = 200, t.Mereni_Vakl_SZ1 = 50;
+    t.Mereni_Vakl_SY2 = 250;
+    aktualniVM().Offset4.Fast_axes_zobraz = 0;
+    QImage img = kresli("review_backlash_x");
+    // The X bracket as the position tool draws it ...
+    EXPECT_TRUE(svisla(img, 153, 60));
+    EXPECT_FALSE(svisla(img, 153, 200));
+    EXPECT_TRUE(vodorovna(img, 250, 123));
+    EXPECT_TRUE(svisla(img, 353, 200));
+    EXPECT_TRUE(svisla(img, 153, 400));
+    EXPECT_TRUE(svisla(img, 353, 520));
+    // ... plus the middle 100 + (300 - 100) / 2 = 200 (x 253) over the whole height:
+    // in C from y 23.5 to 322.5, in B from y 343.5 to 542.5.
+    EXPECT_TRUE(svisla(img, 253, 30));
+    EXPECT_TRUE(svisla(img, 253, 300));
+    EXPECT_TRUE(svisla(img, 253, 360));
+    EXPECT_TRUE(svisla(img, 253, 530));
+    EXPECT_FALSE(nekde(img, D, BILA));
+
+    // Fast axis along Y: the Y bracket in C and D (legs at Y 200 and 250 joined at X 100 /
+    // Z 50) and the middle 200 + (250 - 200) / 2 = 225 (y 23 + 75 = 98) across C and D.
+    aktualniVM().Offset4.Fast_axes_zobraz = 1;
+    img = kresli("review_backlash_y");
+    EXPECT_TRUE(vodorovna(img, 60, 98));
+    EXPECT_TRUE(vodorovna(img, 440, 98));
+    EXPECT_TRUE(vodorovna(img, 480, 98));
+    EXPECT_TRUE(vodorovna(img, 660, 98));
+    // C: from X 0.5 along Y 200 (y 123) to X 100; leg at X 100 to Y 250 (y 73); on to X 399.5.
+    EXPECT_TRUE(vodorovna(img, 100, 123));
+    EXPECT_FALSE(vodorovna(img, 300, 123));
+    EXPECT_TRUE(svisla(img, 153, 110));
+    EXPECT_TRUE(vodorovna(img, 300, 73));
+    // D: along Y 200 to Z 50 (x 523), along Z 50, then along Y 250 to Z 199.5.
+    EXPECT_TRUE(vodorovna(img, 490, 123));
+    EXPECT_FALSE(vodorovna(img, 600, 123));
+    EXPECT_TRUE(svisla(img, 523, 110));
+    EXPECT_TRUE(vodorovna(img, 600, 73));
+    EXPECT_FALSE(nekde(img, B, BILA));
+
+    // Y ends outside the range: nothing; any other axis value: nothing either.
+    t.Mereni_Vakl_SY1 = 301, t.Mereni_Vakl_SY2 = 400;
+    img = kresli("review_backlash_y_outside");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+    t.Mereni_Vakl_SY1 = 200, t.Mereni_Vakl_SY2 = 250;
+    aktualniVM().Offset4.Fast_axes_zobraz = 2;
+    img = kresli("review_backlash_other");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+    // The tool off: nothing.
+    aktualniVM().Offset4.Fast_axes_zobraz = 0;
+    t.Mereni_Vakl = false;
+    img = kresli("review_backlash_off");
+    EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
+}
+
+// ---------------------------------------------------------------- arithmetic without a picture
+
+class Navigace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VM_Data.clear();
+        Stav_VM.Pocet_VM = 0;
+        Stav_VM.Aktualni_VM = 0;
+        Stav_VM.Obnovit = Stav_VM.Pohyb = Stav_VM.Prelet = false;
+        NulujOvladani();
+        Poloha_Mysi = {};
+        SluzbyNastroju = {};
+        Nastaveni = vychoziNastaveni();
+        Urovne = vychoziUrovne();
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset1.Data = true;
+        vm.Offset4.Data = true;
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(1);
+        vm.Offset1.Channel_Show = 0;
+        vm.Offset1.Zobraz_Data = true;
+        vm.Offset1.MINAMPLITUDA = 1;
+    }
+    void TearDown() override { zrusVsechnyCasovace(); }
+    Window_Data_Rec& w() { return aktualniVM().Offset1; }
+    Peak_Channels_rec& takt() { return aktualniVM().Offset8->Peak_Channels[0]; }
+    void box(float x0, float x1, float y0, float y1, float z0, float z1) {
+        w().MINX = x0, w().MAXX = x1, w().MINY = y0, w().MAXY = y1, w().MINZ = z0, w().MAXZ = z1;
+    }
+    void typ(int t, std::array<int32_t, 6> v) {
+        Nastaveni.Typ_Zobrazeni = uint8_t(t);
+        w().Viewport = {{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}};
+    }
+};
+
+TEST_F(Navigace, HundredPercentZoomRecentresByTheLayoutsPixelSizes) {
+    Nastaveni.Vychozi_Zoom = 0.5f;
+    // B only, Bw 600, Bh 200: X 0..400 -> d = (400 - 300) / 2 = 50 -> 50..350;
+    // Z 0..200 -> d = (200 - 100) / 2 = 50 -> 50..150; Y is not shown and stays.
+    typ(2, {111, 222, 600, 200, 333, 444});
+    box(0, 400, 10, 20, 0, 200);
+    w().ZoomH = 1.0f;
+    ASSERT_TRUE(zoom100(aktualniVM(), 2));
+    EXPECT_FLOAT_EQ(w().ZoomH, 0.5f);
+    EXPECT_FLOAT_EQ(w().MINX, 50);
+    EXPECT_FLOAT_EQ(w().MAXX, 350);
+    EXPECT_FLOAT_EQ(w().MINZ, 50);
+    EXPECT_FLOAT_EQ(w().MAXZ, 150);
+    EXPECT_FLOAT_EQ(w().MINY, 10);
+    EXPECT_FLOAT_EQ(w().MAXY, 20);
+
+    // D only, Dw 300, Dh 500: Y 0..100 -> d = (100 - 250) / 2 = -75 -> -75..175;
+    // Z 0..100 -> d = (100 - 150) / 2 = -25 -> -25..125; X stays.
+    typ(4, {111, 222, 333, 444, 300, 500});
+    box(7, 9, 0, 100, 0, 100);
+    ASSERT_TRUE(zoom100(aktualniVM(), 4));
+    EXPECT_FLOAT_EQ(w().MINY, -75);
+    EXPECT_FLOAT_EQ(w().MAXY, 175);
+    EXPECT_FLOAT_EQ(w().MINZ, -25);
+    EXPECT_FLOAT_EQ(w().MAXZ, 125);
+    EXPECT_FLOAT_EQ(w().MINX, 7);
+    EXPECT_FLOAT_EQ(w().MAXX, 9);
+
+    // Without the combined header nothing happens.
+    aktualniVM().Offset4.Data = false;
+    w().ZoomH = 2.0f;
+    EXPECT_FALSE(zoom100(aktualniVM(), 4));
+    EXPECT_FLOAT_EQ(w().ZoomH, 2.0f);
+}
+
+TEST_F(Navigace, ScanStartByLayout) {
+    // D only: the depth span 150 moves to the takt's smallest depth 12.5:
+    // MINZ = round(12.5) = 12 (halves to even), MAXZ = round(162.5) = 162; X stays.
+    typ(4, {0, 0, 0, 0, 300, 500});
+    box(40, 440, 0, 100, -25, 125);
+    takt().aMinZ = 12.5f;
+    aktualniVM().Offset8->Scan_start_x = 99;
+    ASSERT_TRUE(zacatekSkenu(aktualniVM(), 4));
+    EXPECT_FLOAT_EQ(w().MINZ, 12);
+    EXPECT_FLOAT_EQ(w().MAXZ, 162);
+    EXPECT_FLOAT_EQ(w().MINX, 40);
+    // B only: X span 300 from the scan start -3.5: round(-3.5) = -4, round(296.5) = 296.
+    aktualniVM().Offset8->Scan_start_x = -3.5f;
+    box(0, 300, 0, 100, 0, 50);
+    ASSERT_TRUE(zacatekSkenu(aktualniVM(), 2));
+    EXPECT_FLOAT_EQ(w().MINX, -4);
+    EXPECT_FLOAT_EQ(w().MAXX, 296);
+    EXPECT_FLOAT_EQ(w().MINZ, 0);
+    // The 3D type changes nothing.
+    ASSERT_TRUE(zacatekSkenu(aktualniVM(), 5));
+    EXPECT_FLOAT_EQ(w().MINX, -4);
+    EXPECT_FLOAT_EQ(w().MINZ, 0);
+}
+
+TEST_F(Navigace, PanInTheDepthWindows) {
+    // Layout 1: C 400 x 300 at (53, 23), B 400 x 200 at (53, 343), D 200 x 300 at (473, 23).
+    typ(1, {400, 300, 400, 200, 200, 300});
+    box(0, 400, 0, 300, 0, 200);
+    const std::array<float, 3> s{2, 3, 4};
+    auto tah = [&](int dx, int dy, float mx, float my) {
+        Poloha_Mysi.Dolu_X = 100, Poloha_Mysi.Dolu_Y = 100;
+        Poloha_Mysi.Tah_X = 100 + dx, Poloha_Mysi.Tah_Y = 100 + dy;
+        Poloha_Mysi.Mys_X = mx, Poloha_Mysi.Mys_Y = my;
+        PohybMysi(s);
+    };
+    tah(10, -5, 550, 200);  // in D: Z -= 4 x 10, Y -= 3 x -5
+    EXPECT_FLOAT_EQ(w().MINZ, -40);
+    EXPECT_FLOAT_EQ(w().MAXZ, 160);
+    EXPECT_FLOAT_EQ(w().MINY, 15);
+    EXPECT_FLOAT_EQ(w().MAXY, 315);
+    EXPECT_FLOAT_EQ(w().MINX, 0);
+    EXPECT_TRUE(Ovladani_1.Pohyb_D);
+    EXPECT_TRUE(Stav_VM.Pohyb);
+    tah(10, -5, 200, 400);  // over B while D holds the drag: nothing
+    EXPECT_FLOAT_EQ(w().MINX, 0);
+    // A new drag in B: X -= 2 x 10, Z -= 4 x -5.
+    Ovladani_1.Pohyb_D = false;
+    tah(10, -5, 200, 400);
+    EXPECT_FLOAT_EQ(w().MINX, -20);
+    EXPECT_FLOAT_EQ(w().MAXX, 380);
+    EXPECT_FLOAT_EQ(w().MINZ, -20);
+    EXPECT_FLOAT_EQ(w().MAXZ, 180);
+    EXPECT_FLOAT_EQ(w().MINY, 15);
+    EXPECT_TRUE(Ovladani_1.Pohyb_B);
+    // In the gap between C and D (x 460) no window acts.
+    Ovladani_1.Pohyb_B = false;
+    tah(10, -5, 463, 200);
+    EXPECT_FLOAT_EQ(w().MINX, -20);
+    EXPECT_FALSE(Ovladani_1.Pohyb_C || Ovladani_1.Pohyb_B || Ovladani_1.Pohyb_D);
+}
+
+TEST_F(Navigace, ZoomBoxInTheDepthWindowsOfTheThreeWindowLayout) {
+    // C 400 x 400 at (53, 23), B 400 x 200 at (53, 443), D 200 x 400 at (473, 23), 1 mm/px.
+    typ(1, {400, 400, 400, 200, 200, 400});
+    box(0, 400, 0, 400, 0, 200);
+    Nastaveni.Mys_Funkce = {3, 1, 0};
+    Velikost_Znacky = 5;
+    takt().aMinX = 40, takt().aMinY = 30, takt().aMinZ = -10;
+    const int H = 700;  // panel height: y from the top = 700 - y from the bottom
+    auto stisk = [&](int x, int yb) { PanelGLMouseDown(Tlacitko::Leve, x, H - yb, H); };
+    auto tah = [&](int x, int yb) { PanelGLMouseMove(x, H - yb, H); };
+    auto pust = [&](int x, int yb) { PanelGLMouseUp(Tlacitko::Leve, x, H - yb, H); };
+
+    // B: press at X 100, Z 50 (x 153, y 443 + 150); the third axis Y starts at aMinY 30.
+    stisk(153, 593);
+    EXPECT_TRUE(Ovladani_1.Skok_B);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SX1, 100);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SZ1, 50);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SY1, 30);
+    // Drag to X 300, Z 150 (x 353, y 493): 200 x 100 fits 400 : 200. The Y extent is
+    // 100 x Ch / Bh = 100 x 400 / 200 = 200: Y 30..230.
+    tah(353, 493);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SX2, 300);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SZ2, 150);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SY2, 230);
+    pust(353, 493);
+    // The handle is tested in every window: in C around (X 100, Y 30) = (153, 23 + 370).
+    stisk(153, 393);
+    EXPECT_TRUE(Ovladani_1.Skok_Posun);
+    EXPECT_TRUE(Ovladani_1.Skok_C);
+    EXPECT_FALSE(Ovladani_1.Skok_B);
+    pust(153, 393);
+    NulujRezimSkokovyZoom();
+
+    // D: press at Z 20, Y 100 (x 473 + 20, y 23 + 300); the third axis X starts at aMinX 40.
+    stisk(493, 323);
+    EXPECT_TRUE(Ovladani_1.Skok_D);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SZ1, 20);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SY1, 100);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SX1, 40);
+    // Drag to Z 120, Y 300 (x 593, y 123): 100 x 200 fits 200 : 400; the X extent is
+    // 200 x Cw / Dh = 200 x 400 / 400 = 200: X 40..240.
+    tah(593, 123);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SZ2, 120);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SY2, 300);
+    EXPECT_FLOAT_EQ(Ovladani_1.Skok_SX2, 240);
+    pust(593, 123);
+    // Press and release on the confirmation point: every axis takes the box, and the
+    // zoom is |MAXX - MINX| / Cw = 200 / 400.
+    stisk(593, 123);
+    pust(593, 123);
+    EXPECT_FLOAT_EQ(w().MINX, 40);
+    EXPECT_FLOAT_EQ(w().MAXX, 240);
+    EXPECT_FLOAT_EQ(w().MINY, 100);
+    EXPECT_FLOAT_EQ(w().MAXY, 300);
+    EXPECT_FLOAT_EQ(w().MINZ, 20);
+    EXPECT_FLOAT_EQ(w().MAXZ, 120);
+    EXPECT_FLOAT_EQ(w().ZoomH, 0.5f);
+    EXPECT_FALSE(Ovladani_1.Skok_Znacka);
+}
+
+TEST_F(Navigace, KeyStepsMoveOnlyTheShownAxes) {
+    // Per layout the direction keys +X, +Y, +Z by 10 mm; an axis moves only where shown.
+    struct Pripad {
+        int typ;
+        float dx, dy, dz;
+    };
+    for (const Pripad& p : {Pripad{1, 10, 10, 10}, Pripad{2, 10, 0, 10}, Pripad{3, 10, 10, 0}, Pripad{4, 0, 10, 10},
+                            Pripad{5, 0, 0, 0}}) {
+        typ(p.typ, {400, 300, 400, 200, 200, 300});
+        box(0, 400, 0, 300, 0, 200);
+        zrusVsechnyCasovace();
+        Stav_VM.Pohyb = false;
+        PohybKlavesou(1, 10);
+        PohybKlavesou(3, 10);
+        PohybKlavesou(5, 10);
+        EXPECT_FLOAT_EQ(w().MINX, p.dx) << "layout " << p.typ;
+        EXPECT_FLOAT_EQ(w().MAXY, 300 + p.dy) << "layout " << p.typ;
+        EXPECT_FLOAT_EQ(w().MINZ, p.dz) << "layout " << p.typ;
+        // The 3D type arms no movement.
+        EXPECT_EQ(Stav_VM.Pohyb, p.typ != 5) << "layout " << p.typ;
+    }
+}
+
+}  // namespace
