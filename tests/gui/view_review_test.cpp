@@ -219,6 +219,59 @@ TEST_F(Nastroje, BacklashToolFollowsTheFastAxis) {
     EXPECT_FALSE(nekde(img, QRect(0, 0, 690, 590), BILA));
 }
 
+TEST_F(Nastroje, FramesAndScalesOfTheThreeWindowLayout) {
+    const QRgb ZLUTA = qRgb(255, 255, 0);
+    Barvy_GL[1] = {1, 1, 0};
+    aktualniVM().Offset1.Zobraz_Okna = true;
+    aktualniVM().Offset1.Zobraz_Souradnice = true;
+    aktualniVM().Offset1.Zobraz_Data = false;
+    // Depth 0..400 on 200 px: 2 mm per pixel in B and D.
+    aktualniVM().Offset1.MAXZ = 400;
+    Peak_Channels_rec& tk = aktualniVM().Offset8->Peak_Channels[0];
+    tk.aMinX = 0, tk.aMinY = 0, tk.aMinZ = 0, tk.aMaxZ = 100;
+    QImage img = kresli("review_cbd_frames_scales");
+    auto zluta = [&](QRect r) { return nekde(img, r, ZLUTA); };
+    // Frames 3 px outside each window: B (50, 340, 406, 206), D (470, 20, 206, 306).
+    EXPECT_TRUE(zluta(QRect(50, 440, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(455, 440, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(250, 340, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(250, 545, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(470, 150, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(675, 150, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(570, 20, 1, 1)));
+    EXPECT_TRUE(zluta(QRect(570, 325, 1, 1)));
+    EXPECT_FALSE(zluta(QRect(100, 380, 300, 100)));  // inside B nothing
+
+    // Depth scale above D, pane (473, 327, 200, 30), Z 0..400: f = 2, g = 2.1, a tick every
+    // 210 mm from aMinZ - 100 = -100: 110 (x 473 + 55) and 320 (x 473 + 160), from y 5 to 12.
+    EXPECT_TRUE(zluta(QRect(527, 327 + 7, 2, 3)));
+    EXPECT_TRUE(zluta(QRect(632, 327 + 7, 2, 3)));
+    EXPECT_FALSE(zluta(QRect(560, 327 + 7, 40, 4)));
+    // n = round(400 / 210) = 2: the base line (y 5) ends at -100 + 2 x 210 = 320 (x 633).
+    EXPECT_TRUE(zluta(QRect(600, 327 + 4, 1, 2)));
+    EXPECT_FALSE(zluta(QRect(640, 327 + 4, 30, 2)));
+    // The label "110" starts 13 g = 27.3 mm left of its tick: x 473 + 41.35, 17 px up.
+    EXPECT_TRUE(zluta(QRect(513, 327 + 17, 26, 12)));
+
+    // Depth scale left of B, pane (3, 343, 50, 200) with Z growing downwards: the same ticks
+    // at y 343 + (400 - 110) / 2 = 488 and 343 + (400 - 320) / 2 = 383, x 38..44.
+    EXPECT_TRUE(zluta(QRect(40, 487, 1, 2)));
+    EXPECT_TRUE(zluta(QRect(40, 382, 1, 2)));
+    EXPECT_FALSE(zluta(QRect(40, 420, 1, 40)));
+
+    // X scale above B, pane (53, 546, 400, 30), X 0..400: f = 1, a tick every 110 mm from
+    // -500: 50 (x 103) and 160 (x 213).
+    EXPECT_TRUE(zluta(QRect(102, 546 + 7, 2, 3)));
+    EXPECT_TRUE(zluta(QRect(212, 546 + 7, 2, 3)));
+    EXPECT_FALSE(zluta(QRect(130, 546 + 7, 60, 4)));
+
+    // Y scale left of C, pane (3, 23, 50, 300): ticks at Y 50, 160, 270 (y 273, 163, 53).
+    EXPECT_TRUE(zluta(QRect(40, 272, 1, 2)));
+    EXPECT_TRUE(zluta(QRect(40, 162, 1, 2)));
+    EXPECT_TRUE(zluta(QRect(40, 52, 1, 2)));
+    EXPECT_FALSE(zluta(QRect(40, 180, 1, 60)));
+}
+
 // ---------------------------------------------------------------- arithmetic without a picture
 
 class Navigace : public ::testing::Test {
