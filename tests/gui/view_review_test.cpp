@@ -272,6 +272,56 @@ TEST_F(Nastroje, FramesAndScalesOfTheThreeWindowLayout) {
     EXPECT_FALSE(zluta(QRect(40, 180, 1, 60)));
 }
 
+TEST_F(Nastroje, ZoomBoxIsDrawnInEveryWindowOfItsPlane) {
+    const QRgb AZUROVA = qRgb(0, 255, 255), FIALOVA = qRgb(255, 0, 255);
+    Barvy_GL[2] = {0, 1, 1};  // handle and outline
+    Barvy_GL[3] = {1, 0, 1};  // confirmation point
+    auto& o = Ovladani_1;
+    o.Skok_B = o.Skok_Znacka = o.Skok_Potvrzeni = true;
+    o.Skok_SX1 = 100, o.Skok_SY1 = 100, o.Skok_SZ1 = 50;
+    o.Skok_SX2 = 300, o.Skok_SY2 = 200, o.Skok_SZ2 = 150;
+    Velikost_Znacky = 5;
+    QImage img = kresli("review_zoom_box_cbd");
+    auto je = [&](QRect r, QRgb c) { return nekde(img, r, c); };
+    // C (X across, Y down): handle at (53 + 100, 23 + 200), confirmation at (353, 123).
+    EXPECT_TRUE(je(QRect(152, 222, 3, 3), AZUROVA));
+    EXPECT_TRUE(je(QRect(352, 122, 3, 3), FIALOVA));
+    EXPECT_TRUE(je(QRect(250, 222, 1, 2), AZUROVA));  // edge along Y1
+    // B (X across, Z down): handle at (153, 343 + 150), confirmation at (353, 343 + 50);
+    // the outline along Z1 (y 493), down X2 (x 353), along Z2 (y 393), up X1 (x 153).
+    EXPECT_TRUE(je(QRect(152, 492, 3, 3), AZUROVA));
+    EXPECT_TRUE(je(QRect(352, 392, 3, 3), FIALOVA));
+    EXPECT_TRUE(je(QRect(250, 492, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(352, 450, 2, 1), AZUROVA));
+    EXPECT_TRUE(je(QRect(250, 392, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(152, 440, 2, 1), AZUROVA));
+    // D (Z across, Y down): handle at (473 + 50, 223), confirmation at (473 + 150, 123).
+    EXPECT_TRUE(je(QRect(522, 222, 3, 3), AZUROVA));
+    EXPECT_TRUE(je(QRect(622, 122, 3, 3), FIALOVA));
+    EXPECT_TRUE(je(QRect(575, 222, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(622, 180, 2, 1), AZUROVA));
+    EXPECT_TRUE(je(QRect(575, 122, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(522, 170, 2, 1), AZUROVA));
+    // The squares are 2 x 5 mm = 10 px: none of their colour 8 px off the corners.
+    EXPECT_FALSE(je(QRect(361, 131, 1, 1), FIALOVA));
+    EXPECT_FALSE(je(QRect(631, 131, 1, 1), FIALOVA));
+
+    // Drawn towards smaller values: the handle and the confirmation point change places.
+    std::swap(o.Skok_SX1, o.Skok_SX2), std::swap(o.Skok_SY1, o.Skok_SY2), std::swap(o.Skok_SZ1, o.Skok_SZ2);
+    img = kresli("review_zoom_box_cbd_reversed");
+    EXPECT_TRUE(je(QRect(352, 392, 3, 3), AZUROVA));
+    EXPECT_TRUE(je(QRect(152, 492, 3, 3), FIALOVA));
+    EXPECT_TRUE(je(QRect(250, 392, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(622, 122, 3, 3), AZUROVA));
+    EXPECT_TRUE(je(QRect(575, 222, 1, 2), AZUROVA));
+
+    // The outline only after a drag.
+    o.Skok_Potvrzeni = false;
+    img = kresli("review_zoom_box_cbd_no_outline");
+    EXPECT_FALSE(je(QRect(250, 392, 1, 2), AZUROVA));
+    EXPECT_TRUE(je(QRect(352, 392, 3, 3), AZUROVA));
+}
+
 // ---------------------------------------------------------------- arithmetic without a picture
 
 class Navigace : public ::testing::Test {
