@@ -322,6 +322,50 @@ TEST_F(Nastroje, ZoomBoxIsDrawnInEveryWindowOfItsPlane) {
     EXPECT_TRUE(je(QRect(352, 392, 3, 3), AZUROVA));
 }
 
+TEST_F(Nastroje, PointSquaresInTheSingleDepthLayouts) {
+    const QRgb CERVENA = qRgb(255, 0, 0);
+    // Three points of level 30, half edge 5 mm, in one tile.
+    auto body = [&](std::vector<Position> p) {
+        Peak_Channels_rec& tk = aktualniVM().Offset8->Peak_Channels[0];
+        tk.RE_Position = p;
+        tk.RE_Amplitude.assign(p.size(), 30);
+        tk.VE_Bodu.assign(p.size(), 5);
+        tk.Suma_chanel_All = uint32_t(p.size());
+        Oblasti_Rec& o = tk.Oblasti[0];
+        o.N_Data[30].clear();
+        for (uint32_t i = 0; i < p.size(); ++i) o.N_Data[30].push_back(i);
+        o.NON_Data[30] = o.NON_Data_Pohyb[30] = uint32_t(p.size());
+        o.O_MINX = o.O_MINY = o.O_MINZ = -1000, o.O_MAXX = o.O_MAXY = o.O_MAXZ = 1000;
+    };
+    Window_Data_Rec& w = aktualniVM().Offset1;
+    // B only, 400 x 300 at (53, 23): X 0..400 across, Z 0..300 down, Y 0..60 hidden.
+    Nastaveni.Typ_Zobrazeni = 2;
+    w.Viewport = {{{0, 0}, {400, 300}, {0, 0}}};
+    w.MINX = 0, w.MAXX = 400, w.MINY = 0, w.MAXY = 60, w.MINZ = 0, w.MAXZ = 300;
+    body({{100, 50, 100}, {300, 60, 200}, {200, 61, 150}});
+    QImage img = kresli("review_points_b");
+    // (X 100, Z 100) at (153, 23 + 200); the square 10 px: 148..158.
+    EXPECT_TRUE(nekde(img, QRect(153, 223, 1, 1), CERVENA));
+    EXPECT_TRUE(nekde(img, QRect(149, 219, 1, 1), CERVENA));
+    EXPECT_FALSE(nekde(img, QRect(146, 223, 1, 1), CERVENA));
+    EXPECT_FALSE(nekde(img, QRect(153, 230, 1, 1), CERVENA));
+    // Y on the face MAXY: drawn at (353, 123); Y 61 lies outside: not drawn at (253, 173).
+    EXPECT_TRUE(nekde(img, QRect(353, 123, 1, 1), CERVENA));
+    EXPECT_FALSE(nekde(img, QRect(245, 165, 17, 17), CERVENA));
+
+    // D only, 400 x 300 at (53, 23): Z 0..400 across, Y 0..300 down, X -10..10 hidden.
+    Nastaveni.Typ_Zobrazeni = 4;
+    w.Viewport = {{{0, 0}, {0, 0}, {400, 300}}};
+    w.MINX = -10, w.MAXX = 10, w.MINY = 0, w.MAXY = 300, w.MINZ = 0, w.MAXZ = 400;
+    body({{0, 100, 100}, {10, 200, 300}, {10.5, 150, 200}});
+    img = kresli("review_points_d");
+    EXPECT_TRUE(nekde(img, QRect(153, 223, 1, 1), CERVENA));  // (Z 100, Y 100)
+    EXPECT_TRUE(nekde(img, QRect(157, 227, 1, 1), CERVENA));
+    EXPECT_FALSE(nekde(img, QRect(160, 223, 1, 1), CERVENA));
+    EXPECT_TRUE(nekde(img, QRect(353, 123, 1, 1), CERVENA));  // X on the face MAXX
+    EXPECT_FALSE(nekde(img, QRect(245, 165, 17, 17), CERVENA));  // X 10.5: outside
+}
+
 // ---------------------------------------------------------------- arithmetic without a picture
 
 class Navigace : public ::testing::Test {
