@@ -93,7 +93,8 @@ void otevriSken() {
 }
 
 void otevriVM() {
-    if (!JeSouborVM()) {
+    // A pipe or device would hold the open; it counts as a file that cannot be opened.
+    if (!jeBeznySoubor(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)) || !JeSouborVM()) {
         HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - VM"));
         return;
     }
@@ -177,7 +178,7 @@ void OtevritGD() {
     if (VM_Data.empty()) return;
     const VM_Rec& vm = aktualniVM();
     if (!vm.Offset8 || !vm.Offset8->Data) return;
-    if (!JeSouborGD()) {
+    if (!jeBeznySoubor(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)) || !JeSouborGD()) {
         HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - GD"));
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "CtePD2XmlUnit.h"
 #include "CtePDUnit.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "errors.h"
 
@@ -45,7 +46,8 @@ VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const Q
     for (const QString& n : jmena) {
         if (!jeKandidatPD(n)) continue;
         const QString cesta = spojCestu(slozka, n);
-        if (!ProverPD(cesta, druh)) continue;
+        // A pipe or device under a fitting name is skipped like a file that cannot be opened.
+        if (!jeBeznySoubor(cesta) || !ProverPD(cesta, druh)) continue;
         if (druh == 1) {
             v.souboryTORV << n;
         } else if (druh == 2) {

@@ -1,5 +1,6 @@
 #include "JeSouborMP.h"
 
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "binary_io.h"
 
@@ -21,8 +22,11 @@ int druhSouboruMP(const char* data, size_t size) {
 }
 
 bool JeSouborMP() {
+    const QString cesta = spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno);
+    // Not a plain file (a pipe would wait for a writer): it cannot be opened.
+    if (!jeBeznySoubor(cesta)) return false;
     bool opened = false;
-    const QByteArray head = readFileHead(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno), 60, &opened);
+    const QByteArray head = readFileHead(cesta, 60, &opened);
     if (!opened) return false;
     const int kind = druhSouboruMP(head.constData(), size_t(head.size()));
     if (kind == 0) return false;

@@ -1,5 +1,7 @@
 #include "OtevritSouborUnit.h"
 
+#include <QFileInfo>
+
 #include "CteVMUnit.h"
 #include "InicializaceUnit.h"
 #include "PocitejThread.h"
@@ -29,6 +31,11 @@ QString ocekavaneJmenoPD(const QString& sken, const QString& orientace) {
 
 QString ocekavanySkenPD(const QString& sken, const QString& orientace) {
     return sken + QLatin1Char('.') + orientace;
+}
+
+bool jeBeznySoubor(const QString& cesta) {
+    const QFileInfo fi(cesta);
+    return !fi.exists() || fi.isFile();
 }
 
 bool drziData(const VM_Rec& vm) {

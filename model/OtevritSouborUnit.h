@@ -25,6 +25,11 @@ void NastavSkenZeJmena(const QString& jmeno);
 QString ocekavaneJmenoPD(const QString& sken, const QString& orientace);
 QString ocekavanySkenPD(const QString& sken, const QString& orientace);
 
+// Whether a path may be opened for a test of its first bytes: anything but a regular file
+// (or a link to one) that exists is refused, since opening a named pipe for reading
+// waits for a writer and would hold the program. A missing path is left to the open.
+bool jeBeznySoubor(const QString& cesta);
+
 // The data test: the view part, the combined header and the peak record all hold data.
 bool drziData(const VM_Rec& vm);
 // Whether at least one takt has recorded peaks.
