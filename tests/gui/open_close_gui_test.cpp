@@ -3,6 +3,8 @@
 // states, the takt menu and toolbar, takt switching, the close, and every error road.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -268,7 +270,12 @@ protected:
             EXPECT_EQ(d->Seznamy[2]->currentText(), sken);
             EXPECT_EQ(d->Tlacitka[0]->isEnabled(), !torv.isEmpty());
             EXPECT_EQ(d->Tlacitka[1]->isEnabled(), !sken.isEmpty());
-            if (d->screen() && d->screen()->size() == QSize(1280, 1024)) {
+            // The dialog keeps these sizes when every button caption fits; with wider
+            // fonts it only grows (checked in the PD choice button test).
+            const int zakladniSirka = d->screen() ? int(std::nearbyint(0.35 * d->screen()->size().width())) : 0;
+            EXPECT_GE(d->width(), zakladniSirka);
+            const bool sirkaPodleObrazovky = d->screen() && d->width() == zakladniSirka;
+            if (sirkaPodleObrazovky && d->screen()->size() == QSize(1280, 1024)) {
                 // 35 % x 40 % of 1280 x 1024: W = 448, H = 409.6 -> 410. Button 4 at
                 // (round(0.02 W), round(0.84 H)) = (9, 344), round(0.96 W) x round(0.08 H) =
                 // 430 x 33; list 2 at (round(0.34 W), round(0.30 H)) = (152, 123); the font
@@ -280,7 +287,7 @@ protected:
                 EXPECT_EQ(d->Popisky[0]->font().pointSize(), 8);
                 EXPECT_EQ(d->Popisky[0]->text(), QStringLiteral("V adresáři"));
             }
-            if (d->screen() && d->screen()->size() == QSize(1920, 1080)) {
+            if (sirkaPodleObrazovky && d->screen()->size() == QSize(1920, 1080)) {
                 // W = 672, H = 432: button 4 at (round(13.44), round(362.88)) = (13, 363),
                 // round(645.12) x round(34.56) = 645 x 35; list 2 at (round(228.48),
                 // round(129.6)) = (228, 130), width round(208.32) = 208; font round(8.64) = 9.
