@@ -129,8 +129,11 @@ void vycentrujOsu(float& mn, float& mx, int32_t p, float zoom) {
     // inside out.
     if (p <= 0) return;
     const long double d = (std::fabs((long double)mx - mn) - (long double)p * zoom) / 2;
-    mn = float(mn + d);
-    mx = float(mx - d);
+    const float a = float(mn + d), b = float(mx - d);
+    // A span past the float range (a zoom from a damaged speed setting) keeps the axis.
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
+    mn = a;
+    mx = b;
 }
 
 void vycentrujPohled(Window_Data_Rec& w, int t) {
@@ -179,13 +182,18 @@ bool kurzorVOkne() {
 }
 
 void posunOsu(Window_Data_Rec& w, Osa o, long double d) {
-    minOsy(w, o) = float(minOsy(w, o) + d);
-    maxOsy(w, o) = float(maxOsy(w, o) + d);
+    const float a = float(minOsy(w, o) + d), b = float(maxOsy(w, o) + d);
+    // A speed that is not a number or too large (a damaged settings file) moves nothing.
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
+    minOsy(w, o) = a;
+    maxOsy(w, o) = b;
 }
 
 void krokZoomu(uint8_t druh, float s) {
     Window_Data_Rec& w = pohled();
     const long double nove = druh == 1 ? w.ZoomH - 0.01L * s : w.ZoomH + 0.01L * s;
+    // A speed that is not a number, or a zoom past the float range: no step.
+    if (!(nove < 0.009L) && !std::isfinite(float(nove))) return;
     w.ZoomH = nove < 0.009L ? 0.01f : float(nove);
     if (typ() >= 1 && typ() <= 4) {
         vycentrujPohledSDaty(w, typ(), zobrazenyTakt());
@@ -196,7 +204,9 @@ void krokZoomu(uint8_t druh, float s) {
 
 void krokAmplitudy(uint8_t druh, float s) {
     Window_Data_Rec& w = pohled();
-    const int64_t k = num::Round<int64_t>((long double)s);
+    // Any step of 1000 or more ends at a limit; bounding it keeps the sum from overflowing
+    // with an infinite speed.
+    const int64_t k = std::clamp<int64_t>(num::Round<int64_t>((long double)s), -1000, 1000);
     const int64_t t = druh == 1 ? int64_t(w.MINAMPLITUDA) - k : int64_t(w.MINAMPLITUDA) + k;
     w.MINAMPLITUDA = t <= 0 ? 1 : t > 100 ? 100 : uint8_t(t);
     VytvorCasovacPohybu();

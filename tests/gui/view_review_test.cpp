@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QtTest/QTest>
+#include <limits>
 
 #include "mainwindow/CasovaceUnit.h"
 #include "mainwindow/DrawSceneUnit.h"
@@ -556,6 +557,51 @@ TEST_F(Navigace, ZoomBoxInTheDepthWindowsOfTheThreeWindowLayout) {
     EXPECT_FLOAT_EQ(w().MAXZ, 120);
     EXPECT_FLOAT_EQ(w().ZoomH, 0.5f);
     EXPECT_FALSE(Ovladani_1.Skok_Znacka);
+}
+
+TEST_F(Navigace, StepsWithSpeedsThatAreNotNumbersLeaveTheViewUsable) {
+    // Speeds come from the settings file; a damaged one may hold NaN or infinities.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    typ(3, {800, 600, 0, 0, 0, 0});
+    box(0, 800, 0, 600, -5, 5);
+    w().ZoomH = 1.0f;
+    ZoomKlavesou(2, nan);
+    ZoomKlavesou(2, inf);
+    EXPECT_FLOAT_EQ(w().ZoomH, 1.0f);
+    EXPECT_FLOAT_EQ(w().MINX, 0);
+    EXPECT_FLOAT_EQ(w().MAXY, 600);
+    // Zooming in by an infinite amount hits the lower limit: 0.01 mm/px, X 800 px x 0.01 = 8
+    // mm about the centre 400 (396..404), Y 6 mm about 300 (297..303).
+    ZoomKlavesou(1, inf);
+    EXPECT_FLOAT_EQ(w().ZoomH, 0.01f);
+    EXPECT_FLOAT_EQ(w().MINX, 396);
+    EXPECT_FLOAT_EQ(w().MAXX, 404);
+    EXPECT_FLOAT_EQ(w().MINY, 297);
+    EXPECT_FLOAT_EQ(w().MAXY, 303);
+    // A zoom past the float range: the recentring keeps the axes finite.
+    ZoomKlavesou(2, 3e38f);
+    EXPECT_FLOAT_EQ(w().MINX, 396);
+    EXPECT_FLOAT_EQ(w().MAXX, 404);
+    // Direction keys and the pan with such speeds move nothing.
+    PohybKlavesou(1, nan);
+    PohybKlavesou(3, inf);
+    EXPECT_FLOAT_EQ(w().MINX, 396);
+    EXPECT_FLOAT_EQ(w().MINY, 297);
+    Poloha_Mysi.Dolu_X = 100, Poloha_Mysi.Dolu_Y = 100, Poloha_Mysi.Tah_X = 110, Poloha_Mysi.Tah_Y = 90;
+    Poloha_Mysi.Mys_X = 200, Poloha_Mysi.Mys_Y = 200;
+    PohybMysi({nan, inf, 1});
+    EXPECT_FLOAT_EQ(w().MINX, 396);
+    EXPECT_FLOAT_EQ(w().MAXY, 303);
+    // Amplitude: +inf raises to the top, -inf lowers to the bottom, whatever the kind's sign.
+    w().MINAMPLITUDA = 50;
+    AmplitudaKlavesou(2, inf);
+    EXPECT_EQ(w().MINAMPLITUDA, 100);
+    AmplitudaKlavesou(1, -inf);  // 100 - (-inf): still the top
+    EXPECT_EQ(w().MINAMPLITUDA, 100);
+    AmplitudaKlavesou(2, -inf);  // raising by -inf: the bottom
+    EXPECT_EQ(w().MINAMPLITUDA, 1);
+    AmplitudaKlavesou(1, nan);   // rounds to 0: no change
+    EXPECT_EQ(w().MINAMPLITUDA, 1);
 }
 
 TEST_F(Navigace, KeyStepsMoveOnlyTheShownAxes) {
