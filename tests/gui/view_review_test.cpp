@@ -367,6 +367,23 @@ TEST_F(Nastroje, PointSquaresInTheSingleDepthLayouts) {
     EXPECT_FALSE(nekde(img, QRect(245, 165, 17, 17), CERVENA));  // X 10.5: outside
 }
 
+TEST_F(Nastroje, AmplitudeCrossInEachWindow) {
+    auto& t = Ovladani_2;
+    t.Mereni_Amp = true;
+    t.Mereni_Amp_X = 200, t.Mereni_Amp_Y = 150, t.Mereni_Amp_Z = 100;
+    Velikost_Krize = 10;
+    QImage img = kresli("review_amplitude_cross");
+    // Arms of 10 mm (10 px) about C (253, 23 + 150), B (253, 343 + 100), D (473 + 100, 173).
+    for (const QPoint c : {QPoint(253, 173), QPoint(253, 443), QPoint(573, 173)}) {
+        EXPECT_TRUE(vodorovna(img, c.x() - 8, c.y())) << c.x() << ", " << c.y();
+        EXPECT_TRUE(vodorovna(img, c.x() + 8, c.y())) << c.x() << ", " << c.y();
+        EXPECT_TRUE(svisla(img, c.x(), c.y() - 8)) << c.x() << ", " << c.y();
+        EXPECT_TRUE(svisla(img, c.x(), c.y() + 8)) << c.x() << ", " << c.y();
+        EXPECT_FALSE(nekde(img, QRect(c.x() + 5, c.y() + 5, 1, 1), BILA)) << c.x() << ", " << c.y();
+        EXPECT_FALSE(vodorovna(img, c.x() + 13, c.y())) << c.x() << ", " << c.y();
+    }
+}
+
 // ---------------------------------------------------------------- arithmetic without a picture
 
 class Navigace : public ::testing::Test {
