@@ -1,0 +1,281 @@
+// The open road in the real main window, command by command: the enabled state of all 73
+// commands after a scan has been opened and recomputed, and after it has been closed; and
+// files that are not plain files (named pipes) under the names the open road tests.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+#include <atomic>
+#include <deque>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "mainwindow/Form1Unit.h"
+#include "mainwindow/GuiUi.h"
+#include "mainwindow/OtevreniUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/VyberPDForm.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/PocitejThread.h"
+#include "model/SouboryUnit.h"
+#include "model/TypyUnit.h"
+#include "mp2_builder.h"
+#include "platform/MessageDialog.h"
+
+namespace {
+
+void pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Closes every modal window as it appears and notes what it said.
+class Modaly : public QObject {
+public:
+    Modaly() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tik(); });
+        timer_.start();
+    }
+    QStringList videno;
+
+private:
+    void tik() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible()) return;
+        if (auto* m = qobject_cast<QMessageBox*>(w))
+            videno << QStringLiteral("zprava: ") + m->text();
+        else if (auto* d = qobject_cast<TMessageDialog*>(w))
+            videno << d->caption() + QStringLiteral(": ") + d->html();
+        else if (qobject_cast<TFormVyberPD*>(w))
+            videno << QStringLiteral("volba PD");
+        else
+            videno << QStringLiteral("jine");
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    }
+    QTimer timer_;
+};
+
+// A MICROPLUS II scan of 4 takts, every takt with peaks.
+bool zapisMP2(const QString& cesta) {
+    fx::mp2::Scan s = fx::mp2::simpleScan(4);
+    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
+    fx::mp2::PulseEcho& pe = *s.pulseEcho;
+    pe.rMinX = 0.0f;
+    pe.rMaxX = 9.0f;
+    pe.rMinY = 0.0f;
+    pe.rMaxY = 4.0f;
+    for (int r = 0; r < 5; ++r) {
+        std::vector<fx::mp2::Peak> peaks;
+        for (int x = 0; x < 10; ++x)
+            for (int t = 0; t < 4; ++t) {
+                fx::mp2::Peak p;
+                p.nChanlD = uint8_t(t + 1);
+                p.bAmp = uint8_t(20 + 7 * x);
+                p.wRange = uint16_t(50 + 10 * r);
+                p.rRawX = float(x);
+                p.rRawY = float(r);
+                peaks.push_back(p);
+            }
+        pe.rasters.push_back(peaks);
+    }
+    return fx::mp2::save(s, cesta);
+}
+
+// While alive, releases any reader that a bug leaves stuck in opening the pipe `cesta`,
+// so that a regression fails the test instead of hanging it.
+class Uvolnovac {
+public:
+    explicit Uvolnovac(const QString& cesta) : cesta_(QFile::encodeName(cesta)) {
+        vlakno_ = std::thread([this] {
+            for (int i = 0; i < 500 && !konec_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!konec_) {
+                const int fd = ::open(cesta_.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    uvolnil_ = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~Uvolnovac() {
+        konec_ = true;
+        vlakno_.join();
+    }
+    bool uvolnil() const { return uvolnil_; }
+
+private:
+    QByteArray cesta_;
+    std::atomic<bool> konec_{false}, uvolnil_{false};
+    std::thread vlakno_;
+};
+
+class OpenRoadReview : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prog_ = new QTemporaryDir;
+        QDir::setCurrent(prog_->path());
+        ui_ = new GuiUi;
+        setUi(ui_);
+        PripojOtevirani();
+        okno_ = new TForm1;
+        okno_->show();
+        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
+        pump(200);
+    }
+    static void TearDownTestSuite() {
+        ZastavPocitejData();
+        okno_->close();
+        delete okno_;
+        okno_ = nullptr;
+        setUi(nullptr);
+        delete ui_;
+        delete prog_;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(data_.isValid());
+        Nastaveni.Panely[1] = true;
+        Nastaveni.Typ_Zobrazeni = 1;
+    }
+    void TearDown() override {
+        CekejNaPocitejData();
+        pump(20);
+    }
+
+    QString cesta(const QString& jmeno) const { return QDir(data_.path()).filePath(jmeno); }
+    void otevri(const QString& soubor) {
+        rozdelJmeno(soubor);
+        OtevritMPVM();
+        vyprazdniObec();
+        CekejNaPocitejData();
+        pump(100);
+    }
+    static QString titulek() { return okno_->windowTitle(); }
+
+    // The commands whose enabled state differs from `povolene`, as "n:on/off".
+    static QStringList rozdily(const std::set<int>& povolene) {
+        QStringList r;
+        for (int n = 0; n <= 72; ++n)
+            if (akce(n)->isEnabled() != bool(povolene.count(n)))
+                r << QStringLiteral("%1:%2").arg(n).arg(akce(n)->isEnabled() ? "on" : "off");
+        return r;
+    }
+
+    QTemporaryDir data_;
+    Modaly m_;
+    static inline QTemporaryDir* prog_ = nullptr;
+    static inline GuiUi* ui_ = nullptr;
+    static inline TForm1* okno_ = nullptr;
+};
+
+std::set<int> rozsah(int od, int po) {
+    std::set<int> s;
+    for (int n = od; n <= po; ++n) s.insert(n);
+    return s;
+}
+
+std::set<int> sjednot(std::initializer_list<std::set<int>> casti) {
+    std::set<int> s;
+    for (const auto& c : casti) s.insert(c.begin(), c.end());
+    return s;
+}
+
+}  // namespace
+
+TEST_F(OpenRoadReview, EveryCommandAfterOpenAndAfterClose) {
+    // Start state of a window without data: 0, 11, 12, 14..31, 39, 41, 44, 45 enabled.
+    ZavritMPVM();
+    pump();
+
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn")));
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    ASSERT_FALSE(Stav_VM.Vypocet);
+    ASSERT_EQ(aktualniVM().Offset1.Channel_Show, 0);
+
+    // Worked through step by step:
+    //  after-load update: 0, 2 (MICROPLUS II), 4..10, 13, 32 and 56 on; 52..55 and 57 off;
+    //  start report: 0, 4..7, 32, 33, 36, 61..64, 66..72 off;
+    //  report of the shown takt 0 (a run is on): 37, 38, 48..51 (layout 1), 56, 60 on,
+    //    65 on, 33, 36, 61..64, 66..72 stay off; 52..55 off (no results);
+    //  end report: 0, 4..7, 32, 33, 61..64, 66..72 on; 36 off (the takt has no DAC curve).
+    const std::set<int> poNacteni =
+        sjednot({{0, 2}, rozsah(4, 10), {11, 12, 13}, rozsah(14, 31), {32, 33, 37, 38, 39, 41, 44, 45},
+                 rozsah(48, 51), {56}, rozsah(60, 72)});
+    EXPECT_EQ(rozdily(poNacteni), QStringList()) << "after the open";
+    EXPECT_FALSE(akce(36)->isChecked());
+    EXPECT_TRUE(akce(13)->isChecked());
+
+    // The close disables 1..10, 13, 32..38 and 60..71. It leaves 72 "Základní velikost
+    // bodů" as it was, and it does not touch the measuring commands 48..51 nor 56.
+    akce(6)->trigger();
+    pump(100);
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    const std::set<int> poZavreni =
+        sjednot({{0, 11, 12}, rozsah(14, 31), {39, 41, 44, 45}, rozsah(48, 51), {56, 72}});
+    EXPECT_EQ(rozdily(poZavreni), QStringList()) << "after the close";
+    EXPECT_FALSE(akce(13)->isChecked());
+    EXPECT_TRUE(m_.videno.isEmpty() || m_.videno == QStringList{QStringLiteral("volba PD")})
+        << m_.videno.join(" | ").toStdString();
+}
+
+TEST_F(OpenRoadReview, NamedPipesUnderOpenNamesGiveTheirErrors) {
+    const auto roura = [&](const QString& jmeno) {
+        return ::mkfifo(QFile::encodeName(cesta(jmeno)).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(roura("AB1234C.drw"));
+    ASSERT_TRUE(roura("XY0001Z.scn"));
+    ASSERT_TRUE(roura("tvar.GEO"));
+
+    {
+        Uvolnovac u(cesta("AB1234C.drw"));
+        otevri(cesta("AB1234C.drw"));
+        EXPECT_FALSE(u.uvolnil()) << "the open waited on a named pipe";
+    }
+    ASSERT_FALSE(m_.videno.isEmpty());
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - VM"));
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+
+    {
+        Uvolnovac u(cesta("XY0001Z.scn"));
+        otevri(cesta("XY0001Z.scn"));
+        EXPECT_FALSE(u.uvolnil()) << "the kind test waited on a named pipe";
+    }
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - MP"));
+
+    // A geometry "file" that is a pipe: the message, and the scan stays loaded.
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn")));
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    {
+        Uvolnovac u(cesta("tvar.GEO"));
+        rozdelJmeno(cesta("tvar.GEO"));
+        OtevritGD();
+        pump();
+        EXPECT_FALSE(u.uvolnil()) << "the geometry open waited on a named pipe";
+    }
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - GD"));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_FALSE(aktualniVM().Offset5.Data);
+    EXPECT_TRUE(SPUB_OBEC.CeleJmeno.isEmpty());
+}
