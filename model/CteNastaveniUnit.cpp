@@ -236,6 +236,24 @@ void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor) {
         varovani(soubor, "Zoom_Bodu", txt(n.Zoom_Bodu), txt(d.Zoom_Bodu));
         n.Zoom_Bodu = d.Zoom_Bodu;
     }
+    // Speeds, point sizes and thinning values take part in the view's arithmetic: a value
+    // that is not a number would leave the view box or the point squares undefined.
+    auto konecne = [&](float& v, float def, const QString& pole) {
+        if (!std::isfinite(v)) {
+            varovani(soubor, pole.toLatin1().constData(), txt(v), txt(def));
+            v = def;
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            konecne(n.Mys_Rychlost[i][k], d.Mys_Rychlost[i][k], QStringLiteral("Mys_Rychlost[%1][%2]").arg(i).arg(k));
+    for (int i = 0; i < 5; ++i)
+        konecne(n.Klavesy_Rychlost[i], d.Klavesy_Rychlost[i], QStringLiteral("Klavesy_Rychlost[%1]").arg(i));
+    for (int i = 0; i < 101; ++i)
+        konecne(n.Velikost_Bodu[i], d.Velikost_Bodu[i], QStringLiteral("Velikost_Bodu[%1]").arg(i));
+    konecne(n.Velikost_Bodu_Pri_Zoomu, d.Velikost_Bodu_Pri_Zoomu, QStringLiteral("Velikost_Bodu_Pri_Zoomu"));
+    for (int i = 0; i < 4; ++i)
+        konecne(n.Redukce_Hodnoty[i], d.Redukce_Hodnoty[i], QStringLiteral("Redukce_Hodnoty[%1]").arg(i));
     // Amplitude levels index the conversion tables (levels 1 to 100).
     auto uroven = [&](int32_t& v, int32_t def, const char* pole) {
         if (v < 1 || v > 100) {

@@ -237,6 +237,16 @@ TEST_F(StartupFiles, SettingsValuesOutOfRangeTakeDefaultsWithWarning) {
          [](const Nastaveni_Rec& n) { return n.AZ_Urovne[1] == 100; }},
         {"Zamerovani_Hodnoty[1]", [](fx::SettingsFile& s) { s.Zamerovani_Hodnoty[1] = 0; },
          [](const Nastaveni_Rec& n) { return n.Zamerovani_Hodnoty[1] == 100; }},
+        // Values that are not numbers: the right button's X speed defaults to 3, the zoom
+        // key speed to 1, point sizes to 4, the minimum point count to 20000.
+        {"Mys_Rychlost[2][0]", [](fx::SettingsFile& s) { s.Mys_Rychlost[6] = std::numeric_limits<float>::quiet_NaN(); },
+         [](const Nastaveni_Rec& n) { return n.Mys_Rychlost[2][0] == 3.0f; }},
+        {"Klavesy_Rychlost[4]", [](fx::SettingsFile& s) { s.Klavesy_Rychlost[4] = std::numeric_limits<float>::infinity(); },
+         [](const Nastaveni_Rec& n) { return n.Klavesy_Rychlost[4] == 1.0f; }},
+        {"Velikost_Bodu[50]", [](fx::SettingsFile& s) { s.Velikost_Bodu[50] = -std::numeric_limits<float>::infinity(); },
+         [](const Nastaveni_Rec& n) { return n.Velikost_Bodu[50] == 4.0f; }},
+        {"Redukce_Hodnoty[3]", [](fx::SettingsFile& s) { s.Redukce_Hodnoty[3] = std::numeric_limits<float>::quiet_NaN(); },
+         [](const Nastaveni_Rec& n) { return n.Redukce_Hodnoty[3] == 20000.0f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
