@@ -101,6 +101,14 @@ void otevriVM() {
     prevezmiObec(SOUB_VM.CeleCesta, SOUB_VM.CelePripona, SOUB_VM.CeleJmeno);
     NastavSkenZeJmena(SOUB_VM.CeleJmeno);
     CteVMHlavicku();
+    const int32_t takty = aktualniVM().Offset4.VM_Num_Channels;
+    if (takty > kMaxTaktu) {
+        neuspech(QStringLiteral("Soubor pro vidometr %1 udává %2 taktů, program jich zpracuje nejvýše %3.")
+                     .arg(SOUB_VM.CeleJmeno)
+                     .arg(takty)
+                     .arg(kMaxTaktu));
+        return;
+    }
     CteVMPulseEcho();
     if (!drziData(aktualniVM())) {
         neuspech(QStringLiteral("Soubor neobsahuje žádná data"));

@@ -3,6 +3,7 @@
 // number and orientation taken from the file name, the expected PD file name and scan
 // text, the data test and the close reset. The main window's open road calls them.
 #include <QString>
+#include <cstdint>
 
 struct VM_Rec;
 
@@ -29,6 +30,11 @@ QString ocekavanySkenPD(const QString& sken, const QString& orientace);
 // (or a link to one) that exists is refused, since opening a named pipe for reading
 // waits for a writer and would hold the program. A missing path is left to the open.
 bool jeBeznySoubor(const QString& cesta);
+
+// The most takts a data set may have: no scan import makes more (a MICROPLUS II scan has
+// at most 1024 channels). A drawing set that claims more is refused, since every takt gets
+// a menu and a toolbar item and tens of thousands of them take minutes to build.
+constexpr int32_t kMaxTaktu = 1024;
 
 // The data test: the view part, the combined header and the peak record all hold data.
 bool drziData(const VM_Rec& vm);

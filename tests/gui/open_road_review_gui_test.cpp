@@ -1,6 +1,7 @@
 // The open road in the real main window, command by command: the enabled state of all 73
 // commands after a scan has been opened and recomputed, and after it has been closed; and
-// files that are not plain files (named pipes) under the names the open road tests.
+// files that are not plain files (named pipes) under the names the open road tests; and
+// drawing sets that claim more takts than any scan can have.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -34,6 +35,7 @@
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
+#include "drw_builder.h"
 #include "mp2_builder.h"
 #include "platform/MessageDialog.h"
 
@@ -278,4 +280,48 @@ TEST_F(OpenRoadReview, NamedPipesUnderOpenNamesGiveTheirErrors) {
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
     EXPECT_FALSE(aktualniVM().Offset5.Data);
     EXPECT_TRUE(SPUB_OBEC.CeleJmeno.isEmpty());
+}
+
+TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
+    // A drawing set of n takts, each with data (block 4 needs 27 bytes a takt: ~28 kB).
+    const auto zapisDRW = [&](const QString& jmeno, int n) {
+        fx::drw::File f;
+        f.NAME_MP = "AB1234C.scn";
+        fx::drw::HeaderBlock h;
+        h.takts.resize(size_t(n));
+        f.block4 = h;
+        fx::drw::PulseEcho pe;
+        pe.takts.resize(size_t(n));
+        for (auto& t : pe.takts) t.Suma_chanel_All = 1;
+        f.block8 = pe;
+        return fx::drw::saveFile(f, cesta(jmeno));
+    };
+    // 1024 takts, as many as a MICROPLUS II scan can have: opened, one item pair each.
+    ASSERT_TRUE(zapisDRW("AB1024C.drw", 1024));
+    QElapsedTimer t;
+    t.start();
+    otevri(cesta("AB1024C.drw"));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1024C.drw."));
+    EXPECT_EQ(Komponenty_Plocha.PL_SUB3_SUB9ITE.size(), 1024u);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE.back()->text(), QStringLiteral("1024"));
+    EXPECT_LT(t.elapsed(), 20000);
+
+    // 1025: refused before the window is updated; the data set is closed.
+    m_.videno.clear();
+    ASSERT_TRUE(zapisDRW("AB1025C.drw", 1025));
+    otevri(cesta("AB1025C.drw"));
+    EXPECT_EQ(m_.videno,
+              QStringList{QStringLiteral(
+                  "Chyba: Soubor pro vidometr AB1025C.drw udává 1025 taktů, program jich zpracuje nejvýše 1024.")});
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUB3_SUB9ITE.empty());
+    EXPECT_FALSE(aktualniVM().Offset4.Data);
+
+    // 200000 takts (5.4 MB): building their items would take many minutes; refused at once.
+    ASSERT_TRUE(zapisDRW("AB2000C.drw", 200000));
+    t.restart();
+    otevri(cesta("AB2000C.drw"));
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("udává 200000 taktů"))) << m_.videno.last().toStdString();
+    EXPECT_TRUE(Komponenty_Plocha.PL_PAN2ITE.empty());
 }
