@@ -27,9 +27,11 @@
 
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
+#include "mainwindow/JeFormUnit.h"
 #include "mainwindow/OtevreniUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/VyberPDForm.h"
+#include "mainwindow/ZobrazUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/PocitejThread.h"
@@ -56,9 +58,11 @@ public:
         timer_.start();
     }
     QStringList videno;
+    bool zavirat = true;  // off while a test keeps a modal window open itself
 
 private:
     void tik() {
+        if (!zavirat) return;
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
         if (auto* m = qobject_cast<QMessageBox*>(w))
@@ -324,4 +328,48 @@ TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("udává 200000 taktů"))) << m_.videno.last().toStdString();
     EXPECT_TRUE(Komponenty_Plocha.PL_PAN2ITE.empty());
+}
+
+TEST_F(OpenRoadReview, CloseClosesAnOpenDacWindow) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn")));
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+
+    // A stand-in DAC window that keeps its open-window flag as the real one does.
+    QPointer<QWidget> dac;
+    nastavTvurceOkna(Okno::DAC, [&dac] {
+        auto* w = new QWidget;
+        JeForm[JeFormOkno::TFormDAC] = true;
+        QObject::connect(w, &QObject::destroyed, [] { JeForm[JeFormOkno::TFormDAC] = false; });
+        dac = w;
+        return w;
+    });
+    m_.zavirat = false;
+    bool bylOtevreny = false;
+    // The close runs while the window is open (its modal loop keeps timers running); the
+    // timers die with the test, so none fires into a later one.
+    QTimer zavri, hlidac;
+    zavri.setSingleShot(true);
+    hlidac.setSingleShot(true);
+    QObject::connect(&zavri, &QTimer::timeout, [&] {
+        bylOtevreny = dac && dac->isVisible() && JeForm[JeFormOkno::TFormDAC];
+        ZavritMPVM();
+    });
+    // A close that leaves the window open must not hang the test.
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        if (dac) dac->hide();
+    });
+    zavri.start(300);
+    hlidac.start(5000);
+    QElapsedTimer t;
+    t.start();
+    ZobrazDAC();  // returns when the window has been closed
+    m_.zavirat = true;
+    EXPECT_TRUE(bylOtevreny);
+    EXPECT_LT(t.elapsed(), 4000) << "the close left the DAC window open";
+    EXPECT_TRUE(!dac || !dac->isVisible());
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    nastavTvurceOkna(Okno::DAC, nullptr);
+    delete dac.data();
+    JeForm[JeFormOkno::TFormDAC] = false;
 }
