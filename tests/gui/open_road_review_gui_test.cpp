@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <deque>
+#include <set>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -81,8 +82,8 @@ private:
     QTimer timer_;
 };
 
-// A MICROPLUS II scan of 4 takts, every takt with peaks.
-bool zapisMP2(const QString& cesta) {
+// A MICROPLUS II scan of 4 takts with peaks on the takts in `sDaty` (0-based).
+bool zapisMP2(const QString& cesta, std::initializer_list<int> sDaty = {0, 1, 2, 3}) {
     fx::mp2::Scan s = fx::mp2::simpleScan(4);
     s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
     fx::mp2::PulseEcho& pe = *s.pulseEcho;
@@ -93,7 +94,7 @@ bool zapisMP2(const QString& cesta) {
     for (int r = 0; r < 5; ++r) {
         std::vector<fx::mp2::Peak> peaks;
         for (int x = 0; x < 10; ++x)
-            for (int t = 0; t < 4; ++t) {
+            for (int t : sDaty) {
                 fx::mp2::Peak p;
                 p.nChanlD = uint8_t(t + 1);
                 p.bAmp = uint8_t(20 + 7 * x);
@@ -243,6 +244,33 @@ TEST_F(OpenRoadReview, EveryCommandAfterOpenAndAfterClose) {
     EXPECT_FALSE(akce(13)->isChecked());
     EXPECT_TRUE(m_.videno.isEmpty() || m_.videno == QStringList{QStringLiteral("volba PD")})
         << m_.videno.join(" | ").toStdString();
+}
+
+TEST_F(OpenRoadReview, EveryCommandAfterChoosingATaktWithoutDataAndAfterClose) {
+    ZavritMPVM();
+    pump();
+    // Takt index 0 has no peaks: index 1 is shown after the open.
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), {1, 2, 3}));
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(aktualniVM().Offset1.Channel_Show, 1);
+
+    // Choosing takt 1 (index 0) switches off 33, 36, 37, 38, 48..53, 56 and 60..72 and
+    // leaves 54 and 55 as they were (off); the rest is as after the open.
+    m_.videno.clear();
+    Komponenty_Plocha.PL_PAN2ITE[0]->trigger();
+    pump(100);
+    EXPECT_EQ(m_.videno, QStringList{QStringLiteral("zprava: Tento takt neobsahuje žádná data. Vyberte jiný takt")});
+    const std::set<int> bezDat = sjednot({{0, 2}, rozsah(4, 10), {11, 12, 13}, rozsah(14, 31), {32, 39, 41, 44, 45}});
+    EXPECT_EQ(rozdily(bezDat), QStringList()) << "after a takt without data";
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->minimum(), 0);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->maximum(), 0);
+
+    // The close from here: 72 stays off, and so do the measuring commands; this is the
+    // state of a window that never had data.
+    akce(6)->trigger();
+    pump(100);
+    const std::set<int> poZavreni = sjednot({{0, 11, 12}, rozsah(14, 31), {39, 41, 44, 45}});
+    EXPECT_EQ(rozdily(poZavreni), QStringList()) << "after the close";
 }
 
 TEST_F(OpenRoadReview, NamedPipesUnderOpenNamesGiveTheirErrors) {
