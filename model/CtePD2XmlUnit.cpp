@@ -63,13 +63,8 @@ QDomElement loadRoot(const QByteArray& xml, const QString& file) {
 }
 
 QByteArray loadFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, f.errorString()));
-    return bytes;
+    const FileBytes f(path);
+    return QByteArray(f.data(), qsizetype(f.size()));
 }
 
 // The element children of an element, in order; the readers address them by position.

@@ -1,6 +1,7 @@
 #include "binary_io.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "cp1250.h"
@@ -70,7 +71,17 @@ void BinaryWriter::writeFileString(const QString& s, CharWidth w, int maxChars, 
     }
 }
 
+namespace {
+// A named pipe or a device would block the read (or never end); only plain files are read.
+bool isPlainFileOrMissing(const QString& path) {
+    const QFileInfo fi(path);
+    return !fi.exists() || fi.isFile();
+}
+}  // namespace
+
 FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path)) {
+    if (!isPlainFileOrMissing(path))
+        throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     if (!file_->open(QIODevice::ReadOnly))
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, file_->errorString()));
     const qint64 sz = file_->size();
@@ -91,6 +102,10 @@ FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path))
 FileBytes::~FileBytes() = default;
 
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
+    if (!isPlainFileOrMissing(path)) {
+        if (opened) *opened = false;
+        return {};
+    }
     QFile f(path);
     const bool ok = f.open(QIODevice::ReadOnly);
     if (opened) *opened = ok;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <cmath>
+#include <sys/stat.h>
 #include <limits>
 
 #include "binary_io.h"
@@ -115,4 +116,17 @@ TEST(SaveAtomically, FailedSaveLeavesOldFile) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+TEST(FileBytes, NamedPipeIsRefusedWithoutBlocking) {
+    // Opening a pipe for reading would wait for a writer forever.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("roura.scn"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_THROW(FileBytes{pipe}, FileIoError);
+    bool opened = true;
+    EXPECT_TRUE(readFileHead(pipe, 60, &opened).isEmpty());
+    EXPECT_FALSE(opened);
+    // A missing file still reports itself as missing, not as a pipe.
+    EXPECT_THROW(FileBytes{dir.filePath(QStringLiteral("nic.scn"))}, FileIoError);
 }
