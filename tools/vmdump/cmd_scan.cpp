@@ -70,4 +70,8 @@ int cmdScan(const VmdumpArgs& a, Json& j) {
 
 }  // namespace
 
-VMDUMP_COMMAND("scan", "scan FILE", cmdScan);
+VMDUMP_COMMAND("scan",
+               "scan FILE [--pd PDFILE [--pd-scan TEXT]] [--recompute [--tiles] [--zoom Z]\n"
+               "      [--set-shift K:X,Y] [--set-backlash K:C] [--set-gain K:DB] [--dac-off K]\n"
+               "      [--dac K:H,G;H,G;...] [--flags PABO]]   (takt K counted from 0)",
+               cmdScan);
