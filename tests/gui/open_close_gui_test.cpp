@@ -45,10 +45,13 @@
 #include "geo_builder.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
+#include "open_road_test_support.h"
 #include "pvz_builder.h"
 #include "platform/MessageDialog.h"
 
 namespace {
+
+using gui_test::pump;
 
 // Answers the modal windows one after another as they appear; a window nobody expected
 // is noted and closed, so that a test never hangs.
@@ -119,12 +122,6 @@ const QString kBezDat = QStringLiteral("Chyba: Soubor neobsahuje žádná data")
 const QString kTaktyNesedi = QStringLiteral(
     "zprava: V souboru MP je jiný počet taktů než v souboru PD.Parametry budou změněny pro takty uvedené v souboru PD.");
 
-void pump(int ms = 50) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // An MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based).
 bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty) {
     fx::mp2::Scan s = fx::mp2::simpleScan(takty);
@@ -187,52 +184,13 @@ bool zapisPVZ(const QString& cesta, int n) {
     return fx::savePvzFile(f, cesta);
 }
 
-class OpenClose : public ::testing::Test {
+class OpenClose : public gui_test::MainWindowSuite {
 protected:
-    static void SetUpTestSuite() {
-        prog_ = new QTemporaryDir;
-        QDir::setCurrent(prog_->path());
-        ui_ = new GuiUi;
-        setUi(ui_);
-        PripojOtevirani();
-        okno_ = new TForm1;
-        okno_->show();
-        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
-        pump(200);
-    }
-    static void TearDownTestSuite() {
-        ZastavPocitejData();
-        okno_->close();
-        delete okno_;
-        okno_ = nullptr;
-        setUi(nullptr);
-        delete ui_;
-        delete prog_;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(data_.isValid());
-        Nastaveni.Panely[1] = true;
-        Nastaveni.Typ_Zobrazeni = 1;
-    }
     void TearDown() override {
-        CekejNaPocitejData();
-        pump(20);
+        MainWindowSuite::TearDown();
         EXPECT_FALSE(m_.zbyva()) << "a window that was waited for never came";
     }
 
-    QString cesta(const QString& jmeno) const { return QDir(data_.path()).filePath(jmeno); }
-
-    // Opens a file through the open routine as the command does after its dialog, and
-    // waits for the recomputation it starts.
-    void otevri(const QString& soubor) {
-        rozdelJmeno(soubor);
-        OtevritMPVM();
-        vyprazdniObec();
-        CekejNaPocitejData();
-        pump(100);
-    }
-
-    static QString titulek() { return okno_->windowTitle(); }
     static bool povoleno(int n) { return akce(n)->isEnabled(); }
     static QStringList textyMenu() {
         QStringList t;
@@ -302,11 +260,7 @@ protected:
         });
     }
 
-    QTemporaryDir data_;
     Modaly m_;
-    static inline QTemporaryDir* prog_ = nullptr;
-    static inline GuiUi* ui_ = nullptr;
-    static inline TForm1* okno_ = nullptr;
 };
 
 TEST_F(OpenClose, Mp2ScanWithItsBinaryPdFilePreselected) {

@@ -40,15 +40,12 @@
 #include "model/TypyUnit.h"
 #include "drw_builder.h"
 #include "mp2_builder.h"
+#include "open_road_test_support.h"
 #include "platform/MessageDialog.h"
 
 namespace {
 
-void pump(int ms = 50) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using gui_test::pump;
 
 // Closes every modal window as it appears and notes what it said.
 class Modaly : public QObject {
@@ -137,48 +134,8 @@ private:
     std::thread vlakno_;
 };
 
-class OpenRoadReview : public ::testing::Test {
+class OpenRoadReview : public gui_test::MainWindowSuite {
 protected:
-    static void SetUpTestSuite() {
-        prog_ = new QTemporaryDir;
-        QDir::setCurrent(prog_->path());
-        ui_ = new GuiUi;
-        setUi(ui_);
-        PripojOtevirani();
-        okno_ = new TForm1;
-        okno_->show();
-        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
-        pump(200);
-    }
-    static void TearDownTestSuite() {
-        ZastavPocitejData();
-        okno_->close();
-        delete okno_;
-        okno_ = nullptr;
-        setUi(nullptr);
-        delete ui_;
-        delete prog_;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(data_.isValid());
-        Nastaveni.Panely[1] = true;
-        Nastaveni.Typ_Zobrazeni = 1;
-    }
-    void TearDown() override {
-        CekejNaPocitejData();
-        pump(20);
-    }
-
-    QString cesta(const QString& jmeno) const { return QDir(data_.path()).filePath(jmeno); }
-    void otevri(const QString& soubor) {
-        rozdelJmeno(soubor);
-        OtevritMPVM();
-        vyprazdniObec();
-        CekejNaPocitejData();
-        pump(100);
-    }
-    static QString titulek() { return okno_->windowTitle(); }
-
     // The commands whose enabled state differs from `povolene`, as "n:on/off".
     static QStringList rozdily(const std::set<int>& povolene) {
         QStringList r;
@@ -188,11 +145,7 @@ protected:
         return r;
     }
 
-    QTemporaryDir data_;
     Modaly m_;
-    static inline QTemporaryDir* prog_ = nullptr;
-    static inline GuiUi* ui_ = nullptr;
-    static inline TForm1* okno_ = nullptr;
 };
 
 std::set<int> rozsah(int od, int po) {
