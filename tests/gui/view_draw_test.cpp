@@ -16,6 +16,7 @@
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -56,63 +57,18 @@ void naplnTakt(Peak_Channels_rec& tk, const std::vector<Bod>& body, int nOblasti
 const QRgb CERNA = qRgb(0, 0, 0), ZLUTA = qRgb(255, 255, 0), CERVENA = qRgb(255, 0, 0), ZELENA = qRgb(0, 255, 0),
            MODRA = qRgb(0, 0, 255);
 
-class Kresleni : public ::testing::Test {
+class Kresleni : public view_test::PohledVOkne {
 protected:
     void SetUp() override {
-        VM_Data.clear();
-        Stav_VM.Pocet_VM = 0;
-        Stav_VM.Pohyb = false;
-        NulujOvladani();
-        Nastaveni = vychoziNastaveni();
-        Urovne = vychoziUrovne();
-        Barvy_GL = {};
-        Barvy_GL[0] = {0, 0, 0};
+        PohledVOkne::SetUp();
         Barvy_GL[1] = {1, 1, 0};
         Barvy_GL[2] = {0, 1, 1};
         Barvy_GL[3] = {1, 0, 1};
-        Barvy_GL[4] = {1, 1, 1};
-        Barvy_GL[9 + 30] = {1, 0, 0};
         Barvy_GL[9 + 50] = {0, 0, 1};
         Barvy_GL[9 + 70] = {0, 1, 0};
-        VytvorVM();
-        VM_Rec& vm = aktualniVM();
-        vm.Offset1.Data = true;
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(1);
-        vm.Offset1.Channel_Show = 0;
-        vm.Offset1.MINAMPLITUDA = 1;
-        vm.Offset1.Zobraz_Okna = false;
-        vm.Offset1.Zobraz_Souradnice = false;
-        vm.Offset1.Zobraz_Data = true;
     }
     Window_Data_Rec& w() { return aktualniVM().Offset1; }
     Peak_Channels_rec& takt() { return aktualniVM().Offset8->Peak_Channels[0]; }
-
-    // Draws the view into a panel of the given size and returns the frame.
-    QImage kresli(int sirka, int vyska, const char* jmeno) {
-        TMujPanelGL panel;
-        panel.resize(sirka, vyska);
-        panel.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        img.save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
-        vyska_ = img.height();
-        return img;
-    }
-    // The colour at (x, y from the bottom), read from the stored bytes: the background is
-    // cleared with alpha 0, which a conversion would turn black whatever its colour.
-    QRgb barva(const QImage& img, int x, int y) const {
-        const uchar* p = img.constScanLine(vyska_ - 1 - y) + 4 * x;
-        return qRgb(p[0], p[1], p[2]);
-    }
-    bool nekde(const QImage& img, QRect oblast, QRgb c) const {
-        for (int y = oblast.top(); y <= oblast.bottom(); ++y)
-            for (int x = oblast.left(); x <= oblast.right(); ++x)
-                if (barva(img, x, y) == c) return true;
-        return false;
-    }
-    int vyska_ = 0;
 };
 
 #define EXPECT_PIXEL(img, x, y, c) \

@@ -15,6 +15,7 @@
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -45,39 +46,14 @@ struct FalesneHodiny {
     }
 };
 
-class Pohled : public ::testing::Test {
+class Pohled : public view_test::PohledBezOkna {
 protected:
     FalesneHodiny hodiny;
     void SetUp() override {
         nastavTovarnuCasovacu([this] { return std::make_unique<FalesneHodiny::Casovac>(&hodiny); });
-        VM_Data.clear();
-        Stav_VM.Pocet_VM = 0;
-        Stav_VM.Aktualni_VM = 0;
-        Stav_VM.Obnovit = Stav_VM.Pohyb = Stav_VM.Prelet = false;
-        NulujOvladani();
-        Poloha_Mysi = {};
-        SluzbyNastroju = {};
-        Nastaveni = vychoziNastaveni();
-        Urovne = vychoziUrovne();
-        VytvorVM();
-        VM_Rec& vm = aktualniVM();
-        vm.Offset1.Data = true;
-        vm.Offset4.Data = true;
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(1);
-        vm.Offset1.Channel_Show = 0;
-        vm.Offset1.Zobraz_Data = true;
-        vm.Offset1.MINAMPLITUDA = 1;
+        PohledBezOkna::SetUp();
     }
     void TearDown() override { nastavTovarnuCasovacu(nullptr); }
-    Window_Data_Rec& w() { return aktualniVM().Offset1; }
-    void box(float x0, float x1, float y0, float y1, float z0, float z1) {
-        w().MINX = x0, w().MAXX = x1, w().MINY = y0, w().MAXY = y1, w().MINZ = z0, w().MAXZ = z1;
-    }
-    void typ(int t, std::array<int32_t, 6> v) {
-        Nastaveni.Typ_Zobrazeni = uint8_t(t);
-        w().Viewport = {{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}};
-    }
 };
 
 // ---------------------------------------------------------------- window sizes, layout

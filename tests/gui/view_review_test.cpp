@@ -17,34 +17,17 @@
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
+#include "view_test_support.h"
 
 namespace {
 
 const QRgb CERNA = qRgb(0, 0, 0), BILA = qRgb(255, 255, 255);
 
-class Nastroje : public ::testing::Test {
+class Nastroje : public view_test::PohledVOkne {
 protected:
     void SetUp() override {
-        VM_Data.clear();
-        Stav_VM.Pocet_VM = 0;
-        Stav_VM.Pohyb = false;
-        NulujOvladani();
-        Nastaveni = vychoziNastaveni();
-        Urovne = vychoziUrovne();
-        Barvy_GL = {};
-        Barvy_GL[0] = {0, 0, 0};
-        Barvy_GL[4] = {1, 1, 1};  // the tools' colour
-        Barvy_GL[9 + 30] = {1, 0, 0};
-        VytvorVM();
+        PohledVOkne::SetUp();
         VM_Rec& vm = aktualniVM();
-        vm.Offset1.Data = true;
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(1);
-        vm.Offset1.Channel_Show = 0;
-        vm.Offset1.MINAMPLITUDA = 1;
-        vm.Offset1.Zobraz_Okna = false;
-        vm.Offset1.Zobraz_Souradnice = false;
-        vm.Offset1.Zobraz_Data = true;
         // One small point in a corner so that every window has data to draw over.
         Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
         tk.Ma_Data = tk.Spoctena_Data = true;
@@ -74,32 +57,10 @@ protected:
         t.Mereni_Vakl_SZ1 = 170;
     }
 
-    QImage kresli(const char* jmeno) {
-        TMujPanelGL panel;
-        panel.resize(690, 590);
-        panel.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
-        img.save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
-        vyska_ = img.height();
-        return img;
-    }
-    // Read from the stored bytes: the background is cleared with alpha 0.
-    QRgb barva(const QImage& img, int x, int y) const {
-        const uchar* p = img.constScanLine(vyska_ - 1 - y) + 4 * x;
-        return qRgb(p[0], p[1], p[2]);
-    }
-    bool nekde(const QImage& img, QRect r, QRgb c) const {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (barva(img, x, y) == c) return true;
-        return false;
-    }
+    QImage kresli(const char* jmeno) { return PohledVOkne::kresli(690, 590, jmeno); }
     // A 2 px line along a whole pixel coordinate may cover either neighbour of it.
     bool svisla(const QImage& img, int x, int y) const { return nekde(img, QRect(x - 1, y, 2, 1), BILA); }
     bool vodorovna(const QImage& img, int x, int y) const { return nekde(img, QRect(x, y - 1, 1, 2), BILA); }
-    int vyska_ = 0;
 
     const QRect C{53, 23, 400, 300}, B{53, 343, 400, 200}, D{473, 23, 200, 300};
 };
@@ -386,38 +347,10 @@ TEST_F(Nastroje, AmplitudeCrossInEachWindow) {
 
 // ---------------------------------------------------------------- arithmetic without a picture
 
-class Navigace : public ::testing::Test {
+class Navigace : public view_test::PohledBezOkna {
 protected:
-    void SetUp() override {
-        VM_Data.clear();
-        Stav_VM.Pocet_VM = 0;
-        Stav_VM.Aktualni_VM = 0;
-        Stav_VM.Obnovit = Stav_VM.Pohyb = Stav_VM.Prelet = false;
-        NulujOvladani();
-        Poloha_Mysi = {};
-        SluzbyNastroju = {};
-        Nastaveni = vychoziNastaveni();
-        Urovne = vychoziUrovne();
-        VytvorVM();
-        VM_Rec& vm = aktualniVM();
-        vm.Offset1.Data = true;
-        vm.Offset4.Data = true;
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(1);
-        vm.Offset1.Channel_Show = 0;
-        vm.Offset1.Zobraz_Data = true;
-        vm.Offset1.MINAMPLITUDA = 1;
-    }
     void TearDown() override { zrusVsechnyCasovace(); }
-    Window_Data_Rec& w() { return aktualniVM().Offset1; }
     Peak_Channels_rec& takt() { return aktualniVM().Offset8->Peak_Channels[0]; }
-    void box(float x0, float x1, float y0, float y1, float z0, float z1) {
-        w().MINX = x0, w().MAXX = x1, w().MINY = y0, w().MAXY = y1, w().MINZ = z0, w().MAXZ = z1;
-    }
-    void typ(int t, std::array<int32_t, 6> v) {
-        Nastaveni.Typ_Zobrazeni = uint8_t(t);
-        w().Viewport = {{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}};
-    }
 };
 
 TEST_F(Navigace, HundredPercentZoomRecentresByTheLayoutsPixelSizes) {
