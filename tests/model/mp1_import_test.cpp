@@ -19,6 +19,7 @@
 #include "SouboryUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "import_test_support.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 #include "ui_callbacks.h"
@@ -27,17 +28,9 @@ namespace mp1 = fx::mp1;
 
 namespace {
 
-struct Imported {
-    VM_Rec vm;
-    ScanImportDiagnostics diag;
-};
-
-std::unique_ptr<Imported> freshSlot() {
-    auto r = std::make_unique<Imported>();
-    r->vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
-    r->vm.Offset4.Note_PD = QStringLiteral("zachovat");
-    return r;
-}
+using import_test::expectPos;
+using import_test::freshSlot;
+using import_test::Imported;
 
 std::unique_ptr<Imported> importBytes(const QByteArray& b) {
     auto r = freshSlot();
@@ -52,12 +45,6 @@ void expectClean(const Imported& r) {
     EXPECT_EQ(r.vm.Offset4.Note_PD, QStringLiteral("zachovat"));
     EXPECT_FALSE(r.vm.Offset8->Data);
     EXPECT_TRUE(r.vm.Offset8->Peak_Channels.empty());
-}
-
-void expectPos(const Position& p, double x, double y, double z) {
-    EXPECT_EQ(p.X, x);
-    EXPECT_EQ(p.Y, y);
-    EXPECT_EQ(p.Z, z);
 }
 
 mp1::Line line(uint32_t position, std::vector<mp1::Group> groups) {

@@ -17,6 +17,7 @@
 #include "SouboryUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "import_test_support.h"
 #include "mp2_builder.h"
 #include "ui_callbacks.h"
 
@@ -24,18 +25,9 @@ namespace mp2 = fx::mp2;
 
 namespace {
 
-struct Imported {
-    VM_Rec vm;
-    ScanImportDiagnostics diag;
-};
-
-// A slot as the close reset leaves it, with one field the import must not touch.
-std::unique_ptr<Imported> freshSlot() {
-    auto r = std::make_unique<Imported>();
-    r->vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
-    r->vm.Offset4.Note_PD = QStringLiteral("zachovat");
-    return r;
-}
+using import_test::expectPos;
+using import_test::freshSlot;
+using import_test::Imported;
 
 std::unique_ptr<Imported> importBytes(const QByteArray& b) {
     auto r = freshSlot();
@@ -62,12 +54,6 @@ mp2::Peak peak(uint8_t chan, uint8_t amp, uint16_t range, float x, float y) {
     p.rRawX = x;
     p.rRawY = y;
     return p;
-}
-
-void expectPos(const Position& p, double x, double y, double z) {
-    EXPECT_EQ(p.X, x);
-    EXPECT_EQ(p.Y, y);
-    EXPECT_EQ(p.Z, z);
 }
 
 }  // namespace

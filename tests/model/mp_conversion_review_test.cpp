@@ -10,6 +10,7 @@
 #include "CteMP2Unit.h"
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
+#include "import_test_support.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 
@@ -18,10 +19,8 @@ namespace mp2 = fx::mp2;
 
 namespace {
 
-struct Imported {
-    VM_Rec vm;
-    ScanImportDiagnostics diag;
-};
+using import_test::expectPos;
+using import_test::Imported;
 
 // A slot holding values of some earlier data set in every header field the import sets,
 // and in the few it must leave alone.
@@ -132,12 +131,6 @@ void expectNoDac(const Peak_Channels_rec& t) {
         EXPECT_EQ(d->NON_Point, 0);
         EXPECT_TRUE(d->DR_DAC_Data.empty());
     }
-}
-
-void expectPos(const Position& p, double x, double y, double z) {
-    EXPECT_EQ(p.X, x);
-    EXPECT_EQ(p.Y, y);
-    EXPECT_EQ(p.Z, z);
 }
 
 mp1::Group group1(uint32_t axial, std::vector<mp1::Peak> peaks) {
