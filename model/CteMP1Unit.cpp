@@ -698,21 +698,7 @@ void NactiMP1() {
     const qint64 S = qint64(f.size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 500) + num::Round<int>((long double)S / 4000);
-    ui().progressBegin(QString(), QString());
-    ui().progressTimeout(T);
-    ui().progressRange(100);
-    setProgress(Procenta_MP1, 0);
-    UvolniMP1();
-    Scan_Import_Diagnostics = ScanImportDiagnostics{};
-    ui().pause(300);
-    try {
+    runImportUnderSplash(T, Procenta_MP1, UvolniMP1, [&] {
         importMP1(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno);
-    } catch (...) {
-        ui().progressEnd();
-        throw;
-    }
-    UvolniMP1();
-    setProgress(Procenta_MP1, 100);
-    ui().pause(500);
-    ui().progressEnd();
+    });
 }

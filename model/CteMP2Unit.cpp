@@ -781,26 +781,12 @@ void NactiMP2() {
     const qint64 S = qint64(f.size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 11000) + num::Round<int>((long double)S / 19000);
-    ui().progressBegin(QString(), QString());
-    ui().progressTimeout(T);
-    ui().progressRange(100);
-    setProgress(Procenta_MP2, 0);
-    UvolniMP2();
-    Scan_Import_Diagnostics = ScanImportDiagnostics{};
-    ui().pause(300);
-    try {
+    runImportUnderSplash(T, Procenta_MP2, UvolniMP2, [&] {
         // The peaks are read with positioned reads, not through the mapping, so a large
         // file does not stay resident beside the data set being built.
         QFile bulk(path);
         const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
         importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
                   fd);
-    } catch (...) {
-        ui().progressEnd();
-        throw;
-    }
-    UvolniMP2();
-    setProgress(Procenta_MP2, 100);
-    ui().pause(500);
-    ui().progressEnd();
+    });
 }

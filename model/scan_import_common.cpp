@@ -26,6 +26,27 @@ void setProgress(uint8_t& store, int percent) {
     ui().processEvents();
 }
 
+void runImportUnderSplash(int timeoutMs, uint8_t& progress, const std::function<void()>& release,
+                          const std::function<void()>& import) {
+    ui().progressBegin(QString(), QString());
+    ui().progressTimeout(timeoutMs);
+    ui().progressRange(100);
+    setProgress(progress, 0);
+    release();
+    Scan_Import_Diagnostics = ScanImportDiagnostics{};
+    ui().pause(300);
+    try {
+        import();
+    } catch (...) {
+        ui().progressEnd();
+        throw;
+    }
+    release();
+    setProgress(progress, 100);
+    ui().pause(500);
+    ui().progressEnd();
+}
+
 void fillVMHeaderFromMP(const MP_File_Header_Rec& mp, VM_Header_Rec& h) {
     h.Data = true;
     h.Name_npp = mp.Name_npp;

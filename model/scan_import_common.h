@@ -12,6 +12,12 @@
 // Stores the percentage, shows it and lets the window repaint.
 void setProgress(uint8_t& store, int percent);
 
+// The read command's run of an import under the progress splash, which closes by itself
+// after timeoutMs: `release` frees the tables of a parsed file before and after, and the
+// splash is closed when import() throws.
+void runImportUnderSplash(int timeoutMs, uint8_t& progress, const std::function<void()>& release,
+                          const std::function<void()>& import);
+
 // Offset4 fields that both imports derive from Offset2 (the axis values stay for the PD merge).
 void fillVMHeaderFromMP(const MP_File_Header_Rec& mp, VM_Header_Rec& vm);
 
