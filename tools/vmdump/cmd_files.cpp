@@ -26,6 +26,35 @@ Jmeno rozdel(const QString& path) {
             fi.fileName()};
 }
 
+// Names the file in the program's record of its kind, as the open dialog leaves it.
+template <typename Soubor>
+void pojmenuj(Soubor& s, const Jmeno& n) {
+    s.CeleCesta = n.cesta;
+    s.CelePripona = n.pripona;
+    s.CeleJmeno = n.jmeno;
+}
+
+// Checks the number of arguments (printing the usage otherwise) and starts the program.
+bool zacni(const VmdumpArgs& a, qsizetype argumentu, const char* pouziti) {
+    if (a.positional.size() != argumentu) {
+        std::fprintf(stderr, "usage: vmdump %s\n", pouziti);
+        return false;
+    }
+    vmdumpStartup(a.progdir);
+    return true;
+}
+
+// Saves what the program's writer made of IN to OUT and reports it.
+int ulozKopii(const VmdumpArgs& a, Json& j, const QByteArray& bytes) {
+    saveFileAtomically(a.positional[1], bytes);
+    j.beginObject();
+    j.field("written", a.positional[1]);
+    j.field("size", bytes.size());
+    vmdumpMessages(j);
+    j.endObject();
+    return 0;
+}
+
 template <typename Pole>
 void trojice(Json& j, const char* k, const Pole& p) {
     j.key(k).beginArray();
@@ -36,21 +65,13 @@ void trojice(Json& j, const char* k, const Pole& p) {
 // ------------------------------------------------------------------ drawing sets
 
 int cmdDrw(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump drw FILE\n");
-        return 1;
-    }
-    vmdumpStartup(a.progdir);
+    if (!zacni(a, 1, "drw FILE")) return 1;
     // The open road of a drawing set: close reset, open test, file names, readers.
     const Jmeno n = rozdel(a.positional[0]);
     NulujVM(aktualniVM());
-    SPUB_OBEC.CeleCesta = n.cesta;
-    SPUB_OBEC.CelePripona = n.pripona;
-    SPUB_OBEC.CeleJmeno = n.jmeno;
+    pojmenuj(SPUB_OBEC, n);
     if (!JeSouborVM()) throw FileIoError(QStringLiteral("Chyba při otvírání souboru dat - VM"));
-    SOUB_VM.CeleCesta = n.cesta;
-    SOUB_VM.CelePripona = n.pripona;
-    SOUB_VM.CeleJmeno = n.jmeno;
+    pojmenuj(SOUB_VM, n);
     SPUB_PROG.CeleSken = SOUB_VM.CeleJmeno.mid(2, 4);
     SPUB_PROG.CeleOrientace = SOUB_VM.CeleJmeno.mid(6, 1);
     CteVMHlavicku();
@@ -136,19 +157,12 @@ void dumpVD(Json& j, const PVDRecord& v) {
 }
 
 void nastavVD(const QString& path) {
-    const Jmeno n = rozdel(path);
     Hodnoceni.JeEditVD = false;
-    SOUB_VD.CeleCesta = n.cesta;
-    SOUB_VD.CelePripona = n.pripona;
-    SOUB_VD.CeleJmeno = n.jmeno;
+    pojmenuj(SOUB_VD, rozdel(path));
 }
 
 int cmdOtp(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump otp FILE\n");
-        return 1;
-    }
-    vmdumpStartup(a.progdir);
+    if (!zacni(a, 1, "otp FILE")) return 1;
     nastavVD(a.positional[0]);
     PVD_Data.clear();
     CteVD();
@@ -160,23 +174,12 @@ int cmdOtp(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdOtpRoundtrip(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 2) {
-        std::fprintf(stderr, "usage: vmdump otp-roundtrip IN OUT\n");
-        return 1;
-    }
-    vmdumpStartup(a.progdir);
+    if (!zacni(a, 2, "otp-roundtrip IN OUT")) return 1;
     nastavVD(a.positional[0]);
     PVD_Data.clear();
     CteVD();
     const PVDRecord& v = PVD_Data.front();
-    const QByteArray bytes = zapisVDData(v, v.Offset0.date_time_uloz);
-    saveFileAtomically(a.positional[1], bytes);
-    j.beginObject();
-    j.field("written", a.positional[1]);
-    j.field("size", bytes.size());
-    vmdumpMessages(j);
-    j.endObject();
-    return 0;
+    return ulozKopii(a, j, zapisVDData(v, v.Offset0.date_time_uloz));
 }
 
 // ------------------------------------------------------------------ geometry
@@ -230,19 +233,12 @@ void dumpGD(Json& j, const PGDRecord& g) {
 }
 
 void nastavGD(const QString& path) {
-    const Jmeno n = rozdel(path);
     Geometrie.Soubor_Editoru = false;
-    SOUB_GD.CeleCesta = n.cesta;
-    SOUB_GD.CelePripona = n.pripona;
-    SOUB_GD.CeleJmeno = n.jmeno;
+    pojmenuj(SOUB_GD, rozdel(path));
 }
 
 int cmdGeo(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump geo FILE\n");
-        return 1;
-    }
-    vmdumpStartup(a.progdir);
+    if (!zacni(a, 1, "geo FILE")) return 1;
     nastavGD(a.positional[0]);
     CteGD();
     j.beginObject();
@@ -253,22 +249,11 @@ int cmdGeo(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdGeoRoundtrip(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 2) {
-        std::fprintf(stderr, "usage: vmdump geo-roundtrip IN OUT\n");
-        return 1;
-    }
-    vmdumpStartup(a.progdir);
+    if (!zacni(a, 2, "geo-roundtrip IN OUT")) return 1;
     nastavGD(a.positional[0]);
     CteGD();
     const PGDRecord& g = PGD_Data.front();
-    const QByteArray bytes = zapisGDData(g, g.Offset0.date_time_uloz);
-    saveFileAtomically(a.positional[1], bytes);
-    j.beginObject();
-    j.field("written", a.positional[1]);
-    j.field("size", bytes.size());
-    vmdumpMessages(j);
-    j.endObject();
-    return 0;
+    return ulozKopii(a, j, zapisGDData(g, g.Offset0.date_time_uloz));
 }
 
 }  // namespace
