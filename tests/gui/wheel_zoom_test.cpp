@@ -13,6 +13,7 @@
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
+#include "view_test_support.h"
 
 namespace {
 
@@ -20,33 +21,18 @@ struct Rozsahy {
     float minX, maxX, minY, maxY, minZ, maxZ;
 };
 
-class ZoomPohledu : public ::testing::Test {
+class ZoomPohledu : public view_test::PohledBezOkna {
 protected:
     int zobrazeni = 0;
     void SetUp() override {
-        VM_Data.clear();
-        Stav_VM.Pocet_VM = 0;
-        Stav_VM.Aktualni_VM = 0;
-        Stav_VM.Obnovit = Stav_VM.Pohyb = Stav_VM.Prelet = false;
-        NulujOvladani();
-        Poloha_Mysi = {};
-        SluzbyNastroju = {};
+        // The default settings: wheel "Plynulý zoom", speed 1; keys '1' in, '2' out.
+        PohledBezOkna::SetUp();
         SluzbyNastroju.ZobrazZoom = [this] { ++zobrazeni; };
-        Nastaveni = vychoziNastaveni();  // wheel: "Plynulý zoom", speed 1; keys '1' in, '2' out
-        Urovne = vychoziUrovne();
-        VytvorVM();
         VM_Rec& vm = aktualniVM();
-        vm.Offset1.Data = true;
-        vm.Offset4.Data = true;
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(1);
         Peak_Channels_rec& t = vm.Offset8->Peak_Channels[0];
         t.Spoctena_Data = true;
         // The takt of the report: 60 x 100 mm, depths -6.2..10.3 mm.
         t.aMinX = 0, t.aMaxX = 60, t.aMinY = 0, t.aMaxY = 100, t.aMinZ = -6.2f, t.aMaxZ = 10.3f;
-        vm.Offset1.Channel_Show = 0;
-        vm.Offset1.Zobraz_Data = true;
-        vm.Offset1.MINAMPLITUDA = 1;
         Nastaveni.Typ_Zobrazeni = 1;
         // Cw 800, Ch 400, Bw 800, Bh 200, Dw 200, Dh 400.
         w().Viewport = {{{800, 400}, {800, 200}, {200, 400}}};
@@ -54,7 +40,6 @@ protected:
         w().ZoomH = 1.0f;
         w().MINX = 0, w().MAXX = 800, w().MINY = -100, w().MAXY = 300, w().MINZ = 0, w().MAXZ = 200;
     }
-    Window_Data_Rec& w() { return aktualniVM().Offset1; }
     void ocekavej(const Rozsahy& r, const char* kde) {
         SCOPED_TRACE(kde);
         EXPECT_NEAR(w().MINX, r.minX, 0.02);
