@@ -12,14 +12,12 @@
 #include "byte_builder.h"
 #include "drw_builder.h"
 #include "errors.h"
+#include "file_test_support.h"
 #include "vmdump_runner.h"
 
 namespace {
-QByteArray nacti(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using file_test::nacti;
+using file_test::vmdump;
 
 // A short-form single-byte file string.
 void text8(fx::Bytes& b, const QByteArray& s) {
@@ -343,12 +341,6 @@ fx::drw::File triTakty() {
     p.reverseOrder = true;
     f.block8 = p;
     return f;
-}
-
-int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    const VmdumpRun r = runVmdumpTool(args);
-    if (out) *out = r.out;
-    return r.exitCode;
 }
 }  // namespace
 

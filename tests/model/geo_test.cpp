@@ -11,25 +11,15 @@
 #include "TypyUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "file_test_support.h"
 #include "geo_builder.h"
 #include "ui_callbacks.h"
 #include "vmdump_runner.h"
 
 namespace {
-struct CommandUi : RecordingUi {
-    struct Stav {
-        int number;
-        bool enabled, checked;
-    };
-    std::vector<Stav> commands;
-    void commandState(int number, bool enabled, bool checked) override { commands.push_back({number, enabled, checked}); }
-};
-
-QByteArray nacti(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using file_test::CommandUi;
+using file_test::nacti;
+using file_test::vmdump;
 
 // One plane with one line and two free lines, written byte by byte.
 fx::Bytes rucniSoubor() {
@@ -373,13 +363,6 @@ fx::geo::File dvaRoviny() {
     b.JePlane = 0;  // an empty plane
     f.planes = {a, b};
     return f;
-}
-
-// Runs vmdump; returns its exit code, stdout in `out`.
-int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    const VmdumpRun r = runVmdumpTool(args);
-    if (out) *out = r.out;
-    return r.exitCode;
 }
 }  // namespace
 

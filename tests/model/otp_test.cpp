@@ -12,25 +12,15 @@
 #include "TypyUnit.h"
 #include "byte_builder.h"
 #include "errors.h"
+#include "file_test_support.h"
 #include "otp_builder.h"
 #include "ui_callbacks.h"
 #include "vmdump_runner.h"
 
 namespace {
-struct CommandUi : RecordingUi {
-    struct Stav {
-        int number;
-        bool enabled, checked;
-    };
-    std::vector<Stav> commands;
-    void commandState(int number, bool enabled, bool checked) override { commands.push_back({number, enabled, checked}); }
-};
-
-QByteArray nacti(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using file_test::CommandUi;
+using file_test::nacti;
+using file_test::vmdump;
 
 // A short-form UTF-16 file string: length byte, then 2 bytes per character.
 void text16(fx::Bytes& b, const QString& s) {
@@ -574,12 +564,6 @@ fx::otp::File dvaSkeny() {
     im.points = {{1, 0, 0, 115, -5, 16}, {0, 0.5f, 1, 125.25f, -1, 18}};
     f.images = {im, fx::otp::Image{}};
     return f;
-}
-
-int vmdump(const QStringList& args, QByteArray* out = nullptr) {
-    const VmdumpRun r = runVmdumpTool(args);
-    if (out) *out = r.out;
-    return r.exitCode;
 }
 }  // namespace
 
