@@ -52,6 +52,7 @@
 namespace {
 
 using gui_test::pump;
+using gui_test::zapisMP2;
 
 // Answers the modal windows one after another as they appear; a window nobody expected
 // is noted and closed, so that a test never hangs.
@@ -121,32 +122,6 @@ const QString kChybaMP = QStringLiteral("Chyba: Chyba při otvírání souboru d
 const QString kBezDat = QStringLiteral("Chyba: Soubor neobsahuje žádná data");
 const QString kTaktyNesedi = QStringLiteral(
     "zprava: V souboru MP je jiný počet taktů než v souboru PD.Parametry budou změněny pro takty uvedené v souboru PD.");
-
-// An MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based).
-bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty) {
-    fx::mp2::Scan s = fx::mp2::simpleScan(takty);
-    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
-    fx::mp2::PulseEcho& pe = *s.pulseEcho;
-    pe.rMinX = 0.0f;
-    pe.rMaxX = 9.0f;
-    pe.rMinY = 0.0f;
-    pe.rMaxY = 4.0f;
-    for (int r = 0; r < 5; ++r) {
-        std::vector<fx::mp2::Peak> peaks;
-        for (int x = 0; x < 10; ++x)
-            for (int t : sDaty) {
-                fx::mp2::Peak p;
-                p.nChanlD = uint8_t(t + 1);
-                p.bAmp = uint8_t(20 + 7 * x);
-                p.wRange = uint16_t(50 + 10 * r);
-                p.rRawX = float(x);
-                p.rRawY = float(r);
-                peaks.push_back(p);
-            }
-        pe.rasters.push_back(peaks);
-    }
-    return fx::mp2::save(s, cesta);
-}
 
 bool zapisMP1(const QString& cesta) {
     fx::mp1::Scan s = fx::mp1::simpleScan(2);

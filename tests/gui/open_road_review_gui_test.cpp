@@ -81,28 +81,7 @@ private:
 
 // A MICROPLUS II scan of 4 takts with peaks on the takts in `sDaty` (0-based).
 bool zapisMP2(const QString& cesta, std::initializer_list<int> sDaty = {0, 1, 2, 3}) {
-    fx::mp2::Scan s = fx::mp2::simpleScan(4);
-    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
-    fx::mp2::PulseEcho& pe = *s.pulseEcho;
-    pe.rMinX = 0.0f;
-    pe.rMaxX = 9.0f;
-    pe.rMinY = 0.0f;
-    pe.rMaxY = 4.0f;
-    for (int r = 0; r < 5; ++r) {
-        std::vector<fx::mp2::Peak> peaks;
-        for (int x = 0; x < 10; ++x)
-            for (int t : sDaty) {
-                fx::mp2::Peak p;
-                p.nChanlD = uint8_t(t + 1);
-                p.bAmp = uint8_t(20 + 7 * x);
-                p.wRange = uint16_t(50 + 10 * r);
-                p.rRawX = float(x);
-                p.rRawY = float(r);
-                peaks.push_back(p);
-            }
-        pe.rasters.push_back(peaks);
-    }
-    return fx::mp2::save(s, cesta);
+    return gui_test::zapisMP2(cesta, 4, sDaty);
 }
 
 // While alive, releases any reader that a bug leaves stuck in opening the pipe `cesta`,

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <initializer_list>
+#include <vector>
 
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
@@ -15,6 +17,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
+#include "mp2_builder.h"
 
 namespace gui_test {
 
@@ -22,6 +25,32 @@ inline void pump(int ms = 50) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based).
+inline bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty) {
+    fx::mp2::Scan s = fx::mp2::simpleScan(takty);
+    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
+    fx::mp2::PulseEcho& pe = *s.pulseEcho;
+    pe.rMinX = 0.0f;
+    pe.rMaxX = 9.0f;
+    pe.rMinY = 0.0f;
+    pe.rMaxY = 4.0f;
+    for (int r = 0; r < 5; ++r) {
+        std::vector<fx::mp2::Peak> peaks;
+        for (int x = 0; x < 10; ++x)
+            for (int t : sDaty) {
+                fx::mp2::Peak p;
+                p.nChanlD = uint8_t(t + 1);
+                p.bAmp = uint8_t(20 + 7 * x);
+                p.wRange = uint16_t(50 + 10 * r);
+                p.rRawX = float(x);
+                p.rRawY = float(r);
+                peaks.push_back(p);
+            }
+        pe.rasters.push_back(peaks);
+    }
+    return fx::mp2::save(s, cesta);
 }
 
 class MainWindowSuite : public ::testing::Test {
