@@ -1,6 +1,7 @@
 #pragma once
-// Shared pieces of the scan import tests: a data-set slot as the close reset leaves it,
-// with the diagnostics of its import, and the check of a point's position.
+// Shared pieces of the scan import tests: a data-set slot as the close reset leaves it
+// with the diagnostics of its import, the check that a refused import left it alone, and
+// the check of a point's position.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -22,6 +23,16 @@ inline std::unique_ptr<Imported> freshSlot() {
     r->vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
     r->vm.Offset4.Note_PD = QStringLiteral("zachovat");
     return r;
+}
+
+// The slot of freshSlot() untouched, as a refused import must leave it.
+inline void expectCleanSlot(const Imported& r) {
+    EXPECT_FALSE(r.vm.Offset0.Data);
+    EXPECT_FALSE(r.vm.Offset2.Data);
+    EXPECT_FALSE(r.vm.Offset4.Data);
+    EXPECT_EQ(r.vm.Offset4.Note_PD, QStringLiteral("zachovat"));
+    EXPECT_FALSE(r.vm.Offset8->Data);
+    EXPECT_TRUE(r.vm.Offset8->Peak_Channels.empty());
 }
 
 inline void expectPos(const Position& p, double x, double y, double z) {

@@ -38,14 +38,7 @@ std::unique_ptr<Imported> importBytes(const QByteArray& b) {
     return r;
 }
 
-void expectClean(const Imported& r) {
-    EXPECT_FALSE(r.vm.Offset0.Data);
-    EXPECT_FALSE(r.vm.Offset2.Data);
-    EXPECT_FALSE(r.vm.Offset4.Data);
-    EXPECT_EQ(r.vm.Offset4.Note_PD, QStringLiteral("zachovat"));
-    EXPECT_FALSE(r.vm.Offset8->Data);
-    EXPECT_TRUE(r.vm.Offset8->Peak_Channels.empty());
-}
+void expectClean(const Imported& r) { import_test::expectCleanSlot(r); }
 
 mp1::Line line(uint32_t position, std::vector<mp1::Group> groups) {
     mp1::Line l;

@@ -36,14 +36,9 @@ std::unique_ptr<Imported> importBytes(const QByteArray& b) {
 }
 
 void expectClean(const Imported& r) {
-    EXPECT_FALSE(r.vm.Offset0.Data);
+    import_test::expectCleanSlot(r);
     EXPECT_EQ(r.vm.Offset0.Version, 0);
-    EXPECT_FALSE(r.vm.Offset2.Data);
-    EXPECT_FALSE(r.vm.Offset4.Data);
     EXPECT_EQ(r.vm.Offset4.VM_Num_Channels, 0);
-    EXPECT_EQ(r.vm.Offset4.Note_PD, QStringLiteral("zachovat"));
-    EXPECT_FALSE(r.vm.Offset8->Data);
-    EXPECT_TRUE(r.vm.Offset8->Peak_Channels.empty());
 }
 
 mp2::Peak peak(uint8_t chan, uint8_t amp, uint16_t range, float x, float y) {
