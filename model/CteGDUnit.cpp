@@ -105,10 +105,7 @@ QByteArray zapisGDData(const PGDRecord& g, double ulozeno) {
     w.write(g.Offset0.Version);
     w.write(g.Offset0.date_time_zaloz);
     w.write(ulozeno);
-    size_t p = w.pos();
-    w.seek(4);
-    w.write(uint32_t(p));
-    w.seek(p);
+    w.patchPos(4);
 
     w.write(uint8_t(d.JsouData ? 1 : 0));
     w.write(d.N_Lines);
@@ -130,10 +127,7 @@ QByteArray zapisGDData(const PGDRecord& g, double ulozeno) {
         }
     }
 
-    p = w.pos();
-    w.seek(8);
-    w.write(uint32_t(p));
-    w.seek(p);
+    w.patchPos(8);
     return w.bytes();
 }
 

@@ -204,14 +204,8 @@ QByteArray zapisVDData(const PVDRecord& v, double ulozeno) {
     w.write(v.Offset0.date_time_zaloz);
     w.write(ulozeno);
     // Blocks 1 and 2 start at the same place: the history block is empty.
-    size_t p = w.pos();
-    w.seek(4);
-    w.write(uint32_t(p));
-    w.seek(p);
-    p = w.pos();
-    w.seek(8);
-    w.write(uint32_t(p));
-    w.seek(p);
+    w.patchPos(4);
+    w.patchPos(8);
 
     w.write(wd.NON_Scan);
     for (size_t i = 0; i < wd.NON_Scan; ++i) {
@@ -242,14 +236,8 @@ QByteArray zapisVDData(const PVDRecord& v, double ulozeno) {
     }
 
     // Blocks 3 and 4 start at the same place: the protocol block is empty.
-    p = w.pos();
-    w.seek(12);
-    w.write(uint32_t(p));
-    w.seek(p);
-    p = w.pos();
-    w.seek(16);
-    w.write(uint32_t(p));
-    w.seek(p);
+    w.patchPos(12);
+    w.patchPos(16);
 
     w.write(im.NON_Image);
     for (size_t i = 0; i < im.NON_Image; ++i) {

@@ -90,6 +90,14 @@ public:
         writeRaw(&v, sizeof(T));
     }
     void writeRaw(const void* src, size_t n);
+    // Writes the current position as a uint32 into the block table entry at `slot` and
+    // comes back to it.
+    void patchPos(size_t slot) {
+        const size_t p = pos_;
+        seek(slot);
+        write(uint32_t(p));
+        seek(p);
+    }
     // Writes a file string; throws FileFormatError naming `field` when the text is
     // longer than maxChars (or than a uint16 count can say). Never wraps a length.
     void writeFileString(const QString& s, CharWidth w, int maxChars, const QString& field);
