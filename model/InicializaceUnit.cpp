@@ -9,6 +9,7 @@
 #include "CtePDUnit.h"
 #include "CteVDUnit.h"
 #include "CteVMUnit.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 
 namespace {
@@ -63,13 +64,7 @@ void NulujStavVM() {
     Stav_VM.Pocet_VM = 0;
     Stav_VM.Aktualni_VM = 0;
     Stav_VM.Obnovit = false;
-    Stav_VM.Pocitej_Polohy = false;
-    Stav_VM.Pocitej_Amplitudy = false;
-    Stav_VM.Pocitej_Body = false;
-    Stav_VM.Pocitej_Oblasti = false;
-    Stav_VM.Je_PD = false;
-    Stav_VM.Prelet = false;
-    Stav_VM.Vypocet = false;
+    NulujPozadavky();
     Stav_VM.Pohyb = false;
 }
 
