@@ -268,6 +268,18 @@ void ZastavPrelet() { Stav_VM.Prelet = false; }
 
 namespace {
 
+// The info panel with the probe of takt k (fields 3..5) filled in, when its channel block exists.
+std::array<QString, 10> infoSondy(const VM_Rec& vm, int k) {
+    std::array<QString, 10> info;
+    const auto& bloky = vm.Offset4.VM_Channels_Data_Block;
+    if (size_t(k) < bloky.size()) {
+        info[3] = textUhluInfo(bloky[size_t(k)].Angle);
+        info[4] = textSmeru(bloky[size_t(k)].Probe_direction);
+        info[5] = bloky[size_t(k)].Probe_id;
+    }
+    return info;
+}
+
 void taktSDaty(VM_Rec& vm) {
     const int k = vm.Offset1.Channel_Show;
     const Peak_Channels_rec& t = vm.Offset8->Peak_Channels[size_t(k)];
@@ -310,13 +322,7 @@ void taktSDaty(VM_Rec& vm) {
     }
     NastavZoomPanel(true, vm.Offset1.ZoomH);
 
-    std::array<QString, 10> info;
-    const auto& bloky = vm.Offset4.VM_Channels_Data_Block;
-    if (size_t(k) < bloky.size()) {
-        info[3] = textUhluInfo(bloky[size_t(k)].Angle);
-        info[4] = textSmeru(bloky[size_t(k)].Probe_direction);
-        info[5] = bloky[size_t(k)].Probe_id;
-    }
+    std::array<QString, 10> info = infoSondy(vm, k);
     info[6] = textCelehoCisla(t.Coordation_x);
     info[7] = textCelehoCisla(t.Coordation_y);
     info[8] = textCelehoCisla(t.Composition_falsity);
@@ -339,13 +345,7 @@ void taktBezDat(VM_Rec& vm) {
     povolRozsah(60, 72, false);
     NastavZoomPanel(false);
 
-    std::array<QString, 10> info;
-    const auto& bloky = vm.Offset4.VM_Channels_Data_Block;
-    if (size_t(k) < bloky.size()) {
-        info[3] = textUhluInfo(bloky[size_t(k)].Angle);
-        info[4] = textSmeru(bloky[size_t(k)].Probe_direction);
-        info[5] = bloky[size_t(k)].Probe_id;
-    }
+    std::array<QString, 10> info = infoSondy(vm, k);
     for (int i = 6; i < 10; ++i) info[size_t(i)] = QStringLiteral("--");
     infoPanel(info);
     tlacitkoVysledku(vm.Offset6.Data ? 53 : 54);
