@@ -1,17 +1,12 @@
 // The program block: the application object, the main window, the message loop.
-#include <QSurfaceFormat>
-
 #include "mainwindow/AplikaceUnit.h"
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
+#include "mainwindow/OknoGLUnit.h"
 
 int main(int argc, char** argv) {
     // Fixed-function OpenGL: a compatibility profile with the deprecated calls.
-    QSurfaceFormat fmt;
-    fmt.setVersion(2, 1);
-    fmt.setDepthBufferSize(24);
-    fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    QSurfaceFormat::setDefaultFormat(fmt);
+    nastavFormatGL();
 
     TAplikace app(argc, argv);
     GuiUi gui;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QSurfaceFormat>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -408,4 +409,12 @@ void PripojPohled() {
         SluzbyNastroju.ZobrazZoom = [] {
             if (!VM_Data.empty()) NastavZoomPanel(true, aktualniVM().Offset1.ZoomH);
         };
+}
+
+void nastavFormatGL() {
+    QSurfaceFormat fmt;
+    fmt.setVersion(2, 1);
+    fmt.setDepthBufferSize(24);
+    fmt.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    QSurfaceFormat::setDefaultFormat(fmt);
 }

@@ -53,6 +53,9 @@ void ZacatekSkenuClick();
 TMujPanelGL* aktualniPanelGL();
 // Connects the view to the main window's services and commands.
 void PripojPohled();
+// The OpenGL format of every view panel, set before the application object exists:
+// fixed-function drawing wants a 2.1 context, with a depth buffer and double buffering.
+void nastavFormatGL();
 
 // The nine side panels: build, show and remove routines of the view tools. An empty
 // routine does only what the view needs: the flag and the command's check mark.
