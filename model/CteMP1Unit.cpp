@@ -529,12 +529,7 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     setProgress(Procenta_MP1, 0);
 
     ImportedScan s;
-    beginImportedScan(vm, s);
-    s.Offset0.Data = true;
-    s.Offset0.Version = 1;
-    s.Offset0.Type_File = 1;
-    s.Offset0.NAME_MP = nameMP;
-    s.Offset0.NAME_VM = nameVM;
+    beginImportedScan(vm, s, 1, nameMP, nameVM);
 
     MP_File_Header_Rec& mp = s.Offset2;
     mp.Data = true;

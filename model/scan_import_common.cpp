@@ -164,10 +164,16 @@ void sizeTaktArrays(std::vector<Peak_Channels_rec>& takts, const std::vector<uin
         if (e) std::rethrow_exception(e);
 }
 
-void beginImportedScan(const VM_Rec& vm, ImportedScan& s) {
+void beginImportedScan(const VM_Rec& vm, ImportedScan& s, uint16_t version, const QString& nameMP,
+                       const QString& nameVM) {
     s.Offset0 = vm.Offset0;
     s.Offset2 = vm.Offset2;
     s.Offset4 = vm.Offset4;
+    s.Offset0.Data = true;
+    s.Offset0.Version = version;  // the instrument generation, tested by the PD merges
+    s.Offset0.Type_File = 1;      // a scan import: the only kind that may be recomputed
+    s.Offset0.NAME_MP = nameMP;
+    s.Offset0.NAME_VM = nameVM;
 }
 
 void commitImportedScan(ImportedScan&& s, VM_Rec& vm) {

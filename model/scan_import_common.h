@@ -39,7 +39,10 @@ struct ImportedScan {
 
 // Starts the temporaries from the data set's current header parts (the fields an import
 // does not set keep the values the close reset left).
-void beginImportedScan(const VM_Rec& vm, ImportedScan& s);
+// Starts the import's copy of the headers and marks it as a scan import of the given
+// instrument generation (1 or 2) with its file names.
+void beginImportedScan(const VM_Rec& vm, ImportedScan& s, uint16_t version, const QString& nameMP,
+                       const QString& nameVM);
 // Moves the temporaries into the data set; nothing here can fail.
 void commitImportedScan(ImportedScan&& s, VM_Rec& vm);
 
