@@ -1,4 +1,5 @@
 // The program block: the application object, the main window, the message loop.
+#include "gui/Podsystemy.h"
 #include "mainwindow/AplikaceUnit.h"
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     TAplikace app(argc, argv);
     GuiUi gui;
     setUi(&gui);
+    PripojPodsystemy();
     int rc = 0;
     {
         TForm1 okno;

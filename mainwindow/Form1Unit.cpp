@@ -140,6 +140,7 @@ void TForm1::FormShow() {
     VytvorNabidky(this);
     PripojPohled();
     PripojOtevirani();
+    for (const auto& f : Sluzby.PoVytvoreniPlochy) zavolej(f);
     if (Sluzby.VytvorPanelGL)
         Sluzby.VytvorPanelGL();
     else

@@ -3,6 +3,7 @@
 // those subsystems fill these in when they exist; an empty one does nothing, so the
 // frame runs on its own before them.
 #include <functional>
+#include <vector>
 
 struct Sluzby_Rec {
     // The view panel and its redraw requests.
@@ -25,6 +26,9 @@ struct Sluzby_Rec {
     std::function<void()> SloucitPD;
     std::function<void(bool vse, int takt, bool pocatek)> SpustPocitejData;
     std::function<void()> ZapisujVM;          // writes a drawing data set back to SOUB_VM
+    // Run once the frame and its commands exist (first show, before the side panels):
+    // the subsystems bind their command handlers (Komponenty_Plocha.Obsluha) here.
+    std::vector<std::function<void()>> PoVytvoreniPlochy;
 };
 
 inline Sluzby_Rec Sluzby;
