@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "geo_builder.h"
 #include "geometry/FormGemetrieBodRucne.h"
@@ -307,6 +309,35 @@ TEST_F(GeometryEditor, UnsavedWorkAndRefusedFiles) {
     pump(50);
     EXPECT_EQ(editor(), nullptr);
     EXPECT_TRUE(PGD_Data.empty());
+}
+
+TEST_F(GeometryEditor, DoubleClickEndsThePlane) {
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    f->akce(P::VlozitRovinu)->trigger();
+    TPanelGeometrie* panel = f->panel();
+    const ObdelnikGD xy = obdelnikPohledu(GeometrieGL, PohledGD::XY);
+    klik(panel, 5, xy.y0);
+    klik(panel, 450, xy.y0);
+    // Through the window, as the platform reports it: the first click places (-60, 100),
+    // the second ends the plane; the closing line is there twice.
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, panel->mapTo(f, QPoint(94, xy.y1)));
+    pump(50);
+    EXPECT_TRUE(Geometrie.Necinny);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]),
+              (std::vector<float>{-100, -100, 0, 100, -100, 0, 100, -100, 0, -60, 100, 0, -60, 100, 0, -100, -100, 0,
+                                  -60, 100, 0, -100, -100, 0}));
+
+    // One wheel notch over the XY view narrows both its ranges by 12 mm.
+    const QPointF stred(227, (xy.y0 + xy.y1) / 2);
+    QWheelEvent kolecko(stred, panel->mapToGlobal(stred), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel, &kolecko);
+    EXPECT_EQ(GeometrieGL.MINX[0], -94.0f);
+    EXPECT_EQ(GeometrieGL.MAXY[0], 94.0f);
+    EXPECT_EQ(GeometrieGL.MINX[1], -100.0f);
 }
 
 }  // namespace
