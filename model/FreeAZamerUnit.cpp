@@ -18,7 +18,7 @@ float zaokrouhli(double v) { return float(std::nearbyint(v)); }
 class MrizkaBunek {
 public:
     static constexpr uint32_t kPrazdna = UINT32_MAX;
-    uint32_t* najdi(int64_t x, int64_t y, int64_t z, bool vytvor) {
+    uint32_t* najdi(int32_t x, int32_t y, int32_t z, bool vytvor) {
         if (vytvor && (pocet_ + 1) * 2 > sloty_.size()) zvetsi();
         if (sloty_.empty()) return nullptr;
         const size_t maska = sloty_.size() - 1;
@@ -36,18 +36,19 @@ public:
 
 private:
     struct Slot {
-        int64_t x = 0, y = 0, z = 0;
+        int32_t x = 0, y = 0, z = 0;
         uint32_t hodnota = kPrazdna;
     };
-    static size_t rozptyl(int64_t x, int64_t y, int64_t z) {
+    static size_t rozptyl(int32_t x, int32_t y, int32_t z) {
         uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
         h ^= uint64_t(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
         return size_t(h ^ (h >> 29));
     }
-    void zvetsi() {
+    void zvetsi() { zvetsiNa(sloty_.empty() ? 1024 : sloty_.size() * 2); }
+    void zvetsiNa(size_t n) {
         std::vector<Slot> stare = std::move(sloty_);
-        sloty_.assign(stare.empty() ? 1024 : stare.size() * 2, Slot{});
+        sloty_.assign(n, Slot{});
         pocet_ = 0;
         for (const Slot& s : stare)
             if (s.hodnota != kPrazdna) *najdi(s.x, s.y, s.z, true) = s.hodnota;
@@ -56,8 +57,10 @@ private:
     size_t pocet_ = 0;
 };
 
-inline int64_t bunka(double v, float lo, int32_t c) {
-    return int64_t(std::trunc(((long double)v - ((long double)lo - c)) / c)) + 1;
+// Cell index along one axis; inside the volume it runs from 2 up, well within
+// 32 bits (positions are bounded far below 2^31 cells of at least 1 mm).
+inline int32_t bunka(double v, float lo, int32_t c) {
+    return int32_t(std::trunc(((long double)v - ((long double)lo - c)) / c)) + 1;
 }
 
 void rozsir(Indikace_1_Rec& k, const Position& p) {
@@ -97,8 +100,9 @@ Indikace_1_Rec sjednot(const Indikace_1_Rec& a, const Indikace_1_Rec& b) {
     return u;
 }
 
-// Index of the boxes of one pass on a coarse grid: each box is filed under every grid
-// cell it covers (boxes that cover many cells are kept apart and tried by every query).
+// Index of the boxes of one pass on a coarse grid: each box is filed under
+// every grid cell it covers (boxes that cover many cells are kept apart and
+// tried by every query).
 class IndexBoxu {
 public:
     IndexBoxu(const std::vector<Indikace_1_Rec>& l, double gx, double gy, double gz) : g_{gx, gy, gz} {
@@ -115,7 +119,8 @@ public:
         }
         std::sort(zaznamy_.begin(), zaznamy_.end());
     }
-    // Calls f(b) for every box that may lie within the query box (and some that do not).
+    // Calls f(b) for every box that may lie within the query box (and some that
+    // do not).
     template <typename F>
     void kandidati(double x1, double x2, double y1, double y2, double z1, double z2, size_t pocet, F f) const {
         for (uint32_t b : velke_) f(b);
@@ -187,58 +192,58 @@ bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector
         return q.X >= xlo && q.X <= xhi && q.Y >= ylo && q.Y <= yhi && q.Z >= zlo && q.Z <= zhi;
     };
 
-    // Points taken level by level, each level in storage order: a counting sort.
-    std::array<uint32_t, 102> od{};
+    // Points taken level by level, each level in storage order. Their positions travel
+    // with them, so the growth below reads memory in order.
+    struct Vzaty {
+        uint32_t j;
+        Position q;
+    };
+    std::array<std::vector<Vzaty>, 101> urovne;
     for (size_t j = 0; j < n; ++j) {
         const uint8_t a = tk.RE_Amplitude[j];
-        if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) ++od[size_t(a) + 1];
-    }
-    for (size_t a = 1; a < od.size(); ++a) od[a] += od[a - 1];
-    std::vector<uint32_t> poradi(od[101]);
-    {
-        std::array<uint32_t, 102> kam = od;
-        for (size_t j = 0; j < n; ++j) {
-            const uint8_t a = tk.RE_Amplitude[j];
-            if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) poradi[kam[a]++] = uint32_t(j);
-        }
+        if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) urovne[a].push_back({uint32_t(j), tk.RE_Position[j]});
     }
     if (zrusit && zrusit->load()) return false;
 
+    // The table grows with the occupied cells, not with the points: it stays small.
     MrizkaBunek mrizka;
-    for (size_t m = 0; m < poradi.size(); ++m) {
-        if ((m & 0xFFFF) == 0 && zrusit && zrusit->load()) return false;
-        const uint32_t j = poradi[m];
-        const uint8_t L = tk.RE_Amplitude[j];
-        const Position& q = tk.RE_Position[j];
-        const P_Bodu_Rec bod{j, float(q.X), float(q.Y), float(q.Z)};
-        uint32_t* vlastnik = mrizka.najdi(bunka(q.X, xlo, p.cX), bunka(q.Y, ylo, p.cY), bunka(q.Z, zlo, p.cZ), true);
-        if (*vlastnik == MrizkaBunek::kPrazdna) {
-            Indikace_1_Rec k;
-            k.Max_Amp = L;
-            k.P_Bodu_Max.push_back(bod);
-            k.X1 = k.X2 = zaokrouhli(q.X);
-            k.Y1 = k.Y2 = zaokrouhli(q.Y);
-            k.Z1 = k.Z2 = zaokrouhli(q.Z);
-            *vlastnik = uint32_t(out.size());
-            out.push_back(std::move(k));
-            continue;
+    size_t m = 0;
+    for (int L = start; L <= 100; ++L)
+        for (const Vzaty& v : urovne[size_t(L)]) {
+            if ((++m & 0xFFFF) == 0 && zrusit && zrusit->load()) return false;
+            const uint32_t j = v.j;
+            const Position& q = v.q;
+            const P_Bodu_Rec bod{j, float(q.X), float(q.Y), float(q.Z)};
+            uint32_t* vlastnik =
+                mrizka.najdi(bunka(q.X, xlo, p.cX), bunka(q.Y, ylo, p.cY), bunka(q.Z, zlo, p.cZ), true);
+            if (*vlastnik == MrizkaBunek::kPrazdna) {
+                Indikace_1_Rec k;
+                k.Max_Amp = uint8_t(L);
+                k.P_Bodu_Max.push_back(bod);
+                k.X1 = k.X2 = zaokrouhli(q.X);
+                k.Y1 = k.Y2 = zaokrouhli(q.Y);
+                k.Z1 = k.Z2 = zaokrouhli(q.Z);
+                *vlastnik = uint32_t(out.size());
+                out.push_back(std::move(k));
+                continue;
+            }
+            Indikace_1_Rec& k = out[*vlastnik];
+            if (L > k.Max_Amp) {
+                k.Max_Amp = uint8_t(L);
+                k.P_Bodu_Max.assign(1, bod);
+            } else if (L == k.Max_Amp) {
+                k.P_Bodu_Max.push_back(bod);
+            }
+            rozsir(k, q);
         }
-        Indikace_1_Rec& k = out[*vlastnik];
-        if (L > k.Max_Amp) {
-            k.Max_Amp = L;
-            k.P_Bodu_Max.assign(1, bod);
-        } else if (L == k.Max_Amp) {
-            k.P_Bodu_Max.push_back(bod);
-        }
-        rozsir(k, q);
-    }
     return true;
 }
 
 bool slucovaciPruchod(std::vector<Indikace_1_Rec>& list, int32_t cX, int32_t cY, int32_t cZ) {
     const size_t n = list.size();
     if (n < 2) return false;
-    // Grid cells a little larger than the reach of a query keep the candidates few.
+    // Grid cells a little larger than the reach of a query keep the candidates
+    // few.
     const IndexBoxu index(list, 2.0 * cX, 2.0 * cY, 2.0 * cZ);
     std::vector<char> volny(n, 1);
     std::vector<Indikace_1_Rec> nova;
@@ -247,11 +252,11 @@ bool slucovaciPruchod(std::vector<Indikace_1_Rec>& list, int32_t cX, int32_t cY,
     for (uint32_t a = 0; a < n; ++a) {
         if (!volny[a]) continue;
         const Indikace_1_Rec& A = list[a];
-        // Every earlier indication is already taken: the partner is the first free later
-        // one whose box comes within the cell sizes.
+        // Every earlier indication is already taken: the partner is the first free
+        // later one whose box comes within the cell sizes.
         uint32_t partner = UINT32_MAX;
-        index.kandidati(double(A.X1) - cX, double(A.X2) + cX, double(A.Y1) - cY, double(A.Y2) + cY,
-                        double(A.Z1) - cZ, double(A.Z2) + cZ, n, [&](uint32_t b) {
+        index.kandidati(double(A.X1) - cX, double(A.X2) + cX, double(A.Y1) - cY, double(A.Y2) + cY, double(A.Z1) - cZ,
+                        double(A.Z2) + cZ, n, [&](uint32_t b) {
                             if (b > a && b < partner && volny[b] && dotyk(A, list[b], cX, cY, cZ)) partner = b;
                         });
         volny[a] = 0;
@@ -272,7 +277,8 @@ namespace {
 bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, std::vector<AZ_Indikace_Rec>& vysledky,
                 const std::atomic<bool>* zrusit) {
     if (p.cX < 1 || p.cY < 1 || p.cZ < 1)
-        throw RefusedError(QStringLiteral("Automatické zaměření: vzdálenost sousední indikace v X, Y a Z musí být "
+        throw RefusedError(QStringLiteral("Automatické zaměření: vzdálenost "
+                                          "sousední indikace v X, Y a Z musí být "
                                           "alespoň 1 mm (nastaveno %1, %2, %3 mm).")
                                .arg(p.cX)
                                .arg(p.cY)
@@ -295,7 +301,8 @@ bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, s
         r.AZ_Y2 = k.Y2;
         r.AZ_Z1 = k.Z1;
         r.AZ_Z2 = k.Z2;
-        // A straight-beam probe cannot tell depth extent: the depth of the first maximum.
+        // A straight-beam probe cannot tell depth extent: the depth of the first
+        // maximum.
         if (uhel == 0 && !k.P_Bodu_Max.empty()) r.AZ_Z1 = r.AZ_Z2 = k.P_Bodu_Max.front().Z;
         vysledky.push_back(std::move(r));
     }
@@ -330,10 +337,20 @@ std::vector<RadekAZ> radkyAZ(const Peak_Channels_rec& tk, uint8_t coZobraz) {
         // Level 0 has no dB or Dn of its own: it is shown as level 1.
         const size_t u = size_t(std::max<int>(a.AZ_Amp, 1) - 1);
         switch (coZobraz) {
-            case 1: d.maMax = true; d.TA_Max = a.AZ_Amp; break;
-            case 2: d.maMax = true; d.TA_Max = std::nearbyint(double(Urovne.dB[u]) * 10) / 10; break;
-            case 3: d.maMax = true; d.TA_Max = std::nearbyint(double(Urovne.Dn[u]) * 10) / 10; break;
-            default: break;
+            case 1:
+                d.maMax = true;
+                d.TA_Max = a.AZ_Amp;
+                break;
+            case 2:
+                d.maMax = true;
+                d.TA_Max = std::nearbyint(double(Urovne.dB[u]) * 10) / 10;
+                break;
+            case 3:
+                d.maMax = true;
+                d.TA_Max = std::nearbyint(double(Urovne.Dn[u]) * 10) / 10;
+                break;
+            default:
+                break;
         }
         r.push_back(d);
     }
@@ -380,7 +397,8 @@ void TFreeAZamerThreadClass::run() {
         zprava = QString::fromUtf8(e.what());
     }
     if (!g_zrusit) {
-        // The results enter the takt on the main thread, together with the panel's list.
+        // The results enter the takt on the main thread, together with the panel's
+        // list.
         pocitejDispatcher().naHlavnimVlakne([&] {
             if (g_zrusit) return;
             if (hotovo) ulozAZ(aktualniVM().Offset8->Peak_Channels.at(size_t(FC_Takt)), std::move(v));
@@ -403,7 +421,8 @@ bool SpustFreeAZamer(int takt) {
     const ParametryAZ p = parametryAZ(Nastaveni);
     if (p.cX < 1 || p.cY < 1 || p.cZ < 1) {
         std::vector<AZ_Indikace_Rec> nic;
-        spocitejAZ(vm.Offset8->Peak_Channels[size_t(takt)], 0, p, nic, nullptr);  // throws the refusal
+        spocitejAZ(vm.Offset8->Peak_Channels[size_t(takt)], 0, p, nic,
+                   nullptr);  // throws the refusal
     }
     if (g_vlakno) {
         g_vlakno->wait();
@@ -421,7 +440,8 @@ bool FreeAZamerBezi() { return g_bezi; }
 void ZastavFreeAZamer() {
     if (!g_vlakno) return;
     g_zrusit = true;
-    // The worker may be waiting for its report to run on this thread: keep serving it.
+    // The worker may be waiting for its report to run on this thread: keep
+    // serving it.
     while (!g_vlakno->wait(10))
         if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     g_vlakno.reset();
