@@ -32,11 +32,11 @@ const Peak_Channels_rec& takt() {
         const auto odchylka = [&](double sigma) { return std::clamp(n01(rng), -3.0, 3.0) * sigma; };
         for (uint32_t i = 0; i < kBodu; ++i) {
             const double v = u01(rng);
-            if (v < 0.0996) {  // cluster points at or above the start level
+            if (v < 0.0999) {  // cluster points at or above the start level
                 const Position& s = stredy[rng() % stredy.size()];
                 t.RE_Position[i] = {s.X + odchylka(1.5), s.Y + odchylka(1.5), s.Z + odchylka(0.5)};
                 t.RE_Amplitude[i] = uint8_t(50 + rng() % 51);
-            } else if (v < 0.1) {  // scattered strong single points
+            } else if (v < 0.1) {  // scattered strong single points (500)
                 t.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
                 t.RE_Amplitude[i] = uint8_t(50 + rng() % 51);
             } else {  // noise below the start level

@@ -192,16 +192,26 @@ bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector
         return q.X >= xlo && q.X <= xhi && q.Y >= ylo && q.Y <= yhi && q.Z >= zlo && q.Z <= zhi;
     };
 
-    // Points taken level by level, each level in storage order. Their positions travel
-    // with them, so the growth below reads memory in order.
+    // Points taken level by level, each level in storage order: counted first, then
+    // filed once into one array. Their positions travel with them, so the growth below
+    // reads memory in order.
     struct Vzaty {
         uint32_t j;
         Position q;
     };
-    std::array<std::vector<Vzaty>, 101> urovne;
+    std::array<size_t, 102> od{};
     for (size_t j = 0; j < n; ++j) {
         const uint8_t a = tk.RE_Amplitude[j];
-        if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) urovne[a].push_back({uint32_t(j), tk.RE_Position[j]});
+        if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) ++od[size_t(a) + 1];
+    }
+    for (size_t a = 1; a < od.size(); ++a) od[a] += od[a - 1];
+    std::vector<Vzaty> vzate(od[101]);
+    {
+        std::array<size_t, 102> kam = od;
+        for (size_t j = 0; j < n; ++j) {
+            const uint8_t a = tk.RE_Amplitude[j];
+            if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) vzate[kam[a]++] = {uint32_t(j), tk.RE_Position[j]};
+        }
     }
     if (zrusit && zrusit->load()) return false;
 
@@ -209,8 +219,9 @@ bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector
     MrizkaBunek mrizka;
     size_t m = 0;
     for (int L = start; L <= 100; ++L)
-        for (const Vzaty& v : urovne[size_t(L)]) {
+        for (size_t i = od[size_t(L)]; i < od[size_t(L) + 1]; ++i) {
             if ((++m & 0xFFFF) == 0 && zrusit && zrusit->load()) return false;
+            const Vzaty& v = vzate[i];
             const uint32_t j = v.j;
             const Position& q = v.q;
             const P_Bodu_Rec bod{j, float(q.X), float(q.Y), float(q.Z)};
