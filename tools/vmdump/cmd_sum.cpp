@@ -1,4 +1,5 @@
 // vmdump sum FILE: a noise-evaluation file as its reader leaves it.
+// vmdump sum-xlsx SUM OUT: the noise workbook.
 // vmdump noise SUM_OR_new [SCAN...] [--out OUT]: the noise intake of the scans, in
 // order, each appended after the last file, into the record read from SUM (or a new
 // one); printed, and written to OUT by the program's writer.
@@ -6,7 +7,9 @@
 
 #include "CteSUMUnit.h"
 #include "SumPrijemUnit.h"
+#include "CteNastaveniUnit.h"
 #include "binary_io.h"
+#include "noise/export/ExportSUMUnit.h"
 #include "ole_date.h"
 #include "vmdump.h"
 
@@ -97,7 +100,24 @@ int cmdNoise(const VmdumpArgs& a, Json& j) {
     return 0;
 }
 
+// The workbook the noise window's "Tisk" writes, with the report header of --progdir.
+int cmdSumXlsx(const VmdumpArgs& a, Json& j) {
+    if (a.positional.size() != 2) {
+        std::fprintf(stderr, "usage: vmdump sum-xlsx SUM OUT\n");
+        return 1;
+    }
+    vmdumpStartup(a.progdir);
+    CteSUM(a.positional[0]);
+    ZapisSestavuSUM(SUM_Data.front(), Hlavicka_Zaznamu, a.positional[1]);
+    j.beginObject();
+    j.field("written", a.positional[1]);
+    vmdumpMessages(j);
+    j.endObject();
+    return 0;
+}
+
 }  // namespace
 
 VMDUMP_COMMAND("sum", "sum FILE", cmdSum);
+VMDUMP_COMMAND("sum-xlsx", "sum-xlsx SUM OUT", cmdSumXlsx);
 VMDUMP_COMMAND("noise", "noise SUM_OR_new [SCAN...] [--out OUT]", cmdNoise);
