@@ -62,12 +62,11 @@ void prekresli(QWidget* panel, bool ano) {
 
 // The editor's file name as a directory with its separator, extension and name.
 void nastavJmenoEditoru(const QString& cesta) {
-    const QFileInfo fi(cesta);
-    QString slozka = QDir::toNativeSeparators(fi.absolutePath());
-    if (!slozka.endsWith(QDir::separator())) slozka += QDir::separator();
-    SOUB_GD_ED.CeleCesta = slozka;
-    SOUB_GD_ED.CeleJmeno = fi.fileName();
-    SOUB_GD_ED.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    rozdelJmeno(cesta);
+    SOUB_GD_ED.CeleCesta = SPUB_OBEC.CeleCesta;
+    SOUB_GD_ED.CelePripona = SPUB_OBEC.CelePripona;
+    SOUB_GD_ED.CeleJmeno = SPUB_OBEC.CeleJmeno;
+    vyprazdniObec();
 }
 
 // The editor's file can be opened for reading (a plain file only: a pipe would wait).
@@ -87,29 +86,11 @@ TPanelGeometrie::TPanelGeometrie(QWidget* parent) : QOpenGLWidget(parent) {
     setMouseTracking(true);
 }
 
-TPanelGeometrie::~TPanelGeometrie() {
-    if (context()) {
-        makeCurrent();
-        uvolniPismo();
-        doneCurrent();
-    }
-}
+TPanelGeometrie::~TPanelGeometrie() { pismo_.uvolni(this); }
 
-void TPanelGeometrie::initializeGL() {
-    baseF_ = vytvorPismoGL(14);
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        uvolniPismo();
-        doneCurrent();
-    }, Qt::DirectConnection);
-}
+void TPanelGeometrie::initializeGL() { pismo_.vytvor(this); }
 
-void TPanelGeometrie::uvolniPismo() {
-    if (QOpenGLContext::currentContext()) uvolniPismoGL(baseF_);
-    baseF_ = 0;
-}
-
-void TPanelGeometrie::paintGL() { DrawOknoEditoruGD(baseF_, width(), height(), devicePixelRatioF()); }
+void TPanelGeometrie::paintGL() { DrawOknoEditoruGD(pismo_.base(), width(), height(), devicePixelRatioF()); }
 
 void TPanelGeometrie::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/PismoGL.h"
+
 class QAction;
 class QFileDialog;
 class QMenu;
@@ -16,7 +18,7 @@ class TPanelGeometrie : public QOpenGLWidget {
 public:
     explicit TPanelGeometrie(QWidget* parent);
     ~TPanelGeometrie() override;
-    uint32_t pismo() const { return baseF_; }
+    uint32_t pismo() const { return pismo_.base(); }
 
 protected:
     void initializeGL() override;
@@ -28,8 +30,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void uvolniPismo();
-    uint32_t baseF_ = 0;
+    PismoPaneluGL pismo_{14};  // bold 14 px
 };
 
 class TFormGeometrie : public QWidget {

@@ -17,19 +17,6 @@ size_t idx(PohledGD p) { return static_cast<size_t>(p); }
 int sirka(const GeometrieGL_Rec& g, PohledGD p) { return g.Viewport[2 * idx(p)]; }
 int vyska(const GeometrieGL_Rec& g, PohledGD p) { return g.Viewport[2 * idx(p) + 1]; }
 
-void zmenPocetCar(GPlanesRecord& r, size_t n) {
-    r.JeLines.resize(n);
-    r.Barva.resize(n);
-    r.Tloustka.resize(n);
-    r.X1.resize(n);
-    r.Y1.resize(n);
-    r.Z1.resize(n);
-    r.X2.resize(n);
-    r.Y2.resize(n);
-    r.Z2.resize(n);
-    r.N_Lines = static_cast<uint16_t>(n);
-}
-
 void nastavZacatek(GPlanesRecord& r, size_t j, Bod3 P) {
     r.X1[j] = P.x;
     r.Y1[j] = P.y;

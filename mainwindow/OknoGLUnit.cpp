@@ -87,31 +87,12 @@ TMujPanelGL::TMujPanelGL(QWidget* parent) : QOpenGLWidget(parent) {
     setAutoFillBackground(false);
 }
 
-TMujPanelGL::~TMujPanelGL() {
-    if (context()) {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }
-}
+TMujPanelGL::~TMujPanelGL() { pismo_.uvolni(this); }
 
-void TMujPanelGL::initializeGL() {
-    baseF_ = vytvorPismoGL(12);  // bold 12 px
-    // The context goes with the widget (reparenting makes a new one): the lists go too.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }, Qt::DirectConnection);
-}
-
-void TMujPanelGL::uvolniFont() {
-    if (baseF_ != 0 && QOpenGLContext::currentContext()) glDeleteLists(baseF_, 96);
-    baseF_ = 0;
-}
+void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
 void TMujPanelGL::paintGL() {
-    if (Window_Data_Rec* w = pohledDat()) w->BaseF = baseF_;
+    if (Window_Data_Rec* w = pohledDat()) w->BaseF = pismo_.base();
     DrawScene(width(), height(), devicePixelRatioF());
 }
 
@@ -336,11 +317,7 @@ void UvolniGL() {
     Stav_VM.Prelet = false;
     uvolniCasovace();
     for (QWidget* w : Komponenty_Plocha.PL_PanelGL_GL)
-        if (auto* p = qobject_cast<TMujPanelGL*>(w); p && p->context()) {
-            p->makeCurrent();
-            if (p->fontBase()) glDeleteLists(p->fontBase(), 96);
-            p->doneCurrent();
-        }
+        if (auto* p = qobject_cast<TMujPanelGL*>(w)) p->uvolniPismo();
 }
 
 void Zoom100Click() {

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <algorithm>
 #include <vector>
@@ -55,4 +57,25 @@ void vypisTextGL(uint32_t base, const QString& text) {
         const ushort c = ch.unicode();
         if (c >= 32 && c <= 127) glCallList(base - 32 + c);
     }
+}
+
+void PismoPaneluGL::vytvor(QOpenGLWidget* panel) {
+    base_ = vytvorPismoGL(pixelSize_);
+    QObject::connect(panel->context(), &QOpenGLContext::aboutToBeDestroyed, panel, [this, panel] {
+        panel->makeCurrent();
+        uvolniVKontextu();
+        panel->doneCurrent();
+    }, Qt::DirectConnection);
+}
+
+void PismoPaneluGL::uvolni(QOpenGLWidget* panel) {
+    if (!panel->context()) return;
+    panel->makeCurrent();
+    uvolniVKontextu();
+    panel->doneCurrent();
+}
+
+void PismoPaneluGL::uvolniVKontextu() {
+    if (QOpenGLContext::currentContext()) uvolniPismoGL(base_);
+    base_ = 0;
 }
