@@ -162,6 +162,9 @@ void TFormGeometrie::showEvent(QShowEvent* e) {
     if (!postaveno_) {
         postaveno_ = true;
         chranene([this] { FormShow(); });
+    } else if (!popisek_.isNull()) {
+        // Brought forward by its command: the caption keeps naming the editor's file.
+        setWindowTitle(popisek_);
     }
 }
 
@@ -293,7 +296,10 @@ bool TFormGeometrie::smiZahoditZmeny() {
                          QStringLiteral("Geometrie obsahuje neuložené změny, které budou ztraceny. Pokračovat?"));
 }
 
-void TFormGeometrie::nastavPopisek() { setWindowTitle(kTitulek + SOUB_GD_ED.CeleJmeno); }
+void TFormGeometrie::nastavPopisek() {
+    popisek_ = kTitulek + SOUB_GD_ED.CeleJmeno;
+    setWindowTitle(popisek_);
+}
 
 void TFormGeometrie::NovyGDClick() {
     if (!smiZahoditZmeny()) return;

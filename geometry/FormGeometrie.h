@@ -77,6 +77,7 @@ private:
     QMenu* nastroje_ = nullptr;
     QWidget* dok_ = nullptr;
     TPanelGeometrie* panel_ = nullptr;
+    QString popisek_;  // the caption once it names the editor's own file
     bool postaveno_ = false;
     bool zavreno_ = false;
 };

@@ -299,6 +299,14 @@ TEST_F(GeometryEditor, UnsavedWorkAndRefusedFiles) {
     EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("kopie.v1.GEO"));
     EXPECT_EQ(velikost(cesta("kopie.v1.GEO")), velikost(cesta("dobra.GEO")));
 
+    // The command again brings this editor forward, its caption unchanged.
+    akce(39)->trigger();
+    pump(100);
+    EXPECT_EQ(editor(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: kopie.v1.GEO"));
+    EXPECT_EQ(PGD_Data.size(), 1u);
+
     // A cancelled open changes nothing.
     m_.pak([](QWidget* w) { Modaly::zavri(w); });
     f->akce(P::Otevrit)->trigger();
