@@ -47,7 +47,9 @@ TFloatSpinEdit* spin(QWidget* g, int y, double mn, double mx, double krok, doubl
     s->MaxValue = mx;
     s->Increment = krok;
     // The value as stored, not limited to the box's range.
-    s->setText(QLocale().toString(double(v), 'g', 15));
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    s->setText(l.toString(double(v), 'g', 15));
     return s;
 }
 

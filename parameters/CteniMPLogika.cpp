@@ -298,6 +298,10 @@ double shownValue(double v, int decimals) {
     return t.toDouble();
 }
 
-QString shownText(double v, int decimals) { return QLocale().toString(shownValue(v, decimals), 'g', 15); }
+QString shownText(double v, int decimals) {
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(shownValue(v, decimals), 'g', 15);
+}
 
 }  // namespace mpview
