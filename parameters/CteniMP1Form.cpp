@@ -41,7 +41,7 @@ QString remarks(const Bytes_N<1000>& b) {
 
 QFrame* panel(QWidget* parent, int x, int y, int w, int h) {
     auto* p = new QFrame(parent);
-    p->setFrameShape(QFrame::Panel);
+    p->setFrameShape(QFrame::StyledPanel);
     p->setFrameShadow(QFrame::Raised);
     p->setGeometry(x, y, w, h);
     return p;
@@ -70,9 +70,9 @@ TFormCteniMP1::~TFormCteniMP1() {
         delete w;
 }
 
-void TFormCteniMP1::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!built_ && header_) build();
+void TFormCteniMP1::setVisible(bool visible) {
+    if (visible && !built_ && header_) build();
+    QWidget::setVisible(visible);
 }
 
 void TFormCteniMP1::build() {

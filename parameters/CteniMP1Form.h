@@ -38,7 +38,8 @@ public:
     void otevriPotrubi();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    // The tabs are built just before the first showing, so they show with the window.
+    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -65,9 +65,13 @@ TFormCteniMP2::TFormCteniMP2() {
     JeForm[JeFormOkno::TFormCteniMP2] = true;
 }
 
+void TFormCteniMP2::setVisible(bool visible) {
+    if (visible && !built_ && header_) build();
+    QWidget::setVisible(visible);
+}
+
 void TFormCteniMP2::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!built_ && header_) build();
     popisek();
 }
 

@@ -31,6 +31,8 @@ public:
     void nastavTakt(int t);
 
 protected:
+    // The tabs are built just before the first showing, so they show with the window.
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

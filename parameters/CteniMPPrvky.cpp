@@ -46,6 +46,7 @@ void setupGrid(QTableView* g, int fontSize, int rowHeight, const QString& header
     g->setSelectionMode(QAbstractItemView::ContiguousSelection);
     g->setShowGrid(true);
     g->setWordWrap(false);
+    g->setTextElideMode(Qt::ElideNone);
     g->verticalHeader()->hide();
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setMinimumSectionSize(rowHeight);

@@ -114,7 +114,7 @@ TFormPotrubiMP1::TFormPotrubiMP1(const PMP1Record& h)
     static const char* const radky[] = {"Jmenovitá", "Minimální", "Maximální"};
     for (int panel = 0; panel < 2; ++panel) {
         auto* p = new QFrame(this);
-        p->setFrameShape(QFrame::Panel);
+        p->setFrameShape(QFrame::StyledPanel);
         p->setFrameShadow(QFrame::Raised);
         p->setGeometry(panel == 0 ? 10 : 280, 170, 250, 120);
         for (int j = 1; j <= 3; ++j) {
