@@ -303,18 +303,24 @@ void TFormCteniMP1::buildDataMP(QWidget* t) {
 void TFormCteniMP1::statistiky() {
     if (!header_) return;
     if (!peaks_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            FileBytes f(path_);
-            auto d = std::make_shared<DMP1Record>();
-            ScanImportDiagnostics diag;
-            cteMP1Data(f.data(), f.size(), *header_, *d, diag);
-            peaks_ = std::move(d);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        // The peaks are read once per viewer, under the splash with its progress.
+        struct Splash {
+            Splash() {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                ui().progressBegin(QString(), QString());
+                ui().progressRange(100);
+                ui().progressText(QStringLiteral("Čtení dat <FONT color=\"clRed\"> MP 1. </FONT>"));
+            }
+            ~Splash() {
+                ui().progressEnd();
+                QApplication::restoreOverrideCursor();
+            }
+        } splash;
+        FileBytes f(path_);
+        auto d = std::make_shared<DMP1Record>();
+        ScanImportDiagnostics diag;
+        cteMP1Data(f.data(), f.size(), *header_, *d, diag);
+        peaks_ = std::move(d);
     }
     kroku_->setText(QString::number(peaks_->Suma_Steps));
     zaznamu_->setText(QString::number(peaks_->Suma_indication));

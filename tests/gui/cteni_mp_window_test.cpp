@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -438,6 +440,23 @@ TEST_F(CteniMPTest, MissingOrShortFile) {
         pump(10);
     }
     EXPECT_EQ(boxy(v->tabs()->widget(3)).size(), 2 * 16);
+
+    // The peaks cannot be read: the error dialog says why, the tab stays at zero.
+    QString hlaseni;
+    QTimer hlidac;
+    QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        if (auto* m = qobject_cast<QMessageBox*>(w)) hlaseni = m->text();
+        w->close();
+    });
+    hlidac.start(10);
+    v->tabs()->setCurrentIndex(6);
+    pump(100);
+    hlidac.stop();
+    EXPECT_FALSE(v->peaksRead());
+    EXPECT_TRUE(hlaseni.contains("MICROPLUS I")) << hlaseni.toStdString();
+    EXPECT_EQ(boxy(v->tabs()->widget(6)).value(0), "0");
     v->otevriTakt(64);
     ASSERT_NE(v->taktWindow(), nullptr);
     EXPECT_TRUE(popisky(v->taktWindow()).contains("Nastavení taktu - Takt 65"));
