@@ -361,13 +361,11 @@ void TFormCteniMP1::otevriData(int row) {
 }
 
 void TFormCteniMP1::otevriPotrubi() {
-    if (!header_) return;
-    if (!potrubiOkno_ || !potrubiOkno_->isVisible()) {
-        delete potrubiOkno_;
-        potrubiOkno_ = new TFormPotrubiMP1(*header_);
-        potrubiOkno_->move(frameGeometry().left() + 30, frameGeometry().top() + 30);
-        potrubiOkno_->show();
-    }
+    // An open pipe window stays as it is.
+    if (!header_ || (potrubiOkno_ && potrubiOkno_->isVisible())) return;
+    delete potrubiOkno_;
+    potrubiOkno_ = new TFormPotrubiMP1(*header_);
+    potrubiOkno_->move(frameGeometry().left() + 30, frameGeometry().top() + 30);
     potrubiOkno_->present();
 }
 

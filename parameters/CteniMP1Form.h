@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DataMP1From.h"
+#include "PotrubiMP1Form.h"
 #include "TaktMP1Form.h"
 #include "model/CteMP1Unit.h"
 

@@ -26,10 +26,3 @@ private:
     QLabel* titulek_ = nullptr;
     QVector<QLineEdit*> boxes_;
 };
-
-// The pipe-specific settings of the header, opened from the viewer's tab "A-scan".
-class TFormPotrubiMP1 : public MP1DetailWindow {
-    Q_OBJECT
-public:
-    explicit TFormPotrubiMP1(const PMP1Record& header);
-};
