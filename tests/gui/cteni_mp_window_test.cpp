@@ -135,6 +135,9 @@ protected:
         return s;
     }
 
+    // The viewer of mp1Scan() with tab `zalozka` shown; null when it did not open.
+    TFormCteniMP1* otevriUkazkuMP1(int zalozka);
+
     QTemporaryDir dir_;
 };
 
@@ -142,6 +145,16 @@ TFormCteniMP1* otevriMP1() {
     ZobrazCteniMP1();
     pump(100);
     return qobject_cast<TFormCteniMP1*>(posledniOkno(Okno::CteniMP1));
+}
+
+TFormCteniMP1* CteniMPTest::otevriUkazkuMP1(int zalozka) {
+    if (!fx::mp1::save(mp1Scan(), cesta("SK0101A.scn"))) return nullptr;
+    nastavSoubor("SK0101A.scn");
+    TFormCteniMP1* v = otevriMP1();
+    if (!v) return nullptr;
+    v->tabs()->setCurrentIndex(zalozka);
+    pump(50);
+    return v;
 }
 
 TFormCteniMP2* otevriMP2() {
@@ -221,12 +234,8 @@ TEST_F(CteniMPTest, MicroplusIViewerShowsEveryTab) {
 }
 
 TEST_F(CteniMPTest, MicroplusIDetailWindows) {
-    ASSERT_TRUE(fx::mp1::save(mp1Scan(), cesta("SK0101A.scn")));
-    nastavSoubor("SK0101A.scn");
-    TFormCteniMP1* v = otevriMP1();
+    TFormCteniMP1* v = otevriUkazkuMP1(2);
     ASSERT_NE(v, nullptr);
-    v->tabs()->setCurrentIndex(2);
-    pump(50);
 
     // A double-click below the last row opens nothing.
     QTableWidget* takty = v->gridTakty();
@@ -311,12 +320,8 @@ TEST_F(CteniMPTest, MicroplusIDetailWindows) {
 }
 
 TEST_F(CteniMPTest, DetailWindowClosesWhenAnotherWindowIsActivated) {
-    ASSERT_TRUE(fx::mp1::save(mp1Scan(), cesta("SK0101A.scn")));
-    nastavSoubor("SK0101A.scn");
-    TFormCteniMP1* v = otevriMP1();
+    TFormCteniMP1* v = otevriUkazkuMP1(2);
     ASSERT_NE(v, nullptr);
-    v->tabs()->setCurrentIndex(2);
-    pump(50);
     v->otevriTakt(0);
     TFormTaktMP1* k = v->taktWindow();
     ASSERT_NE(k, nullptr);
