@@ -237,6 +237,7 @@ void TFormCteniMP2::nastavTakt(int t) {
 
 void TFormCteniMP2::closeEvent(QCloseEvent* e) {
     header_.reset();
+    if (takt_) takt_->release();
     JeForm[JeFormOkno::TFormCteniMP2] = false;
     e->accept();
 }

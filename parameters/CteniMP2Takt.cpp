@@ -134,6 +134,7 @@ TaktMP2Page::TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* paren
 }
 
 void TaktMP2Page::Napln(int t) {
+    if (!header_) return;
     const PMPRecord& h = *header_;
     // 1. Reset, so that nothing of the previous takt remains.
     for (Gate& k : c_.brana) {

@@ -18,6 +18,8 @@ public:
     TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* parent);
     // Refills every control for takt t (from 0).
     void Napln(int t);
+    // Lets go of the header when the viewer closes.
+    void release() { header_.reset(); }
 
     struct Gate {
         QCheckBox* povoleno;
