@@ -407,19 +407,23 @@ void TStrankaTORV::prevedDoZaznamu() {
         z.num_probe = z.num_channels = 0;
     }
     const QStringList ted = textyHlavicky();
-    // A new record takes every control; a record read takes what was changed.
-    auto zmeneno = [&](int i) { return !zeSouboru_ || ted[i] != naplnenaHlavicka_[i]; };
+    // Only what was changed since the page was filled (or built, for a new record).
+    auto zmeneno = [&](int i) { return ted[i] != naplnenaHlavicka_[i]; };
     if (zmeneno(0)) vp1pole::text(z.num_sken, 4, CisloSkenu->text(), QStringLiteral("Číslo skenu"));
     if (zmeneno(1)) vp1pole::text(z.block, 10, Blok->text(), QStringLiteral("Blok"));
     if (zmeneno(2)) vp1pole::text(z.part, 13, Cast->text(), QStringLiteral("Část"));
-    if (zmeneno(3)) {
+    if (zmeneno(3) && Datum->text().trimmed().isEmpty()) {
+        for (char* f : {z.test_day, z.test_month, z.test_year}) std::memset(f, ' ', 2);
+    } else if (zmeneno(3)) {
         const QStringList d = Datum->text().split(QLatin1Char('.'));
         if (d.size() != 3) throw RefusedError(QStringLiteral("Datum „%1“ má tvar den.měsíc.rok (dd.mm.rr).").arg(Datum->text()));
         vp1pole::cislo(z.test_day, 2, d[0].trimmed(), QStringLiteral("Datum"));
         vp1pole::cislo(z.test_month, 2, d[1].trimmed(), QStringLiteral("Datum"));
         vp1pole::cislo(z.test_year, 2, d[2].trimmed(), QStringLiteral("Datum"));
     }
-    if (zmeneno(4)) {
+    if (zmeneno(4) && Cas->text().trimmed().isEmpty()) {
+        for (char* f : {z.test_hour, z.test_minute}) std::memset(f, ' ', 2);
+    } else if (zmeneno(4)) {
         const QStringList c = Cas->text().split(QLatin1Char(':'));
         if (c.size() != 2) throw RefusedError(QStringLiteral("Čas „%1“ má tvar hodina:minuta (hh:mm).").arg(Cas->text()));
         vp1pole::cislo(z.test_hour, 2, c[0].trimmed(), QStringLiteral("Čas"));

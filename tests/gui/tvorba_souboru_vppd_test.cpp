@@ -19,6 +19,7 @@
 #include "model/CtePD2XmlUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/TabulkyPVZUnit.h"
+#include "model/errors.h"
 #include "model/TvorbaVPPDUnit.h"
 #include "parameters/TvorbaSouboruVPPDForm.h"
 #include "parameters/TvorbaSouboruVPPDPvz.h"
@@ -115,10 +116,33 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     w->Tlacitka[1]->click();
     EXPECT_TRUE(w->StrankaPVZ->isVisible());
 
+    // A new fixed-width file made on the empty page: "Uložit" without a path asks for a name.
+    {
+        w->Tlacitka[1]->click();
+        TStrankaTORV* n = w->StrankaTORV;
+        n->CisloSkenu->setText(QStringLiteral("0001"));
+        n->Cast->setText(QStringLiteral("NOVY"));
+        n->NavigatorSond->button(RecordNavigator::Insert)->click();
+        n->NavigatorTaktu->button(RecordNavigator::Insert)->click();
+        dalsi = dir.filePath(QStringLiteral("novy.vp"));
+        n->Ulozeni[0]->click();
+        const QByteArray b = obsah(dalsi);
+        ASSERT_EQ(b.size(), 138 + 30 + 24);
+        EXPECT_EQ(b.left(5), "0001 ");
+        EXPECT_EQ(b.mid(17, 13), "NOVY         ");
+        EXPECT_EQ(b.at(130), 1);
+        EXPECT_EQ(b.at(131), 1);
+        EXPECT_EQ(b.mid(138 + 15, 2), "01");     // direction "--", surface "Rovný"
+        EXPECT_EQ(b.mid(138 + 30, 2), " 1");     // the takt's probe
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Soubor parametrů: novy.vp"));
+        w->Tlacitka[2]->click();
+    }
+
     // A cancelled open changes nothing.
     dalsi.clear();
     w->Tlacitka[0]->click();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Soubor parametrů: "));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Soubor parametrů: novy.vp"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("novy.vp"));
 
     // The fixed-width PD file.
     dalsi = pd;
@@ -158,6 +182,11 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     ocekavano.replace(30, 4, " 750");
     ocekavano.replace(138 + 60 + 4, 4, "  26");
     EXPECT_EQ(obsah(pd), ocekavano);
+    // A value that does not fit is refused before anything reaches the record.
+    t->Stena->setText(QStringLiteral("5000"));
+    EXPECT_THROW(t->prevedDoZaznamu(), RefusedError);
+    EXPECT_EQ(obsah(pd), ocekavano);
+    t->Stena->setText(QStringLiteral("20"));
     // "Uložit jen jako VP": a new file without start position and moves.
     dalsi = dir.filePath(QStringLiteral("nove.vp"));
     t->Ulozeni[2]->click();
