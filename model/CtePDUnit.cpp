@@ -165,27 +165,22 @@ void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, 
     r.seek(kPD1HeaderSize + kPD1ProbeSize * rec.num_probe + kPD1ChannelSize * rec.num_channels);
     for (uint16_t& p : out.start_position) r.read(p);
     out.move_parametres.reserve(r.remaining() / 6 + 1);
-    if (wholeMovesOnly) {
-        while (r.remaining() >= 6) {
-            ++out.N_move_parametres;
-            move_parametres_Record& m = out.move_parametres.emplace_back();
-            r.read(m.zero);
-            r.read(m.coordinate_y);
-            r.read(m.coordinate_x);
-            r.read(m.trip_direction);
-        }
-        return;
-    }
-    // The end is tested after each record: a file that ends after the start position
-    // still yields one move of zeros.
-    do {
+    auto readMove = [&] {
         ++out.N_move_parametres;
         move_parametres_Record& m = out.move_parametres.emplace_back();
         r.read(m.zero);
         r.read(m.coordinate_y);
         r.read(m.coordinate_x);
         r.read(m.trip_direction);
-    } while (!r.atEnd());
+    };
+    if (wholeMovesOnly) {
+        while (r.remaining() >= 6) readMove();
+        return;
+    }
+    // The end is tested after each record: a file that ends after the start position
+    // still yields one move of zeros.
+    do readMove();
+    while (!r.atEnd());
 }
 
 void CtePD1Parametry() {

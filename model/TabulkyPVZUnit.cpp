@@ -154,31 +154,28 @@ void NaplnTabulkyPVZ() {
     }
 }
 
-std::vector<size_t> radkyJednotek(uint16_t sken) {
+namespace {
+// Rows of one scan, ordered by `poradi` (stable: equal keys keep the table's order).
+template <typename Rec, typename Sken, typename Poradi>
+std::vector<size_t> radky(const std::vector<Rec>& tab, uint16_t sken, Sken Rec::*klic, Poradi Rec::*poradi) {
     std::vector<size_t> r;
-    for (size_t i = 0; i < Jednotky_PVZ.size(); ++i)
-        if (Jednotky_PVZ[i].SP_ID_SCAN == sken) r.push_back(i);
-    std::stable_sort(r.begin(), r.end(),
-                     [](size_t a, size_t b) { return Jednotky_PVZ[a].SP_ID_POSITION < Jednotky_PVZ[b].SP_ID_POSITION; });
+    for (size_t i = 0; i < tab.size(); ++i)
+        if (tab[i].*klic == sken) r.push_back(i);
+    std::stable_sort(r.begin(), r.end(), [&](size_t a, size_t b) { return tab[a].*poradi < tab[b].*poradi; });
     return r;
+}
+}  // namespace
+
+std::vector<size_t> radkyJednotek(uint16_t sken) {
+    return radky(Jednotky_PVZ, sken, &Jednotka_PVZ_Rec::SP_ID_SCAN, &Jednotka_PVZ_Rec::SP_ID_POSITION);
 }
 
 std::vector<size_t> radkyTaktu(uint16_t sken) {
-    std::vector<size_t> r;
-    for (size_t i = 0; i < Takty_PVZ.size(); ++i)
-        if (Takty_PVZ[i].TA_ID_SCAN == sken) r.push_back(i);
     // Load order: the merge takes takts by position, so the order of the file is kept
     // (sorting by the number's text would put takt "10" before takt "2").
-    std::stable_sort(r.begin(), r.end(),
-                     [](size_t a, size_t b) { return Takty_PVZ[a].TA_ID_TAKT < Takty_PVZ[b].TA_ID_TAKT; });
-    return r;
+    return radky(Takty_PVZ, sken, &Takty_PVZ_Rec::TA_ID_SCAN, &Takty_PVZ_Rec::TA_ID_TAKT);
 }
 
 std::vector<size_t> radkyPohybu(uint16_t sken) {
-    std::vector<size_t> r;
-    for (size_t i = 0; i < Pohyby_PVZ.size(); ++i)
-        if (Pohyby_PVZ[i].MP_ID_SCAN == sken) r.push_back(i);
-    std::stable_sort(r.begin(), r.end(),
-                     [](size_t a, size_t b) { return Pohyby_PVZ[a].MP_ID_MOVING < Pohyby_PVZ[b].MP_ID_MOVING; });
-    return r;
+    return radky(Pohyby_PVZ, sken, &Pohyb_PVZ_Rec::MP_ID_SCAN, &Pohyb_PVZ_Rec::MP_ID_MOVING);
 }

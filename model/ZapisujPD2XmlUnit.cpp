@@ -20,19 +20,23 @@ namespace {
 const QChar kCarkaTaktu = QLatin1Char(',');
 const QChar kTeckaPVZ = QLatin1Char('.');
 
-QString datum(double d) {
+}  // namespace
+
+QString textDataPVZ(double d) {
     // Zero is the value of a date that was never given.
     if (d == 0 || !std::isfinite(d)) return QString();
     return ole::toDateTime(std::floor(d)).date().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString cas(double t) {
+QString textCasuPVZ(double t) {
     if (!std::isfinite(t)) return QString();
     const double frac = t - std::floor(t);
     long long ms = std::llround(frac * 86400000.0);
     if (ms >= 86400000) ms = 86400000 - 1;
     return QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("H:mm:ss"));
 }
+
+namespace {
 
 void hodnota(QXmlStreamWriter& w, const char* jmeno, const QString& text) {
     w.writeTextElement(QString::fromLatin1(jmeno), text);
@@ -116,10 +120,10 @@ QByteArray pvzXml() {
         realny("vel_moving_union_y", h.HL_Vel_moving_union_y);
         realny("step_length", h.HL_Step_length);
         hodnota(w, "name_operator", h.HL_Name_operator);
-        hodnota(w, "test_date_start", datum(h.HL_Test_date_start));
-        hodnota(w, "test_time_start", cas(h.HL_Test_time_start));
-        hodnota(w, "test_date_end", datum(h.HL_Test_date_end));
-        hodnota(w, "test_time_end", cas(h.HL_Test_time_end));
+        hodnota(w, "test_date_start", textDataPVZ(h.HL_Test_date_start));
+        hodnota(w, "test_time_start", textCasuPVZ(h.HL_Test_time_start));
+        hodnota(w, "test_date_end", textDataPVZ(h.HL_Test_date_end));
+        hodnota(w, "test_time_end", textCasuPVZ(h.HL_Test_time_end));
 
         // Always six units, numbered 1..6: the readers take exactly the first six.
         w.writeStartElement(QStringLiteral("start_position_unit"));

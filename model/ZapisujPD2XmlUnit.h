@@ -11,6 +11,11 @@
 // "1.234568E7"); empty for a value that is no number.
 QString textRealuXml(double v, QChar oddelovac);
 
+// Dates and times as the files hold them: "dd.MM.yyyy" (empty for a date never given,
+// zero) and "H:mm:ss" of the day's fraction.
+QString textDataPVZ(double oleDate);
+QString textCasuPVZ(double oleTime);
+
 // The documents. Throw FileFormatError when a scan has more than 32 takts.
 QByteArray pvzXml();
 QByteArray taktyXml(uint16_t sken);

@@ -29,17 +29,6 @@ namespace {
 
 const QString kFiltrTaktu = QStringLiteral("Soubor Taktu (*.xml);;Všechny soubory (*.*)");
 
-QString datum(double d) {
-    if (d == 0 || !std::isfinite(d)) return QString();
-    return ole::toDateTime(std::floor(d)).date().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QString cas(double t) {
-    if (!std::isfinite(t)) return QString();
-    const long long ms = std::min(86399999LL, std::llround((t - std::floor(t)) * 86400000.0));
-    return QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("H:mm:ss"));
-}
-
 QString realny(double v) { return zobrazCislo(v, 'g', 7); }
 QString f2(double v) { return zobrazCislo(v, 'f', 2); }
 QString f1(double v) { return zobrazCislo(v, 'f', 1); }
@@ -87,19 +76,13 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     const QFont pf = arial(r(0.027 * H.height()) + 2, true);
     const QFont cf = arial(r(0.027 * H.height()) + 1, true);
     auto edit = [&](double l, double t, double w, int max, bool editable) {
-        auto* e = new QLineEdit(hl);
-        e->setFont(cf);
-        e->setMaxLength(max);
+        QLineEdit* e = editBox(hl, H, l, t, w, max, cf);
         e->setEnabled(editable);
-        poloz(e, H, l, t, w);
         if (editable) connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([&] { UlozHlavickuPVZ(e); }); });
         return e;
     };
     auto cislo = [&](double l, double t, double w, double lo, double hi, double step) {
-        auto* e = new TFloatSpinEdit(hl);
-        e->setFont(cf);
-        e->MinValue = lo, e->MaxValue = hi, e->Increment = step;
-        poloz(e, H, l, t, w);
+        TFloatSpinEdit* e = cisloBox(hl, H, l, t, w, lo, hi, step, cf);
         connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([&] { UlozHlavickuPVZ(e); }); });
         return e;
     };
@@ -177,40 +160,26 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
                  {0.72, 0.57, -99999, 99999, 100}, {0.22, 0.71, 0, 99999, 100},     {0.72, 0.71, 0, 99999, 100},
                  {0.72, 0.85, 0, 999, 5}};
     for (int i = 0; i < 7; ++i) {
-        auto* e = new TFloatSpinEdit(ps);
-        e->setFont(cf);
-        e->MinValue = boxy[i].lo, e->MaxValue = boxy[i].hi, e->Increment = boxy[i].step;
+        TFloatSpinEdit* e = cisloBox(ps, P, boxy[i].l, boxy[i].t, 0.25, boxy[i].lo, boxy[i].hi, boxy[i].step, cf);
         e->setValue(0);
-        poloz(e, P, boxy[i].l, boxy[i].t, 0.25);
         ParametryCisla[size_t(i)] = e;
     }
 
     // Takts of the current scan.
     QGroupBox* ta = panel(s1, QStringLiteral("Takty"), S, 0.21, 0.52, 0.5, 0.47, titulek);
     const QSize T = ta->size();
-    auto n = [](const char* t, double w, double lo, double hi, double step) {
-        RecordColumn c{QString::fromUtf8(t), w};
-        c.editor = RecordColumn::Number;
-        c.min = lo, c.max = hi, c.step = step;
-        return c;
-    };
-    RecordColumn vc{QStringLiteral("Výrobní č."), 0.2};
-    vc.editor = RecordColumn::Text;
-    vc.maxLength = 20;
-    RecordColumn smer{QStringLiteral("Směr"), 0.07};
-    smer.editor = RecordColumn::List;
-    smer.items = {QStringLiteral("--"), QStringLiteral("+y"), QStringLiteral("-y"), QStringLiteral("+x"), QStringLiteral("-x")};
-    RecordColumn povrch{QStringLiteral("Povrch"), 0.13};
-    povrch.editor = RecordColumn::List;
-    povrch.items = {QStringLiteral("--"), QStringLiteral("Rovný"), QStringLiteral("Vnější"), QStringLiteral("Vnitřní")};
-    RecordColumn skryty1{QStringLiteral("TA_ID_SCAN"), 0};
-    skryty1.hidden = true;
-    RecordColumn skryty2{QStringLiteral("TA_ID_TAKT"), 0};
-    skryty2.hidden = true;
-    Takty = new RecordGrid({skryty1, skryty2, n("Číslo", 0.1, 1, 99, 1), vc, n("Úhel [°]", 0.1, 0, 90, 5),
-                            n("xs [mm]", 0.1, -999, 999, 10), n("ys [mm]", 0.1, -999, 999, 10),
-                            n("c [m/s]", 0.15, -99999, 99999, 100), smer, povrch},
-                           true, ta);
+    using C = RecordColumn;
+    Takty = new RecordGrid(
+        {C::hiddenColumn(QStringLiteral("TA_ID_SCAN")), C::hiddenColumn(QStringLiteral("TA_ID_TAKT")),
+         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1), C::text(QStringLiteral("Výrobní č."), 0.2, 20),
+         C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10),
+         C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10),
+         C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100),
+         C::list(QStringLiteral("Směr"), 0.07,
+                 {QStringLiteral("--"), QStringLiteral("+y"), QStringLiteral("-y"), QStringLiteral("+x"), QStringLiteral("-x")}),
+         C::list(QStringLiteral("Povrch"), 0.13,
+                 {QStringLiteral("--"), QStringLiteral("Rovný"), QStringLiteral("Vnější"), QStringLiteral("Vnitřní")})},
+        true, ta);
     Takty->setFont(mrizka);
     poloz(Takty, T, 0.02, 0.26, 0.96, 0.68);
     Takty->table()->guard = chranene;
@@ -312,9 +281,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     const QSize M = pp->size();
     popisek(pp, QStringLiteral("Výchozí pozice jednotek"), M, 0.02, 0.07, pf);
     popisek(pp, QStringLiteral("Pohybové prametry"), M, 0.02, 0.36, pf);
-    RecordColumn h1{QStringLiteral("SP_ID_SCAN"), 0}, h2{QStringLiteral("SP_ID_POSITION"), 0};
-    h1.hidden = h2.hidden = true;
-    Jednotky = new RecordGrid({h1, h2, RecordColumn{QStringLiteral("Jednotka"), 0.15},
+    Jednotky = new RecordGrid({C::hiddenColumn(QStringLiteral("SP_ID_SCAN")), C::hiddenColumn(QStringLiteral("SP_ID_POSITION")), RecordColumn{QStringLiteral("Jednotka"), 0.15},
                                RecordColumn{QStringLiteral("Měřítko"), 0.2},
                                RecordColumn{QStringLiteral("Výchozí pozice [div]"), 0.2},
                                RecordColumn{QStringLiteral("Výchozí pozice [jednotka měřítka]"), 0.2},
@@ -335,9 +302,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
             default: return realny(u.SP_Offset_union_div);
         }
     };
-    RecordColumn m1{QStringLiteral("MP_ID_SCAN"), 0}, m2{QStringLiteral("MP_ID_MOVING"), 0};
-    m1.hidden = m2.hidden = true;
-    Pohyby = new RecordGrid({m1, m2, RecordColumn{QStringLiteral("Číslo pohybu"), 0.11},
+    Pohyby = new RecordGrid({C::hiddenColumn(QStringLiteral("MP_ID_SCAN")), C::hiddenColumn(QStringLiteral("MP_ID_MOVING")), RecordColumn{QStringLiteral("Číslo pohybu"), 0.11},
                              RecordColumn{QStringLiteral("Souřadnice \"x\" (TRIP) [div]"), 0.15},
                              RecordColumn{QStringLiteral("Souřadnice \"x\" (TRIP) [jednotka]"), 0.15},
                              RecordColumn{QStringLiteral("Souřadnice \"y\" (STEP) [div]"), 0.15},
@@ -435,10 +400,10 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     };
     MeritkoX->setText(meritko(h.HL_Num_moving_union_x));
     MeritkoY->setText(meritko(h.HL_Num_moving_union_y));
-    DatumStart->setText(datum(h.HL_Test_date_start));
-    DatumKonec->setText(datum(h.HL_Test_date_end));
-    CasStart->setText(aktualni_ >= 0 ? cas(h.HL_Test_time_start) : QString());
-    CasKonec->setText(aktualni_ >= 0 ? cas(h.HL_Test_time_end) : QString());
+    DatumStart->setText(textDataPVZ(h.HL_Test_date_start));
+    DatumKonec->setText(textDataPVZ(h.HL_Test_date_end));
+    CasStart->setText(aktualni_ >= 0 ? textCasuPVZ(h.HL_Test_time_start) : QString());
+    CasKonec->setText(aktualni_ >= 0 ? textCasuPVZ(h.HL_Test_time_end) : QString());
     RychlostX->setText(aktualni_ >= 0 ? realny(h.HL_Vel_moving_union_x) : QString());
     RychlostY->setText(aktualni_ >= 0 ? realny(h.HL_Vel_moving_union_y) : QString());
     Delka->setText(aktualni_ >= 0 ? realny(h.HL_Step_length) : QString());

@@ -9,7 +9,10 @@
 #include <QWidget>
 #include <functional>
 
+#include <QLineEdit>
+
 #include "model/numeric.h"
+#include "platform/FloatSpin.h"
 
 namespace tvorbavppd {
 
@@ -43,6 +46,23 @@ inline QGroupBox* panel(QWidget* parent, const QString& title, QSize s, double l
     g->setFont(arial(titlePixel, true));
     poloz(g, s, l, t, w, h);
     return g;
+}
+
+inline QLineEdit* editBox(QWidget* parent, QSize s, double l, double t, double w, int max, const QFont& f) {
+    auto* e = new QLineEdit(parent);
+    e->setFont(f);
+    e->setMaxLength(max);
+    poloz(e, s, l, t, w);
+    return e;
+}
+
+inline TFloatSpinEdit* cisloBox(QWidget* parent, QSize s, double l, double t, double w, double lo, double hi,
+                                double step, const QFont& f) {
+    auto* e = new TFloatSpinEdit(parent);
+    e->setFont(f);
+    e->MinValue = lo, e->MaxValue = hi, e->Increment = step;
+    poloz(e, s, l, t, w);
+    return e;
 }
 
 // Asks for a file: `ulozit` for a save dialog; `filtr` in Qt's form; empty when cancelled.

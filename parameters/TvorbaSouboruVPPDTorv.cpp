@@ -61,51 +61,28 @@ double vRozsahu(const QString& text, const QString& pole, double lo, double hi) 
 }
 
 std::vector<RecordColumn> sloupceSond() {
-    auto n = [](const char* t, double w, double lo, double hi, double step) {
-        RecordColumn c{QString::fromUtf8(t), w};
-        c.editor = RecordColumn::Number;
-        c.min = lo, c.max = hi, c.step = step;
-        return c;
-    };
-    RecordColumn sonda{QStringLiteral("Sonda"), 0.08};
-    RecordColumn smer{QStringLiteral("Směr"), 0.1};
-    smer.editor = RecordColumn::List;
-    smer.items = kSmery;
-    RecordColumn povrch{QStringLiteral("Povrch"), 0.12};
-    povrch.editor = RecordColumn::List;
-    povrch.items = kPovrchy;
-    RecordColumn vc{QStringLiteral("Výrobní č."), 0.2};
-    vc.editor = RecordColumn::Text;
-    vc.maxLength = 10;
-    RecordColumn typ{QStringLiteral("Typ"), 0.08};
-    typ.editor = RecordColumn::Text;
-    typ.maxLength = 3;
-    return {sonda,
-            n("Úhel [°]", 0.1, 0, 999, 5),
-            n("xs [mm]", 0.1, -999, 9999, 1),
-            n("ys [mm]", 0.1, -999, 9999, 1),
-            n("c [m/s]", 0.1, 0, 9999, 10),
-            smer,
-            povrch,
-            vc,
-            typ};
+    using C = RecordColumn;
+    return {C(QStringLiteral("Sonda"), 0.08),
+            C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 999, 5),
+            C::number(QStringLiteral("xs [mm]"), 0.1, -999, 9999, 1),
+            C::number(QStringLiteral("ys [mm]"), 0.1, -999, 9999, 1),
+            C::number(QStringLiteral("c [m/s]"), 0.1, 0, 9999, 10),
+            C::list(QStringLiteral("Směr"), 0.1, kSmery),
+            C::list(QStringLiteral("Povrch"), 0.12, kPovrchy),
+            C::text(QStringLiteral("Výrobní č."), 0.2, 10),
+            C::text(QStringLiteral("Typ"), 0.08, 3)};
 }
 
 std::vector<RecordColumn> sloupceTaktu() {
-    auto n = [](const char* t, double w, double lo, double hi, double step) {
-        RecordColumn c{QString::fromUtf8(t), w};
-        c.editor = RecordColumn::Number;
-        c.min = lo, c.max = hi, c.step = step;
-        return c;
-    };
-    return {RecordColumn{QStringLiteral("Takt"), 0.12},
-            n("Sonda", 0.12, 1, 32, 1),
-            n("DAC", 0.12, 0, 99, 1),
-            n("Gain", 0.12, -999, 9999, 1),
-            n("Úroveň", 0.12, 0, 999, 1),
-            n("Zač. br.", 0.13, 0, 999, 1),
-            n("Délka br.", 0.13, 0, 999, 1),
-            n("Probe Delay", 0.13, -99, 999, 0.1)};
+    using C = RecordColumn;
+    return {C(QStringLiteral("Takt"), 0.12),
+            C::number(QStringLiteral("Sonda"), 0.12, 1, 32, 1),
+            C::number(QStringLiteral("DAC"), 0.12, 0, 99, 1),
+            C::number(QStringLiteral("Gain"), 0.12, -999, 9999, 1),
+            C::number(QStringLiteral("Úroveň"), 0.12, 0, 999, 1),
+            C::number(QStringLiteral("Zač. br."), 0.13, 0, 999, 1),
+            C::number(QStringLiteral("Délka br."), 0.13, 0, 999, 1),
+            C::number(QStringLiteral("Probe Delay"), 0.13, -99, 999, 0.1)};
 }
 
 template <typename Row>
@@ -136,19 +113,9 @@ void TStrankaTORV::VytvorStrankuTORV() {
     const QSize H = hl->size();
     const QFont pf = arial(r(0.05 * H.height()) * 2 / 3, true);
     const QFont cf = arial(r(0.05 * H.height()) * 2 / 3, true);
-    auto edit = [&](double l, double t, double w, int max) {
-        auto* e = new QLineEdit(hl);
-        e->setFont(cf);
-        e->setMaxLength(max);
-        poloz(e, H, l, t, w);
-        return e;
-    };
+    auto edit = [&](double l, double t, double w, int max) { return editBox(hl, H, l, t, w, max, cf); };
     auto cislo = [&](double l, double t, double w, double lo, double hi, double step) {
-        auto* e = new TFloatSpinEdit(hl);
-        e->setFont(cf);
-        e->MinValue = lo, e->MaxValue = hi, e->Increment = step;
-        poloz(e, H, l, t, w);
-        return e;
+        return cisloBox(hl, H, l, t, w, lo, hi, step, cf);
     };
     auto seznam = [&](double l, double t, double w, const QStringList& items) {
         auto* c = new QComboBox(hl);
@@ -212,12 +179,9 @@ void TStrankaTORV::VytvorStrankuTORV() {
     } boxy[5] = {{0.23, 0.39, -40000, 40000}, {0.23, 0.59, -40000, 40000}, {0.73, 0.39, -20000, 20000},
                  {0.73, 0.59, -20000, 20000}, {0.73, 0.79, 0, 1000}};
     for (int i = 0; i < 5; ++i) {
-        auto* e = new TFloatSpinEdit(ps);
-        e->setFont(cf);
-        e->MinValue = boxy[i].lo, e->MaxValue = boxy[i].hi, e->Increment = 1;
+        TFloatSpinEdit* e = cisloBox(ps, P, boxy[i].l, boxy[i].t, 0.23, boxy[i].lo, boxy[i].hi, 1, cf);
         e->setValue(0);
         e->setReadOnly(true);
-        poloz(e, P, boxy[i].l, boxy[i].t, 0.23);
         ParametrySkenu[size_t(i)] = e;
     }
 

@@ -16,6 +16,26 @@ class QToolButton;
 
 struct RecordColumn {
     RecordColumn(QString t = QString(), double w = 0.1) : title(std::move(t)), width(w) {}
+    static RecordColumn number(QString t, double w, double lo, double hi, double step) {
+        RecordColumn c(std::move(t), w);
+        c.editor = Number, c.min = lo, c.max = hi, c.step = step;
+        return c;
+    }
+    static RecordColumn text(QString t, double w, int maxLength) {
+        RecordColumn c(std::move(t), w);
+        c.editor = Text, c.maxLength = maxLength;
+        return c;
+    }
+    static RecordColumn list(QString t, double w, QStringList items) {
+        RecordColumn c(std::move(t), w);
+        c.editor = List, c.items = std::move(items);
+        return c;
+    }
+    static RecordColumn hiddenColumn(QString t) {
+        RecordColumn c(std::move(t), 0);
+        c.hidden = true;
+        return c;
+    }
     QString title;
     double width = 0.1;      // share of the grid's width
     bool hidden = false;
