@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QToolButton>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,6 +100,8 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     const QString pvz = dir.filePath(QStringLiteral("in.xml"));
     ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), pvz));
 
+    // A Czech user: the probe delay is shown with a comma, the file keeps its point.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     QString dalsi;  // what the next file dialog answers
     tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
 
@@ -161,7 +164,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     EXPECT_EQ(bunka(t->Sondy, 1, 6), QStringLiteral("Vnější"));
     ASSERT_EQ(t->Takty->model()->rowCount(), 3);
     EXPECT_EQ(bunka(t->Takty, 2, 0), QStringLiteral("3"));
-    EXPECT_EQ(bunka(t->Takty, 2, 7), tvorbavppd::zobrazCislo(2.5, 'f', 1));
+    EXPECT_EQ(bunka(t->Takty, 2, 7), QStringLiteral("2,5"));
     EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
     EXPECT_EQ(t->VychoziPozice[1]->text(), QStringLiteral("200"));
     EXPECT_EQ(t->ParametrySkenu[1]->Value(), 1500);  // TRIP end: X of the second move
@@ -256,4 +259,5 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(JeForm[JeFormOkno::TFormTvorbasouboruVPPD]);
     tvorbavppd::nastavVolbuSouboru({});
+    QLocale::setDefault(QLocale::c());
 }
