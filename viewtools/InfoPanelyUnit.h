@@ -18,6 +18,8 @@ struct ObsahInfoPanelu_Rec {
     std::function<void()> zrus;
 };
 inline std::array<ObsahInfoPanelu_Rec, 4> ObsahInfoPanelu;
+// Binds the store button of "A. zaměř." to command n (set by that panel's unit).
+inline std::function<void(int prikaz)> NavazUlozeniAZ;
 
 // Builds, at start-up, the panels whose shown flag is set (left hidden).
 void VytvorInfoPanely();

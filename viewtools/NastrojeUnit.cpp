@@ -126,7 +126,7 @@ template <typename F>
 void projdiBody(const Peak_Channels_rec& tk, uint8_t minAmp, const BoxHledani& box, F&& f) {
     if (!tk.Spoctena_Data || !tk.Ma_Data) return;
     const size_t nt = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
-    const size_t np = tk.RE_Position.size();
+    const size_t np = std::min(tk.RE_Position.size(), tk.RE_Amplitude.size());
     for (int A = std::max<int>(minAmp, 0); A <= 100; ++A) {
         for (size_t t = 0; t < nt; ++t) {
             const Oblasti_Rec& ob = tk.Oblasti[t];
