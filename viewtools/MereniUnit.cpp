@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "InfoPanelyUnit.h"
@@ -106,7 +107,11 @@ void krokVzdalenosti(Osa osa, bool stisk) {
 // The found point gets its own size back, in the takt it was found in; never while that
 // takt's arrays are being rebuilt.
 void vratVelikost() {
-    if (!g_bodVzat) return;
+    // A reset of the whole tool state (closing the data set) has let the point go already.
+    if (!g_bodVzat || !Ovladani_2.Mereni_Amp) {
+        g_bodVzat = false;
+        return;
+    }
     g_bodVzat = false;
     Peak_Channels_rec* tk = takt(g_taktAmp);
     const uint32_t i = Ovladani_2.Mereni_Amp_C_Bod;
@@ -134,10 +139,6 @@ struct Poloha {
     bool &on, &w1, &w2;
     std::array<float*, 3> p1, p2;
 };
-
-void zapisPolohy(const std::function<void(const QString&)>& kam, const QString& text) {
-    if (kam) kam(text);
-}
 
 void krokPolohy(Poloha p, Osa osa, bool stisk) {
     if (!p.w1 && !p.w2) return;
@@ -193,6 +194,13 @@ std::optional<Osa> osaVakl() {
         case 1: return Osa::Y;
         default: return std::nullopt;
     }
+}
+
+// A step of a position or half-span tool, then its result into the panel's edit.
+void krokAZapis(Poloha p, Osa osa, bool stisk, const std::function<void(const QString&)>& kam, QString (*text)()) {
+    if (VM_Data.empty()) return;
+    krokPolohy(p, osa, stisk);
+    if (kam) kam(text());
 }
 
 }  // namespace
@@ -298,6 +306,21 @@ void UkonciMereniAmp() {
     }
 }
 
+void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t uroven) {
+    if (VM_Data.empty()) return;
+    auto& o = Ovladani_2;
+    vratVelikost();
+    NulujMereniAmp();
+    g_bodVzat = false;
+    o.Mereni_Amp = o.Mereni_Amp_Max = true;
+    o.Mereni_Max_P.assign(seznam.begin(), seznam.begin() + std::min<size_t>(seznam.size(), 0xFFFF));
+    o.Mereni_Max_N_Bod = uint16_t(o.Mereni_Max_P.size());
+    o.Mereni_Max_A = uroven;
+    g_taktAmp = pohled().Channel_Show;
+    NastavTlacitkoNastroje(3, true);
+    if (!o.Mereni_Max_P.empty()) VezmiBodAmplitudy(o.Mereni_Max_P.front().Mereni_Amp_C_Bod);
+}
+
 void MereniAmpPriZmeneTaktu() {
     if (!Ovladani_2.Mereni_Amp || VM_Data.empty()) return;
     if (g_taktAmp != pohled().Channel_Show) UkonciMereniAmp();
@@ -308,6 +331,7 @@ void MereniAmpMouseMove() {
     const auto& o = Ovladani_2;
     const Window_Data_Rec& w = pohled();
     // A point belongs to its takt: the tool never searches another takt's arrays.
+    if (g_taktAmp < 0) g_taktAmp = w.Channel_Show;
     if (g_taktAmp != w.Channel_Show) return;
     const auto k = kurzorVOkne(typ(), w, Poloha_Mysi.Mys_X, Poloha_Mysi.Mys_Y);
     Peak_Channels_rec* tk = zobrazenyTakt();
@@ -349,35 +373,13 @@ QString textMereniVakl() {
     return textPoloviny(o.Mereni_Vakl_SX1, o.Mereni_Vakl_SX2);
 }
 
-void MereniPolohaXMouseMove() {
-    if (VM_Data.empty()) return;
-    krokPolohy(polohaX(), Osa::X, false);
-    zapisPolohy(VystupyPoloh.PosunX, textMereniPolohaX());
-}
-void MereniPolohaXMouseDown() {
-    if (VM_Data.empty()) return;
-    krokPolohy(polohaX(), Osa::X, true);
-    zapisPolohy(VystupyPoloh.PosunX, textMereniPolohaX());
-}
-void MereniPolohaYMouseMove() {
-    if (VM_Data.empty()) return;
-    krokPolohy(polohaY(), Osa::Y, false);
-    zapisPolohy(VystupyPoloh.PosunY, textMereniPolohaY());
-}
-void MereniPolohaYMouseDown() {
-    if (VM_Data.empty()) return;
-    krokPolohy(polohaY(), Osa::Y, true);
-    zapisPolohy(VystupyPoloh.PosunY, textMereniPolohaY());
-}
+void MereniPolohaXMouseMove() { krokAZapis(polohaX(), Osa::X, false, VystupyPoloh.PosunX, textMereniPolohaX); }
+void MereniPolohaXMouseDown() { krokAZapis(polohaX(), Osa::X, true, VystupyPoloh.PosunX, textMereniPolohaX); }
+void MereniPolohaYMouseMove() { krokAZapis(polohaY(), Osa::Y, false, VystupyPoloh.PosunY, textMereniPolohaY); }
+void MereniPolohaYMouseDown() { krokAZapis(polohaY(), Osa::Y, true, VystupyPoloh.PosunY, textMereniPolohaY); }
 void MereniVaklMouseMove() {
-    const auto osa = osaVakl();
-    if (!osa) return;
-    krokPolohy(vakl(), *osa, false);
-    zapisPolohy(VystupyPoloh.Vakl, textMereniVakl());
+    if (const auto osa = osaVakl()) krokAZapis(vakl(), *osa, false, VystupyPoloh.Vakl, textMereniVakl);
 }
 void MereniVaklMouseDown() {
-    const auto osa = osaVakl();
-    if (!osa) return;
-    krokPolohy(vakl(), *osa, true);
-    zapisPolohy(VystupyPoloh.Vakl, textMereniVakl());
+    if (const auto osa = osaVakl()) krokAZapis(vakl(), *osa, true, VystupyPoloh.Vakl, textMereniVakl);
 }

@@ -5,6 +5,7 @@
 // is Ovladani_2 (model/TypyUnit.h); the arithmetic is in NastrojeUnit.h.
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "NastrojeUnit.h"
 
@@ -30,6 +31,9 @@ void UkonciMereniAmp();
 int taktBoduAmplitudy();
 // Before another takt is shown: a point of another takt is let go (the tool ends).
 void MereniAmpPriZmeneTaktu();
+// The maximum mode with a candidate list of the caller's (an automatically located
+// indication) in the shown takt: its first entry is taken.
+void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t uroven);
 // Takes point i of the shown takt as the found point (puts the previous one's size back,
 // enlarges the new one, writes the readouts). The automatic-locating list uses it too.
 void VezmiBodAmplitudy(uint32_t i);

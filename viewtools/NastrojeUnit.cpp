@@ -8,22 +8,26 @@
 
 // ---------------------------------------------------------------- resets
 
+namespace {
+void nulujVzdalenost(bool& on, bool& w1, bool& w2, float& s1, float& s2) {
+    on = w1 = w2 = false;
+    s1 = s2 = 0;
+}
+}  // namespace
+
 void NulujMereniX() {
     auto& o = Ovladani_2;
-    o.Mereni_X = o.Mereni_X1 = o.Mereni_X2 = false;
-    o.Mereni_SX1 = o.Mereni_SX2 = 0;
+    nulujVzdalenost(o.Mereni_X, o.Mereni_X1, o.Mereni_X2, o.Mereni_SX1, o.Mereni_SX2);
 }
 
 void NulujMereniY() {
     auto& o = Ovladani_2;
-    o.Mereni_Y = o.Mereni_Y1 = o.Mereni_Y2 = false;
-    o.Mereni_SY1 = o.Mereni_SY2 = 0;
+    nulujVzdalenost(o.Mereni_Y, o.Mereni_Y1, o.Mereni_Y2, o.Mereni_SY1, o.Mereni_SY2);
 }
 
 void NulujMereniZ() {
     auto& o = Ovladani_2;
-    o.Mereni_Z = o.Mereni_Z1 = o.Mereni_Z2 = false;
-    o.Mereni_SZ1 = o.Mereni_SZ2 = 0;
+    nulujVzdalenost(o.Mereni_Z, o.Mereni_Z1, o.Mereni_Z2, o.Mereni_SZ1, o.Mereni_SZ2);
 }
 
 void NulujMereniAmp() {

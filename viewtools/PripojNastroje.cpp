@@ -46,6 +46,6 @@ void PripojNastroje() {
     PanelyTaktu.ZmenaTaktu = [] { MereniAmpPriZmeneTaktu(); };
     PanelyTaktu.PoZavreni = [] {
         nastavKurzorKriz(false);
-        NaplnRucniZamerovani();
+        NaplnRucniZamerovani(false);
     };
 }

@@ -92,7 +92,7 @@ void VytvorObsahRucniZamerovani(QWidget* ramec) {
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(QString::fromLatin1(popisky[i]), ramec);
         l->setFont(i == 0 ? arial(7, true) : arial(8, false));
-        l->move(5, popY[i] - 3);
+        l->move(5, popY[i]);
         l->adjustSize();
         l->show();
         R.Popisky[size_t(i)] = l;
@@ -192,16 +192,18 @@ void ZapisBodAmplitudy() {
     ZapisHodnotuAmplitudy();
 }
 
-void NaplnRucniZamerovani() {
+void NaplnRucniZamerovani(bool prikazyNastroju) {
     if (!rucniZamerovaniExistuje() || VM_Data.empty()) return;
     const VM_Rec& vm = aktualniVM();
     const auto& o = Ovladani_2;
     const bool data = dataPritomna();
     const uint8_t t = Nastaveni.Typ_Zobrazeni;
-    povol(48, data && t != 4);
-    povol(49, data && t != 2);
-    povol(50, data && t != 3);
-    povol(51, data);
+    if (prikazyNastroju) {
+        povol(48, data && t != 4);
+        povol(49, data && t != 2);
+        povol(50, data && t != 3);
+        povol(51, data);
+    }
     // The buttons are down while their tools are on.
     NastavTlacitkoNastroje(0, o.Mereni_X);
     NastavTlacitkoNastroje(1, o.Mereni_Y);

@@ -33,8 +33,9 @@ void ZrusObsahRucniZamerovani();
 bool rucniZamerovaniExistuje();
 
 // The fill rules: tool buttons, store button, distance readouts, point row and amplitude
-// value from the current data set and the tool state.
-void NaplnRucniZamerovani();
+// value from the current data set and the tool state. Without `prikazyNastroju` the
+// enabled state of the tool commands 48 to 51 is left as it is (the close keeps it).
+void NaplnRucniZamerovani(bool prikazyNastroju = true);
 // One column of distance readouts from its tool (or "--" while the tool is off).
 void ZapisVzdalenost(Osa osa);
 // The point row and the amplitude value from the amplitude tool (or "--").

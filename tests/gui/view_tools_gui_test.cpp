@@ -209,7 +209,7 @@ TEST_F(NastrojeVOkne, MeasureReadAndFreezeAPoint) {
     EXPECT_EQ(sloupec(0), (std::array<QString, 4>{"--", "--", "--", "--"}));
     EXPECT_EQ(R().Ulozit->text(), QStringLiteral("---"));
     EXPECT_FALSE(R().Ulozit->isEnabled());
-    EXPECT_FALSE(R().Tlacitka[0]->isEnabled());
+    EXPECT_FALSE(akce(48)->isChecked());
     EXPECT_FALSE(kurzorJeKriz());
 }
 

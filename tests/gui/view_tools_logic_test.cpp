@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -346,6 +347,69 @@ TEST_F(NastrojAmplitudy, MaximumModeWithTheThreeDistanceTools) {
     EXPECT_EQ(o.Mereni_Amp_C_Bod, 1u);
     // The distance tools stay as they were.
     EXPECT_TRUE(o.Mereni_X && o.Mereni_Y && o.Mereni_Z);
+}
+
+TEST_F(NastrojAmplitudy, ClosingLetsThePointGoWithoutWritingIntoTheNextData) {
+    MereniAmpClick();
+    presun(353, 223);
+    ASSERT_EQ(velikosti(0)[1], 3.0f);
+    // The close resets the whole state; the next data set has sizes of its own.
+    NulujOvladani();
+    aktualniVM().Offset8->Peak_Channels[0] = takt({{150, 50, 20, 50}, {250, 0, 30, 60}});
+    velikosti(0) = {4.0f, 4.0f};
+    MereniAmpClick();
+    EXPECT_EQ(velikosti(0)[0], 6.0f);
+    EXPECT_EQ(velikosti(0)[1], 4.0f);
+}
+
+TEST_F(NastrojAmplitudy, ACandidateListOfTheCallerTakesItsFirstEntry) {
+    ZapniMereniAmpSeznamem({{1, 250, 0, 30}, {0, 150, 50, 20}}, 60);
+    EXPECT_TRUE(Ovladani_2.Mereni_Amp_Max);
+    EXPECT_EQ(Ovladani_2.Mereni_Max_N_Bod, 2);
+    EXPECT_EQ(Ovladani_2.Mereni_Amp_C_Bod, 1u);
+    EXPECT_EQ(velikosti(0)[1], 3.0f);
+    presun(153, 123);
+    EXPECT_EQ(Ovladani_2.Mereni_Amp_C_Bod, 0u);
+    EXPECT_EQ(velikosti(0)[1], 2.0f);
+    UkonciMereniAmp();
+    EXPECT_EQ(velikosti(0)[0], 2.0f);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+TEST_F(MapovaniNastroju, MouseHandlersServeTheWaitingToolsInTheirFixedOrder) {
+    std::vector<int> poradi;
+    for (int i = 0; i < 7; ++i) {
+        SluzbyNastroju.MouseDown[size_t(i)] = [&poradi, i] { poradi.push_back(i); };
+        SluzbyNastroju.MouseMove[size_t(i)] = [&poradi, i] { poradi.push_back(10 + i); };
+    }
+    auto& o = Ovladani_2;
+    o.Mereni_X = o.Mereni_X2 = true;
+    o.Mereni_Y = o.Mereni_Y1 = true;
+    o.Mereni_Z = o.Mereni_Z1 = true;
+    o.Mereni_Amp = o.Mereni_Amp_Max = true;
+    o.Mereni_Poloha_X = o.Mereni_Poloha_X1 = true;
+    o.Mereni_Poloha_Y = o.Mereni_Poloha_Y2 = true;
+    o.Mereni_Vakl = o.Mereni_Vakl1 = true;
+    const int H = 600;
+    PanelGLMouseMove(100, H - 100, H);
+    EXPECT_EQ(poradi, (std::vector<int>{10, 11, 12, 13, 14, 15, 16}));
+    poradi.clear();
+    PanelGLMouseDown(Tlacitko::Leve, 100, H - 100, H);
+    EXPECT_EQ(poradi, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(Ovladani_1.Pohyb_L);
+    // A right press still starts the right button's mode and reaches no tool.
+    poradi.clear();
+    Nastaveni.Mys_Funkce[2] = 0;
+    PanelGLMouseDown(Tlacitko::Prave, 100, H - 100, H);
+    EXPECT_TRUE(poradi.empty());
+    EXPECT_TRUE(Ovladani_1.Pohyb_P);
+    // A finished tool gets nothing.
+    NulujMereniY();
+    o.Mereni_Y = true;
+    poradi.clear();
+    PanelGLMouseMove(100, H - 100, H);
+    EXPECT_EQ(std::count(poradi.begin(), poradi.end(), 11), 0);
 }
 
 // ---------------------------------------------------------------- two-click rule
