@@ -1,8 +1,7 @@
 // The point searches that run on every mouse move over the scan view: the status-row
 // readout (one box of +-2 mm) and the amplitude tool (a box widened by 50 mm a step), on a
 // takt of 2 million points filed into the recomputation's tiles. The floor, measured in the
-// same run, is the least any such search does: the overlap test of every tile's box for
-// every level from the lowest shown one, without reading a point.
+// same run, is a plain pass over the same tile lists that the status-row search reads.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -68,15 +67,20 @@ void BM_AmplitudeToolSearch(benchmark::State& s) {
 }
 BENCHMARK(BM_AmplitudeToolSearch);
 
-// Floor: every level over every tile's box, nothing else.
+// Floor: the same walk as a plain loop (levels, the tiles whose box meets the +-2 mm box,
+// every listed point read and compared), without the candidate rule.
 void BM_FloorTileBoxesPerLevel(benchmark::State& s) {
     hledej(s, [](const Data& d, const KurzorVOkne& k) {
         const float x = float(k.a), y = float(k.b);
         uint64_t n = 0;
         for (int A = 1; A <= 100; ++A)
-            for (const Oblasti_Rec& o : d.tk.Oblasti)
-                n += (x - 2 <= o.O_MAXX && o.O_MINX <= x + 2 && y - 2 <= o.O_MAXY && o.O_MINY <= y + 2 &&
-                      o.NON_Data[size_t(A)] > 0);
+            for (const Oblasti_Rec& o : d.tk.Oblasti) {
+                if (!(x - 2 <= o.O_MAXX && o.O_MINX <= x + 2 && y - 2 <= o.O_MAXY && o.O_MINY <= y + 2)) continue;
+                for (uint32_t i : o.N_Data[size_t(A)]) {
+                    const Position& p = d.tk.RE_Position[i];
+                    n += (p.X >= x - 2 && p.X <= x + 2 && p.Y >= y - 2 && p.Y <= y + 2);
+                }
+            }
         return n;
     });
 }
