@@ -236,7 +236,7 @@ int taktBoduAmplitudy() { return g_bodVzat ? g_taktAmp : -1; }
 
 void VezmiBodAmplitudy(uint32_t i) {
     Peak_Channels_rec* tk = zobrazenyTakt();
-    if (!tk || i >= tk->RE_Position.size() || i >= tk->RE_Amplitude.size()) return;
+    if (!tk || !tk->Spoctena_Data || i >= tk->RE_Position.size() || i >= tk->RE_Amplitude.size()) return;
     auto& o = Ovladani_2;
     vratVelikost();
     o.Mereni_Amp_C_Bod = i;

@@ -1,6 +1,7 @@
 #include "ReadoutyUnit.h"
 
 #include <QLabel>
+#include <QVariant>
 #include <algorithm>
 
 #include "NastrojeUnit.h"
@@ -16,6 +17,13 @@ constexpr size_t kStavovyRadek = 8;    // Panely entry of the status row
 // inactive (button shadow, regular, empty).
 void nastavPanel(QLabel* l, bool aktivni, const QString& text = QString()) {
     if (!l) return;
+    // The look changes only when the state does: restyling on every mouse move is costly.
+    const QVariant byl = l->property("aktivni");
+    if (byl.isValid() && byl.toBool() == aktivni) {
+        l->setText(aktivni ? text : QString());
+        return;
+    }
+    l->setProperty("aktivni", aktivni);
     l->setStyleSheet(aktivni ? QStringLiteral("QLabel { background-color: #a6caf0; color: black; border: 1px solid "
                                               "#404040; padding-left: 3px; font-weight: bold; }")
                              : QStringLiteral("QLabel { background-color: #a0a0a0; color: black; border: 1px solid "
