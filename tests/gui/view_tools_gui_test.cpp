@@ -213,6 +213,38 @@ TEST_F(NastrojeVOkne, MeasureReadAndFreezeAPoint) {
     EXPECT_FALSE(kurzorJeKriz());
 }
 
+TEST_F(NastrojeVOkne, ReadoutsRestWhileTheirRowIsHiddenOrInTheThreeDView) {
+    Odpovedi odpovedi;
+    ASSERT_TRUE(gui_test::zapisMP2(cesta("AB1234C.scn"), 2, {0}));
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_TRUE(aktualniVM().Offset1.Zobraz_Souradnice);
+    auto& P = Komponenty_Plocha.PL_PAN8PA1;
+    TStavovyRadek* s = Komponenty_Plocha.PL_STAB1;
+    pohni(60, 30);  // inside C
+    const QString x = P[0]->text();
+    EXPECT_FALSE(x.isEmpty());
+    // The gap left of C (the axis margin): all three panels grey and empty.
+    pohni(40, 30);
+    EXPECT_TRUE(P[0]->text().isEmpty());
+    EXPECT_TRUE(P[1]->text().isEmpty());
+    pohni(60, 30);
+    s->setPanelText(2, QStringLiteral("stary"));
+    Nastaveni.Panely[7] = false;
+    Nastaveni.Panely[8] = false;
+    pohni(40, 30);
+    EXPECT_EQ(P[0]->text(), x);
+    EXPECT_EQ(s->panelText(2), QStringLiteral("stary"));
+    Nastaveni.Panely[7] = true;
+    Nastaveni.Panely[8] = true;
+    Nastaveni.Typ_Zobrazeni = 5;
+    pohni(45, 30);
+    EXPECT_EQ(P[0]->text(), x);
+    EXPECT_EQ(s->panelText(2), QStringLiteral("stary"));
+    Nastaveni.Typ_Zobrazeni = 1;
+    akce(6)->trigger();
+    pump(50);
+}
+
 TEST_F(NastrojeVOkne, ColumnLayoutOfTheInformationPanels) {
     // All four shown: the column is 180 wide, the page control below 400 holds the two
     // locating pages.
