@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -62,8 +63,12 @@ protected:
     static const Komponenty_RucniZamerovani_Rec& R() { return Komponenty_RucniZamerovani; }
     // Mouse at (x from the left, y from the bottom) of the view panel.
     static QPoint bod(int x, int y) { return QPoint(x, panel()->height() - y); }
+    // The move goes to the panel directly: a warped pointer of the X server reports its
+    // move later, and under load after the next step of the test.
     static void pohni(int x, int y) {
-        QTest::mouseMove(panel(), bod(x, y));
+        const QPointF p = bod(x, y);
+        QMouseEvent e(QEvent::MouseMove, p, panel()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel(), &e);
         pump(20);
     }
     static void klikni(int x, int y) {
