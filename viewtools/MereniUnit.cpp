@@ -52,8 +52,11 @@ void nulujVzdalenost(Osa osa) {
     }
 }
 
+bool dataPritomna();
+
 void prepniVzdalenost(Osa osa) {
-    if (VM_Data.empty()) return;
+    // The commands stay enabled after a close; without shown data they do nothing.
+    if (!dataPritomna()) return;
     Vzdalenost v = vzdalenost(osa);
     const int tl = int(osa);
     if (v.on) {
@@ -254,8 +257,8 @@ void VezmiBodAmplitudy(uint32_t i) {
 }
 
 void MereniAmpClick() {
-    if (VM_Data.empty()) return;
     auto& o = Ovladani_2;
+    if (!o.Mereni_Amp && !dataPritomna()) return;
     if (o.Mereni_Amp) {
         UkonciMereniAmp();
         AktivujPohled();

@@ -451,6 +451,15 @@ TEST_F(MapovaniNastroju, DistanceToolsShareTwoClicksAndIgnoreOtherWindows) {
     EXPECT_TRUE(Ovladani_2.Mereni_Y);
 }
 
+TEST_F(MapovaniNastroju, ToolCommandsDoNothingWithoutShownData) {
+    aktualniVM().Offset8->Data = false;
+    MereniXClick();
+    MereniAmpClick();
+    EXPECT_FALSE(Ovladani_2.Mereni_X);
+    EXPECT_FALSE(Ovladani_2.Mereni_Amp);
+    EXPECT_FALSE(kurzorJeKriz());
+}
+
 TEST_F(MapovaniNastroju, HalfSpanFollowsTheDisplayedFastAxis) {
     std::vector<QString> zapsano;
     VystupyPoloh.Vakl = [&](const QString& t) { zapsano.push_back(t); };
