@@ -2,10 +2,12 @@
 
 #include "parameters/PripojCteniMP.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
+#include "viewtools/PripojNastroje.h"
 
 // One line per subsystem: its own connect routine, declared in its folder.
 
 void PripojPodsystemy() {
+    PripojNastroje();
     PripojCteniMP();
     PripojTvorbuVPPD();
 }
