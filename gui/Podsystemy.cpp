@@ -3,10 +3,12 @@
 #include "geometry/PripojGeometrii.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
+#include "viewtools/PripojNastroje.h"
 
 // One line per subsystem: its own connect routine, declared in its folder.
 
 void PripojPodsystemy() {
+    PripojNastroje();
     PripojCteniMP();
     PripojTvorbuVPPD();
     PripojGeometrii();
