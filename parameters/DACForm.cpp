@@ -88,6 +88,10 @@ void TFormDAC::FormShow() {
     l4->setFont(arial(10));
     l4->move(220, 40);
     for (QLabel* l : {l1, l2, l3, l4}) l->adjustSize();
+    // The values stand right of their captions, however wide the font makes those.
+    const int x = std::max({220, l1->geometry().right() + 8, l2->geometry().right() + 8});
+    l3->move(x, 10);
+    l4->move(x, 40);
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("MrizkaDAC"));

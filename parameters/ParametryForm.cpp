@@ -860,8 +860,6 @@ void TFormParametry::StornoClick() {
     reject();
 }
 
-void TFormParametry::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
-
 void TFormParametry::done(int r) {
     if (stavVypoctu_) stavVypoctu_->stop();
     if (Komponenty_Parametry.Nahled) Komponenty_Parametry.Nahled->UvolniGL();

@@ -322,6 +322,22 @@ TEST_F(ParametryGui, PdParametersAndOk) {
     EXPECT_EQ(aktualniVM().Offset8->Scan_start_x, -5.0f);
 }
 
+TEST_F(ParametryGui, PdParametersWithFewerTaktsWarn) {
+    PD_File_Header_Rec& pd = aktualniVM().Offset3;
+    pd.PD_Num_Channels = 3;
+    pd.PD_Channels_Data_Block.resize(3);
+    odpovidac_.videno.clear();
+    vDialogu<TFormParametry>([] { prikaz(32); }, [](TFormParametry* d) {
+        najdi<QPushButton>(d, "ParametryPD")->click();
+        EXPECT_EQ(Komponenty_Parametry.Tabulka->rowCount(), 3);
+        najdi<QPushButton>(d, "Storno")->click();
+    });
+    ASSERT_EQ(odpovidac_.videno.size(), 1);
+    EXPECT_TRUE(odpovidac_.videno[0].startsWith(QStringLiteral("Upozornění: ")));
+    EXPECT_TRUE(odpovidac_.videno[0].contains(QStringLiteral("<B>větší</B>")));
+    EXPECT_EQ(aktualniVM().Offset4.VM_Num_Channels, 4);  // "Storno" stores nothing
+}
+
 TEST_F(ParametryGui, ABadFieldIsRefusedAndApplyWaitsForARun) {
     const VM_Header_Rec pred = aktualniVM().Offset4;
     vDialogu<TFormParametry>([] { prikaz(32); }, [&, this](TFormParametry* d) {
