@@ -91,6 +91,15 @@ void nastavManipulator(PoleParametru& p, uint8_t rychla, uint8_t pomala) {
     p.Osy[1].Manipulator = s;
 }
 
+// One axis's fields from a header: scale with five decimals, unit, radius, zero, home.
+void osa(OsaPole& o, float scale, uint8_t size, float radius, float zer, float coord) {
+    o.Meritko = textDesetin(scale, 5);
+    o.Jednotka = size != 0 ? 1 : 0;
+    o.Radius = textCisla(radius);
+    o.Nula = textCisla(zer);
+    o.Poloha = textCisla(coord);
+}
+
 void vynulujDrahy(PoleParametru& p) {
     p.TypPohybu = -1;
     for (auto& d : p.Drahy) d = QStringLiteral("0");
@@ -120,13 +129,6 @@ PoleParametru poleZHlavicky(const VM_Header_Rec& h, bool mp1) {
                            textPovrchu(b.Probe_surface)});
     }
 
-    auto osa = [](OsaPole& o, float scale, uint8_t size, float radius, float zer, float coord) {
-        o.Meritko = textDesetin(scale, 5);
-        o.Jednotka = size != 0 ? 1 : 0;
-        o.Radius = textCisla(radius);
-        o.Nula = textCisla(zer);
-        o.Poloha = textCisla(coord);
-    };
     osa(p.Osy[0], h.Scale_X, h.Size_X, h.Radius_X, h.ZERX, h.Coordinate_x);
     osa(p.Osy[1], h.Scale_Y, h.Size_Y, h.Radius_Y, h.ZERY, h.Coordinate_y);
     nastavZobrazeni(p, h.Fast_axes_zobraz, h.Slow_axes_zobraz);
@@ -233,13 +235,6 @@ QString prevezmiPD(PoleParametru& p, const MP_File_Header_Rec& mp, const PD_File
                            b.Offset_X, b.Offset_Y, textSmeru(b.Probe_direction), textPovrchu(b.Probe_surface)});
     }
 
-    auto osa = [](OsaPole& o, float scale, uint8_t size, float radius, float zer, float coord) {
-        o.Meritko = textDesetin(scale, 5);
-        o.Jednotka = size != 0 ? 1 : 0;
-        o.Radius = textCisla(radius);
-        o.Nula = textCisla(zer);
-        o.Poloha = textCisla(coord);
-    };
     osa(p.Osy[0], pd.Scale_X, pd.Size_X, pd.Radius_X, pd.ZERX, pd.Coordinate_x);
     osa(p.Osy[1], pd.Scale_Y, pd.Size_Y, pd.Radius_Y, pd.ZERY, pd.Coordinate_y);
     if (mp1) nastavManipulator(p, pd.Fast_axes, pd.Slow_axes);

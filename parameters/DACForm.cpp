@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ParametryFormPisma.h"
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
@@ -20,14 +21,9 @@
 #include "model/errors.h"
 #include "platform/FloatSpin.h"
 
-namespace {
+using parametry::arial;
 
-QFont arial(int body, bool tucne = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(body);
-    f.setBold(tucne);
-    return f;
-}
+namespace {
 
 // The shown takt of the current data set, or null.
 Peak_Channels_rec* zobrazenyTakt() {
@@ -52,9 +48,7 @@ void prepocitejTakt() {
 TFormDAC::TFormDAC(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormDAC"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(parametry::pismoFormulare());
     JeForm[JeFormOkno::TFormDAC] = true;
     QApplication::restoreOverrideCursor();
 }

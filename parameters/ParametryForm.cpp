@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "ParametryFormNahled.h"
+#include "ParametryFormPisma.h"
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
@@ -45,13 +46,6 @@ T* umisti(T* w, QWidget* rodic, double l, double t, double s = 0, double v = 0) 
     w->setGeometry(R(l * rodic->width()), R(t * rodic->height()), s > 0 ? R(s * rodic->width()) : sz.width(),
                    v > 0 ? R(v * rodic->height()) : sz.height());
     return w;
-}
-
-QFont arial(int body, bool tucne = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(std::max(1, body));
-    f.setBold(tucne);
-    return f;
 }
 
 QFrame* panel(QWidget* rodic, double l, double t, double s, double v, QColor barva) {
@@ -92,9 +86,7 @@ bool beziVypocet() { return PocitejDataBezi(); }
 TFormParametry::TFormParametry(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormParametry"));
     setAttribute(Qt::WA_DeleteOnClose);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(parametry::pismoFormulare());
     // FormCreate
     JeForm[JeFormOkno::TFormParametry] = true;
     ParametryGL.InitGL = false;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
@@ -83,6 +84,15 @@ void vDialogu(const std::function<void()>& spust, const std::function<void(T*)>&
     EXPECT_TRUE(probehlo) << "the dialog did not open";
 }
 
+// Events are processed until `podminka` holds or `ms` have passed (software drawing is slow
+// on a busy machine).
+bool dockej(const std::function<bool()>& podminka, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!podminka() && t.elapsed() < ms) pump(20);
+    return podminka();
+}
+
 template <class W>
 W* najdi(QWidget* d, const char* jmeno) {
     W* w = d->findChild<W*>(QString::fromLatin1(jmeno));
@@ -95,38 +105,12 @@ void snimek(QWidget* w, const char* jmeno) {
     w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
 }
 
-// A MICROPLUS II scan of 4 takts, 10 x 5 peaks on each, 5 to 40 mm below the probe delay
-// (a DAC curve applies from 0 mm down).
-bool zapisSken(const QString& cesta) {
-    fx::mp2::Scan s = fx::mp2::simpleScan(4);
-    s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
-    fx::mp2::PulseEcho& pe = *s.pulseEcho;
-    pe.rMinX = 0.0f;
-    pe.rMaxX = 9.0f;
-    pe.rMinY = 0.0f;
-    pe.rMaxY = 4.0f;
-    for (int r = 0; r < 5; ++r) {
-        std::vector<fx::mp2::Peak> peaks;
-        for (int x = 0; x < 10; ++x)
-            for (int t = 0; t < 4; ++t) {
-                fx::mp2::Peak p;
-                p.nChanlD = uint8_t(t + 1);
-                p.bAmp = uint8_t(20 + 7 * x);
-                p.wRange = uint16_t(500 + 100 * r);
-                p.rRawX = float(x);
-                p.rRawY = float(r);
-                peaks.push_back(p);
-            }
-        pe.rasters.push_back(peaks);
-    }
-    return fx::mp2::save(s, cesta);
-}
-
 class ParametryGui : public gui_test::MainWindowSuite {
 protected:
     void SetUp() override {
         MainWindowSuite::SetUp();
-        ASSERT_TRUE(zapisSken(cesta(QStringLiteral("SK0101A.scn"))));
+        // Long ranges put every peak below 0 mm depth, where a DAC curve applies.
+        ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101A.scn")), 4, {0, 1, 2, 3}, 500, 100));
         fx::PdFile pd;
         pd.num_sken = "0101";
         pd.orientace = "1";
@@ -199,7 +183,7 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_EQ(g->item(1, 9)->text(), QStringLiteral("+y"));
         EXPECT_EQ(g->item(1, 10)->text(), QStringLiteral("Vnější"));
         EXPECT_FALSE(g->isColumnHidden(6));  // MICROPLUS II shows the frequency
-        EXPECT_GE(K.Nahled->pocetKresleni(), 1u);
+        EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() >= 1; }));
         const QImage nahled = K.Nahled->grabFramebuffer();
         nahled.save(QStringLiteral(TEST_OUTPUT_DIR "/parametry_nahled.png"));
         // Probes at x = 0..30, y = 5: the view spans x -30..60 and y -60..70 (downwards).
@@ -220,7 +204,7 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_TRUE(ed->isVisible());
         ed->setText(QStringLiteral("NOVA"));
         g->setCurrentCell(0, 3);  // leaving the editor
-        pump(200);
+        dockej([&] { return K.Nahled->pocetKresleni() > pred; });
         EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("NOVA"));
         EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
         EXPECT_GT(K.Nahled->pocetKresleni(), pred);
