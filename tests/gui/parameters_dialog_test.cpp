@@ -204,16 +204,15 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_TRUE(ed->isVisible());
         ed->setText(QStringLiteral("NOVA"));
         g->setCurrentCell(0, 3);  // leaving the editor
-        dockej([&] { return K.Nahled->pocetKresleni() > pred; });
         EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("NOVA"));
         EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
-        EXPECT_GT(K.Nahled->pocetKresleni(), pred);
         // A spin value beyond its range reaches the row as typed.
         auto* uhel = najdi<TFloatSpinEdit>(d, "EditorTakty3");
+        EXPECT_TRUE(uhel->isVisible());
         uhel->setText(QStringLiteral("120"));
         g->setCurrentCell(1, 9);
-        pump(50);
         EXPECT_EQ(d->radky()[0].Uhel, 120.0f);
+        EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() > pred; }));
 
         K.Pager->setCurrentIndex(2);
         pump(100);
