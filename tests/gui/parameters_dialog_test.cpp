@@ -2,7 +2,9 @@
 // MICROPLUS II scan with its PD file opened by the open road, the dialogs opened by their
 // commands, driven as a user would, and the data set checked afterwards.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -173,6 +175,24 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         najdi<QLineEdit>(d, "ED114")->setText(QStringLiteral("30"));
         EXPECT_TRUE(K.Pouzit->isEnabled());
         EXPECT_EQ(najdi<QLineEdit>(d, "ED115")->text(), QStringLiteral("10"));
+
+        // The two axes always show as different view axes.
+        najdi<QRadioButton>(d, "RB121")->setChecked(true);  // slow axis "Osu X"
+        EXPECT_TRUE(najdi<QRadioButton>(d, "RB112")->isChecked());  // the fast one moves to "Osu Y"
+        // Simultaneous motion: the helix pair opens; unticking zeroes both pairs.
+        auto* dveOsy = najdi<QCheckBox>(d, "DveOsy");
+        dveOsy->setChecked(true);
+        EXPECT_TRUE(najdi<QRadioButton>(d, "Sroubovice")->isChecked());
+        EXPECT_TRUE(najdi<QLineEdit>(d, "Stoupani")->isEnabled());
+        EXPECT_FALSE(najdi<QLineEdit>(d, "DrahaMerici")->isEnabled());
+        najdi<QLineEdit>(d, "Stoupani")->setText(QStringLiteral("12"));
+        najdi<QRadioButton>(d, "Deska")->setChecked(true);
+        EXPECT_FALSE(najdi<QLineEdit>(d, "Stoupani")->isEnabled());
+        EXPECT_EQ(najdi<QLineEdit>(d, "Stoupani")->text(), QStringLiteral("12"));  // the text stays
+        dveOsy->setChecked(false);
+        EXPECT_EQ(najdi<QLineEdit>(d, "Stoupani")->text(), QStringLiteral("0"));
+        EXPECT_FALSE(najdi<QRadioButton>(d, "Deska")->isChecked());
+        EXPECT_FALSE(najdi<QRadioButton>(d, "Deska")->isEnabled());
 
         K.Pager->setCurrentIndex(1);
         pump(300);
