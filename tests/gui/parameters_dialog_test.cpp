@@ -28,6 +28,7 @@
 #include "parameters/ParametryForm.h"
 #include "parameters/ParametryFormNahled.h"
 #include "mp2_builder.h"
+#include "example_pd_files.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
@@ -339,6 +340,55 @@ TEST_F(ParametryGui, PdParametersWithFewerTaktsWarn) {
     EXPECT_TRUE(odpovidac_.videno[0].startsWith(QStringLiteral("Upozornění: ")));
     EXPECT_TRUE(odpovidac_.videno[0].contains(QStringLiteral("<B>větší</B>")));
     EXPECT_EQ(aktualniVM().Offset4.VM_Num_Channels, 4);  // "Storno" stores nothing
+}
+
+TEST_F(ParametryGui, MicroplusOneManipulatorAxes) {
+    // The MICROPLUS I example scan with its PD file, in a folder of its own.
+    const QString slozka = cesta(QStringLiteral("mp1"));
+    ASSERT_TRUE(fx::writeExampleScans(slozka));
+    ASSERT_TRUE(fx::writeExamplePdFiles(slozka));
+    otevri(QDir(slozka).filePath(QString::fromLatin1(fx::kExampleScanMP1)));
+    ASSERT_EQ(aktualniVM().Offset0.Version, 1);
+    vDialogu<TFormParametry>([] { prikaz(32); }, [](TFormParametry* d) {
+        auto rb = [&](const char* j) { return najdi<QRadioButton>(d, j); };
+        auto ed = [&](const char* j) { return najdi<QLineEdit>(d, j); };
+        ASSERT_TRUE(rb("RB113")->isVisible());
+        // Fast axis on manipulator axis 1 puts the slow one on 2 at the latest; each panel
+        // shows the three edits of its own axis.
+        rb("RB113")->setChecked(true);
+        EXPECT_TRUE(rb("RB124")->isChecked());
+        EXPECT_TRUE(ed("ED211")->isVisible());
+        EXPECT_FALSE(ed("ED214")->isVisible());
+        EXPECT_TRUE(ed("ED224")->isVisible());
+        // Axis 1 on the slow axis moves the fast axis to axis 2 and shows its edits.
+        rb("RB123")->setChecked(true);
+        EXPECT_TRUE(rb("RB114")->isChecked());
+        EXPECT_TRUE(ed("ED214")->isVisible());
+        EXPECT_FALSE(ed("ED211")->isVisible());
+        EXPECT_TRUE(ed("ED221")->isVisible());
+        // Axis 3 pairs with axis 4.
+        rb("RB115")->setChecked(true);
+        rb("RB125")->setChecked(true);
+        EXPECT_TRUE(rb("RB116")->isChecked());
+        // "Měřítko:" of axis 4 edited in the slow panel reaches the fast panel's copy
+        // when the edit is left.
+        rb("RB126")->setChecked(true);
+        EXPECT_TRUE(rb("RB115")->isChecked());
+        QLineEdit* pomala = ed("ED2210");
+        ASSERT_TRUE(pomala->isVisible());
+        pomala->setFocus();
+        dockej([&] { return pomala->hasFocus(); });
+        pomala->setText(QStringLiteral("77"));
+        ed("ED111")->setFocus();
+        dockej([&] { return ed("ED2110")->text() == QStringLiteral("77"); });
+        EXPECT_EQ(ed("ED2110")->text(), QStringLiteral("77"));
+        najdi<QPushButton>(d, "OK")->click();
+    });
+    CekejNaPocitejData();
+    const VM_Header_Rec& h = aktualniVM().Offset4;
+    EXPECT_EQ(h.Fast_axes, 2);
+    EXPECT_EQ(h.Slow_axes, 3);
+    EXPECT_EQ(h.Scaling_factor[3], 77);
 }
 
 TEST_F(ParametryGui, ABadFieldIsRefusedAndApplyWaitsForARun) {
