@@ -353,7 +353,7 @@ TEST_F(ParametryGui, MicroplusOneManipulatorAxes) {
         auto rb = [&](const char* j) { return najdi<QRadioButton>(d, j); };
         auto ed = [&](const char* j) { return najdi<QLineEdit>(d, j); };
         ASSERT_TRUE(rb("RB113")->isVisible());
-        // Fast axis on manipulator axis 1 puts the slow one on 2 at the latest; each panel
+        // Fast axis on manipulator axis 1: the slow axis is then on axis 2, and each panel
         // shows the three edits of its own axis.
         rb("RB113")->setChecked(true);
         EXPECT_TRUE(rb("RB124")->isChecked());
