@@ -1,9 +1,13 @@
 #include "gui/Podsystemy.h"
 
+#include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
+#include "parameters/TvorbaSouboruVPPDPripoj.h"
 
 // One line per subsystem: its own connect routine, declared in its folder.
 
 void PripojPodsystemy() {
+    PripojCteniMP();
     PripojParametry();
+    PripojTvorbuVPPD();
 }
