@@ -1,6 +1,7 @@
 #include "gui/Podsystemy.h"
 
 #include "parameters/PripojCteniMP.h"
+#include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 #include "viewtools/PripojNastroje.h"
 
@@ -9,5 +10,6 @@
 void PripojPodsystemy() {
     PripojNastroje();
     PripojCteniMP();
+    PripojParametry();
     PripojTvorbuVPPD();
 }
