@@ -1,5 +1,6 @@
 #include "gui/Podsystemy.h"
 
+#include "geometry/PripojGeometrii.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -12,4 +13,5 @@ void PripojPodsystemy() {
     PripojCteniMP();
     PripojParametry();
     PripojTvorbuVPPD();
+    PripojGeometrii();
 }
