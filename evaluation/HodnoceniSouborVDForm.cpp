@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "NahledVD.h"
 #include "mainwindow/Form1Unit.h"
@@ -105,6 +106,16 @@ QString slozka(const QFileInfo& fi) {
     QString s = QDir::toNativeSeparators(fi.absolutePath());
     if (!s.endsWith(QDir::separator())) s += QDir::separator();
     return s;
+}
+
+// A number typed into a value edit, with a decimal comma or point; anything else is
+// refused with a message.
+QVariant cisloZTextu(const QString& t) {
+    bool ok = false;
+    const double v = QString(t).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && std::isfinite(v)) return v;
+    ui().message(MessageKind::Warning, QString(), QStringLiteral("„%1“ není platné číslo.").arg(t));
+    return QVariant();
 }
 
 bool smiPrepsat(const QString& cesta) {
@@ -313,6 +324,7 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         e->setGeometry(x, y, w, 22);
         e->setFont(regular);
         e->setEnabled(false);
+        if (poleVD(pole).druh != DruhPole::Text) e->prevod = [](const QString& t) { return cisloZTextu(t); };
         edity_.push_back(e);
     };
     const int identita[] = {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer};
@@ -637,6 +649,8 @@ void TFormHodnoceniSouborVD::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The preview points into the results record released here.
+    nahled_->nastav(ObrazNahledu{}, 1);
     PVD_Data.clear();
     Hodnoceni.JeEditVD = false;
     JeForm[JeFormOkno::TFormHodnoceniSouborVD] = false;

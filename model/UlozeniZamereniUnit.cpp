@@ -194,6 +194,12 @@ std::optional<VysledekUlozeni> UlozZamereni() {
     if (takt < 0 || size_t(takt) >= vm.Offset8->Peak_Channels.size()) return std::nullopt;
     if (SOUB_VD.CeleJmeno.isEmpty()) return std::nullopt;
     const bool zmrazeny = jeZmrazenyBod();
+    // The recomputation rebuilds the takt's point arrays: the image waits until it is done.
+    if (zmrazeny && !vm.Offset8->Peak_Channels[size_t(takt)].Spoctena_Data) {
+        ui().message(MessageKind::Warning, QString(),
+                     QStringLiteral("Takt se právě přepočítává. Zaměření uložte po dokončení výpočtu."));
+        return std::nullopt;
+    }
     if (!zmrazeny && !ui().question(QString(), QStringLiteral("Jste si jistý, že tento takt je bez indikací? ")))
         return std::nullopt;
 

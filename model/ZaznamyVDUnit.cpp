@@ -1,6 +1,7 @@
 #include "ZaznamyVDUnit.h"
 
 #include <QList>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,7 +49,14 @@ const std::array<PoleZaznamuVD, kPoliZaznamu> kPole = {{
     {"CH_Note", DruhPole::Text, 1000},
 }};
 
-QVariant cislo(float f) { return QVariant(double(f)); }
+// The number fields of an indication and the row fields that hold them.
+const std::pair<int, float Indik_Chanel_VD_Rec::*> kCislaIndikace[] = {
+    {VD_Ax, &Indik_Chanel_VD_Rec::Ax}, {VD_Ay, &Indik_Chanel_VD_Rec::Ay}, {VD_Az, &Indik_Chanel_VD_Rec::Az},
+    {VD_Ap, &Indik_Chanel_VD_Rec::Ap}, {VD_An, &Indik_Chanel_VD_Rec::Ad}, {VD_Dn, &Indik_Chanel_VD_Rec::Dn},
+    {VD_dx, &Indik_Chanel_VD_Rec::dx}, {VD_dy, &Indik_Chanel_VD_Rec::dy}, {VD_dz, &Indik_Chanel_VD_Rec::dz},
+    {VD_X1, &Indik_Chanel_VD_Rec::x1}, {VD_X2, &Indik_Chanel_VD_Rec::x2}, {VD_Y1, &Indik_Chanel_VD_Rec::y1},
+    {VD_Y2, &Indik_Chanel_VD_Rec::y2}, {VD_Z1, &Indik_Chanel_VD_Rec::z1}, {VD_Z2, &Indik_Chanel_VD_Rec::z2},
+};
 
 void polePrvnihoRadkuSkenu(ZaznamVD& z, const ListOfScan_Rec& s) {
     z[VD_Sken] = s.Scan;
@@ -83,22 +91,8 @@ uint16_t pocet16(size_t n, const char* co) {
 
 Indik_Chanel_VD_Rec indikaceZRadku(const ZaznamVD& z) {
     Indik_Chanel_VD_Rec a;
-    a.Ax = naFloat(z[VD_Ax]);
-    a.Ay = naFloat(z[VD_Ay]);
-    a.Az = naFloat(z[VD_Az]);
-    a.Ap = naFloat(z[VD_Ap]);
-    a.Ad = naFloat(z[VD_An]);
-    a.Dn = naFloat(z[VD_Dn]);
-    a.dx = naFloat(z[VD_dx]);
-    a.dy = naFloat(z[VD_dy]);
-    a.dz = naFloat(z[VD_dz]);
+    for (const auto& [pole, clen] : kCislaIndikace) a.*clen = naFloat(z[size_t(pole)]);
     a.Note = z[VD_Poznamka].toString();
-    a.x1 = naFloat(z[VD_X1]);
-    a.x2 = naFloat(z[VD_X2]);
-    a.y1 = naFloat(z[VD_Y1]);
-    a.y2 = naFloat(z[VD_Y2]);
-    a.z1 = naFloat(z[VD_Z1]);
-    a.z2 = naFloat(z[VD_Z2]);
     a.Image = z[VD_IMAGE_JE].toBool();
     a.Data_Image = uint16_t(std::clamp(z[VD_IMAGE_DA].toInt(), 0, 65535));
     return a;
@@ -176,24 +170,10 @@ std::vector<ZaznamVD> naplnZaznamyVD(const PVDRecord& v) {
                             polePrvnihoRadkuTaktu(z, t);
                             z[VD_PoznamkaTaktu] = t.CH_Note;
                         }
-                        z[VD_Ax] = cislo(a.Ax);
-                        z[VD_Ay] = cislo(a.Ay);
-                        z[VD_Az] = cislo(a.Az);
-                        z[VD_Ap] = cislo(a.Ap);
-                        z[VD_An] = cislo(a.Ad);
-                        z[VD_Dn] = cislo(a.Dn);
-                        z[VD_dx] = cislo(a.dx);
-                        z[VD_dy] = cislo(a.dy);
-                        z[VD_dz] = cislo(a.dz);
+                        for (const auto& [pole, clen] : kCislaIndikace) z[size_t(pole)] = double(a.*clen);
                         z[VD_Poznamka] = a.Note;
                         z[VD_IMAGE_JE] = a.Image;
                         z[VD_IMAGE_DA] = int(a.Data_Image);
-                        z[VD_X1] = cislo(a.x1);
-                        z[VD_X2] = cislo(a.x2);
-                        z[VD_Y1] = cislo(a.y1);
-                        z[VD_Y2] = cislo(a.y2);
-                        z[VD_Z1] = cislo(a.z1);
-                        z[VD_Z2] = cislo(a.z2);
                         poleIdentity(z, s, t);
                         z[VD_P_Stav] = kStavHodnoceno;
                         out.push_back(std::move(z));

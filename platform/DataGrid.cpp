@@ -224,7 +224,13 @@ void TDBEdit::obnov() {
 void TDBEdit::uloz() {
     if (!isModified() || t_->RecordCount() == 0) return;
     setModified(false);
-    t_->nastavHodnotu(pole_, prevod ? prevod(text()) : QVariant(text()));
+    const QVariant v = prevod ? prevod(text()) : QVariant(text());
+    // A text the field cannot take: the value stays, the edit shows it again.
+    if (!v.isValid()) {
+        obnov();
+        return;
+    }
+    t_->nastavHodnotu(pole_, v);
 }
 
 // ------------------------------------------------------------------ TDBMemo

@@ -107,7 +107,8 @@ class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
     TDBEdit(TRecordTable* t, int pole, QWidget* parent = nullptr);
-    // Text to value when stored; by default the text itself.
+    // Text to value when stored; by default the text itself. An invalid result keeps
+    // the field's value.
     std::function<QVariant(const QString&)> prevod;
     int pole() const { return pole_; }
 

@@ -326,6 +326,28 @@ TEST_F(EvaluationWindow, NoteTypedIsSavedAndClosingAsks) {
     EXPECT_FALSE(Hodnoceni.JeEditVD);
 }
 
+TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(4);
+    w->odemkniHodnoty(true);
+    TDBEdit* ax = w->edit(VD_Ax);
+    ax->setText(QStringLiteral("12,5"));
+    ax->setModified(true);
+    w->table()->Post();
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    EXPECT_TRUE(w->zmeneno());
+    // Shown as whole millimetres, half to even.
+    EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    ax->setText(QStringLiteral("abc"));
+    ax->setModified(true);
+    w->table()->Post();
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+}
+
 QRgb pixelZdola(const QImage& img, int x, int yZdola) { return img.pixel(x, img.height() - 1 - yZdola) & 0xFFFFFF; }
 
 bool cervenaKolem(const QImage& img, int x, int yZdola) {
@@ -436,7 +458,7 @@ protected:
         vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
         vm.Offset8->Data = true;
         vm.Offset8->Peak_Channels.resize(2);
-        vm.Offset8->Peak_Channels[0].Ma_Data = true;
+        vm.Offset8->Peak_Channels[0].Ma_Data = vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
         vm.Offset1.Channel_Show = 0;
         SPUB_OBEC.CeleCesta = dir_.path() + QLatin1Char('/');
         SPUB_OBEC.CeleJmeno = QStringLiteral("Vysledky.OTP");

@@ -142,7 +142,7 @@ fx::otp::File vysledek() {
 
 Peak_Channels_rec taktSBody() {
     Peak_Channels_rec t;
-    t.Ma_Data = true;
+    t.Ma_Data = t.Spoctena_Data = true;
     t.RE_Position = {{15, 30, 40}, {23, 30, 40}, {23.5, 30, 40}, {15, 30, 40}, {100, 100, 100}};
     t.RE_Amplitude = {73, 50, 50, 30, 80};
     t.NON_Oblasti = 2;
@@ -320,6 +320,14 @@ TEST_F(StoreIndication, MissingScanWarnsAndWritesNothing) {
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
     EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("S9")));
+    EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
+}
+
+TEST_F(StoreIndication, TaktUnderRecomputationIsNotStored) {
+    aktualniVM().Offset8->Peak_Channels[1].Spoctena_Data = false;
+    EXPECT_FALSE(UlozZamereni());
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
 }
 
