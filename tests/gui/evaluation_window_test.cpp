@@ -87,6 +87,8 @@ fx::otp::File soubor() {
     fx::otp::Image im;
     im.points.push_back({0, 1, 0, 20, 5, 40});
     im.points.push_back({0, 1, 0, 40, 15, 50});
+    // Deeper than 100 mm below the box: not drawn in C.
+    im.points.push_back({0, 1, 0, 45, 18, 300});
     f.images.push_back(im);
     return f;
 }
@@ -393,6 +395,9 @@ TEST_F(EvaluationWindow, PreviewInThreeProjections) {
         img.save(vystup(QStringLiteral("evaluation_preview_%1.png").arg(QString::fromLatin1(p.jmeno))));
         EXPECT_EQ(pixelZdola(img, p.bodX, p.bodY), 0x00FF00u) << p.jmeno;
         EXPECT_TRUE(cervenaKolem(img, p.krizX + 12, p.krizY)) << p.jmeno;
+        if (p.tlacitko == 0) {
+            EXPECT_EQ(pixelZdola(img, 224, 42), 0xFFFFFFu);  // (45, 18) at depth 300
+        }
     }
     // "JPG" only redraws.
     QTest::mouseClick(w->tlacitkoNahledu(3), Qt::LeftButton);
