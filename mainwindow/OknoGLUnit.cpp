@@ -221,7 +221,7 @@ void VytvorPanelGL() {
         for (size_t i = 0; i < 2; ++i)
             if (QWidget* p = K.PL_Panel_NeGL_HL[i]) {
                 p->setParent(g_plocha);
-                if (i == 1) delete p->layout();
+                delete p->layout();
             }
     }
     const size_t n = Stav_VM.Aktualni_VM;
