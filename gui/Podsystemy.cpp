@@ -2,6 +2,7 @@
 
 #include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
+#include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 #include "viewtools/PripojNastroje.h"
 
@@ -10,6 +11,7 @@
 void PripojPodsystemy() {
     PripojNastroje();
     PripojCteniMP();
+    PripojParametry();
     PripojTvorbuVPPD();
     PripojHodnoceni();
 }

@@ -28,10 +28,10 @@
 #include "RozvrzeniUnit.h"
 #include "SluzbyUnit.h"
 #include "TaktyUnit.h"
-#include "platform/GlPismo.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "platform/GlyphFontGL.h"
 
 std::array<PostranniPanel, 9> PostranniPanely;
 
@@ -40,7 +40,13 @@ namespace {
 uint64_t g_prekresleni = 0;
 QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
 
-uint32_t vytvorFont() { return vytvorGlPismo(12); }
+// The label font: bold 12 px, characters 32..127.
+uint32_t vytvorFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    return vytvorGlyphyGL(f, 32, 96);
+}
 
 Window_Data_Rec* pohledDat() { return VM_Data.empty() ? nullptr : &aktualniVM().Offset1; }
 
