@@ -11,6 +11,7 @@
 #include "CteNastaveniUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "VelikostiBoduUnit.h"
 #include "errors.h"
 #include "numeric.h"
 #include "ui_callbacks.h"
@@ -30,6 +31,16 @@ bool g_bezi = false;
 std::optional<PozadavekVypoctu> g_fronta;
 std::atomic<bool> g_zastav{false};
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+void predej(const void* kde) { __tsan_release(const_cast<void*>(kde)); }
+void prevezmi(const void* kde) { __tsan_acquire(const_cast<void*>(kde)); }
+#else
+void predej(const void*) {}
+void prevezmi(const void*) {}
+#endif
+
 bool naHlavnimVlakne() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
@@ -42,6 +53,7 @@ void slouc(PozadavekVypoctu& a, const PozadavekVypoctu& b) {
     a.flags.Oblasti |= b.flags.Oblasti;
     if (a.vsechnyTakty || b.vsechnyTakty || a.takt != b.takt) a.vsechnyTakty = true;
     a.nastavPocatek = a.nastavPocatek || b.nastavPocatek;
+    a.zoomH = b.zoomH;  // the latest view
 }
 
 void uklidVlakno() {
@@ -86,7 +98,18 @@ void FrontaDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
+    // The hand-over both ways goes through Qt's event queue and its semaphore, which the
+    // thread checker cannot see: say where the two threads meet.
+    predej(&f);
+    QMetaObject::invokeMethod(
+        app,
+        [&f] {
+            prevezmi(&f);
+            f();
+            predej(&f);
+        },
+        Qt::BlockingQueuedConnection);
+    prevezmi(&f);
 }
 
 void setPocitejDispatcher(PocitejDispatcher* d) { g_dispatcher = d ? d : &g_primy; }
@@ -104,10 +127,17 @@ void PocitejReports::taktDone(int takt) {
     VM_Rec& vm = aktualniVM();
     if (!vm.Offset8 || takt < 0 || size_t(takt) >= vm.Offset8->Peak_Channels.size()) return;
     vm.Offset8->Peak_Channels[size_t(takt)].Spoctena_Data = true;
-    if (vm.Offset1.Channel_Show == takt) ObnovPohledPoVypoctu(vm, takt);
+    if (vm.Offset1.Channel_Show == takt) {
+        ObnovPohledPoVypoctu(vm, takt);
+        spoctiVelikostiBodu(vm);
+    }
 }
 
-void PocitejReports::end(const QString& zprava) { (void)zprava; }
+void PocitejReports::end(const QString& zprava) {
+    (void)zprava;
+    if (VM_Data.empty()) return;
+    spoctiVelikostiBodu(aktualniVM());
+}
 
 void ObnovPohledPoVypoctu(VM_Rec& vm, int takt) {
     Window_Data_Rec& w = vm.Offset1;
@@ -232,7 +262,7 @@ void TPocitejThreadClass::Execute(const PozadavekVypoctu& p) {
         const uint16_t mpVersion = SOUB_MP.MP_Version;
         for (int k = prvni; k <= posledni; ++k) {
             if (g_zastav) break;
-            if (!pocitejTakt(vm, k, p.flags, mpVersion, problemy, &g_zastav)) break;
+            if (!pocitejTakt(vm, k, p.flags, mpVersion, p.zoomH, problemy, &g_zastav)) break;
             FZ_Vypocet = true;
             FZ_Typ_Vypocet = 0;
             FZ_Takt = k;
@@ -282,6 +312,7 @@ void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek) {
     p.vsechnyTakty = C_ALL_Takt;
     p.takt = C_Takt;
     p.nastavPocatek = C_Nastav_Pocatek;
+    p.zoomH = vm.Offset1.ZoomH;
 
     {
         std::lock_guard<std::mutex> l(g_mutex);

@@ -22,10 +22,12 @@ public:
     virtual ~PocitejReports() = default;
     // Start: the requested takts are no longer drawable.
     virtual void start(bool vsechnyTakty, int takt);
-    // Takt done: the takt is drawable again; the shown takt gets its view reset.
+    // Takt done: the takt is drawable again; the shown takt gets its view reset and its
+    // point sizes and moving counts for the zoom that reset leaves.
     virtual void taktDone(int takt);
-    // End (also after a failure). `zprava` is what went wrong, empty when nothing did;
-    // the thread shows it after this call.
+    // End (also after a failure): the shown takt's sizes are redone for the zoom in force
+    // (the run sized its points for the zoom of its request). `zprava` is what went
+    // wrong, empty when nothing did; the thread shows it after this call.
     virtual void end(const QString& zprava);
 };
 // The reports in force (the default until the program installs its own, not owned).
@@ -60,6 +62,9 @@ struct PozadavekVypoctu {
     bool vsechnyTakty = true;
     int takt = 0;
     bool nastavPocatek = false;
+    // The zoom the run sizes its points for, copied when the request is made: the view
+    // keeps zooming on the main thread while the worker runs.
+    float zoomH = 1.0f;
 };
 
 class TPocitejThreadClass : public QThread {
