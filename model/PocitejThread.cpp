@@ -1,8 +1,9 @@
 #include "PocitejThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,7 @@ bool g_bezi = false;
 std::optional<PozadavekVypoctu> g_fronta;
 std::atomic<bool> g_zastav{false};
 
+// Where two threads meet through Qt's event queue, which the thread checker cannot see.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
@@ -92,24 +94,68 @@ void PrimyDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
     f();
 }
 
+namespace {
+
+// A report for the main thread, and how its worker learns that it has run.
+struct CekaniNaHlaseni {
+    std::mutex m;
+    std::condition_variable cv;
+    bool hotovo = false;
+};
+QEvent::Type typUdalostiHlaseni() {
+    static const QEvent::Type t = QEvent::Type(QEvent::registerEventType());
+    return t;
+}
+struct UdalostHlaseni : QEvent {
+    UdalostHlaseni(const std::function<void()>* f, CekaniNaHlaseni* c) : QEvent(typUdalostiHlaseni()), f(f), c(c) {}
+    const std::function<void()>* f;
+    CekaniNaHlaseni* c;
+};
+
+class PrijemceHlaseni : public QObject {
+public:
+    bool event(QEvent* e) override {
+        // The event crossed over through Qt's queue, which the thread checker cannot see:
+        // take over what the worker wrote before it posted the event, before reading it.
+        prevezmi(e);
+        if (e->type() != typUdalostiHlaseni()) return QObject::event(e);
+        auto* u = static_cast<UdalostHlaseni*>(e);
+        // The worker goes on however the call ends.
+        struct Hotovo {
+            CekaniNaHlaseni* c;
+            ~Hotovo() {
+                {
+                    std::lock_guard<std::mutex> l(c->m);
+                    c->hotovo = true;
+                }
+                c->cv.notify_one();
+            }
+        } hotovo{u->c};
+        (*u->f)();
+        return true;
+    }
+};
+
+}  // namespace
+
+FrontaDispatcher::FrontaDispatcher() : prijemce_(std::make_unique<PrijemceHlaseni>()) {
+    if (QCoreApplication* app = QCoreApplication::instance()) prijemce_->moveToThread(app->thread());
+}
+
+FrontaDispatcher::~FrontaDispatcher() = default;
+
 void FrontaDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (!QCoreApplication::instance() || QThread::currentThread() == prijemce_->thread()) {
         f();
         return;
     }
-    // The hand-over both ways goes through Qt's event queue and its semaphore, which the
-    // thread checker cannot see: say where the two threads meet.
-    predej(&f);
-    QMetaObject::invokeMethod(
-        app,
-        [&f] {
-            prevezmi(&f);
-            f();
-            predej(&f);
-        },
-        Qt::BlockingQueuedConnection);
-    prevezmi(&f);
+    CekaniNaHlaseni c;
+    auto* u = new UdalostHlaseni(&f, &c);
+    // Everything the worker wrote so far goes over with the event.
+    predej(u);
+    QCoreApplication::postEvent(prijemce_.get(), u);
+    std::unique_lock<std::mutex> l(c.m);
+    c.cv.wait(l, [&c] { return c.hotovo; });
 }
 
 void setPocitejDispatcher(PocitejDispatcher* d) { g_dispatcher = d ? d : &g_primy; }

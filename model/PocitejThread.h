@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "PocitejDataUnit.h"
 
@@ -45,10 +46,17 @@ class PrimyDispatcher : public PocitejDispatcher {
 public:
     void naHlavnimVlakne(const std::function<void()>& f) override;
 };
-// With a running Qt event loop: a blocking queued call into the application's thread.
+// With a running Qt event loop: the call goes to the application's thread as an event,
+// and the worker waits until it has run (a blocking queued call whose hand-over both
+// ways the thread checker can follow). Create it on the main thread.
 class FrontaDispatcher : public PocitejDispatcher {
 public:
+    FrontaDispatcher();
+    ~FrontaDispatcher() override;
     void naHlavnimVlakne(const std::function<void()>& f) override;
+
+private:
+    std::unique_ptr<QObject> prijemce_;  // lives on the main thread, runs the calls
 };
 void setPocitejDispatcher(PocitejDispatcher* d);  // nullptr restores the headless one
 
