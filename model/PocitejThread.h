@@ -59,6 +59,8 @@ private:
     std::unique_ptr<QObject> prijemce_;  // lives on the main thread, runs the calls
 };
 void setPocitejDispatcher(PocitejDispatcher* d);  // nullptr restores the headless one
+// The dispatcher in force; the locating worker reports through it too.
+PocitejDispatcher& pocitejDispatcher();
 
 // The view reset of the takt-done report for the shown takt: view ranges by the layout
 // of the settings, and the range of the measuring tool of the hidden axis.
