@@ -4,66 +4,21 @@
 // test shows any access the worker shares with the zoom steps.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include "mainwindow/Form1Unit.h"
-#include "mainwindow/GuiUi.h"
+#include "large_scan_support.h"
 #include "mainwindow/NavigaceUnit.h"
-#include "mainwindow/OtevreniUnit.h"
-#include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
-#include "model/PocitejThread.h"
-#include "model/TypyUnit.h"
-#include "mp2_builder.h"
+#include "open_road_test_support.h"
 
-namespace {
-
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-}  // namespace
+using gui_test::pump;
 
 TEST(RecomputeZoom, KeyZoomDuringTheRunLeavesTheShownTaktSizedForTheZoomInForce) {
-    QTemporaryDir prog, data;
-    ASSERT_TRUE(prog.isValid() && data.isValid());
-    QDir::setCurrent(prog.path());
     // 4 takts of 40 rasters x 2500 peaks: 100000 peaks, a run of many zoom steps.
     fx::mp2::SyntheticSpec spec;
     spec.numTakts = 4;
     spec.rasters = 40;
     spec.peaksPerRaster = 2500;
-    const QString scan = QDir(data.path()).filePath(QStringLiteral("AB1234C.scn"));
-    ASSERT_GT(fx::mp2::writeSynthetic(scan, spec), 0);
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write(QByteArray("\xB5\x2B\x49\x49", 4));
-    }
-
-    GuiUi gui;
-    setUi(&gui);
-    auto* okno = new TForm1;
-    okno->show();
-    for (int i = 0; i < 200 && !okno->shown(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    // The PD choice: go on without a PD file; any other window is closed.
-    QTimer odpovedi;
-    QObject::connect(&odpovedi, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-    });
-    odpovedi.start(20);
-
-    rozdelJmeno(scan);
-    OtevritMPVM();
-    vyprazdniObec();
+    gui_test::VelkySken s(spec);
+    ASSERT_TRUE(s.otevreno);
     ASSERT_TRUE(PocitejDataBezi()) << "the scan's recomputation should still run";
     int kroky = 0;
     // Zoom out by the key ('2', speed 1: 0.01 mm/px) while the worker runs.
@@ -89,8 +44,4 @@ TEST(RecomputeZoom, KeyZoomDuringTheRunLeavesTheShownTaktSizedForTheZoomInForce)
     size_t jine = 0;
     for (float v : t.VE_Bodu) jine += v != ocekavana;
     EXPECT_EQ(jine, 0u) << "zoom " << vm.Offset1.ZoomH << ", expected " << ocekavana << ", first " << t.VE_Bodu[0];
-
-    okno->close();
-    delete okno;
-    setUi(nullptr);
 }
