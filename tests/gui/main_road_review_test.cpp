@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <functional>
 
+#include "example_pd_files.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/VyberPDForm.h"
 #include "mp1_builder.h"
@@ -134,8 +136,13 @@ TEST_F(MainRoadReview, ZoomReadoutIsSkyBlueAndBoldForATaktWithData) {
 }
 
 TEST(PdChoiceLayout, ListsFillTheRoomAboveTheButtons) {
-    // The launcher's size on a 1280 x 1024 screen: 35 % x 40 %.
-    SPUB_OBEC.CeleCesta.clear();
+    // The launcher's size on a 1280 x 1024 screen: 35 % x 40 %; the parameter files of
+    // scan 1234, orientation C, in the folder.
+    QTemporaryDir slozka;
+    ASSERT_TRUE(fx::writeExamplePdFiles(slozka.path(), QStringLiteral("AB1234C.scn")));
+    SPUB_OBEC.CeleCesta = slozka.path() + QLatin1Char('/');
+    SPUB_OBEC.CeleJmeno = QStringLiteral("PD1234.C");
+    SPUB_OBEC.CeleSken = QStringLiteral("1234.C");
     auto* d = new TFormVyberPD;
     d->setFixedSize(448, 410);
     d->show();
@@ -153,9 +160,15 @@ TEST(PdChoiceLayout, ListsFillTheRoomAboveTheButtons) {
         EXPECT_LT(g.bottom(), d->Tlacitka[0]->y()) << i;
     }
     EXPECT_EQ(d->Tlacitka[0]->y(), 271);  // round(0.66 x 410) = round(270.6)
+    // The preselection shows as the lists' chosen items.
+    EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD1234.C"));
+    EXPECT_EQ(d->Seznamy[1]->currentText(), QStringLiteral("PD1234_C.xml"));
+    EXPECT_EQ(d->Seznamy[2]->currentText(), QStringLiteral("1234.C"));
+    EXPECT_TRUE(d->Tlacitka[0]->isEnabled() && d->Tlacitka[1]->isEnabled());
     d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/main_road_pd_choice.png"));
     d->close();
     QApplication::processEvents();
+    SPUB_OBEC = SPUB_OBEC_Rec{};
 }
 
 TEST(PdChoiceLayout, ListsKeepNoChoiceWhenTheyTakeTheFocus) {
