@@ -41,6 +41,8 @@ public:
 
 private:
     void tik() {
+        // A window shown again (a reused dialog) is a new question.
+        if (posledni_ && !posledni_->isVisible()) posledni_ = nullptr;
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || w == posledni_) return;
         posledni_ = w;
@@ -113,6 +115,38 @@ TEST_F(MainRoadReview, OpenDialogHandsOverTheNamedFileEveryTime) {
     // Dialog, "Nesprávný typ souboru", dialog, PD choice: no second refusal.
     EXPECT_EQ(odpovedi_.videno, (QStringList{"QFileDialog", "TMessageDialog", "QFileDialog", "TFormVyberPD"}))
         << odpovedi_.videno.join(' ').toStdString();
+}
+
+// The PD choice's own dialog for a file by hand, used twice from different folders.
+TEST_F(MainRoadReview, PdChoiceByHandTakesTheNamedFileEveryTime) {
+    // Two folders, each with the parameter files of its own scan.
+    QDir(data_.path()).mkdir(QStringLiteral("a"));
+    QDir(data_.path()).mkdir(QStringLiteral("b"));
+    ASSERT_TRUE(fx::writeExamplePdFiles(cesta(QStringLiteral("a")), QStringLiteral("XY0001A.scn")));
+    ASSERT_TRUE(fx::writeExamplePdFiles(cesta(QStringLiteral("b")), QStringLiteral("AB1234C.scn")));
+    ASSERT_FALSE(VM_Data.empty());  // the slot start-up makes
+    SPUB_OBEC = SPUB_OBEC_Rec{};
+    auto* d = new TFormVyberPD(okno_);
+    d->show();
+    pump(50);
+    auto rucne = [&](const QString& soubor) {
+        odpovedi_.pak([soubor](QWidget* w) {
+            auto* f = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(f, nullptr) << w->metaObject()->className();
+            f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(soubor);
+            static_cast<QDialog*>(f)->accept();
+        });
+        d->Tlacitka[2]->click();
+        pump(50);
+    };
+    rucne(cesta(QStringLiteral("a/PD0001.A")));
+    EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD0001.A"));
+    rucne(cesta(QStringLiteral("b/PD1234.C")));
+    EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD1234.C"));
+    EXPECT_TRUE(d->Popisky[1]->text().endsWith(QStringLiteral("/b/"))) << d->Popisky[1]->text().toStdString();
+    d->close();
+    pump(20);
+    SPUB_OBEC = SPUB_OBEC_Rec{};
 }
 
 TEST_F(MainRoadReview, ZoomReadoutIsSkyBlueAndBoldForATaktWithData) {
