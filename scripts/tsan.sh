@@ -4,6 +4,7 @@
 # tests/tsan.supp (accesses inside the system's libraries only) fails its test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/ccache.sh
 # The same options for the build's own tools (the icon painter draws with Qt's threads).
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 ignore_noninstrumented_modules=1 exitcode=66 second_deadlock_stack=1 report_signal_unsafe=0 history_size=4"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIDOMETR_TSAN=ON -DVIDOMETR_BENCH=OFF \
