@@ -46,8 +46,6 @@ void VytvorTabulkyUrovni();
 
 // Marker sizes and moving counts for the zoom; the point sizes of the shown takt.
 void spoctiVelikostiBodu(VM_Rec& vm);
-// The moving counts of one takt by the zoom (the settings' thinning values).
-void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH);
 
 // The view commands "100% Zoom" and "Začátek skenu" on the view state (false: not applicable).
 bool zoom100(VM_Rec& vm, int typ);

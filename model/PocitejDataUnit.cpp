@@ -853,6 +853,12 @@ void spoctiPohyb(Peak_Channels_rec& tk, float zoomH) {
     }
 }
 
+void PouzijNastaveniRedukce(VM_Rec& vm) {
+    if (!vm.Offset1.Data || !vm.Offset4.Data || !vm.Offset8 || !vm.Offset8->Data) return;
+    const size_t n = std::min<size_t>(size_t(std::max(vm.Offset4.VM_Num_Channels, 0)), vm.Offset8->Peak_Channels.size());
+    for (size_t t = 0; t < n; ++t) spoctiPohyb(vm.Offset8->Peak_Channels[t], vm.Offset1.ZoomH);
+}
+
 // ---------------------------------------------------------------- one takt
 
 void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
