@@ -970,7 +970,11 @@ void TFormNastaveni::PouzijNastaveni() {
         box->setChecked(false);
         box->setEnabled(false);
     }
-    if (!VM_Data.empty() && !Stav_VM.Vypocet) PouzijNastaveniRedukce(aktualniVM());
+    if (!VM_Data.empty() && !Stav_VM.Vypocet) {
+        PouzijNastaveniRedukce(aktualniVM());
+        // The shown takt's point sizes follow the new point-size settings at once.
+        zavolej(Sluzby.PrepocitejVelikostBodu);
+    }
 }
 
 void TFormNastaveni::OKNastaveniClick() {

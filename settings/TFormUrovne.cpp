@@ -316,7 +316,7 @@ void TFormUrovne::PrepocitejDn(bool zKalibrace) {
 
 void TFormUrovne::StandartniPaletaClick() {
     zmena();
-    StandartniPaleta(Urovne_Kopie);
+    ::StandartniPaleta(Urovne_Kopie);
     prekresli();
 }
 
