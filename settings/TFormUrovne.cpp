@@ -351,6 +351,8 @@ void TFormUrovne::UlozNastaveniClick() {
 
 // Writes "Urovne.dat" first: a failed write leaves Urovne and the view as they were.
 void TFormUrovne::prevezmi() {
+    // A value still in a cell editor is stored first (as its losing the focus would).
+    if (upravovany_) SE2Exit(upravovany_);
     ZapisujUrovneSoubor(spojCestu(SPUB_PROG.CeleCestaProgram, QString::fromLatin1(kSouborUrovne)), Urovne_Kopie);
     Urovne = Urovne_Kopie;
     VytvorPrevody();
