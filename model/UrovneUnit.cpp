@@ -71,17 +71,15 @@ bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
     return true;
 }
 
-Urovne_Rec CteSouborUrovni(const QString& path) {
-    const FileBytes f(path);
-    const QString jmeno = QFileInfo(path).fileName();
-    if (f.size() < size_t(kUrovneSize))
+Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno) {
+    if (size < size_t(kUrovneSize))
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor nastavení úrovní: má %2 bajtů místo %3. "
                                              "Úrovně zůstávají beze změny.")
                                   .arg(jmeno)
-                                  .arg(qulonglong(f.size()))
+                                  .arg(qulonglong(size))
                                   .arg(kUrovneSize));
     Urovne_Rec u;
-    BinaryReader r = f.reader();
+    BinaryReader r(data, size);
     ctiUrovne(r, u);
     if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100)
         throw FileFormatError(QStringLiteral("Soubor „%1“: úroveň záznamu při kalibraci sond %2 % je mimo rozsah 1 až "
@@ -89,6 +87,11 @@ Urovne_Rec CteSouborUrovni(const QString& path) {
                                   .arg(jmeno)
                                   .arg(u.Uroven_Kalibrace));
     return u;
+}
+
+Urovne_Rec CteSouborUrovni(const QString& path) {
+    const FileBytes f(path);
+    return ctiUrovneCOL(f.data(), f.size(), QFileInfo(path).fileName());
 }
 
 QString jmenoSouboruCOL(const QString& name) {

@@ -31,6 +31,8 @@ bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
 // (the file cannot be read) or FileFormatError (shorter than 1205 bytes, or a calibration
 // level outside 1..100), so that a caller keeps its values when the file is refused.
 Urovne_Rec CteSouborUrovni(const QString& path);
+// The same on the bytes of a file named `jmeno` (in messages).
+Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno);
 // (Written by ZapisujUrovneSoubor, atomically, like "Urovne.dat".)
 // The name a level file is saved under: ".COL" appended unless the name already ends in
 // it (in any case).

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <charconv>
 #include <cmath>
 
 #include "NahledGLUnit.h"
@@ -49,6 +50,15 @@ QString txt(double v, int desetinna) {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l.toString(v, 'f', desetinna);
+}
+
+// A dB value of the level table as the shortest text that reads back to the same float32,
+// so that the level look-ups find it again.
+QString textDB(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, float(v));
+    QString t = QString::fromLatin1(buf, int(r.ptr - buf));
+    return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 QLabel* popisek(QWidget* rodic, const QString& text, int x, int y, const QFont& f) {
@@ -175,10 +185,17 @@ void TFormNastaveni::zmena() {
     if (!stavim_ && Pouzit) Pouzit->setEnabled(!Stav_VM.Vypocet);
 }
 
-void TFormNastaveni::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (postaveno_) return;
-    postaveno_ = true;
+// The controls are built from the records of the moment the window is shown, before it
+// appears (children added to a shown window would stay hidden).
+void TFormNastaveni::setVisible(bool visible) {
+    if (visible && !postaveno_) {
+        postaveno_ = true;
+        postav();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TFormNastaveni::postav() {
     const long double W = width(), H = height();
     Pager = new QTabWidget(this);
     Pager->setGeometry(r(0.01L * W), r(0.02L * H), r(0.97L * W), r(0.86L * H));
@@ -212,7 +229,6 @@ void TFormNastaveni::showEvent(QShowEvent* e) {
     });
     hlidka->start(250);
     OK->setEnabled(!Stav_VM.Vypocet);
-    Pager->show();
     for (QWidget* s : Stranky) s->resize(plochaStranky(Pager, Pager->size()));
     VytvorStrankuOvladani();
     VytvorStrankuZobrazeni();
@@ -742,7 +758,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     Zvetseni = editor(p1, r(0.32L * w1), r(0.29L * h1), r(0.10L * w1), 10, 1000, 10, fE);
     Zvetseni->setValue(Nastaveni.Zamerovani_Hodnoty[0]);
     Pokles = editor(p1, r(0.69L * w1), r(0.69L * h1), r(0.10L * w1), dB1, dB100, 0.5, fE);
-    Pokles->setValue(Nastaveni.Zamerovani_Hodnoty[1] < 1 ? 0 : dBUrovne(pr, Nastaveni.Zamerovani_Hodnoty[1]));
+    Pokles->setText(textDB(Nastaveni.Zamerovani_Hodnoty[1] < 1 ? 0 : dBUrovne(pr, Nastaveni.Zamerovani_Hodnoty[1])));
     for (TFloatSpinEdit* e : {Zvetseni, Pokles}) connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     Zvetseni->setEnabled(Zamerovani[0]->isChecked());
     Pokles->setEnabled(false);
@@ -754,8 +770,8 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     stavim_ = true;
     AZOd = editor(p2, r(0.27L * w2), r(0.09L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
     AZDo = editor(p2, r(0.27L * w2), r(0.19L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
-    AZOd->setValue(dBUrovne(pr, Nastaveni.AZ_Urovne[0]));
-    AZDo->setValue(dBUrovne(pr, Nastaveni.AZ_Urovne[1]));
+    AZOd->setText(textDB(dBUrovne(pr, Nastaveni.AZ_Urovne[0])));
+    AZDo->setText(textDB(dBUrovne(pr, Nastaveni.AZ_Urovne[1])));
     for (TFloatSpinEdit* e : {AZOd, AZDo})
         connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([this, e] { ZmenaUrovniAZ(e); }); });
     for (int i = 0; i < 2; ++i) {
@@ -833,8 +849,8 @@ void TFormNastaveni::vyplnInfo() {
 }
 
 void TFormNastaveni::opravRozsahAZ() {
-    if (AZDo->Value() < AZOd->Value()) AZDo->setValue(AZOd->Value());
-    if (AZDo->Value() > AZDo->MaxValue) AZDo->setValue(AZDo->MaxValue);
+    if (AZDo->Value() < AZOd->Value()) AZDo->setText(AZOd->text());
+    if (AZDo->Value() > AZDo->MaxValue) AZDo->setText(textDB(AZDo->MaxValue));
     AZDo->MinValue = AZOd->Value();
 }
 

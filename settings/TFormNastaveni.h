@@ -96,10 +96,11 @@ public:
     static std::function<std::vector<QSize>()> displayModes;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void setVisible(bool visible) override;
     void done(int r) override;
 
 private:
+    void postav();
     void VytvorStrankuOvladani();
     void VytvorStrankuZobrazeni();
     void VytvorStrankuZamerovani();

@@ -85,10 +85,17 @@ uint32_t TFormUrovne::barvaBy(int uroven) const {
     return it ? it->data(Qt::UserRole).toUInt() : Urovne_Kopie.Barva[size_t(uroven - 1)];
 }
 
-void TFormUrovne::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (postaveno_) return;
-    postaveno_ = true;
+// The controls are built from the records of the moment the window is shown, before it
+// appears (children added to a shown window would stay hidden).
+void TFormUrovne::setVisible(bool visible) {
+    if (visible && !postaveno_) {
+        postaveno_ = true;
+        postav();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TFormUrovne::postav() {
     const QFont f8 = pismo(8);
     auto tlacitko = [&](const char* t, int x, int y, int w) {
         auto* b = new QPushButton(QString::fromUtf8(t), this);
@@ -116,7 +123,8 @@ void TFormUrovne::showEvent(QShowEvent* e) {
         auto* l = new QLabel(QString::fromUtf8(t), this);
         l->setFont(pismo(10, true));
         l->adjustSize();
-        l->move(x, y);
+        // Kept clear of the editors at 630 when the font is wider than designed for.
+        l->move(x < 630 ? std::min(x, 625 - l->width()) : x, y);
         l->show();
     };
     popisek("Úroveň záznamu při kalibraci sond:", 400, 10);
@@ -145,7 +153,7 @@ void TFormUrovne::showEvent(QShowEvent* e) {
         SE12->setText(txt(Urovne_Kopie.Zakladni_Vada, 2));
     });
 
-    const int sirky[5] = {30, 40, 40, 45, 50};
+    const int sirky[5] = {30, 46, 34, 39, 50};
     for (int k = 0; k < 4; ++k) {
         auto* t = new QTableWidget(25, 5, this);
         t->setObjectName(QStringLiteral("GR1%1").arg(k + 1));

@@ -51,10 +51,11 @@ public:
     void StornoClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void setVisible(bool visible) override;
     void done(int r) override;
 
 private:
+    void postav();
     void prekresli();
     void prevezmi();
     void zmena();
