@@ -132,6 +132,10 @@ bool parameterSeeds() {
     x.scans[1].takts.resize(3);
     ok &= seed("pvz", QStringLiteral("pvz"), fx::pvzFileText(x));
     ok &= seed("pvz", QStringLiteral("takts"), fx::taktFileText(fx::TaktFile{}));
+    // The editor's writers take both kinds.
+    ok &= seed("parameter_writers", QStringLiteral("pd"), fx::pdFileBytes(pd));
+    ok &= seed("parameter_writers", QStringLiteral("vp"), fx::pdFileBytes(fx::vpFile(pd)));
+    ok &= seed("parameter_writers", QStringLiteral("pvz"), fx::pvzFileText(x));
     return ok;
 }
 

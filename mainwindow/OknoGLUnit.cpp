@@ -31,6 +31,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "platform/GlyphFontGL.h"
 
 std::array<PostranniPanel, 9> PostranniPanely;
 
@@ -38,6 +39,14 @@ namespace {
 
 uint64_t g_prekresleni = 0;
 QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
+
+// The label font: bold 12 px, characters 32..127.
+uint32_t vytvorFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    return vytvorGlyphyGL(f, 32, 96);
+}
 
 Window_Data_Rec* pohledDat() { return VM_Data.empty() ? nullptr : &aktualniVM().Offset1; }
 
@@ -78,41 +87,6 @@ void NulujOknoGL() {
 
 }  // namespace
 
-// Bitmap display lists of the characters prvni .. prvni + pocet - 1 of font f (for text
-// at the raster position with glCallLists); 0 when no lists are left.
-uint32_t vytvorFontGL(const QFont& f, int prvni, int pocet) {
-    const GLuint base = glGenLists(pocet);
-    if (base == 0) return 0;
-    const QFontMetrics fm(f);
-    const int vyska = fm.ascent() + fm.descent();
-    for (int c = prvni; c < prvni + pocet; ++c) {
-        const QChar ch(c);
-        const int posun = std::max(1, fm.horizontalAdvance(ch));
-        const int sirka = posun + 2;
-        QImage img(sirka, std::max(1, vyska), QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setFont(f);
-            p.setPen(Qt::white);
-            p.drawText(0, fm.ascent(), QString(ch));
-        }
-        // glBitmap rows run from the bottom, each padded to whole bytes.
-        const int radek = (sirka + 7) / 8;
-        std::vector<GLubyte> bity(size_t(radek * img.height()), 0);
-        for (int y = 0; y < img.height(); ++y) {
-            const int r = img.height() - 1 - y;
-            for (int x = 0; x < sirka; ++x)
-                if (qAlpha(img.pixel(x, y)) > 127) bity[size_t(r * radek + x / 8)] |= GLubyte(0x80 >> (x % 8));
-        }
-        glNewList(base + GLuint(c - prvni), GL_COMPILE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glBitmap(sirka, img.height(), 0, float(fm.descent()), float(posun), 0, bity.data());
-        glEndList();
-    }
-    return base;
-}
-
 // ---------------------------------------------------------------- the panel
 
 TMujPanelGL::TMujPanelGL(QWidget* parent) : QOpenGLWidget(parent) {
@@ -130,11 +104,7 @@ TMujPanelGL::~TMujPanelGL() {
 }
 
 void TMujPanelGL::initializeGL() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
-    baseF_ = vytvorFontGL(f, 32, 96);
+    baseF_ = vytvorFont();
     // The context goes with the widget (reparenting makes a new one): the lists go too.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
@@ -257,7 +227,7 @@ void VytvorPanelGL() {
         for (size_t i = 0; i < 2; ++i)
             if (QWidget* p = K.PL_Panel_NeGL_HL[i]) {
                 p->setParent(g_plocha);
-                if (i == 1) delete p->layout();
+                delete p->layout();
             }
     }
     const size_t n = Stav_VM.Aktualni_VM;

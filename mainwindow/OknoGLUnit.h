@@ -32,11 +32,6 @@ private:
     uint32_t baseF_ = 0;
 };
 
-class QFont;
-// Bitmap display lists of characters prvni .. prvni + pocet - 1 of font f in the current
-// context (text is drawn at the raster position with glCallLists); 0 when none are left.
-uint32_t vytvorFontGL(const QFont& f, int prvni, int pocet);
-
 // Draws the current data set's view now (rebuilding what derives from the panel size
 // first when a redraw request was made since).
 void DrawOknoGL();

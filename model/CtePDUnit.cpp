@@ -140,10 +140,10 @@ void readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
     if (more) *more = m;
 }
 
-void readMotionFile(const QString& path, const PPD1Record& rec, DPD1Record& out) {
+void readMotionFile(const QString& path, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly) {
     FileBytes file(path);
     BinaryReader r = file.reader();
-    readPD1MotionPart(r, rec, out);
+    readPD1MotionPart(r, rec, out, wholeMovesOnly);
 }
 
 }  // namespace
@@ -160,21 +160,27 @@ bool readPD1FixedPart(BinaryReader& r, PPD1Record& rec, const QString& fileName)
     return !r.atEnd();
 }
 
-void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out) {
+void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly) {
     out = DPD1Record{};
     r.seek(kPD1HeaderSize + kPD1ProbeSize * rec.num_probe + kPD1ChannelSize * rec.num_channels);
     for (uint16_t& p : out.start_position) r.read(p);
     out.move_parametres.reserve(r.remaining() / 6 + 1);
-    // The end is tested after each record: a file that ends after the start position
-    // still yields one move of zeros.
-    do {
+    auto readMove = [&] {
         ++out.N_move_parametres;
         move_parametres_Record& m = out.move_parametres.emplace_back();
         r.read(m.zero);
         r.read(m.coordinate_y);
         r.read(m.coordinate_x);
         r.read(m.trip_direction);
-    } while (!r.atEnd());
+    };
+    if (wholeMovesOnly) {
+        while (r.remaining() >= 6) readMove();
+        return;
+    }
+    // The end is tested after each record: a file that ends after the start position
+    // still yields one move of zeros.
+    do readMove();
+    while (!r.atEnd());
 }
 
 void CtePD1Parametry() {
@@ -188,7 +194,7 @@ void CtePD1Pohyby() {
     DPD1_Data.clear();
     if (PPD1_Data.empty()) return;
     DPD1Record d;
-    readMotionFile(pdPath(), PPD1_Data[0], d);
+    readMotionFile(pdPath(), PPD1_Data[0], d, false);
     DPD1_Data.push_back(std::move(d));
 }
 
@@ -210,7 +216,7 @@ void CteVP1Pohyby() {
     DVP1_Data.clear();
     if (PVP1_Data.empty()) return;
     DVP1Record d;
-    readMotionFile(vpPath(), PVP1_Data[0], d);
+    readMotionFile(vpPath(), PVP1_Data[0], d, true);
     DVP1_Data.push_back(std::move(d));
 }
 

@@ -115,7 +115,8 @@ void CtePD1Pohyby();
 void NactiPD1();
 
 // Readers of the VP file named by SOUB_VP (the editor's road). CteVP1Parametry sets
-// Je_PD of Stav_VM when the file goes on after its channel records.
+// Je_PD of Stav_VM when the file goes on after its channel records; CteVP1Pohyby reads
+// whole move records only.
 void CteVP1Parametry();
 void CteVP1Pohyby();
 
@@ -132,8 +133,11 @@ bool ProverPD(const QString& path, uint16_t& kind);
 // Reads the fixed part into a zeroed record. Throws FileFormatError when the counts
 // exceed the record's 32 slots. Returns true when bytes follow the channel records.
 bool readPD1FixedPart(BinaryReader& r, PPD1Record& rec, const QString& fileName);
-// Reads the motion part (at least one move record, as the format's loop yields).
-void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out);
+// Reads the motion part. The merge's road reads at least one move record, as the
+// format's loop yields (a cut last record keeps zeros where the file ended); with
+// `wholeMovesOnly` (the editor's road) only complete 6-byte records are moves, so a file
+// saved again does not grow by a move that was never there.
+void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly = false);
 // Merges a read PD file into `vm` (no guard): all conversions first, then the change.
 // `pdName` becomes NAME_PD.
 void mergePD1(VM_Rec& vm, const PPD1Record& rec, const DPD1Record& moves, const QString& pdName);

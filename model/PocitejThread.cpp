@@ -90,6 +90,7 @@ void FrontaDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
 }
 
 void setPocitejDispatcher(PocitejDispatcher* d) { g_dispatcher = d ? d : &g_primy; }
+PocitejDispatcher& pocitejDispatcher() { return *g_dispatcher; }
 
 void PocitejReports::start(bool vsechnyTakty, int takt) {
     if (VM_Data.empty()) return;

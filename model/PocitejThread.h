@@ -49,6 +49,8 @@ public:
     void naHlavnimVlakne(const std::function<void()>& f) override;
 };
 void setPocitejDispatcher(PocitejDispatcher* d);  // nullptr restores the headless one
+// The dispatcher in force; the locating worker reports through it too.
+PocitejDispatcher& pocitejDispatcher();
 
 // The view reset of the takt-done report for the shown takt: view ranges by the layout
 // of the settings, and the range of the measuring tool of the hidden axis.

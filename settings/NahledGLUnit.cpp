@@ -9,10 +9,10 @@
 
 #include "NastaveniLogika.h"
 #include "mainwindow/DrawSceneUnit.h"
-#include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
+#include "platform/GlyphFontGL.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ void TNahledGL::initializeGL() {
     QFont f2(QStringLiteral("Arial"));
     f2.setPixelSize(16);
     f2.setBold(true);
-    baseF_[0] = vytvorFontGL(f1, kPrvniZnak, kPocetZnaku);
-    baseF_[1] = vytvorFontGL(f2, kPrvniZnak, kPocetZnaku);
+    baseF_[0] = vytvorGlyphyGL(f1, kPrvniZnak, kPocetZnaku);
+    baseF_[1] = vytvorGlyphyGL(f2, kPrvniZnak, kPocetZnaku);
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         uvolniFonty();

@@ -259,7 +259,9 @@ TEST(Launchers, WindowNotYetThereDoesNothing) {
     nastavTvurceOkna(Okno::Nastaveni, nullptr);
     ZobrazNastaveni();
     EXPECT_EQ(posledniOkno(Okno::Nastaveni), nullptr);
-    EXPECT_FALSE(maTvurce(Okno::DAC));
+    // The DAC editor needs a data set: without one its launcher creates nothing.
+    ZobrazDAC();
+    EXPECT_EQ(posledniOkno(Okno::DAC), nullptr);
     PripojPodsystemy();
     EXPECT_TRUE(maTvurce(Okno::Nastaveni));
 }

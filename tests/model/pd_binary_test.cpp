@@ -332,7 +332,8 @@ TEST(PdBinaryReader, VmdumpPrintsTheRecordsUnderTheirFieldNames) {
     EXPECT_EQ(r[QStringLiteral("channels_parametres")].toArray()[1].toObject()[QStringLiteral("Probe_Delay")].toString(),
               QStringLiteral("0,75"));
     const QJsonObject d = o[QStringLiteral("DVP1_Data")].toObject();
-    EXPECT_EQ(d[QStringLiteral("N_move_parametres")].toInt(), 2);
+    // The editor's road takes whole move records only: the cut second one is no move.
+    EXPECT_EQ(d[QStringLiteral("N_move_parametres")].toInt(), 1);
     EXPECT_EQ(d[QStringLiteral("move_parametres")].toArray()[0].toObject()[QStringLiteral("coordinate_x")].toInt(), 772);
     EXPECT_EQ(o[QStringLiteral("messages")].toArray().size(), 1);
 

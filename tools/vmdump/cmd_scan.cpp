@@ -9,16 +9,15 @@
 #include "JeSouborMP.h"
 #include "SouboryUnit.h"
 #include "cmd_pd.h"
+#include "cmd_scan.h"
 #include "dump_vm.h"
 #include "recompute_opts.h"
 #include "errors.h"
 #include "ui_callbacks.h"
 #include "vmdump.h"
 
-namespace {
-
 // The open road for a *.SCN file: kind test, file names, close reset, import, data test.
-void importScan(const QString& path) {
+void vmdumpImportScan(const QString& path) {
     const QFileInfo fi(path);
     SPUB_OBEC.CeleCesta = fi.path();
     SPUB_OBEC.CeleJmeno = fi.fileName();
@@ -38,6 +37,8 @@ void importScan(const QString& path) {
         ui().message(MessageKind::Error, QStringLiteral("Chyba"), QStringLiteral("Soubor neobsahuje žádná data"));
 }
 
+namespace {
+
 int cmdScan(const VmdumpArgs& a, Json& j) {
     if (a.positional.size() != 1) {
         std::fprintf(stderr, "usage: vmdump scan FILE\n");
@@ -50,7 +51,7 @@ int cmdScan(const VmdumpArgs& a, Json& j) {
         return 1;
     }
     vmdumpStartup(a.progdir);
-    importScan(a.positional[0]);
+    vmdumpImportScan(a.positional[0]);
     const QString pd = a.option(QStringLiteral("--pd"));
     if (!pd.isEmpty()) vmdumpMergePd(pd, a.option(QStringLiteral("--pd-scan")));
     if (!runRecompute(ro, roError)) {

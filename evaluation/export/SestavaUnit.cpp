@@ -1,0 +1,99 @@
+#include "SestavaUnit.h"
+
+using namespace xlsx;
+
+namespace {
+constexpr std::array<double, 13> kSirky = {7, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
+const char* const kTitulky[13] = {"Sken",    "CH",      "Sonda",   "PO",      "Xm [mm]", "Ym [mm]",  "Zm [mm]",
+                                  "An [dB]", "Dn [mm]", "dx [mm]", "dy [mm]", "dz [mm]", "Poznámka"};
+
+Format tucne(Vodorovne v = Vodorovne::Zadne, bool podtrzeno = false) {
+    Format f;
+    f.tucne = true;
+    f.vodorovne = v;
+    // The application's free lines under the header values become a bottom border.
+    if (podtrzeno) f.dole = Cara::Stredni;
+    return f;
+}
+
+// A row of the bordered table: thin inner grid, thick outline around the titles and
+// around the data rows.
+Format mrizka(Format f, int radek, int sloupec, int posledniRadek) {
+    f.nahore = (radek == 5 || radek == 6) ? Cara::Silna : Cara::Tenka;
+    f.dole = (radek == 5 || radek == posledniRadek) ? Cara::Silna : Cara::Tenka;
+    f.vlevo = sloupec == 0 ? Cara::Silna : Cara::Tenka;
+    f.vpravo = sloupec == 12 ? Cara::Silna : Cara::Tenka;
+    return f;
+}
+
+Format titulek() {
+    Format f;
+    f.tucne = true;
+    f.vodorovne = Vodorovne::Na_Stred;
+    f.svisle = Svisle::Na_Stred;
+    f.zalamovat = true;
+    return f;
+}
+}  // namespace
+
+void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
+    for (int c = 0; c < 13; ++c) l.sirkaSloupce(c, kSirky[size_t(c)]);
+
+    l.text(0, 0, QStringLiteral("JE"), tucne());
+    l.text(0, 1, h.JE, tucne(Vodorovne::Zadne, true));
+    l.text(0, 2, QStringLiteral("BLOK"), tucne(Vodorovne::Na_Stred));
+    l.cislo(0, 3, h.Blok, tucne(Vodorovne::Na_Stred, true));
+    l.sloucit(0, 4, 0, 5, QStringLiteral("JMÉNO"), tucne(Vodorovne::Na_Stred));
+    l.sloucit(0, 6, 0, 8, h.Jmeno, tucne(Vodorovne::Na_Stred, true));
+    l.sloucit(0, 9, 0, 10, QStringLiteral("DATUM"), tucne(Vodorovne::Vlevo));
+    {
+        Format d = tucne(Vodorovne::Vlevo, true);
+        d.cisla = QStringLiteral("d.m.yyyy");
+        l.sloucit(0, 11, 0, 12, QString(), d);
+        l.cislo(0, 11, double(int64_t(h.Datum)), d);
+    }
+    l.sloucit(2, 0, 2, 2, QStringLiteral("ZKOUŠENÁ ČÁST"), tucne(Vodorovne::Vlevo));
+    l.sloucit(2, 3, 2, 4, h.Zkousena_cast, tucne(Vodorovne::Vlevo, true));
+    l.sloucit(2, 5, 2, 6, QStringLiteral("UT PŘÍSTROJ"), tucne(Vodorovne::Vlevo));
+    l.sloucit(2, 7, 2, 8, h.UT_Pristroj, tucne(Vodorovne::Vlevo, true));
+    l.sloucit(2, 9, 2, 11, QStringLiteral("MANIPULÁTOR"), tucne(Vodorovne::Vlevo));
+    l.text(2, 12, h.Manipulator, tucne(Vodorovne::Vlevo, true));
+
+    for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), titulek());
+
+    l.opakovatRadky(0, 5);
+    l.zahlavi(QStringLiteral("&R&B List č. &P      "));
+    l.zapati(QStringLiteral("&L&06 Tisknuto: &D ; &T&R&B PODPIS ") + QString(57, QLatin1Char('.')));
+    l.okraje(28, 28, 50, 50, 20, 20);
+    l.prvniStrana(prvniStrana);
+}
+
+void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,
+                    const QString& cesta) {
+    Workbook wb;
+    List& l = wb.pridejList(QStringLiteral("Export VD"));
+    zahlaviSestavy(l, h, prvniStrana);
+    const int posledni = 5 + int(radky.size());
+    for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulek(), 5, c, posledni));
+    for (size_t i = 0; i < radky.size(); ++i) {
+        const int r = 6 + int(i);
+        for (int c = 0; c < 13; ++c) {
+            Format f;
+            f.vodorovne = Vodorovne::Na_Stred;
+            f.svisle = Svisle::Na_Stred;
+            f.zalamovat = c == 12;
+            f = mrizka(f, r, c, posledni);
+            const QVariant& v = radky[i][size_t(c)];
+            const bool cislo = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+                               v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+                               v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
+            if (cislo)
+                l.cislo(r, c, v.toDouble(), f);
+            else if (!v.toString().isEmpty())
+                l.text(r, c, v.toString(), f);
+            else
+                l.prazdna(r, c, f);
+        }
+    }
+    wb.uloz(cesta);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The report sheets of the results and of the noise evaluation: rows 1 to 6 (report
+// header, column titles), column widths and page set-up are common to both; each report
+// adds its own rows below.
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+#include "CteNastaveniUnit.h"
+#include "platform/workbook/Workbook.h"
+
+// Column widths, the report header in rows 1 and 3 with its underlined values, the
+// column titles in row 6 and the page set-up (title rows, header, footer, margins, the
+// first page number).
+void zahlaviSestavy(xlsx::List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana);
+
+// One row of the results report: columns A to M (Sken, CH, Sonda, PO, Xm, Ym, Zm, An,
+// Dn, dx, dy, dz, Poznámka). A number goes into its cell as a number, a text as text,
+// an empty value leaves the cell empty (separator rows stay blank).
+using RadekSestavyVD = std::array<QVariant, 13>;
+
+// The results report ("Export VD") written to `cesta` atomically.
+void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,
+                    const QString& cesta);

@@ -1,0 +1,25 @@
+#pragma once
+// The XML parameter file (root "data_PVZ") and the takt file (root "takts") written
+// from the editor's tables: the mirror image of the readers in CtePD2XmlUnit, child by
+// child in the positions they read.
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+// A real in general format with at most 7 significant digits ("12.5", "1.5E-6",
+// "1.234568E7"); empty for a value that is no number.
+QString textRealuXml(double v, QChar oddelovac);
+
+// Dates and times as the files hold them: "dd.MM.yyyy" (empty for a date never given,
+// zero) and "H:mm:ss" of the day's fraction.
+QString textDataPVZ(double oleDate);
+QString textCasuPVZ(double oleTime);
+
+// The documents. Throw FileFormatError when a scan has more than 32 takts.
+QByteArray pvzXml();
+QByteArray taktyXml(uint16_t sken);
+
+// Write the documents to the editor's parameter-file path / takt-file path, atomically.
+void ZapisujVP2Xml();
+void ZapisujTaktyXml(uint16_t sken);

@@ -1,0 +1,15 @@
+#pragma once
+// The fixed-width VP/PD parameter file written back: the mirror image of the readers in
+// CtePDUnit, the same bytes in the same order and widths.
+#include <QByteArray>
+
+#include "CtePDUnit.h"
+
+// The file's bytes: the 138-byte header, P probe blocks, T takt blocks and, when
+// `pohyby` is given, the 18-byte start position and its 6-byte moves. Throws
+// FileFormatError when the record counts more than 32 probes or takts.
+QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby);
+
+// Writes PVP1_Data (and DVP1_Data when the editor's moves flag is set) to the editor's
+// parameter-file path, atomically. Throws when there is no record or the save fails.
+void ZapisujVP1();

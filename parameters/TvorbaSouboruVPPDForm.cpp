@@ -1,0 +1,163 @@
+#include "TvorbaSouboruVPPDForm.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "TvorbaSouboruVPPDPvz.h"
+#include "TvorbaSouboruVPPDRozvrh.h"
+#include "TvorbaSouboruVPPDTorv.h"
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/TabulkyPVZUnit.h"
+#include "model/TvorbaVPPDUnit.h"
+#include "model/ZapisujPDUnit.h"
+
+namespace tvorbavppd {
+
+namespace {
+VolbaSouboru& volba() {
+    static VolbaSouboru v;
+    return v;
+}
+}  // namespace
+
+void nastavVolbuSouboru(VolbaSouboru v) { volba() = std::move(v); }
+
+QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh) {
+    if (volba()) return volba()(parent, ulozit, filtr, navrh);
+    QFileDialog d(parent);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(ulozit ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setNameFilter(filtr);
+    if (!navrh.isEmpty()) d.selectFile(navrh);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
+
+QString sPriponou(const QString& path, const QString& pripona) {
+    return QFileInfo(path).suffix().isEmpty() ? path + pripona : path;
+}
+
+}  // namespace tvorbavppd
+
+using namespace tvorbavppd;
+
+TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FormTvorbasouboruVPPD"));
+    setWindowTitle(QStringLiteral("Tvorba souboru VP a PD"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = true;
+}
+
+TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() { JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false; }
+
+void TFormTvorbasouboruVPPD::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (postaveno_) return;
+    postaveno_ = true;
+    chranene([this] { FormShow(); });
+}
+
+void TFormTvorbasouboruVPPD::closeEvent(QCloseEvent* e) {
+    // Closing only hides the window. The moves flag stays with the records it
+    // describes: another editor window may still show them.
+    JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false;
+    e->accept();
+}
+
+void TFormTvorbasouboruVPPD::FormShow() {
+    const QSize S = size();
+    const struct {
+        double l, w;
+        const char* t;
+        bool bold;
+    } tl[4] = {{0.01, 0.2, "Načíst soubor parametrů PD", true},
+               {0.33, 0.2, "Nový soubor parametrů PD pro TORV, VAB, ZL", false},
+               {0.55, 0.2, "Nový soubor parametrů PD pro PVZ", false},
+               {0.88, 0.1, "Konec", false}};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(tl[i].t), this);
+        QFont f = b->font();
+        f.setBold(tl[i].bold);
+        b->setFont(f);
+        poloz(b, S, tl[i].l, 0.89, tl[i].w, 0.05);
+        b->show();
+        Tlacitka[size_t(i)] = b;
+    }
+    connect(Tlacitka[0], &QPushButton::clicked, this, [this] { chranene([this] { OtevritVPPDClick(); }); });
+    connect(Tlacitka[1], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
+    connect(Tlacitka[2], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
+    connect(Tlacitka[3], &QPushButton::clicked, this, [this] { close(); });
+
+    StrankaTORV = new TStrankaTORV(this);
+    StrankaPVZ = new TStrankaPVZ(this);
+    Panely = {StrankaTORV, StrankaPVZ};
+    for (QWidget* p : Panely) {
+        poloz(p, S, 0.01, 0.01, 0.98, 0.86);
+        p->setAutoFillBackground(true);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+        p->setPalette(pal);
+    }
+    StrankaTORV->VytvorStrankuTORV();
+    StrankaPVZ->VytvorStrankuPVZ();
+    connect(StrankaTORV->Ulozeni[0], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::Ulozit); }); });
+    connect(StrankaTORV->Ulozeni[1], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::UlozitJako); }); });
+    connect(StrankaTORV->Ulozeni[2], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::JenVP); }); });
+    // What the other windows' records hold is shown from the start.
+    StrankaTORV->NaplnTORV();
+    StrankaPVZ->NaplnPVZ();
+    ukazPanel(1);
+}
+
+void TFormTvorbasouboruVPPD::ukazPanel(int i) {
+    Panely[size_t(i)]->show();
+    Panely[size_t(1 - i)]->hide();
+}
+
+void TFormTvorbasouboruVPPD::PrepniStrankuClick() { ukazPanel(Panely[0]->isVisible() ? 1 : 0); }
+
+void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
+    const QString jmeno = zvolSoubor(this, false, QStringLiteral("Všechny soubory (*.*)"));
+    if (jmeno.isEmpty()) return;
+    nastavCestuVP(jmeno);
+    setWindowTitle(QStringLiteral("Soubor parametrů: ") + SOUB_VP.CeleJmeno_VP);
+    const uint16_t druh = otevritSouborVPPD();
+    if (druh == 1) {
+        ukazPanel(0);
+        StrankaTORV->NaplnTORV();
+    } else if (druh == 2) {
+        NaplnTabulkyPVZ();
+        ukazPanel(1);
+        StrankaPVZ->NaplnPVZ();
+    }
+}
+
+void TFormTvorbasouboruVPPD::UlozitVPClick(Ulozeni jak) {
+    // The page's values first: a value that does not fit stops the save before a name is asked.
+    StrankaTORV->prevedDoZaznamu();
+    // The path is that of a fixed-width file only after such a file was opened or saved;
+    // after a PVZ file it would name an XML file.
+    const bool maCestu = !SOUB_VP.CeleJmeno_VP.isEmpty() && TvorbaVPPD.Druh == 1;
+    if (jak != Ulozeni::Ulozit || !maCestu) {
+        const QString jmeno = zvolSoubor(this, true, QStringLiteral("Všechny soubory (*.*)"), QStringLiteral("VPNove"));
+        if (jmeno.isEmpty()) {
+            StrankaTORV->NaplnTORV();
+            return;
+        }
+        nastavCestuVP(jmeno);
+        setWindowTitle(QStringLiteral("Soubor parametrů: ") + SOUB_VP.CeleJmeno_VP);
+    }
+    if (jak == Ulozeni::JenVP) TvorbaVPPD.Pohyby = false;
+    ZapisujVP1();
+    TvorbaVPPD.Druh = 1;
+    // A file saved as VP has no moves any more.
+    if (!TvorbaVPPD.Pohyby) DVP1_Data.clear();
+    StrankaTORV->NaplnTORV();
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Connects the parameter-file editor to the main window: its launcher ZobrazTvorbuVPPD.
+void PripojTvorbuVPPD();

@@ -1,0 +1,65 @@
+#pragma once
+// The page of the XML parameter files of the PVZ manipulator: the list of scans, the
+// header of the current scan, its takts (with loading and saving a takt file), its
+// units and moves. The page shows the editor's four tables (TabulkyPVZUnit); the
+// header edits and the takt grid write into them at once.
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class RecordGrid;
+class RecordNavigator;
+class TFloatSpinEdit;
+
+class TStrankaPVZ : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStrankaPVZ(QWidget* parent = nullptr);
+
+    void VytvorStrankuPVZ();
+    // Shows the tables after NaplnTabulkyPVZ; the first scan becomes current.
+    void NaplnPVZ();
+    void ObnovHlavickuPVZ();
+    void UlozHlavickuPVZ(QObject* sender);
+    void UlozitPVZClick();
+    void NacistTaktyClick();
+    void UlozitTaktyClick();
+
+    // Index of the current scan in Hlavicky_PVZ, -1 without scans.
+    int aktualniSken() const { return aktualni_; }
+    void vyberSken(int row);
+
+    QTabWidget* Zalozky = nullptr;
+    RecordGrid* Skeny = nullptr;
+    // Editable header controls.
+    QLineEdit *CisloSkenu = nullptr, *Poznamka = nullptr, *Blok = nullptr, *Cast = nullptr, *Opakovani = nullptr,
+              *Operator = nullptr;
+    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *ZERX = nullptr, *ZERY = nullptr, *Orientace = nullptr;
+    // Shown only.
+    QLineEdit *JednotkaX = nullptr, *JednotkaY = nullptr, *MeritkoX = nullptr, *MeritkoY = nullptr,
+              *DatumStart = nullptr, *DatumKonec = nullptr, *CasStart = nullptr, *CasKonec = nullptr,
+              *RychlostX = nullptr, *RychlostY = nullptr, *Delka = nullptr;
+    // "Parametry skenu": two unit lists and seven number boxes.
+    std::array<QComboBox*, 2> ParametryJednotky{};
+    std::array<TFloatSpinEdit*, 7> ParametryCisla{};
+    RecordGrid* Takty = nullptr;
+    RecordNavigator* NavigatorTaktu = nullptr;
+    QPushButton *NacistTakty = nullptr, *UlozitTakty = nullptr;
+    QListWidget *SeznamSkenu = nullptr, *SeznamVybranych = nullptr;
+    // ">", "<", "Uložit" (left, right), "Uložit jako ..." (left, right), "Převést a uložit aktuální sken jako PD 1".
+    std::array<QPushButton*, 7> Ulozeni{};
+    RecordGrid *Jednotky = nullptr, *Pohyby = nullptr;
+
+private:
+    void obnovDetaily();
+    void obnovPopisy();
+    uint16_t idSkenu() const;
+    std::vector<size_t> takty_, jednotky_, pohyby_;
+    int aktualni_ = -1;
+    bool plni_ = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// Placing the editor's controls at shares of their parent's size, and the file choice
+// that tests replace.
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+
+#include <QLineEdit>
+
+#include "model/numeric.h"
+#include "platform/FloatSpin.h"
+
+namespace tvorbavppd {
+
+inline int r(long double v) { return num::Round(v); }
+
+// Left, top and width are shares of `s`; the height is a share too, or the control's
+// own height when hh is 0.
+inline void poloz(QWidget* w, QSize s, double l, double t, double ww, double hh = 0) {
+    const int h = hh > 0 ? r(hh * s.height()) : w->sizeHint().height();
+    w->setGeometry(r(l * s.width()), r(t * s.height()), r(ww * s.width()), h);
+}
+
+inline QFont arial(int pixel, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(std::max(9, pixel));
+    f.setBold(bold);
+    return f;
+}
+
+inline QLabel* popisek(QWidget* parent, const QString& text, QSize s, double l, double t, const QFont& f) {
+    auto* p = new QLabel(text, parent);
+    p->setFont(f);
+    p->adjustSize();
+    p->move(r(l * s.width()), r(t * s.height()));
+    return p;
+}
+
+inline QGroupBox* panel(QWidget* parent, const QString& title, QSize s, double l, double t, double w, double h,
+                        int titlePixel) {
+    auto* g = new QGroupBox(title, parent);
+    g->setFont(arial(titlePixel, true));
+    poloz(g, s, l, t, w, h);
+    return g;
+}
+
+inline QLineEdit* editBox(QWidget* parent, QSize s, double l, double t, double w, int max, const QFont& f) {
+    auto* e = new QLineEdit(parent);
+    e->setFont(f);
+    e->setMaxLength(max);
+    poloz(e, s, l, t, w);
+    return e;
+}
+
+inline TFloatSpinEdit* cisloBox(QWidget* parent, QSize s, double l, double t, double w, double lo, double hi,
+                                double step, const QFont& f) {
+    auto* e = new TFloatSpinEdit(parent);
+    e->setFont(f);
+    e->MinValue = lo, e->MaxValue = hi, e->Increment = step;
+    poloz(e, s, l, t, w);
+    return e;
+}
+
+// Asks for a file: `ulozit` for a save dialog; `filtr` in Qt's form; empty when cancelled.
+using VolbaSouboru = std::function<QString(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh)>;
+void nastavVolbuSouboru(VolbaSouboru v);
+QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh = QString());
+
+// A number as shown: the user's decimal separator, no group separators.
+inline QString zobrazCislo(double v, char format, int presnost) {
+    return QString::number(v, format, presnost).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+// "abc" -> "abc.xml"; a name that has an extension stays as it is.
+QString sPriponou(const QString& path, const QString& pripona);
+
+}  // namespace tvorbavppd

@@ -1,0 +1,68 @@
+#pragma once
+// The page of the fixed-width parameter files of the TORV, VAB and ZL manipulators:
+// header, probes and takts on the first tab, start position and moves on the second.
+// The page shows copies of the record's values; its edits reach the record only through
+// prevedDoZaznamu, which checks every value first.
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "model/CtePDUnit.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class RecordGrid;
+class RecordNavigator;
+class TFloatSpinEdit;
+
+class TStrankaTORV : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStrankaTORV(QWidget* parent = nullptr);
+
+    // Builds the controls for the page's present size.
+    void VytvorStrankuTORV();
+    // Shows PVP1_Data and DVP1_Data (the tables are emptied first).
+    void NaplnTORV();
+    // Carries what was changed on the page into PVP1_Data (a new record when there is
+    // none). All values are checked first: a value that does not fit throws and nothing
+    // changes.
+    void prevedDoZaznamu();
+
+    QTabWidget* Zalozky = nullptr;
+    QLineEdit *CisloSkenu = nullptr, *Blok = nullptr, *Cast = nullptr, *Datum = nullptr, *Cas = nullptr;
+    std::array<QLineEdit*, 5> Smena{};
+    QLineEdit *MeritkoX = nullptr, *MeritkoY = nullptr;
+    TFloatSpinEdit *Orientace = nullptr, *Radius = nullptr, *Stena = nullptr, *Krok = nullptr, *ZERX = nullptr,
+                   *ZERY = nullptr;
+    QComboBox *JednotkaX = nullptr, *JednotkaY = nullptr, *VelikostX = nullptr, *VelikostY = nullptr;
+    // TRIP start, TRIP end, STEP start, STEP length, count: shown from the moves.
+    std::array<TFloatSpinEdit*, 5> ParametrySkenu{};
+    // "Uložit", "Uložit jako ...", "Uložit jen jako VP", "Převést a uložit jako PD 2 (xml)".
+    std::array<QPushButton*, 4> Ulozeni{};
+    RecordGrid *Sondy = nullptr, *Takty = nullptr, *Pohyby = nullptr;
+    RecordNavigator *NavigatorSond = nullptr, *NavigatorTaktu = nullptr;
+    std::array<QLineEdit*, 9> VychoziPozice{};
+
+    // One row of the probe or takt grid: the texts shown, the texts as filled (to tell
+    // what was edited) and the block the row came from.
+    template <typename Blok, size_t N>
+    struct Radek {
+        std::array<QString, N> bunky, naplneno;
+        bool zeSouboru = false;
+        Blok blok{};
+    };
+    using RadekSondy = Radek<probes_parametres_Record, 9>;
+    using RadekTaktu = Radek<channels_parametres_Record, 8>;
+    std::vector<RadekSondy> sondy;
+    std::vector<RadekTaktu> takty;
+
+private:
+    void naplnHlavicku(const PVP1Record& r);
+    QStringList textyHlavicky() const;
+    void obnovTabulky();
+    QStringList naplnenaHlavicka_;
+    bool zeSouboru_ = false;
+};

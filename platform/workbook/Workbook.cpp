@@ -1,0 +1,158 @@
+#include "Workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <list>
+#include <vector>
+#include <xlsxwriter.h>
+
+#include "binary_io.h"
+#include "errors.h"
+
+namespace xlsx {
+
+struct Workbook::Data {
+    QTemporaryDir dir;
+    QString soubor;
+    lxw_workbook* wb = nullptr;
+    std::list<List> listy;
+    std::vector<std::pair<Format, lxw_format*>> formaty;
+};
+
+namespace {
+QByteArray u8(const QString& s) { return s.toUtf8(); }
+uint8_t cara(Cara c) {
+    switch (c) {
+        case Cara::Tenka: return LXW_BORDER_THIN;
+        case Cara::Stredni: return LXW_BORDER_MEDIUM;
+        case Cara::Silna: return LXW_BORDER_THICK;
+        case Cara::Zadna: break;
+    }
+    return LXW_BORDER_NONE;
+}
+[[noreturn]] void chyba(const char* co, lxw_error e) {
+    throw FileIoError(QStringLiteral("Sešit nelze vytvořit (%1): %2").arg(QString::fromUtf8(co), QString::fromUtf8(lxw_strerror(e))));
+}
+void over(const char* co, lxw_error e) {
+    if (e != LXW_NO_ERROR) chyba(co, e);
+}
+lxw_worksheet* ws(void* p) { return static_cast<lxw_worksheet*>(p); }
+}  // namespace
+
+Workbook::Workbook() : d_(std::make_unique<Data>()) {
+    if (!d_->dir.isValid()) throw FileIoError(QStringLiteral("Sešit nelze vytvořit: chybí dočasná složka."));
+    d_->soubor = d_->dir.filePath(QStringLiteral("sesit.xlsx"));
+    const QByteArray cesta = QFile::encodeName(d_->soubor);
+    d_->wb = workbook_new(cesta.constData());
+    if (!d_->wb) throw FileIoError(QStringLiteral("Sešit nelze vytvořit."));
+}
+
+Workbook::~Workbook() {
+    // A workbook never saved still owns its memory; closing it writes the temporary file,
+    // which goes with the temporary folder.
+    if (d_ && d_->wb) workbook_close(d_->wb);
+}
+
+List& Workbook::pridejList(const QString& jmeno) {
+    lxw_worksheet* w = workbook_add_worksheet(d_->wb, u8(jmeno).constData());
+    if (!w) throw FileIoError(QStringLiteral("Sešit nelze vytvořit: list „%1“.").arg(jmeno));
+    d_->listy.push_back(List(this, w));
+    return d_->listy.back();
+}
+
+void* Workbook::format(const Format& f) {
+    for (auto& [k, v] : d_->formaty)
+        if (k == f) return v;
+    lxw_format* x = workbook_add_format(d_->wb);
+    if (f.tucne) format_set_bold(x);
+    switch (f.vodorovne) {
+        case Vodorovne::Vlevo: format_set_align(x, LXW_ALIGN_LEFT); break;
+        case Vodorovne::Na_Stred: format_set_align(x, LXW_ALIGN_CENTER); break;
+        case Vodorovne::Vpravo: format_set_align(x, LXW_ALIGN_RIGHT); break;
+        case Vodorovne::Zadne: break;
+    }
+    switch (f.svisle) {
+        case Svisle::Nahoru: format_set_align(x, LXW_ALIGN_VERTICAL_TOP); break;
+        case Svisle::Na_Stred: format_set_align(x, LXW_ALIGN_VERTICAL_CENTER); break;
+        case Svisle::Dolu: format_set_align(x, LXW_ALIGN_VERTICAL_BOTTOM); break;
+        case Svisle::Zadne: break;
+    }
+    if (f.zalamovat) format_set_text_wrap(x);
+    if (f.nahore != Cara::Zadna) format_set_top(x, cara(f.nahore));
+    if (f.dole != Cara::Zadna) format_set_bottom(x, cara(f.dole));
+    if (f.vlevo != Cara::Zadna) format_set_left(x, cara(f.vlevo));
+    if (f.vpravo != Cara::Zadna) format_set_right(x, cara(f.vpravo));
+    if (!f.cisla.isEmpty()) format_set_num_format(x, u8(f.cisla).constData());
+    d_->formaty.emplace_back(f, x);
+    return x;
+}
+
+void Workbook::uloz(const QString& cesta) {
+    const lxw_error e = workbook_close(d_->wb);
+    d_->wb = nullptr;
+    if (e != LXW_NO_ERROR) chyba("uložení", e);
+    QFile f(d_->soubor);
+    if (!f.open(QIODevice::ReadOnly)) throw FileIoError(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
+    saveFileAtomically(cesta, f.readAll());
+}
+
+void List::sirkaSloupce(int sloupec, double sirka) {
+    over("šířka sloupce", worksheet_set_column(ws(ws_), lxw_col_t(sloupec), lxw_col_t(sloupec), sirka, nullptr));
+}
+
+void List::text(int radek, int sloupec, const QString& s, const Format& f) {
+    over("text", worksheet_write_string(ws(ws_), lxw_row_t(radek), lxw_col_t(sloupec), u8(s).constData(),
+                                        static_cast<lxw_format*>(w_->format(f))));
+}
+
+void List::cislo(int radek, int sloupec, double v, const Format& f) {
+    over("číslo", worksheet_write_number(ws(ws_), lxw_row_t(radek), lxw_col_t(sloupec), v,
+                                         static_cast<lxw_format*>(w_->format(f))));
+}
+
+void List::prazdna(int radek, int sloupec, const Format& f) {
+    over("buňka", worksheet_write_blank(ws(ws_), lxw_row_t(radek), lxw_col_t(sloupec),
+                                        static_cast<lxw_format*>(w_->format(f))));
+}
+
+void List::sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f) {
+    over("sloučení", worksheet_merge_range(ws(ws_), lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2),
+                                           u8(s).constData(), static_cast<lxw_format*>(w_->format(f))));
+}
+
+void List::opakovatRadky(int prvni, int posledni) {
+    over("opakované řádky", worksheet_repeat_rows(ws(ws_), lxw_row_t(prvni), lxw_row_t(posledni)));
+}
+
+void List::hlavicky() {
+    lxw_header_footer_options z{};
+    z.margin = okrajZahlavi_;
+    if (!zahlavi_.isEmpty()) over("záhlaví", worksheet_set_header_opt(ws(ws_), u8(zahlavi_).constData(), &z));
+    lxw_header_footer_options p{};
+    p.margin = okrajZapati_;
+    if (!zapati_.isEmpty()) over("zápatí", worksheet_set_footer_opt(ws(ws_), u8(zapati_).constData(), &p));
+}
+
+void List::zahlavi(const QString& s) {
+    zahlavi_ = s;
+    hlavicky();
+}
+
+void List::zapati(const QString& s) {
+    zapati_ = s;
+    hlavicky();
+}
+
+void List::okraje(double vlevo, double vpravo, double nahore, double dole, double zahlavi, double zapati) {
+    worksheet_set_margins(ws(ws_), vlevo / 72, vpravo / 72, nahore / 72, dole / 72);
+    okrajZahlavi_ = zahlavi / 72;
+    okrajZapati_ = zapati / 72;
+    hlavicky();
+}
+
+void List::prvniStrana(int cislo) { worksheet_set_start_page(ws(ws_), uint16_t(std::clamp(cislo, 1, 65535))); }
+
+}  // namespace xlsx

@@ -1,0 +1,72 @@
+#pragma once
+// Spreadsheet workbooks (.xlsx) for the report exports, on libxlsxwriter. Stands where
+// the program drove a spreadsheet application: the exports lay out their sheets through
+// this, cell by cell, and the file is saved atomically. No GUI: vmdump uses it too.
+#include <QString>
+#include <memory>
+
+namespace xlsx {
+
+enum class Vodorovne { Zadne, Vlevo, Na_Stred, Vpravo };
+enum class Svisle { Zadne, Nahoru, Na_Stred, Dolu };
+enum class Cara { Zadna, Tenka, Stredni, Silna };
+
+// What one cell looks like. Equal formats share one entry of the workbook.
+struct Format {
+    bool tucne = false;
+    Vodorovne vodorovne = Vodorovne::Zadne;
+    Svisle svisle = Svisle::Zadne;
+    bool zalamovat = false;
+    Cara nahore = Cara::Zadna, dole = Cara::Zadna, vlevo = Cara::Zadna, vpravo = Cara::Zadna;
+    QString cisla;  // number format, e.g. "d.m.yyyy"; empty = general
+    bool operator==(const Format&) const = default;
+};
+
+class Workbook;
+
+// One worksheet; rows and columns count from 0.
+class List {
+public:
+    void sirkaSloupce(int sloupec, double sirka);  // in characters, as the application counts them
+    void text(int radek, int sloupec, const QString& s, const Format& f = {});
+    void cislo(int radek, int sloupec, double v, const Format& f = {});
+    void prazdna(int radek, int sloupec, const Format& f);
+    // A merged range with its text (the whole range takes the format).
+    void sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f = {});
+    // Page set-up.
+    void opakovatRadky(int prvni, int posledni);
+    void zahlavi(const QString& s);  // header codes as the application takes them (&L, &R, &P, ...)
+    void zapati(const QString& s);
+    // Margins in points (1/72 inch); header and footer margins too.
+    void okraje(double vlevo, double vpravo, double nahore, double dole, double zahlavi, double zapati);
+    void prvniStrana(int cislo);
+
+private:
+    friend class Workbook;
+    List(Workbook* w, void* ws) : w_(w), ws_(ws) {}
+    Workbook* w_;
+    void* ws_;
+    double okrajZahlavi_ = 0.3, okrajZapati_ = 0.3;
+    QString zahlavi_, zapati_;
+    void hlavicky();
+};
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    List& pridejList(const QString& jmeno);
+    // Writes the workbook to `cesta` atomically (the old file stays whole on failure);
+    // throws FileIoError with a Czech message. The workbook cannot be used afterwards.
+    void uloz(const QString& cesta);
+
+private:
+    friend class List;
+    void* format(const Format& f);
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
+}  // namespace xlsx

@@ -1,0 +1,76 @@
+// "Přehled dat" of the main window opens the settings viewer of the opened scan's
+// generation, with the scan's file name in its caption.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "open_road_test_support.h"
+#include "parameters/CteniMP1Form.h"
+#include "parameters/CteniMP2Form.h"
+
+namespace {
+
+using gui_test::pump;
+
+class PrehledDat : public gui_test::MainWindowSuite {
+protected:
+    // The parameter-file choice that the open road asks is closed with its close box.
+    void SetUp() override {
+        MainWindowSuite::SetUp();
+        zaviraModaly_.setInterval(10);
+        QObject::connect(&zaviraModaly_, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        zaviraModaly_.start();
+    }
+    void TearDown() override {
+        zaviraModaly_.stop();
+        MainWindowSuite::TearDown();
+    }
+    QTimer zaviraModaly_;
+};
+
+TEST_F(PrehledDat, OpensTheViewerOfTheOpenedGeneration) {
+    ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+    QAction* prehled = Komponenty_Plocha.PL_PrehledDat;
+    ASSERT_NE(prehled, nullptr);
+
+    otevri(cesta(fx::kExampleScanMP1));
+    ASSERT_TRUE(prehled->isEnabled());
+    prehled->trigger();
+    pump(100);
+    auto* v1 = qobject_cast<TFormCteniMP1*>(posledniOkno(Okno::CteniMP1));
+    ASSERT_NE(v1, nullptr);
+    EXPECT_TRUE(v1->isVisible());
+    EXPECT_EQ(v1->windowTitle(), QStringLiteral("Nastavení pro: ") + fx::kExampleScanMP1);
+    EXPECT_EQ(v1->size(), QSize(550, 600));
+    v1->tabs()->setCurrentIndex(6);
+    pump(50);
+    EXPECT_TRUE(v1->peaksRead());
+    v1->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/cteni_mp1_prikaz.png"));
+
+    otevri(cesta(fx::kExampleScanMP2));
+    ASSERT_TRUE(prehled->isEnabled());
+    prehled->trigger();
+    pump(100);
+    auto* v2 = qobject_cast<TFormCteniMP2*>(posledniOkno(Okno::CteniMP2));
+    ASSERT_NE(v2, nullptr);
+    EXPECT_TRUE(v2->isVisible());
+    EXPECT_EQ(v2->windowTitle(), QStringLiteral("Nastavení pro: ") + fx::kExampleScanMP2 + QStringLiteral(" - Takt 1"));
+    EXPECT_EQ(v2->size(), QSize(700, 460));
+    // The first viewer still holds its own data.
+    EXPECT_NE(v1->header(), nullptr);
+    v2->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/cteni_mp2_prikaz.png"));
+    v1->close();
+    v2->close();
+    pump(20);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+}
+
+}  // namespace
