@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NastaveniLogika.h"
+#include "NastaveniOkna.h"
 #include "mainwindow/DrawSceneUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/InicializaceUnit.h"
@@ -18,11 +19,7 @@ namespace {
 
 constexpr int kPrvniZnak = 32, kPocetZnaku = 128;  // characters 32..159
 
-QString cislo(double v) {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', 1);
-}
+QString cislo(double v) { return textCisla(v, 1); }
 
 void barvaPole(uint32_t c, float nahradni) {
     float r, g, b;

@@ -1,4 +1,5 @@
 #include "TFormNastaveni.h"
+#include "NastaveniOkna.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,12 +45,6 @@ QFont pismo(int body, bool tucne = false) {
     f.setPointSize(std::max(body, 1));
     f.setBold(tucne);
     return f;
-}
-
-QString txt(double v, int desetinna) {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', desetinna);
 }
 
 // A dB value of the level table as the shortest text that reads back to the same float32,
@@ -164,7 +159,7 @@ void TFormKlavesnice::done(int r) {
 
 // ---------------------------------------------------------------- the dialog
 
-TFormNastaveni::TFormNastaveni(QWidget* parent) : QDialog(parent) {
+TFormNastaveni::TFormNastaveni(QWidget* parent) : TStavenyDialog(parent) {
     JeForm[JeFormOkno::TFormNastaveni] = true;
     Promene_Nastaveni.Nahled_Typ = {};
     const QSize s = obrazovka();
@@ -183,16 +178,6 @@ void TFormNastaveni::done(int v) {
 
 void TFormNastaveni::zmena() {
     if (!stavim_ && Pouzit) Pouzit->setEnabled(!Stav_VM.Vypocet);
-}
-
-// The controls are built from the records of the moment the window is shown, before it
-// appears (children added to a shown window would stay hidden).
-void TFormNastaveni::setVisible(bool visible) {
-    if (visible && !postaveno_) {
-        postaveno_ = true;
-        postav();
-    }
-    QDialog::setVisible(visible);
 }
 
 void TFormNastaveni::postav() {
@@ -221,14 +206,7 @@ void TFormNastaveni::postav() {
     connect(Storno, &QPushButton::clicked, this, [this] { chranene([this] { StornoNastaveniClick(); }); });
     connect(Pouzit, &QPushButton::clicked, this, [this] { chranene([this] { PouzitNastaveniClick(); }); });
     connect(Obnov, &QPushButton::clicked, this, [this] { chranene([this] { ObnovNastaveniClick(); }); });
-    // While a recomputation runs the levels and thinning it reads are not to change.
-    auto* hlidka = new QTimer(this);
-    connect(hlidka, &QTimer::timeout, this, [this] {
-        OK->setEnabled(!Stav_VM.Vypocet);
-        if (Stav_VM.Vypocet) Pouzit->setEnabled(false);
-    });
-    hlidka->start(250);
-    OK->setEnabled(!Stav_VM.Vypocet);
+    hlidejVypocet(this, OK, Pouzit);
     for (QWidget* s : Stranky) s->resize(plochaStranky(Pager, Pager->size()));
     VytvorStrankuOvladani();
     VytvorStrankuZobrazeni();
@@ -307,7 +285,7 @@ void TFormNastaveni::VytvorStrankuOvladani() {
         const bool osa = i < 3;
         TFloatSpinEdit* e = editor(kl, r((osa ? 0.85L : 0.78L) * kw), r((y - 0.01L) * kh), r((osa ? 0.12L : 0.19L) * kw),
                                    0.1, 500, 1, fEd);
-        e->setText(txt(Nastaveni.Klavesy_Rychlost[size_t(i)], 1));
+        e->setText(textCisla(Nastaveni.Klavesy_Rychlost[size_t(i)], 1));
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
         KlavesyRychlost[size_t(i)] = e;
     }
@@ -334,7 +312,7 @@ void TFormNastaveni::ZobrazRychlostiMysi() {
                 pop[size_t(i)]->show();
             }
             for (int i = 0; i < 3; ++i) {
-                ed[size_t(i)]->setText(txt(rych[size_t(i)], 1));
+                ed[size_t(i)]->setText(textCisla(rych[size_t(i)], 1));
                 ed[size_t(i)]->show();
             }
         } else if (f == 1 || f == 2) {
@@ -343,7 +321,7 @@ void TFormNastaveni::ZobrazRychlostiMysi() {
             pop[1]->setText(QStringLiteral("Rychlost:"));
             pop[1]->adjustSize();
             pop[1]->show();
-            ed[0]->setText(txt(rych[0], 1));
+            ed[0]->setText(textCisla(rych[0], 1));
             ed[0]->show();
         } else {
             for (QLabel* l : pop) {
@@ -516,9 +494,9 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     }
     {
         const QSignalBlocker b0(VelikostBodu[0]), b1(VelikostBodu[1]), b2(VelikostBodu[2]);
-        VelikostBodu[0]->setText(txt(Nastaveni.Velikost_Bodu[0], 1));
-        VelikostBodu[1]->setText(txt(Nastaveni.Velikost_Bodu_Pri_Zoomu, 1));
-        VelikostBodu[2]->setText(txt(Nastaveni.Zoom_Bodu, 0));
+        VelikostBodu[0]->setText(textCisla(Nastaveni.Velikost_Bodu[0], 1));
+        VelikostBodu[1]->setText(textCisla(Nastaveni.Velikost_Bodu_Pri_Zoomu, 1));
+        VelikostBodu[2]->setText(textCisla(Nastaveni.Zoom_Bodu, 0));
     }
 
     // "Redukce".
@@ -538,7 +516,7 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
         Redukce[size_t(i)] = c;
     }
     RedukceHodnoty[0] = editor(R, r(0.2L * sw), r(0.28L * sh), r(0.6L * sw), 0, 10, 0.5, fsE);
-    RedukceHodnoty[0]->setText(txt(Nastaveni.Redukce_Hodnoty[0], 1));
+    RedukceHodnoty[0]->setText(textCisla(Nastaveni.Redukce_Hodnoty[0], 1));
     const char* const rh[3] = {"Min. zoom:", "Max. ampl.:", "Min. bodů:"};
     const double maxima[3] = {100, 100, 1000000}, kroky[3] = {1, 1, 10000};
     for (int i = 0; i < 3; ++i) {
@@ -546,7 +524,7 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
         popisek(R, QString::fromUtf8(rh[i]), r(0.05L * sw), r(y * sh), fs);
         RedukceHodnoty[size_t(i + 1)] =
             editor(R, r(0.5L * sw), r((y - 0.01L) * sh), r(0.4L * sw), 0, maxima[i], kroky[i], fsE);
-        RedukceHodnoty[size_t(i + 1)]->setText(txt(Nastaveni.Redukce_Hodnoty[size_t(i + 1)], i == 0 ? 1 : 0));
+        RedukceHodnoty[size_t(i + 1)]->setText(textCisla(Nastaveni.Redukce_Hodnoty[size_t(i + 1)], i == 0 ? 1 : 0));
     }
     RedukceHodnoty[0]->setEnabled(Redukce[0]->isChecked());
     for (int i = 1; i < 4; ++i) RedukceHodnoty[size_t(i)]->setEnabled(Redukce[1]->isChecked());
@@ -882,11 +860,11 @@ void TFormNastaveni::ObnovNastaveniClick() {
     ZobrazRychlostiMysi();
     const double mys[3][3] = {{1, 1, 1}, {1, 1, 1}, {3, 1, 1}};
     for (int b = 0; b < 3; ++b)
-        for (int i = 0; i < 3; ++i) MysRychlost[size_t(b)][size_t(i)]->setText(txt(mys[b][i], 1));
+        for (int i = 0; i < 3; ++i) MysRychlost[size_t(b)][size_t(i)]->setText(textCisla(mys[b][i], 1));
     const uint8_t klavesy[10] = {39, 37, 38, 40, 81, 65, 88, 90, 49, 50};
     for (int i = 0; i < 10; ++i) Klavesy[size_t(i)]->setText(NazevKlavesy(klavesy[i]));
     const double kr[5] = {3, 1, 1, 1, 1};
-    for (int i = 0; i < 5; ++i) KlavesyRychlost[size_t(i)]->setText(txt(kr[i], 1));
+    for (int i = 0; i < 5; ++i) KlavesyRychlost[size_t(i)]->setText(textCisla(kr[i], 1));
     for (QPushButton* b : Typ) b->setChecked(false);
     Promene_Nastaveni.Nahled_Typ = {};
     Typ[0]->setChecked(true);
@@ -900,7 +878,7 @@ void TFormNastaveni::ObnovNastaveniClick() {
     }
     {
         const QSignalBlocker b0(PodilZ);
-        PodilZ->setText(txt(20, 1));
+        PodilZ->setText(textCisla(20, 1));
     }
     VychoziZoom->setText(QStringLiteral("100"));
     for (int i = 0; i < 9; ++i) Barvy[size_t(i)]->nastavBarvu(kVychoziBarvy[i]);
@@ -909,9 +887,9 @@ void TFormNastaveni::ObnovNastaveniClick() {
         Zavislost->setCurrentIndex(2);
     }
     ZoomNahledu->setValue(100);
-    VelikostBodu[0]->setText(txt(4.0, 1));
-    VelikostBodu[1]->setText(txt(0.6, 1));
-    VelikostBodu[2]->setText(txt(100, 0));
+    VelikostBodu[0]->setText(textCisla(4.0, 1));
+    VelikostBodu[1]->setText(textCisla(0.6, 1));
+    VelikostBodu[2]->setText(textCisla(100, 0));
     Redukce[0]->setChecked(false);
     Redukce[1]->setChecked(true);
     RedukceClick();
@@ -1000,8 +978,7 @@ void TFormNastaveni::OKNastaveniClick() {
     PouzijNastaveni();
     PrevedBarvy();
     zavolej(Sluzby.VytvorCasovacGL);
-    if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL[0])
-        Komponenty_Plocha.PL_PanelGL_GL[0]->setFocus();
+    zamerPohled();
     accept();
 }
 
@@ -1017,7 +994,6 @@ void TFormNastaveni::PouzitNastaveniClick() {
 
 void TFormNastaveni::StornoNastaveniClick() {
     zavolej(Sluzby.VytvorCasovacGL);
-    if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL[0])
-        Komponenty_Plocha.PL_PanelGL_GL[0]->setFocus();
+    zamerPohled();
     reject();
 }

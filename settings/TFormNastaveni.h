@@ -3,6 +3,8 @@
 // OpenGL preview) and "Zaměřování"; "OK" and "Použít" take the controls over into
 // Nastaveni, write the settings file and make the main window follow.
 #include <QDialog>
+
+#include "NastaveniOkna.h"
 #include <QLabel>
 #include <array>
 #include <functional>
@@ -42,7 +44,7 @@ protected:
     void done(int r) override;
 };
 
-class TFormNastaveni : public QDialog {
+class TFormNastaveni : public TStavenyDialog {
     Q_OBJECT
 public:
     explicit TFormNastaveni(QWidget* parent = nullptr);
@@ -96,11 +98,12 @@ public:
     static std::function<std::vector<QSize>()> displayModes;
 
 protected:
-    void setVisible(bool visible) override;
     void done(int r) override;
 
+protected:
+    void postav() override;
+
 private:
-    void postav();
     void VytvorStrankuOvladani();
     void VytvorStrankuZobrazeni();
     void VytvorStrankuZamerovani();
@@ -123,6 +126,5 @@ private:
     void vyplnInfo();
     void opravRozsahAZ();
 
-    bool postaveno_ = false;
     bool stavim_ = false;
 };

@@ -1,4 +1,5 @@
 #include "TFormUrovne.h"
+#include "NastaveniOkna.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -29,12 +30,6 @@ namespace {
 
 constexpr const char* kFiltrCOL = "Soubor nastvení úrovní (*.COL)|*.COL|Všechny soubory (*.*)|*.*";
 
-QString txt(double v, int desetinna) {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', desetinna);
-}
-
 QColor qBarva(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QFont pismo(int body, bool tucne = false) {
@@ -58,7 +53,7 @@ enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 
 }  // namespace
 
-TFormUrovne::TFormUrovne(QWidget* parent) : QDialog(parent) {
+TFormUrovne::TFormUrovne(QWidget* parent) : TStavenyDialog(parent) {
     JeForm[JeFormOkno::TFormUrovne] = true;
     Urovne_Kopie = Urovne;
     OpenDialog1 = souborovyDialog(this, QFileDialog::AcceptOpen);
@@ -83,16 +78,6 @@ uint32_t TFormUrovne::barvaBy(int uroven) const {
     const QTableWidget* t = GR[size_t((uroven - 1) / 25)];
     const QTableWidgetItem* it = t ? t->item((uroven - 1) % 25, kBarvaBy) : nullptr;
     return it ? it->data(Qt::UserRole).toUInt() : Urovne_Kopie.Barva[size_t(uroven - 1)];
-}
-
-// The controls are built from the records of the moment the window is shown, before it
-// appears (children added to a shown window would stay hidden).
-void TFormUrovne::setVisible(bool visible) {
-    if (visible && !postaveno_) {
-        postaveno_ = true;
-        postav();
-    }
-    QDialog::setVisible(visible);
 }
 
 void TFormUrovne::postav() {
@@ -143,14 +128,14 @@ void TFormUrovne::postav() {
     SE11->setValue(Urovne_Kopie.Uroven_Kalibrace);
     SE12 = editor(630, 42, 100, 0, 20, 0.1, 8);
     SE12->setObjectName(QStringLiteral("SE12"));
-    SE12->setText(txt(Urovne_Kopie.Zakladni_Vada, 2));
+    SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
     SE11->show();
     SE12->show();
     connect(SE11, &QLineEdit::textChanged, this, [this] { chranene([this] { PrepocitejDn(true); }); });
     connect(SE12, &QLineEdit::textChanged, this, [this] { chranene([this] { PrepocitejDn(false); }); });
     connect(SE12, &QLineEdit::editingFinished, this, [this] {
         const QSignalBlocker b(SE12);
-        SE12->setText(txt(Urovne_Kopie.Zakladni_Vada, 2));
+        SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
     });
 
     const int sirky[5] = {30, 46, 34, 39, 50};
@@ -190,14 +175,7 @@ void TFormUrovne::postav() {
     }
     SE21->setObjectName(QStringLiteral("SE21"));
     SE22->setObjectName(QStringLiteral("SE22"));
-    // The levels are read by a running recomputation: they are not replaced meanwhile.
-    auto* hlidka = new QTimer(this);
-    connect(hlidka, &QTimer::timeout, this, [this] {
-        OK->setEnabled(!Stav_VM.Vypocet);
-        if (Stav_VM.Vypocet) Pouzit->setEnabled(false);
-    });
-    hlidka->start(250);
-    OK->setEnabled(!Stav_VM.Vypocet);
+    hlidejVypocet(this, OK, Pouzit);
     NaplnTabulky();
     Pouzit->setEnabled(false);
     Klicove_Urovne.clear();
@@ -215,8 +193,8 @@ void TFormUrovne::NaplnTabulky() {
                 return it;
             };
             polozka(kProcenta, QString::number(i + 1));
-            polozka(kDB, txt(Urovne_Kopie.dB[i], 2));
-            polozka(kDn, txt(Urovne_Kopie.Dn[i], 1));
+            polozka(kDB, textCisla(Urovne_Kopie.dB[i], 2));
+            polozka(kDn, textCisla(Urovne_Kopie.Dn[i], 1));
             polozka(kBarva, QString());
             polozka(kBarvaBy, QString())->setData(Qt::UserRole, uint(Urovne_Kopie.Barva[i]));
         }
@@ -256,7 +234,7 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
         const QPoint p = t->viewport()->mapTo(this, bunka.topLeft());
         e->setGeometry(p.x(), p.y(), std::max(bunka.width(), 40), e->minimumEditHeight());
         const double v = sloupec == kDB ? Urovne_Kopie.dB[size_t(L - 1)] : Urovne_Kopie.Dn[size_t(L - 1)];
-        e->setText(txt(v, sloupec == kDB ? 2 : 1));
+        e->setText(textCisla(v, sloupec == kDB ? 2 : 1));
         upravovany_ = e;
         radekEditoru_ = radek;
         e->show();
@@ -292,10 +270,10 @@ void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
         QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)];
         if (e == SE21) {
             Urovne_Kopie.dB[size_t(L - 1)] = float(v);
-            t->item(radekEditoru_, kDB)->setText(txt(Urovne_Kopie.dB[size_t(L - 1)], 2));
+            t->item(radekEditoru_, kDB)->setText(textCisla(Urovne_Kopie.dB[size_t(L - 1)], 2));
         } else {
             Urovne_Kopie.Dn[size_t(L - 1)] = float(v);
-            t->item(radekEditoru_, kDn)->setText(txt(Urovne_Kopie.Dn[size_t(L - 1)], 1));
+            t->item(radekEditoru_, kDn)->setText(textCisla(Urovne_Kopie.Dn[size_t(L - 1)], 1));
         }
     }
     prekresli();
@@ -314,11 +292,11 @@ void TFormUrovne::PrepocitejDn(bool zKalibrace) {
     }
     const double zv = l.toDouble(SE12->text(), &ok);
     if (ok && std::isfinite(zv) && zv >= 0 && zv <= 20) Urovne_Kopie.Zakladni_Vada = float(zv);
-    if (zKalibrace) SE12->setText(txt(Urovne_Kopie.Zakladni_Vada, 2));
+    if (zKalibrace) SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
     PrepocitejDnUrovni(Urovne_Kopie);
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < 25; ++r)
-            if (QTableWidgetItem* it = GR[size_t(k)]->item(r, kDn)) it->setText(txt(Urovne_Kopie.Dn[size_t(25 * k + r)], 1));
+            if (QTableWidgetItem* it = GR[size_t(k)]->item(r, kDn)) it->setText(textCisla(Urovne_Kopie.Dn[size_t(25 * k + r)], 1));
     prekresli();
 }
 
@@ -347,7 +325,7 @@ void TFormUrovne::NactiNastaveniClick() {
         const QSignalBlocker b1(SE11), b2(SE12);
         SE11->setValue(Urovne_Kopie.Uroven_Kalibrace);
         SE12->setValue(Urovne_Kopie.Zakladni_Vada);
-        SE12->setText(txt(SE12->Value(), 2));
+        SE12->setText(textCisla(SE12->Value(), 2));
     }
     NaplnTabulky();
 }
@@ -372,8 +350,7 @@ void TFormUrovne::prevezmi() {
 void TFormUrovne::OKClick() {
     if (Stav_VM.Vypocet) return;
     prevezmi();
-    if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL[0])
-        Komponenty_Plocha.PL_PanelGL_GL[0]->setFocus();
+    zamerPohled();
     accept();
 }
 
@@ -385,7 +362,6 @@ void TFormUrovne::PouzitClick() {
 
 void TFormUrovne::StornoClick() {
     zavolej(Sluzby.VytvorCasovacGL);
-    if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL[0])
-        Komponenty_Plocha.PL_PanelGL_GL[0]->setFocus();
+    zamerPohled();
     reject();
 }

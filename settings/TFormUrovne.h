@@ -4,6 +4,8 @@
 // standard and key-level palettes, *.COL files, and "OK"/"Pouzit" that write
 // "Urovne.dat" and make the view follow.
 #include <QDialog>
+
+#include "NastaveniOkna.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,7 @@ class QPushButton;
 class QTableWidget;
 class TFloatSpinEdit;
 
-class TFormUrovne : public QDialog {
+class TFormUrovne : public TStavenyDialog {
     Q_OBJECT
 public:
     explicit TFormUrovne(QWidget* parent = nullptr);
@@ -51,16 +53,16 @@ public:
     void StornoClick();
 
 protected:
-    void setVisible(bool visible) override;
     void done(int r) override;
 
+protected:
+    void postav() override;
+
 private:
-    void postav();
     void prekresli();
     void prevezmi();
     void zmena();
 
-    bool postaveno_ = false;
     TFloatSpinEdit* upravovany_ = nullptr;  // the cell editor shown, or null
     int radekEditoru_ = -1;
 };
