@@ -172,7 +172,7 @@ void spoctiVelikostiBodu(VM_Rec& vm) {
         case 2: Velikost_Znacky = float((z * 0.145L + 0.5L) / 2), Velikost_Krize = float((z * 0.29L + 0.5L) / 2); break;
         default: break;
     }
-    if (hotovo) spoctiPohyb(*tk, w.ZoomH);
+    if (hotovo) spoctiPohyb(*tk, w.ZoomH, true);
 }
 
 namespace {
