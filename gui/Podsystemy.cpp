@@ -5,6 +5,7 @@
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
+#include "settings/PripojNastaveni.h"
 #include "viewtools/PripojNastroje.h"
 
 // One line per subsystem: its own connect routine, declared in its folder.
@@ -14,6 +15,7 @@ void PripojPodsystemy() {
     PripojCteniMP();
     PripojParametry();
     PripojTvorbuVPPD();
+    PripojNastaveni();
     PripojGeometrii();
     PripojHodnoceni();
 }

@@ -70,42 +70,6 @@ void otoc(uint8_t p) {
     if (p == 3) glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
 }
 
-void resetujStav() {
-    if (QOpenGLContext* c = QOpenGLContext::currentContext()) {
-        QOpenGLFunctions* f = c->functions();
-        f->glUseProgram(0);
-        f->glBindBuffer(GL_ARRAY_BUFFER, 0);
-        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        f->glActiveTexture(GL_TEXTURE0);
-    }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_POLYGON_SMOOTH);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_DITHER);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glShadeModel(GL_FLAT);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glLineWidth(1.0f);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
 
 void cara(float x1, float y1, float z1, float x2, float y2, float z2) {
     glVertex3f(x1, y1, z1);
@@ -283,7 +247,7 @@ void DrawSceneD() {
 void DrawScene(int sirka, int vyska, double dpr) {
     g_dpr = dpr > 0 ? dpr : 1.0;
     ++g_snimek;
-    resetujStav();
+    resetujStavGL();
     viewport(0, 0, sirka, vyska);
     const auto& c = Barvy_GL[0];
     glClearColor(c[0], c[1], c[2], 0.0f);
@@ -451,4 +415,41 @@ void DrawData(uint8_t projekce) {
     }
     rozvinBody(vyber, projekce, body);
     kresliBody(body);
+}
+
+void resetujStavGL() {
+    if (QOpenGLContext* c = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions* f = c->functions();
+        f->glUseProgram(0);
+        f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        f->glActiveTexture(GL_TEXTURE0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POLYGON_SMOOTH);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_FLAT);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glLineWidth(1.0f);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }

@@ -6,6 +6,10 @@
 
 #include "model/CteVMUnit.h"
 
+// Puts the fixed-function state back to what the drawing expects (a QPainter or another
+// drawing may have left its own bound); projection and model view become identities.
+void resetujStavGL();
+
 // Draws the whole picture of the current data set into a panel of the given size
 // (logical pixels) and device-pixel ratio. Resets the GL state first.
 void DrawScene(int sirka, int vyska, double dpr);

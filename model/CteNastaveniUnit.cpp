@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SouboryUnit.h"
+#include "UrovneUnit.h"
 #include "binary_io.h"
 #include "errors.h"
 #include "numeric.h"
@@ -118,9 +119,7 @@ Urovne_Rec vychoziUrovne() {
     u.Uroven_Kalibrace = 80;
     u.Zakladni_Vada = 2.0f;
     for (int i = 1; i <= 100; ++i) u.dB[i - 1] = float(20.0L * std::log10((long double)i / 100.0L));
-    const long double dBKal = u.dB[u.Uroven_Kalibrace - 1];
-    for (int i = 0; i < 100; ++i)
-        u.Dn[i] = float((long double)u.Zakladni_Vada * std::pow(1.059254L, (long double)u.dB[i] - dBKal));
+    PrepocitejDnUrovni(u);
     // Blue → green → yellow → red over the 100 levels.
     for (int i = 0; i < 100; ++i) {
         const long double t = (long double)i / 99.0L;

@@ -829,13 +829,17 @@ void redukujPolohou(Peak_Channels_rec& tk) {
     for (auto& o : tk.Oblasti) redukujOblast(tk, o, D, tk.Suma_chanel_Red);
 }
 
-void spoctiPohyb(Peak_Channels_rec& tk, float zoomH) {
+void spoctiPohyb(Peak_Channels_rec& tk, float zoomH, bool zRedukovanych) {
     if (!Nastaveni.Redukce[1]) return;
     const auto& rh = Nastaveni.Redukce_Hodnoty;
     const int64_t K = num::Round<int64_t>((long double)rh[1] + 80);
     const int64_t M = num::Round<int64_t>((long double)rh[3] + 280000);
     const int64_t Zp = num::Round<int64_t>((long double)zoomH * 100);
     const uint32_t n = Nastaveni.Redukce[0] ? tk.Suma_chanel_Red : tk.Suma_chanel_All;
+    const bool redukovane = zRedukovanych && Nastaveni.Redukce[0];
+    auto zdroj = [&](const Oblasti_Rec& o) -> const std::array<uint32_t, kLevels>& {
+        return redukovane ? o.NON_Data_Redukce : o.NON_Data;
+    };
     if ((long double)Zp > rh[1] && (long double)n > rh[3]) {
         // The factor is kept as float32 after each term.
         float c = 0.1f;
@@ -843,18 +847,26 @@ void spoctiPohyb(Peak_Channels_rec& tk, float zoomH) {
             c = float(c + (0.6L - 0.6L / std::fabs((long double)K - rh[1]) * std::fabs((long double)Zp - rh[1])));
         if (n < M)
             c = float(c + (0.3L - std::fabs((long double)n - rh[3]) * 0.3L / std::fabs((long double)M - rh[3])));
-        for (auto& o : tk.Oblasti)
+        for (auto& o : tk.Oblasti) {
+            const auto& S = zdroj(o);
             for (size_t a = 0; a < size_t(kLevels); ++a) {
-                if ((long double)a < rh[2]) {
-                    const uint32_t v = num::Round<uint32_t>((long double)o.NON_Data[a] * c);
-                    o.NON_Data_Pohyb[a] = std::min(v, o.NON_Data[a]);
-                } else {
-                    o.NON_Data_Pohyb[a] = o.NON_Data[a];
-                }
+                const uint32_t v = (long double)a < rh[2] ? num::Round<uint32_t>((long double)S[a] * c) : S[a];
+                // Never more than the list holds.
+                o.NON_Data_Pohyb[a] = std::min(v, o.NON_Data[a]);
             }
+        }
     } else {
-        for (auto& o : tk.Oblasti) o.NON_Data_Pohyb = o.NON_Data;
+        for (auto& o : tk.Oblasti) {
+            const auto& S = zdroj(o);
+            for (size_t a = 0; a < size_t(kLevels); ++a) o.NON_Data_Pohyb[a] = std::min(S[a], o.NON_Data[a]);
+        }
     }
+}
+
+void PouzijNastaveniRedukce(VM_Rec& vm) {
+    if (!vm.Offset1.Data || !vm.Offset4.Data || !vm.Offset8 || !vm.Offset8->Data) return;
+    const size_t n = std::min<size_t>(size_t(std::max(vm.Offset4.VM_Num_Channels, 0)), vm.Offset8->Peak_Channels.size());
+    for (size_t t = 0; t < n; ++t) spoctiPohyb(vm.Offset8->Peak_Channels[t], vm.Offset1.ZoomH);
 }
 
 // ---------------------------------------------------------------- one takt

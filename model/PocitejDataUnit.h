@@ -139,8 +139,15 @@ private:
 
 // Thinning by position of all tiles of a takt (when Redukce[0] is set).
 void redukujPolohou(Peak_Channels_rec& tk);
-// Moving counts of all tiles of a takt (when Redukce[1] is set).
-void spoctiPohyb(Peak_Channels_rec& tk, float zoomH);
+// Moving counts of all tiles of a takt (when Redukce[1] is set): the one thinning rule
+// of a moving view, used by the recomputation, the point-size pass of the view and the
+// settings dialog. The counts scaled are the full ones, or with `zRedukovanych` (the
+// view's pass) those kept by the thinning by position when that is on; a moving count
+// never exceeds its list.
+void spoctiPohyb(Peak_Channels_rec& tk, float zoomH, bool zRedukovanych = false);
+// The settings dialog's apply step: the moving counts of every takt of a data set that
+// holds view data, a working header and pulse-echo data, for its current zoom.
+void PouzijNastaveniRedukce(VM_Rec& vm);
 
 // ---------------------------------------------------------------- one run, headless
 

@@ -6,5 +6,3 @@
 
 // Marker sizes and moving counts for the zoom; the point sizes of the shown takt.
 void spoctiVelikostiBodu(VM_Rec& vm);
-// The moving counts of one takt by the zoom (the settings' thinning values).
-void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstring>
 
+#include "gui/Podsystemy.h"
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/PrikazyTabulka.h"
 #include "mainwindow/ZobrazUnit.h"
@@ -254,11 +255,15 @@ TEST(Launchers, WindowNotYetThereDoesNothing) {
     // No window registered and no data: the launchers return at once.
     VM_Data.clear();
     ZobrazUlozeniVM();
+    // The settings dialog is registered by its subsystem; taken out here for the test.
+    nastavTvurceOkna(Okno::Nastaveni, nullptr);
     ZobrazNastaveni();
     EXPECT_EQ(posledniOkno(Okno::Nastaveni), nullptr);
     // The DAC editor needs a data set: without one its launcher creates nothing.
     ZobrazDAC();
     EXPECT_EQ(posledniOkno(Okno::DAC), nullptr);
+    PripojPodsystemy();
+    EXPECT_TRUE(maTvurce(Okno::Nastaveni));
 }
 
 TEST(FileCommands, DialogFiltersBecomeNameFilters) {

@@ -3,6 +3,7 @@
 #include "InicializaceUnit.h"
 #include "TypyUnit.h"
 #include "vmdump.h"
+#include "cmd_startup.h"
 
 namespace {
 
@@ -85,12 +86,7 @@ int cmdSettings(const VmdumpArgs& a, Json& j) {
 
 int cmdLevels(const VmdumpArgs& a, Json& j) {
     vmdumpStartup(a.progdir);
-    j.beginObject();
-    printUrovne(j, Urovne);
-    printPrevody(j, Prevody);
-    nested(j, "Barvy_GL", Barvy_GL);
-    vmdumpMessages(j);
-    j.endObject();
+    vmdumpPrintLevels(j);
     return 0;
 }
 
@@ -113,6 +109,15 @@ int cmdLogin(const VmdumpArgs& a, Json& j) {
 }
 
 }  // namespace
+
+void vmdumpPrintLevels(Json& j) {
+    j.beginObject();
+    printUrovne(j, Urovne);
+    printPrevody(j, Prevody);
+    nested(j, "Barvy_GL", Barvy_GL);
+    vmdumpMessages(j);
+    j.endObject();
+}
 
 VMDUMP_COMMAND("settings", "settings                 the settings record (Vidometr.ini)", cmdSettings);
 VMDUMP_COMMAND("levels", "levels                   levels, conversion tables and colour triplets (Urovne.dat)",

@@ -1,0 +1,3 @@
+#pragma once
+// Hooks the settings dialog and the level editor into the main window's launchers.
+void PripojNastaveni();

@@ -1,0 +1,442 @@
+// The settings dialog and the level editor opened through their launchers: every page
+// with its preview on screen, "Obnov nastavení" + "OK" writing the default settings file,
+// key capture, the level editor's Dn rule, palettes and files, and the view following the
+// new colours after "OK".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <deque>
+#include <functional>
+
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "mainwindow/SluzbyUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
+#include "model/TypyUnit.h"
+#include "model/UrovneUnit.h"
+#include "platform/FloatSpin.h"
+#include "settings/NahledGLUnit.h"
+#include "settings/TFormNastaveni.h"
+#include "settings/TFormUrovne.h"
+#include "startup_files_builder.h"
+
+namespace {
+
+void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void snimek(QWidget* w, const QString& jmeno) {
+    QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+    w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(jmeno));
+}
+
+QByteArray nacti(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs one action per modal window as they appear (a nested one while an action waits in
+// its own dialog too); a window with no action left is closed, so a test never hangs.
+class Modaly : public QObject {
+public:
+    using Akce = std::function<void(QWidget*)>;
+    Modaly() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tik(); });
+        timer_.start();
+    }
+    void pak(Akce a) { fronta_.push_back(std::move(a)); }
+    int zbyva() const { return int(fronta_.size()); }
+
+private:
+    void tik() {
+        // The modal windows shown and not yet served (the modal stack of the platform is
+        // not relied upon: without a window manager it may stay empty).
+        QWidget* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->isModal() && !obslouzene_.contains(t)) w = t;
+        if (!w) return;
+        obslouzene_ << w;
+        QPointer<QWidget> hlida(w);
+        if (fronta_.empty()) {
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            return;
+        }
+        Akce a = fronta_.front();
+        fronta_.pop_front();
+        // Run outside this tick: a timer does not fire again while its own tick runs, and
+        // the action may open a further modal window that needs the next tick.
+        QTimer::singleShot(0, this, [a, hlida] {
+            if (!hlida) return;
+            a(hlida);
+            if (hlida && hlida->isVisible())
+                if (auto* d = qobject_cast<QDialog*>(hlida.data())) d->reject();
+        });
+    }
+    QTimer timer_;
+    std::deque<Akce> fronta_;
+    QList<QPointer<QWidget>> obslouzene_;
+};
+
+class NastaveniDialogu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir_.path()));
+        puvodni_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        const QSize s = QGuiApplication::primaryScreen()->size();
+        InicializujProgram(dir_.path(), uint16_t(s.width()), uint16_t(s.height()));
+        prekresleni_ = 0;
+        Sluzby.VytvorCasovacGL = [this] { ++prekresleni_; };
+    }
+    void TearDown() override {
+        Sluzby.VytvorCasovacGL = nullptr;
+        QDir::setCurrent(puvodni_);
+    }
+    QString soubor(const char* jmeno) const { return QDir(dir_.path()).filePath(QString::fromLatin1(jmeno)); }
+
+    QTemporaryDir dir_;
+    QString puvodni_;
+    int prekresleni_ = 0;
+};
+
+// Types the name into the dialog's name box, as a user would.
+void zadejSoubor(QFileDialog* fd, const QString& jmeno) {
+    auto* e = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(e, nullptr);
+    e->setText(jmeno);
+}
+
+TFormNastaveni* nastaveni(QWidget* w) {
+    auto* d = qobject_cast<TFormNastaveni*>(w);
+    EXPECT_NE(d, nullptr);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(NastaveniDialogu, EveryPageThenDefaultsAndOkWriteTheDefaultFile) {
+    // Start from settings that differ from the defaults in every page.
+    Nastaveni.Mys_Funkce = {0, 0, 1};
+    Nastaveni.Klavesy[0] = 112;
+    Nastaveni.Barvy[0] = 0x123456;
+    Nastaveni.Podil_Z = 33;
+    Nastaveni.Velikost_Bodu[5] = 9;
+    Nastaveni.AZ_Urovne = {30, 40};
+    Nastaveni.Redukce = {true, false};
+    const QByteArray pred = nacti(soubor("Vidometr.ini"));
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormNastaveni]);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Nastavení programu"));
+        EXPECT_FALSE(d->Pouzit->isEnabled());
+        // A stored key outside the named ones shows an empty field.
+        EXPECT_EQ(d->Klavesy[0]->text(), QString());
+        EXPECT_EQ(d->Klavesy[5]->text(), QStringLiteral("A"));
+        snimek(d, QStringLiteral("settings_controls"));
+        d->Pager->setCurrentIndex(1);
+        const char* const pod[6] = {"type", "size", "colour", "point", "thinning", "language"};
+        for (int i = 0; i < 6; ++i) {
+            d->PagerZobrazeni->setCurrentIndex(i);
+            pump(200);
+            snimek(d, QStringLiteral("settings_display_%1").arg(QString::fromLatin1(pod[i])));
+        }
+        EXPECT_GT(d->Nahled->pocetKresleni(), 0);
+        d->Pager->setCurrentIndex(2);
+        snimek(d, QStringLiteral("settings_locating"));
+        // The automatic range shows levels 30 and 40 of the level table.
+        EXPECT_TRUE(d->Info[0]->text().startsWith(QStringLiteral("Amplituda 30%, Dn = ")));
+        EXPECT_TRUE(d->Info[1]->text().startsWith(QStringLiteral("Amplituda 40%, Dn = ")));
+        // Opening changed nothing that enables "Použít".
+        EXPECT_FALSE(d->Pouzit->isEnabled());
+        QTest::mouseClick(d->Obnov, Qt::LeftButton);
+        EXPECT_TRUE(d->Pouzit->isEnabled());
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(m.zbyva(), 0);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormNastaveni]);
+    // The defaults, written independently by the settings-file builder: the levels of the
+    // program folder put -6 dB at level 25 and 0 dB at level 50; the resolution is the screen's.
+    fx::SettingsFile ocekavany;
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    ocekavany.Rozliseni = {uint16_t(s.width()), uint16_t(s.height())};
+    const QByteArray po = nacti(soubor("Vidometr.ini"));
+    EXPECT_EQ(po.size(), 622);
+    EXPECT_EQ(po, fx::settingsFileBytes(ocekavany));
+    EXPECT_NE(po, pred);
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[100], 4.0f);
+    EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.0f);
+    EXPECT_GE(prekresleni_, 1);
+}
+
+TEST_F(NastaveniDialogu, DefaultsThenCancelChangeNothing) {
+    Nastaveni.Podil_Z = 33;
+    const Nastaveni_Rec pred = Nastaveni;
+    const QByteArray soubPred = nacti(soubor("Vidometr.ini"));
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        QTest::mouseClick(d->Obnov, Qt::LeftButton);
+        QTest::mouseClick(d->Storno, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(zapisNastaveni(Nastaveni), zapisNastaveni(pred));
+    EXPECT_EQ(nacti(soubor("Vidometr.ini")), soubPred);
+}
+
+TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
+    Modaly m;
+    auto stiskni = [&](int klavesa, Qt::KeyboardModifiers mod, const char* snimekJmeno) {
+        m.pak([=](QWidget* w) {
+            auto* k = qobject_cast<TFormKlavesnice*>(w);
+            ASSERT_NE(k, nullptr);
+            EXPECT_TRUE(JeForm[JeFormOkno::TFormKlavesnice]);
+            if (snimekJmeno) snimek(k, QString::fromLatin1(snimekJmeno));
+            QTest::keyClick(k, Qt::Key(klavesa), mod);
+        });
+    };
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        // "A" onto "Směr +X:" while "Směr -Z:" holds it: the duplicate is emptied.
+        stiskni(Qt::Key_A, Qt::NoModifier, "settings_key_capture");
+        QTest::mouseClick(d->Klavesy[0], Qt::LeftButton);
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormKlavesnice]);
+        EXPECT_EQ(d->Klavesy[0]->text(), QStringLiteral("A"));
+        EXPECT_EQ(d->Klavesy[5]->text(), QString());
+        EXPECT_TRUE(d->Pouzit->isEnabled());
+        // F1 binds nothing; the digit 3 binds "3"; the keypad's 3 binds nothing.
+        stiskni(Qt::Key_F1, Qt::NoModifier, nullptr);
+        QTest::mouseClick(d->Klavesy[6], Qt::LeftButton);
+        EXPECT_EQ(d->Klavesy[6]->text(), QString());
+        stiskni(Qt::Key_3, Qt::NoModifier, nullptr);
+        QTest::mouseClick(d->Klavesy[8], Qt::LeftButton);
+        EXPECT_EQ(d->Klavesy[8]->text(), QStringLiteral("3"));
+        stiskni(Qt::Key_3, Qt::KeypadModifier, nullptr);
+        QTest::mouseClick(d->Klavesy[9], Qt::LeftButton);
+        EXPECT_EQ(d->Klavesy[9]->text(), QString());
+        // "Skokový zoom" on the left button hides its speeds; they are stored as 0.
+        d->MysFunkce[0]->setCurrentIndex(3);
+        EXPECT_FALSE(d->MysRychlost[0][0]->isVisible());
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(m.zbyva(), 0);
+    const std::array<uint8_t, 10> klavesy{65, 37, 38, 40, 81, 0, 0, 90, 51, 0};
+    EXPECT_EQ(Nastaveni.Klavesy, klavesy);
+    EXPECT_EQ(Nastaveni.Mys_Funkce[0], 3);
+    EXPECT_EQ(Nastaveni.Mys_Rychlost[0], (std::array<float, 3>{0, 0, 0}));
+}
+
+TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        d->Pager->setCurrentIndex(1);
+        pump(100);
+        EXPECT_TRUE(d->Typ[0]->isChecked());
+        EXPECT_TRUE(d->PodilZ->isEnabled());
+        EXPECT_FALSE(d->Typ[4]->isEnabled());
+        // Only the default zoom changed: "Použít" stays disabled, "OK" still takes it.
+        d->VychoziZoom->setText(QStringLiteral("125"));
+        EXPECT_FALSE(d->Pouzit->isEnabled());
+        // The resolution list holds the screen's mode, selected.
+        const QSize s = QGuiApplication::primaryScreen()->size();
+        EXPECT_EQ(d->Rozliseni->currentText(), QStringLiteral("%1x%2").arg(s.width()).arg(s.height()));
+        // Quick sub-page changes: one drawing follows.
+        const int pred = d->Nahled->pocetKresleni();
+        for (int i = 0; i < 5; ++i) d->PagerZobrazeni->setCurrentIndex(i % 3);
+        pump(300);
+        EXPECT_EQ(d->Nahled->pocetKresleni(), pred + 1);
+        // Non-linear point size: 4.0 and 0.6 limit each other; the preview point is 2.0 wide / 2.
+        EXPECT_EQ(d->Zavislost->currentIndex(), 2);
+        EXPECT_DOUBLE_EQ(d->VelikostBodu[1]->MaxValue, 3.9);
+        EXPECT_DOUBLE_EQ(d->VelikostBodu[0]->MinValue, 0.7);
+        EXPECT_FLOAT_EQ(Promene_Nastaveni.Nahled_Velikost_Bodu, 2.0f);
+        d->PagerZobrazeni->setCurrentIndex(0);
+        QTest::mouseClick(d->Typ[3], Qt::LeftButton);
+        EXPECT_TRUE(d->Typ[3]->isChecked());
+        EXPECT_FALSE(d->Typ[0]->isChecked());
+        EXPECT_FALSE(d->PodilZ->isEnabled());
+        pump(100);
+        snimek(d, QStringLiteral("settings_display_type_d"));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(Nastaveni.Typ_Zobrazeni, 4);
+    EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.25f);
+}
+
+TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
+    QFile kratky(soubor("kratky.COL"));
+    ASSERT_TRUE(kratky.open(QIODevice::WriteOnly));
+    kratky.write(QByteArray(100, '\x05'));
+    kratky.close();
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormUrovne*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Nastavení úrovní"));
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormUrovne]);
+        EXPECT_FALSE(d->Pouzit->isEnabled());
+        snimek(d, QStringLiteral("levels_editor"));
+        // Level 50 holds 0 dB in the program folder's table; base reflector 2.0 there.
+        d->SE11->setText(QStringLiteral("49"));
+        d->SE11->setText(QStringLiteral("50"));
+        EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50);
+        EXPECT_EQ(d->Urovne_Kopie.Dn[49], 2.0f);
+        // Level 100 at 6.0 dB: 2 × 1.059254^6 = 2 × 1.41257 = 2.8251.
+        EXPECT_NEAR(d->Urovne_Kopie.Dn[99], 2.8251f, 5e-4);
+        EXPECT_EQ(d->GR[1]->item(24, 2)->text(), QLocale().toString(2.0, 'f', 1));
+        EXPECT_TRUE(d->Pouzit->isEnabled());
+        // Out of range while typing: the last valid level stays.
+        for (const char* t : {"150", "0", "", "-"}) {
+            d->SE11->setText(QString::fromLatin1(t));
+            EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50) << t;
+        }
+        QTest::mouseClick(d->StandartniPaleta, Qt::LeftButton);
+        EXPECT_EQ(d->Urovne_Kopie.Barva[25], 0x00FF00u);
+        // Saved as "paleta": the name gets ".COL".
+        m.pak([&](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr);
+            zadejSoubor(fd, soubor("paleta"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        QTest::mouseClick(d->UlozNastaveni, Qt::LeftButton);
+        EXPECT_EQ(nacti(soubor("paleta.COL")).size(), 1205);
+        // A short file is refused with a message and leaves the editor's values.
+        m.pak([&](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr);
+            zadejSoubor(fd, soubor("kratky.COL"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        QString zprava;
+        m.pak([&](QWidget* f) {
+            if (auto* mb = qobject_cast<QMessageBox*>(f)) zprava = mb->text();
+        });
+        QTest::mouseClick(d->NactiNastaveni, Qt::LeftButton);
+        EXPECT_TRUE(zprava.contains(QStringLiteral("kratky.COL"))) << zprava.toStdString();
+        EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50);
+        EXPECT_EQ(d->Urovne_Kopie.Barva[25], 0x00FF00u);
+        // A dB value typed into the cell editor is stored when "OK" is pressed directly.
+        QTableWidget* g = d->GR[0];
+        const QRect r = g->visualItemRect(g->item(4, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        ASSERT_TRUE(d->SE21->isVisible());
+        d->SE21->setText(QLocale().toString(1.5, 'f', 1));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazUrovne();
+    EXPECT_EQ(m.zbyva(), 0);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
+    const Urovne_Rec u = CteSouborUrovni(soubor("Urovne.dat"));
+    EXPECT_EQ(u.Uroven_Kalibrace, 50);
+    EXPECT_EQ(u.dB[4], 1.5f);
+    EXPECT_EQ(u.Barva[0], 0xFFFFFFu);
+    EXPECT_EQ(u.Dn[49], 2.0f);
+    EXPECT_EQ(Urovne.dB[4], 1.5f);
+    // The colours and the conversion tables follow at once.
+    EXPECT_EQ(Barvy_GL[9 + 26], (std::array<float, 3>{0, 1, 0}));
+    ASSERT_GE(Prevody.P_Am_dB.size(), 5u);
+    EXPECT_EQ(Prevody.P_Am_dB[4].front(), 1.5f);
+    EXPECT_GE(prekresleni_, 1);
+}
+
+TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {
+    VM_Rec& vm = aktualniVM();
+    vm.Offset1.Data = true;
+    vm.Offset8->Data = true;
+    vm.Offset8->Peak_Channels.resize(1);
+    vm.Offset1.Channel_Show = 0;
+    vm.Offset1.MINAMPLITUDA = 1;
+    vm.Offset1.Zobraz_Okna = false;
+    vm.Offset1.Zobraz_Souradnice = false;
+    vm.Offset1.Zobraz_Data = true;
+    Nastaveni.Typ_Zobrazeni = 3;
+    vm.Offset1.Viewport[0] = {400, 300};
+    vm.Offset1.MINX = 0, vm.Offset1.MAXX = 400, vm.Offset1.MINY = 0, vm.Offset1.MAXY = 300;
+    vm.Offset1.MINZ = -10, vm.Offset1.MAXZ = 10;
+    Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
+    tk.Ma_Data = tk.Spoctena_Data = true;
+    tk.Suma_chanel_All = 1;
+    tk.RE_Position = {{100, 100, 0}};
+    tk.RE_Amplitude = {30};
+    tk.VE_Bodu = {5};
+    tk.Oblasti.resize(1);
+    tk.NON_Oblasti = 1;
+    Oblasti_Rec& o = tk.Oblasti[0];
+    o.N_Data[30] = {0};
+    o.NON_Data[30] = o.NON_Data_Pohyb[30] = 1;
+    o.O_MINX = o.O_MAXX = 100, o.O_MINY = o.O_MAXY = 100, o.O_MINZ = o.O_MAXZ = 0;
+
+    auto kresli = [](const char* jmeno) {
+        TMujPanelGL panel;
+        panel.resize(470, 370);
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        img.save(QStringLiteral(TEST_OUTPUT_DIR "/%1.png").arg(QString::fromLatin1(jmeno)));
+        return img;
+    };
+    // (x, y from the bottom) read from the stored bytes, the background having alpha 0.
+    auto barva = [](const QImage& img, int x, int y) {
+        const uchar* p = img.constScanLine(img.height() - 1 - y) + 4 * x;
+        return qRgb(p[0], p[1], p[2]);
+    };
+    // C only: the window 400 × 300 at (53, 23); the point (100, 100) at (153, 223).
+    QImage pred = kresli("view_before_levels");
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormUrovne*>(w);
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->StandartniPaleta, Qt::LeftButton);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazUrovne();
+    QImage po = kresli("view_after_levels");
+    // Level 30 of the standard palette: group 2, x = round(4 × 10.2) = 41 → (0, 214, 41).
+    EXPECT_EQ(barva(po, 153, 223), qRgb(0, 214, 41));
+    EXPECT_NE(barva(pred, 153, 223), qRgb(0, 214, 41));
+
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        d->Barvy[0]->nastavBarvu(0x00FFFF);  // yellow background
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    po = kresli("view_after_settings");
+    EXPECT_EQ(barva(po, 5, 5), qRgb(255, 255, 0));
+}
