@@ -6,6 +6,9 @@
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
+#include "viewtools/InfoPanelyUnit.h"
+#include "viewtools/NastrojeUnit.h"
+#include "viewtools/RucniZamerovaniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/UlozeniZamereniUnit.h"
@@ -14,14 +17,9 @@
 
 StavPrikazuUlozeni stavPrikazuUlozeni(bool data, bool pripojeno, bool zmrazeny) {
     StavPrikazuUlozeni s;
-    if (!data) {
-        s.tlacitko = 55;
-    } else if (!pripojeno) {
-        s.tlacitko = 54;
-    } else {
-        s.tlacitko = zmrazeny ? 52 : 53;
-        s.povoleno[size_t(s.tlacitko - 52)] = true;
-    }
+    s.tlacitko = prikazUlozeni(data, pripojeno, zmrazeny);
+    // Only a store or a mark can run; "Připojite soubor VD" and "---" only tell.
+    if (s.tlacitko == 52 || s.tlacitko == 53) s.povoleno[size_t(s.tlacitko - 52)] = true;
     return s;
 }
 
@@ -41,6 +39,8 @@ void ObnovPrikazyUlozeni() {
     const StavPrikazuUlozeni s = stavPrikazuUlozeni();
     for (int n = 52; n <= 55; ++n)
         if (QAction* a = Komponenty_Plocha.PL_Action_N[size_t(n)]) a->setEnabled(s.povoleno[size_t(n - 52)]);
+    if (rucniZamerovaniExistuje()) NavazTlacitkoUlozeni(s.tlacitko);
+    if (infoPanelExistuje(kPanelAutomaticke) && NavazUlozeniAZ) NavazUlozeniAZ(s.tlacitko);
 }
 
 void UlozZamereniClick() {

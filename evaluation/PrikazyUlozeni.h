@@ -14,7 +14,9 @@ struct StavPrikazuUlozeni {
 StavPrikazuUlozeni stavPrikazuUlozeni(bool data, bool pripojeno, bool zmrazeny);
 // The same for the program's current state.
 StavPrikazuUlozeni stavPrikazuUlozeni();
-// Sets the enabled state of commands 52..55 of the main window from it.
+// Sets the enabled state of commands 52..55 of the main window from it and binds the
+// store buttons of the locating panels that exist; every change of the data state that
+// matters (takt choice, load, close, the amplitude tool, attaching) ends here.
 void ObnovPrikazyUlozeni();
 
 // The handler of commands 52 and 53: refuses while the evaluation window has unsaved

@@ -1,7 +1,9 @@
 #include "gui/Podsystemy.h"
 
+#include "geometry/PripojGeometrii.h"
 #include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
+#include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 #include "viewtools/PripojNastroje.h"
 
@@ -10,6 +12,8 @@
 void PripojPodsystemy() {
     PripojNastroje();
     PripojCteniMP();
+    PripojParametry();
     PripojTvorbuVPPD();
+    PripojGeometrii();
     PripojHodnoceni();
 }

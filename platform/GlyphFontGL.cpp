@@ -1,30 +1,26 @@
-#include "GlPismo.h"
+#include "GlyphFontGL.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <algorithm>
 #include <vector>
 #include <GL/gl.h>
 
-uint32_t vytvorGlPismo(int pixelu) {
-    const GLuint base = glGenLists(96);
+uint32_t vytvorGlyphyGL(const QFont& font, int prvni, int pocet) {
+    const GLuint base = glGenLists(pocet);
     if (base == 0) return 0;
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelu);
-    f.setBold(true);
+    QFont f(font);
     f.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(f);
     const int vyska = fm.ascent() + fm.descent();
-    for (int c = 32; c < 128; ++c) {
+    for (int c = prvni; c < prvni + pocet; ++c) {
         const QChar ch(c);
         const int posun = std::max(1, fm.horizontalAdvance(ch));
         const int sirka = posun + 2;
         QImage img(sirka, std::max(1, vyska), QImage::Format_ARGB32);
         img.fill(Qt::transparent);
-        {
+        if (ch.isPrint()) {
             QPainter p(&img);
             p.setFont(f);
             p.setPen(Qt::white);
@@ -38,23 +34,10 @@ uint32_t vytvorGlPismo(int pixelu) {
             for (int x = 0; x < sirka; ++x)
                 if (qAlpha(img.pixel(x, y)) > 127) bity[size_t(r * radek + x / 8)] |= GLubyte(0x80 >> (x % 8));
         }
-        glNewList(base + GLuint(c - 32), GL_COMPILE);
+        glNewList(base + GLuint(c - prvni), GL_COMPILE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glBitmap(sirka, img.height(), 0, float(fm.descent()), float(posun), 0, bity.data());
         glEndList();
     }
     return base;
-}
-
-void zrusGlPismo(uint32_t base) {
-    if (base != 0 && QOpenGLContext::currentContext()) glDeleteLists(base, 96);
-}
-
-void kresliGlText(uint32_t base, const char* text) {
-    if (base == 0) return;
-    for (const char* c = text; *c; ++c) {
-        // The font holds the characters 32..127 only.
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u >= 32 && u < 128) glCallList(base + u - 32);
-    }
 }
