@@ -660,6 +660,10 @@ void TFormHodnoceniSouborVD::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+QString vyberSouboruVD(const QString& filtr, const QString& nazev, bool ulozit) {
+    return vyberSouboru(filtr, nazev, ulozit);
+}
+
 QWidget* vytvorHodnoceniSouborVD() {
     if (TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance()) {
         w->show();

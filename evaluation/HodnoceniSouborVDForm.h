@@ -56,6 +56,8 @@ inline SlotyHodnoceniVD SlotyHodnoceni;
 // preset name, save or open. Returns the chosen path or empty. Tests replace it.
 using VyberSouboruVD = std::function<QString(const QString& filtr, const QString& nazev, bool ulozit)>;
 inline VyberSouboruVD VyberSouboruHodnoceni;
+// The window's file choice (the dialog, or what a test put in its place).
+QString vyberSouboruVD(const QString& filtr, const QString& nazev, bool ulozit);
 
 class TFormHodnoceniSouborVD : public QWidget {
     Q_OBJECT

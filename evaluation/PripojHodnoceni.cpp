@@ -1,8 +1,10 @@
 #include "PripojHodnoceni.h"
 
+#include "HlavickaZaznamu.h"
 #include "HodnoceniSouborVDForm.h"
 #include "OtevreniVDForm.h"
 #include "PrikazyUlozeni.h"
+#include "UpravyZaznamu.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
@@ -10,6 +12,14 @@
 void PripojHodnoceni() {
     nastavTvurceOkna(Okno::HodnoceniSouborVD, vytvorHodnoceniSouborVD);
     nastavTvurceOkna(Okno::OtevreniVD, vytvorOtevreniVD);
+    auto& O = SlotyHodnoceni.Obsluha;
+    O[size_t(PrikazVD::UpravitZaznam)] = UpravitZaznamClick;
+    O[size_t(PrikazVD::PridatSken)] = PridatSkenClick;
+    O[size_t(PrikazVD::OdstranitSken)] = OdstranitSkenClick;
+    O[size_t(PrikazVD::PridatZaznam)] = PridatZaznamClick;
+    O[size_t(PrikazVD::OdstranitZaznam)] = OdstranitZaznamClick;
+    O[size_t(PrikazVD::Tisk)] = HlavickaZaznamuClick;
+    SlotyHodnoceni.ZmenaStavu = StavZaznamuChange;
     Sluzby.PoVytvoreniPlochy.push_back([] {
         auto& H = Komponenty_Plocha.Obsluha;
         H[52] = [](QObject*) { UlozZamereniClick(); };

@@ -68,6 +68,30 @@ void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
     l.prvniStrana(prvniStrana);
 }
 
+std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy) {
+    static constexpr int kSloupce[13] = {VD_Sken, VD_Takt, VD_Sonda, VD_Smer, VD_Ax, VD_Ay,      VD_Az,
+                                         VD_An,   VD_Dn,   VD_dx,    VD_dy,   VD_dz, VD_Poznamka};
+    std::vector<RadekSestavyVD> out;
+    out.reserve(zaznamy.size());
+    for (const ZaznamVD& z : zaznamy) {
+        RadekSestavyVD r;
+        for (size_t c = 0; c < 13; ++c) {
+            const int p = kSloupce[c];
+            const QString t = textPole(z, p);
+            if (t.isEmpty()) continue;
+            if (poleVD(p).druh == DruhPole::Text) {
+                r[c] = t;
+            } else {
+                bool ok = false;
+                const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                r[c] = ok ? QVariant(d) : QVariant(t);
+            }
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,
                     const QString& cesta) {
     Workbook wb;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CteNastaveniUnit.h"
+#include "ZaznamyVDUnit.h"
 #include "platform/workbook/Workbook.h"
 
 // Column widths, the report header in rows 1 and 3 with its underlined values, the
@@ -19,6 +20,10 @@ void zahlaviSestavy(xlsx::List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStran
 // Dn, dx, dy, dz, Poznámka). A number goes into its cell as a number, a text as text,
 // an empty value leaves the cell empty (separator rows stay blank).
 using RadekSestavyVD = std::array<QVariant, 13>;
+
+// The working records as report rows: the grid's texts of Sken, Takt, Sonda, Směr, Ax,
+// Ay, Az, An, Dn, dx, dy, dz and Poznámka, the numbers as numbers rounded as shown.
+std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy);
 
 // The results report ("Export VD") written to `cesta` atomically.
 void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,

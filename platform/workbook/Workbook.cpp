@@ -153,6 +153,11 @@ void List::okraje(double vlevo, double vpravo, double nahore, double dole, doubl
     hlavicky();
 }
 
-void List::prvniStrana(int cislo) { worksheet_set_start_page(ws(ws_), uint16_t(std::clamp(cislo, 1, 65535))); }
+void List::prvniStrana(int cislo) {
+    worksheet_set_start_page(ws(ws_), uint16_t(std::clamp(cislo, 1, 65535)));
+    // The page set-up (and with it the first page number) is written only once the
+    // orientation is set; portrait is the application's default anyway.
+    worksheet_set_portrait(ws(ws_));
+}
 
 }  // namespace xlsx

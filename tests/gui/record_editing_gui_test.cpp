@@ -1,0 +1,525 @@
+// The record commands of the evaluation window driven through its menu and toolbar: the
+// questions, the rows and current row afterwards, the state box; the add-scan dialog with
+// its enabling sequence; the report header panel writing Login.app and the workbook.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "evaluation/DoplnitSkenForm.h"
+#include "evaluation/HlavickaZaznamu.h"
+#include "evaluation/HodnoceniSouborVDForm.h"
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVDUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/ZaznamyVDUnit.h"
+#include "model/ole_date.h"
+#include "model/ui_callbacks.h"
+#include "otp_builder.h"
+#include "platform/DataGrid.h"
+#include "platform/FloatSpin.h"
+
+namespace {
+
+QString vystup(const QString& jmeno) {
+    QDir(QStringLiteral(TEST_OUTPUT_DIR)).mkpath(QStringLiteral("."));
+    return QStringLiteral(TEST_OUTPUT_DIR "/") + jmeno;
+}
+
+fx::otp::Takt takt(uint8_t stav, int32_t ch) {
+    fx::otp::Takt t;
+    t.Stav = stav;
+    t.channel = ch;
+    t.Angle = QStringLiteral("45");
+    t.probe_direction = QStringLiteral("+y");
+    return t;
+}
+
+// Scan 0200/Y: takt 1 not evaluated, takt 2 without indications, takt 3 with two
+// indications (the first with image 0); a separator; scan 0200/YA with one takt.
+// Rows: 0 state 2, 1 state 3, 2 and 3 state 4, 4 separator, 5 state 2.
+fx::otp::File soubor() {
+    fx::otp::File f;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("0200/Y");
+    fx::otp::Takt t3 = takt(4, 3);
+    fx::otp::Indication i;
+    i.Ax = 30, i.Ay = 10, i.Az = 45, i.Ap = 73, i.Ad = -2.5f, i.Dn = 1.5f;
+    i.dx = 4, i.dy = 5, i.dz = 6;
+    i.Note = QStringLiteral("první");
+    i.Image = 1;
+    i.Data_Image = 0;
+    fx::otp::Indication j = i;
+    j.Ax = 70;
+    j.Image = 0;
+    j.Note = QStringLiteral("druhá");
+    t3.indications = {i, j};
+    s.takts = {takt(2, 1), takt(3, 2), t3};
+    fx::otp::Scan sep;
+    sep.takts.push_back(takt(0, 0));
+    fx::otp::Scan s2;
+    s2.Scan = QStringLiteral("0200/YA");
+    s2.takts.push_back(takt(2, 1));
+    f.scans = {s, sep, s2};
+    fx::otp::Image im;
+    im.points = {{0, 1, 0, 20, 5, 40}, {0, 1, 0, 40, 15, 50}};
+    f.images = {im};
+    return f;
+}
+
+class RecordEditingGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        setUi(&ui_);
+        ui_.answer = true;
+        PVD_Data.clear();
+        Hodnoceni = Promene_Hodnoceni_Rec{};
+        SOUB_VD = SOUB_VD_Rec{};
+        SOUB_VD_ED = SOUB_VD_ED_Rec{};
+        SPUB_PROG.CeleCestaProgram = dir_.path() + QLatin1Char('/');
+        VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool) {
+            nabidnuto_ << nazev;
+            return vybery_.isEmpty() ? QString() : vybery_.takeFirst();
+        };
+        OtevriSesit = [this](const QString& cesta) {
+            otevreno_ << cesta;
+            return true;
+        };
+        otp_ = dir_.filePath(QStringLiteral("Vysledky.OTP"));
+        ASSERT_TRUE(fx::otp::saveFile(soubor(), otp_));
+    }
+    void TearDown() override {
+        QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
+        if (w) {
+            ui_.answer = true;
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete w.data();
+        }
+        VyberSouboruHodnoceni = nullptr;
+        OtevriSesit = nullptr;
+        setUi(nullptr);
+        PVD_Data.clear();
+    }
+
+    TFormHodnoceniSouborVD* otevriSoubor() {
+        ZobrazHodnoceniSouborVD();
+        TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+        if (!w) return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        vybery_ << otp_;
+        w->akce(PrikazVD::Otevrit, true)->trigger();
+        QTest::qWait(50);
+        nabidnuto_.clear();
+        return w;
+    }
+    // Row states and P_Takt, one text per row ("4/3").
+    static QStringList radky(TFormHodnoceniSouborVD* w) {
+        QStringList o;
+        for (int i = 0; i < w->table()->RecordCount(); ++i)
+            o << QStringLiteral("%1/%2").arg(w->table()->radek(i).at(VD_P_Stav).toInt()).arg(w->table()->textPole(i, VD_P_Takt));
+        return o;
+    }
+    // A row chosen by a click in the grid, as the user does (it locks the value edits).
+    static void vyber(TFormHodnoceniSouborVD* w, int recNo) {
+        w->grid()->scrollTo(w->table()->index(recNo - 1, VD_P_Stav));
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, w->grid()->bunka(recNo - 1, VD_P_Stav).center());
+        QApplication::processEvents();
+        EXPECT_EQ(w->table()->RecNo(), recNo);
+    }
+    void prikaz(TFormHodnoceniSouborVD* w, PrikazVD p, bool menu = false) {
+        QAction* a = w->akce(p, menu);
+        ASSERT_TRUE(a->isEnabled()) << int(p);
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir dir_;
+    QString otp_;
+    RecordingUi ui_;
+    QStringList vybery_, nabidnuto_, otevreno_;
+};
+
+TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(radky(w), (QStringList{"2/1", "3/2", "4/3", "4/3", "0/", "2/1"}));
+
+    // "Upravit záznam" on an indication unlocks the seven value edits, nothing else.
+    vyber(w, 4);
+    prikaz(w, PrikazVD::UpravitZaznam, true);
+    for (int p : {VD_Ax, VD_Ay, VD_Az, VD_An, VD_dx, VD_dy, VD_dz}) EXPECT_TRUE(w->edit(p)->isEnabled()) << p;
+    EXPECT_FALSE(w->edit(VD_P_Sken)->isEnabled());
+    EXPECT_FALSE(w->zmeneno());
+
+    // "Přidat záznam" on the takt without indications: No changes nothing.
+    vyber(w, 2);
+    EXPECT_FALSE(w->edit(VD_Ax)->isEnabled());
+    EXPECT_FALSE(w->akce(PrikazVD::OdstranitZaznam, false)->isEnabled());
+    ui_.answer = false;
+    prikaz(w, PrikazVD::PridatZaznam);
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(ui_.questions[0], QStringLiteral(": Chystáte se přidat nový záznam o indikaci skenu 0200/Y taktu 2. "
+                                               "Pokud tak učiníte ihned doplňte údaje o indikaci."));
+    EXPECT_EQ(w->table()->radek(1).at(VD_P_Stav).toInt(), 3);
+    // Yes: the row becomes the takt's first indication, its values open for typing.
+    ui_.answer = true;
+    prikaz(w, PrikazVD::PridatZaznam);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "4/3", "4/3", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 2);
+    EXPECT_TRUE(w->edit(VD_Ax)->isEnabled());
+    EXPECT_TRUE(w->edit(VD_Ax)->hasFocus() || !w->isActiveWindow());
+    EXPECT_EQ(w->stavBox()->currentText(), QStringLiteral("HODNOCENO"));
+    EXPECT_TRUE(w->akce(PrikazVD::OdstranitZaznam, false)->isEnabled());
+    EXPECT_TRUE(w->zmeneno());
+    // On an indication of a takt with more: a new empty row right after it, current.
+    vyber(w, 3);
+    prikaz(w, PrikazVD::PridatZaznam);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "4/3", "4/3", "4/3", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 4);
+    EXPECT_EQ(w->table()->textPole(3, VD_Ax), QString());
+    EXPECT_EQ(w->table()->textPole(3, VD_Dn), QStringLiteral("0"));
+    w->grab().save(vystup(QStringLiteral("record_editing_added.png")));
+
+    // "Odstranit záznam" on that new row (not the takt's first): deleted, the next row current.
+    vyber(w, 4);
+    const int otazek = ui_.questions.size();
+    prikaz(w, PrikazVD::OdstranitZaznam);
+    EXPECT_EQ(ui_.questions.size(), otazek + 1);
+    EXPECT_EQ(ui_.questions.last(), QStringLiteral(": Chystáte se odstranit záznam o indikaci skenu 0200/Y taktu 3. Jste si tím jist?"));
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "4/3", "4/3", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 4);
+    // The value edits stay locked by this command.
+    EXPECT_FALSE(w->edit(VD_Ax)->isEnabled());
+
+    // The state box from the takt's second indication: "BEZ INDIKACÍ" without a question,
+    // the takt's rows fold into its first row, the image slot is emptied but kept.
+    ASSERT_EQ(PVD_Data.front().Offset4.ListOfImage.size(), 1u);
+    EXPECT_EQ(PVD_Data.front().Offset4.ListOfImage[0].NON_Peak, 2u);
+    const int otazekPred = ui_.questions.size();
+    QComboBox* box = w->stavBox();
+    ASSERT_TRUE(box->isEnabled());
+    const int bez = box->findText(QStringLiteral("BEZ INDIKACÍ"));
+    ASSERT_GE(bez, 0);
+    box->setCurrentIndex(bez);
+    emit box->activated(bez);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.questions.size(), otazekPred);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "3/3", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 3);
+    EXPECT_EQ(w->table()->textPole(2, VD_Ay), QStringLiteral("0"));
+    EXPECT_EQ(w->table()->textPole(2, VD_Poznamka), QString());
+    EXPECT_EQ(box->currentText(), QStringLiteral("BEZ INDIKACÍ"));
+    EXPECT_EQ(PVD_Data.front().Offset4.ListOfImage.size(), 1u);
+    EXPECT_EQ(PVD_Data.front().Offset4.ListOfImage[0].NON_Peak, 0u);
+    // "HODNOCENO" or a typed text changes nothing.
+    vyber(w, 2);
+    emit box->activated(box->findText(QStringLiteral("HODNOCENO")));
+    QApplication::processEvents();
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "3/3", "0/", "2/1"}));
+
+    // The takt's only indication removed: the takt is "BEZ INDIKACÍ" in its place.
+    prikaz(w, PrikazVD::OdstranitZaznam, true);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "3/2", "3/3", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 2);
+    EXPECT_FALSE(w->akce(PrikazVD::OdstranitZaznam, true)->isEnabled());
+
+    // "Odstranit sken" on the last scan: No keeps it, Yes removes its rows.
+    vyber(w, 5);
+    ui_.answer = false;
+    prikaz(w, PrikazVD::OdstranitSken);
+    EXPECT_EQ(ui_.questions.last(),
+              QStringLiteral(": Chystáte se odebrat všechny záznamy skenu 0200/YA. Budou straceny všechny záznamy o indikací."));
+    EXPECT_EQ(w->table()->RecordCount(), 5);
+    ui_.answer = true;
+    prikaz(w, PrikazVD::OdstranitSken);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "3/2", "3/3", "0/"}));
+    EXPECT_EQ(w->table()->RecNo(), 4);
+
+    // Saved and read back: what the grid showed.
+    prikaz(w, PrikazVD::Ulozit, true);
+    const std::vector<ZaznamVD> zpet = naplnZaznamyVD(cteVDSoubor(otp_));
+    ASSERT_EQ(zpet.size(), 4u);
+    EXPECT_EQ(stavZaznamu(zpet[1]), kStavBezIndikaci);
+    EXPECT_EQ(stavZaznamu(zpet[2]), kStavBezIndikaci);
+    EXPECT_TRUE(ui_.messages.empty());
+    w->grab().save(vystup(QStringLiteral("record_editing_after.png")));
+}
+
+TEST_F(RecordEditingGui, RemovingEveryScanEmptiesAndDisablesTheGrid) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    vyber(w, 3);
+    prikaz(w, PrikazVD::OdstranitSken, true);
+    // The first scan and the separator after it; its first row's place is current.
+    EXPECT_EQ(radky(w), (QStringList{"2/1"}));
+    EXPECT_EQ(w->table()->RecNo(), 1);
+    EXPECT_EQ(w->table()->textPole(0, VD_Sken), QStringLiteral("0200/YA"));
+    prikaz(w, PrikazVD::OdstranitSken, true);
+    EXPECT_EQ(w->table()->RecordCount(), 0);
+    EXPECT_FALSE(w->grid()->isEnabled());
+    for (PrikazVD p : {PrikazVD::OdstranitSken, PrikazVD::PridatZaznam, PrikazVD::OdstranitZaznam,
+                       PrikazVD::UpravitZaznam, PrikazVD::Exportovat})
+        EXPECT_FALSE(w->akce(p, true)->isEnabled()) << int(p);
+    EXPECT_TRUE(w->akce(PrikazVD::PridatSken, true)->isEnabled());
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// Runs `krok` on the add-scan dialog once it is shown modally by "Přidat sken".
+void sDialogem(TFormHodnoceniSouborVD* w, std::function<void(TFormHodnoceniDoplnitSken*)> krok) {
+    bool probehlo = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TFormHodnoceniDoplnitSken*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(d);
+        if (d) krok(d);
+        probehlo = true;
+        if (d && d->isVisible()) d->close();
+    });
+    w->akce(PrikazVD::PridatSken, false)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(probehlo);
+}
+
+QList<int> cislaTaktu(TFormHodnoceniDoplnitSken* d) {
+    QList<int> c;
+    for (const auto& r : d->takty()->radky()) c << r.at(TFormHodnoceniDoplnitSken::T_Takt).toInt();
+    return c;
+}
+
+TEST_F(RecordEditingGui, AddScanDialogEnablingTaktRowsAndInsertion) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    // Closed without "Vlož sken": nothing added.
+    sDialogem(w, [](TFormHodnoceniDoplnitSken* d) {
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormHodnoceniDoplnitSken]);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Dopnění nového skenu do:"));
+        EXPECT_EQ(d->size(), QSize(400, 300));
+        EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Shown: only the name edit is enabled.
+        EXPECT_TRUE(d->nazev()->isEnabled());
+        for (QWidget* c : std::initializer_list<QWidget*>{d->sonda(), d->smer(), d->pocet(), d->vloz(), d->grid()})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    });
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormHodnoceniDoplnitSken]);
+    EXPECT_EQ(w->table()->RecordCount(), 6);
+
+    sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) {
+        QTest::keyClicks(d->nazev(), QStringLiteral("0300/N"));
+        EXPECT_TRUE(d->pocet()->isEnabled());
+        EXPECT_FALSE(d->vloz()->isEnabled());  // the number is still 0
+        // Stepping 0 -> 3 -> 1.
+        for (int i = 0; i < 3; ++i) d->pocet()->StepUp();
+        EXPECT_EQ(cislaTaktu(d), (QList<int>{1, 2, 3}));
+        for (QWidget* c : std::initializer_list<QWidget*>{d->sonda(), d->smer(), d->pocet(), d->vloz(), d->grid()})
+            EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+        d->pocet()->StepDown();
+        d->pocet()->StepDown();
+        EXPECT_EQ(cislaTaktu(d), (QList<int>{1}));
+        // Typed "12": rows 1..12, as the number shows.
+        d->pocet()->setFocus();
+        d->pocet()->selectAll();
+        QTest::keyClicks(d->pocet(), QStringLiteral("12"));
+        EXPECT_EQ(d->pocet()->text(), QStringLiteral("12"));
+        ASSERT_EQ(d->takty()->RecordCount(), 12);
+        EXPECT_EQ(cislaTaktu(d).last(), 12);
+        // 0 disables everything but the name, the number edit itself too; the name brings it back.
+        d->pocet()->setValue(0);
+        EXPECT_EQ(d->takty()->RecordCount(), 0);
+        EXPECT_FALSE(d->pocet()->isEnabled());
+        EXPECT_FALSE(d->vloz()->isEnabled());
+        QTest::keyClick(d->nazev(), Qt::Key_Backspace);
+        QTest::keyClicks(d->nazev(), QStringLiteral("N"));
+        EXPECT_TRUE(d->pocet()->isEnabled());
+        // Two takts, each with its probe and direction.
+        d->pocet()->StepUp();
+        d->pocet()->StepUp();
+        for (int r = 1; r <= 2; ++r) {
+            d->takty()->setRecNo(r);
+            d->sonda()->setFocus();
+            d->sonda()->selectAll();
+            QTest::keyClicks(d->sonda(), r == 1 ? QStringLiteral("S45") : QStringLiteral("S60"));
+            QTest::keyClick(d->sonda(), Qt::Key_Return);
+            auto tlacitka = d->smer()->findChildren<QRadioButton*>();
+            ASSERT_EQ(tlacitka.size(), 4);
+            QTest::mouseClick(tlacitka[r == 1 ? 0 : 3], Qt::LeftButton, {}, QPoint(5, 8));
+        }
+        // Renaming after the rows exist renames every row.
+        QTest::keyClicks(d->nazev(), QStringLiteral("B"));
+        for (const auto& r : d->takty()->radky())
+            EXPECT_EQ(r.at(TFormHodnoceniDoplnitSken::T_Sken).toString(), QStringLiteral("0300/NB"));
+        d->takty()->setRecNo(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->smer()->findChildren<QRadioButton*>()[0]->isChecked());
+        d->grab().save(vystup(QStringLiteral("add_scan_dialog.png")));
+        QTest::mouseClick(d->vloz(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormHodnoceniDoplnitSken]);
+    // A separator first, then one "NEHODNOCENO" row per takt; the name on the first only.
+    ASSERT_EQ(radky(w), (QStringList{"2/1", "3/2", "4/3", "4/3", "0/", "2/1", "0/", "2/1", "2/2"}));
+    EXPECT_EQ(w->table()->textPole(7, VD_Sken), QStringLiteral("0300/NB"));
+    EXPECT_EQ(w->table()->textPole(8, VD_Sken), QString());
+    EXPECT_EQ(w->table()->textPole(8, VD_P_Sken), QStringLiteral("0300/NB"));
+    EXPECT_EQ(w->table()->textPole(7, VD_Sonda), QStringLiteral("S45"));
+    EXPECT_EQ(w->table()->textPole(7, VD_Smer), QStringLiteral("+x"));
+    EXPECT_EQ(w->table()->textPole(8, VD_Smer), QStringLiteral("-y"));
+    EXPECT_TRUE(w->zmeneno());
+    // The last appended row is current and the panels follow it.
+    EXPECT_EQ(w->table()->RecNo(), 9);
+    EXPECT_EQ(w->edit(VD_P_Sonda)->text(), QStringLiteral("S60"));
+    EXPECT_TRUE(w->stavBox()->isEnabled());
+    // The typed scan name is kept for the next time.
+    EXPECT_EQ(NazevNovehoSkenu(), QStringLiteral("0300/NB"));
+}
+
+TEST_F(RecordEditingGui, AddScanToAnEmptyTableAddsNoSeparatorAndEnablesTheGrid) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    for (int i = 0; i < 2; ++i) prikaz(w, PrikazVD::OdstranitSken);
+    ASSERT_EQ(w->table()->RecordCount(), 0);
+    ASSERT_FALSE(w->grid()->isEnabled());
+    sDialogem(w, [](TFormHodnoceniDoplnitSken* d) {
+        QTest::keyClicks(d->nazev(), QStringLiteral("0400/X"));
+        d->pocet()->StepUp();
+        QTest::mouseClick(d->vloz(), Qt::LeftButton);
+    });
+    EXPECT_EQ(radky(w), (QStringList{"2/1"}));
+    EXPECT_TRUE(w->grid()->isEnabled());
+    EXPECT_TRUE(w->akce(PrikazVD::Exportovat, true)->isEnabled());
+    EXPECT_TRUE(w->akce(PrikazVD::OdstranitSken, true)->isEnabled());
+}
+
+QByteArray nacti(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(RecordEditingGui, HeaderPanelStoresLoginAppAndWritesTheWorkbook) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString login = dir_.filePath(QStringLiteral("Login.app"));
+    ASSERT_FALSE(QFile::exists(login));
+    // No Login.app: the panel opens with the defaults.
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* p = hlavickaZaznamu();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->geometry(), QRect(100, 100, 450, 250));
+    EXPECT_TRUE(p->JE->text().isEmpty());
+    EXPECT_TRUE(p->Jmeno->text().isEmpty());
+    EXPECT_EQ(p->Blok->Value(), 1);
+    EXPECT_EQ(p->Datum->date(), QDate::currentDate());
+    EXPECT_EQ(p->PrvniStrana->text(), QStringLiteral("1"));
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // The edits hold at most their fields' lengths.
+    p->Zkousena_cast->insert(QStringLiteral("potrubí DN500"));
+    EXPECT_EQ(p->Zkousena_cast->text(), QStringLiteral("potrubí DN"));
+    p->UT_Pristroj->insert(QStringLiteral("MICROPLUS II 15"));
+    EXPECT_EQ(p->UT_Pristroj->text(), QStringLiteral("MICROPLUS II 15"));
+    p->Jmeno->insert(QStringLiteral("Přemysl Šťastný-Žďár"));
+    p->JE->insert(QStringLiteral("Temelín"));
+    p->Manipulator->insert(QStringLiteral("M-3"));
+    p->Blok->setValue(4);
+    p->Datum->setDate(QDate(2021, 4, 14));
+    p->PrvniStrana->setValue(5);
+    w->grab().save(vystup(QStringLiteral("report_header_panel.png")));
+
+    // The workbook name cancelled: the header is stored, no workbook, the panel stays.
+    QTest::mouseClick(p->Tisk, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(nabidnuto_.size(), 1);
+    EXPECT_EQ(nabidnuto_[0], QStringLiteral("Vysledky.xlsx"));
+    ASSERT_TRUE(QFile::exists(login));
+    EXPECT_TRUE(otevreno_.isEmpty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("*.xlsx")}).isEmpty());
+    ASSERT_EQ(hlavickaZaznamu(), p);
+
+    const QString xlsx = dir_.filePath(QStringLiteral("Sestava"));
+    vybery_ << xlsx;
+    QTest::mouseClick(p->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(hlavickaZaznamu());
+    ASSERT_EQ(otevreno_, QStringList{xlsx + QStringLiteral(".xlsx")});
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // Login.app as written: read back into a cleared record.
+    nulujHlavickuZaznamu(Hlavicka_Zaznamu);
+    ASSERT_TRUE(CteLoginApp());
+    EXPECT_EQ(Hlavicka_Zaznamu.JE, QStringLiteral("Temelín"));
+    EXPECT_EQ(Hlavicka_Zaznamu.Blok, 4);
+    EXPECT_EQ(Hlavicka_Zaznamu.Jmeno, QStringLiteral("Přemysl Šťastný-Žďár"));
+    EXPECT_EQ(Hlavicka_Zaznamu.Datum, 44300.0);  // 14.4.2021
+    EXPECT_EQ(Hlavicka_Zaznamu.Zkousena_cast, QStringLiteral("potrubí DN"));
+    EXPECT_EQ(Hlavicka_Zaznamu.UT_Pristroj, QStringLiteral("MICROPLUS II 15"));
+    // 1+14 + 1 + 1+40 + 8 + 1+20 + 1+30 + 1+6 bytes.
+    EXPECT_EQ(nacti(login).size(), 124);
+
+    // The workbook as a spreadsheet reader sees it.
+    const char* skript = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Export VD"]
+v = lambda a: ws[a].value
+print(v("B1"), v("D1"), v("G1"), v("L1").strftime("%d.%m.%Y"))
+print(v("A3"), "=", v("D3"), "|", v("F3"), "=", v("H3"), "|", v("M3"))
+print(v("A7"), v("B7"), v("A10"), v("E9"), v("E10"), v("A12"), v("A13"))
+print(ws.page_setup.firstPageNumber, ws.print_title_rows)
+)";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(skript), otevreno_[0]});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList r = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(r.size(), 4);
+    EXPECT_EQ(r[0], QStringLiteral("Temelín 4 Přemysl Šťastný-Žďár 14.04.2021"));
+    EXPECT_EQ(r[1], QStringLiteral("ZKOUŠENÁ ČÁST = potrubí DN | UT PŘÍSTROJ = MICROPLUS II 15 | M-3"));
+    // Rows 7..12: the six working rows (row 11 the separator, blank); nothing after.
+    EXPECT_EQ(r[2], QStringLiteral("0200/Y 1 None 30 70 0200/YA None"));
+    EXPECT_EQ(r[3], QStringLiteral("5 $1:$6"));
+}
+
+TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    // A stored header fills the panel; the date shown is today's all the same.
+    Hlavicka_Zaznamu_Rec h;
+    h.JE = QStringLiteral("EDU");
+    h.Blok = 2;
+    h.Datum = 40000;
+    {
+        QFile f(dir_.filePath(QStringLiteral("Login.app")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zapisLoginApp(h));
+    }
+    const QByteArray pred = nacti(dir_.filePath(QStringLiteral("Login.app")));
+    prikaz(w, PrikazVD::Tisk, true);
+    THlavickaZaznamu* p = hlavickaZaznamu();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->JE->text(), QStringLiteral("EDU"));
+    EXPECT_EQ(p->Blok->Value(), 2);
+    EXPECT_EQ(p->Datum->date(), QDate::currentDate());
+    p->JE->insert(QStringLiteral("X"));
+    QTest::mouseClick(p->Storno, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(hlavickaZaznamu());
+    EXPECT_EQ(nacti(dir_.filePath(QStringLiteral("Login.app"))), pred);
+    EXPECT_TRUE(nabidnuto_.isEmpty());
+    EXPECT_TRUE(otevreno_.isEmpty());
+}
+
+}  // namespace
