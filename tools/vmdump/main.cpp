@@ -1,4 +1,9 @@
 #include <QCoreApplication>
+#ifdef VMDUMP_GUI
+#include <QGuiApplication>
+#endif
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -61,9 +66,28 @@ void vmdumpMessages(Json& j) {
     j.endArray();
 }
 
+#ifdef VMDUMP_GUI
+namespace {
+// Commands that paint (the printed report) need a GUI application; they run on the
+// offscreen platform unless one is asked for.
+bool kresli(int argc, char** argv) {
+    int i = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--progdir") == 0) i = 3;
+    return i < argc && std::strcmp(argv[i], "sum-report") == 0;
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+#ifdef VMDUMP_GUI
+    if (kresli(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     QString progdir;
     if (args.size() >= 2 && args[0] == QLatin1String("--progdir")) {
         progdir = args[1];
