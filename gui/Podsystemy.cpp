@@ -1,5 +1,6 @@
 #include "gui/Podsystemy.h"
 
+#include "noise/PripojSum.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 
@@ -8,4 +9,5 @@
 void PripojPodsystemy() {
     PripojCteniMP();
     PripojTvorbuVPPD();
+    PripojSum();
 }
