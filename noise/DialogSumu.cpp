@@ -4,6 +4,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+QFont pismoArial(int body, bool tucne) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans Condensed")});
+    f.setPointSize(body);
+    f.setBold(tucne);
+    return f;
+}
+
 DialogSumu::DialogSumu(JeFormOkno priznak, QRect misto, const QString& titulek) : priznak_(priznak) {
     JeForm[priznak_] = true;
     setAttribute(Qt::WA_DeleteOnClose);
@@ -31,10 +39,7 @@ void DialogSumu::closeEvent(QCloseEvent* e) {
 
 QLabel* DialogSumu::popisek(int x, int y, const QString& text, int body, bool tucne, const QColor& barva) {
     auto* l = new QLabel(text, this);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(body);
-    f.setBold(tucne);
-    l->setFont(f);
+    l->setFont(pismoArial(body, tucne));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, barva);
     l->setPalette(p);

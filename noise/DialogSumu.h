@@ -2,6 +2,7 @@
 // The small dialogs of the noise evaluation: modeless, with a fixed border, their
 // open flag set while they exist, and closed as soon as another window of the program
 // becomes active.
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,10 @@
 
 class QLabel;
 class TFormVyhodnoceniSumu;
+
+// Arial of `body` points; where Arial is missing a narrow face of similar width stands in,
+// so the texts fit the fixed places of the dialogs.
+QFont pismoArial(int body, bool tucne);
 
 class DialogSumu : public QWidget {
     Q_OBJECT

@@ -22,10 +22,7 @@ Stat_chanel_Rec* taktKorekce(int f, int t) {
 TFloatSpinEdit* spin(QWidget* w, int y, double hodnota, double krok, const QColor& barva) {
     auto* e = new TFloatSpinEdit(w);
     e->setGeometry(160, y, 80, 21);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    e->setFont(f);
+    e->setFont(pismoArial(8, true));
     QPalette p = e->palette();
     p.setColor(QPalette::Text, barva);
     e->setPalette(p);

@@ -23,10 +23,7 @@ namespace {
 TFloatSpinEdit* spin(QWidget* w, int x, int y, double hodnota, double krok) {
     auto* e = new TFloatSpinEdit(w);
     e->setGeometry(x, y, 80, 21);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(8);
-    f.setBold(true);
-    e->setFont(f);
+    e->setFont(pismoArial(8, true));
     e->MinValue = 0;
     e->MaxValue = 100;
     e->Increment = krok;

@@ -31,9 +31,7 @@ QGroupBox* skupina(QWidget* w, const QRect& r, const QString& titulek) {
 QTableWidget* novaMrizka(QGroupBox* g, QSize velikost, const std::vector<std::pair<int, const char*>>& sloupce) {
     auto* t = new QTableWidget(1, int(sloupce.size()), g);
     t->setGeometry(QRect(QPoint(10, 25), velikost));
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(7);
-    f.setBold(true);
+    const QFont f = pismoArial(7, true);
     t->setFont(f);
     t->horizontalHeader()->setFont(f);
     t->horizontalHeader()->setFixedHeight(28);

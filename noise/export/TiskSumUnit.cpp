@@ -29,8 +29,8 @@ public:
             y = 0;
         }
     }
-    void text(double x, double dy, double body, bool tucne, const QString& t) {
-        r.texty.push_back({r.stran - 1, x, y + dy, body, tucne, t});
+    void text(double x, double dy, double body, bool tucne, const QString& t, double konec = 0) {
+        r.texty.push_back({r.stran - 1, x, y + dy, body, tucne, t, konec});
     }
 };
 }  // namespace
@@ -51,7 +51,8 @@ SestavaSUM rozvrhniSestavuSUM(const SUMRecord& s, const QString& jmeno) {
     for (int i = 0; i < s.num_chanel; ++i) {
         // The takt heading stays on the page of its first file.
         v.pas(kTakt + (s.Data_FileMP.empty() ? 0 : kSoubor));
-        v.text(15.2, 2.0, 14, true, QStringLiteral("TAKT Č:"));
+        // The label ends before the takt number whatever the width of the face.
+        v.text(15.2, 2.0, 14, true, QStringLiteral("TAKT Č:"), 33.4);
         v.text(34.4, 2.0, 14, true, obecne(i + 1));
         // The probe angle of the takt in the first file; without files there is none.
         if (!s.Data_FileMP.empty() && size_t(i) < s.Data_FileMP[0].Stat_chanel.size())
@@ -83,12 +84,16 @@ void tiskniSestavuSUM(QPagedPaintDevice& zarizeni, const SestavaSUM& r) {
         if (strana > 0) zarizeni.newPage();
         for (const TextSestavy& t : r.texty) {
             if (t.strana != strana) continue;
-            QFont f(QStringLiteral("Arial"));
+            QFont f;
+            f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
             f.setPointSizeF(t.body);
             f.setBold(t.tucne);
             p.setFont(f);
             p.setPen(Qt::black);
-            p.drawText(QRectF(t.x * naMm, t.y * naMm, 200 * naMm, 20 * naMm), Qt::AlignLeft | Qt::AlignTop, t.text);
+            if (t.konec > 0)
+                p.drawText(QRectF(0, t.y * naMm, t.konec * naMm, 20 * naMm), Qt::AlignRight | Qt::AlignTop, t.text);
+            else
+                p.drawText(QRectF(t.x * naMm, t.y * naMm, 200 * naMm, 20 * naMm), Qt::AlignLeft | Qt::AlignTop, t.text);
         }
     }
     p.end();

@@ -17,6 +17,7 @@ struct TextSestavy {
     double body = 10;     // font size in points
     bool tucne = false;
     QString text;
+    double konec = 0;     // > 0: the text ends at this x (mm) instead of starting at x
 };
 
 struct SestavaSUM {
