@@ -210,6 +210,17 @@ TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), zapisSUMData(SUM_Data.front()));
 
+    // Opened again: the saved evaluation, its first file and takt shown.
+    const QByteArray ulozeno = zapisSUMData(SUM_Data.front());
+    odpovedi = {dir.filePath("kontrola.SUM")};
+    w->tlacitkoLisy("Otevřít")->trigger();
+    EXPECT_EQ(zapisSUMData(SUM_Data.front()), ulozeno);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu: kontrola.SUM"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(w->takty()->currentRow(), 0);
+    EXPECT_EQ(text(g, 1, 3), "30.00 dB");
+    EXPECT_TRUE(w->podnabidka(2)->isEnabled());
+
     // The workbook.
     odpovedi = {dir.filePath("sesit.xlsx")};
     w->polozka("Tisk")->trigger();
