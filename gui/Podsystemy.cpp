@@ -1,6 +1,7 @@
 #include "gui/Podsystemy.h"
 
 #include "geometry/PripojGeometrii.h"
+#include "evaluation/PripojHodnoceni.h"
 #include "noise/PripojSum.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
@@ -16,4 +17,5 @@ void PripojPodsystemy() {
     PripojTvorbuVPPD();
     PripojSum();
     PripojGeometrii();
+    PripojHodnoceni();
 }
