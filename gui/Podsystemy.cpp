@@ -2,6 +2,7 @@
 
 #include "geometry/PripojGeometrii.h"
 #include "evaluation/PripojHodnoceni.h"
+#include "noise/PripojSum.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -16,6 +17,7 @@ void PripojPodsystemy() {
     PripojParametry();
     PripojTvorbuVPPD();
     PripojNastaveni();
+    PripojSum();
     PripojGeometrii();
     PripojHodnoceni();
 }

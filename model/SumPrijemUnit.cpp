@@ -121,23 +121,25 @@ std::vector<TaktSumu> taktyMP2(const char* data, size_t size, Data_FileMP_Rec& f
 }
 }  // namespace
 
-long double dBPrumeru(long double p) {
-    if (!(p >= 1)) return 0;
-    // Breakpoints: level 1, then every level whose dB value is new among those taken.
-    std::vector<int> a{1};
-    std::vector<float> d{Urovne.dB[0]};
-    std::vector<long double> sklon{0};
+ZlomyUrovni zlomyUrovni() {
+    ZlomyUrovni z{{1}, {Urovne.dB[0]}};
     for (int k = 2; k <= 100; ++k) {
         const float v = Urovne.dB[size_t(k - 1)];
-        if (std::find(d.begin(), d.end(), v) != d.end()) continue;
-        sklon.push_back(((long double)v - d.back()) / (k - a.back()));
-        a.push_back(k);
-        d.push_back(v);
+        if (std::find(z.d.begin(), z.d.end(), v) != z.d.end()) continue;
+        z.a.push_back(k);
+        z.d.push_back(v);
     }
-    for (size_t m = 0; m + 1 < a.size(); ++m)
-        if (a[m] <= p && p < a[m + 1]) return (p - a[m]) * sklon[m + 1] + d[m];
+    return z;
+}
+
+long double dBPrumeru(long double p) {
+    if (!(p >= 1)) return 0;
+    const ZlomyUrovni z = zlomyUrovni();
+    for (size_t m = 0; m + 1 < z.a.size(); ++m)
+        if (z.a[m] <= p && p < z.a[m + 1])
+            return (p - z.a[m]) * (((long double)z.d[m + 1] - z.d[m]) / (z.a[m + 1] - z.a[m])) + z.d[m];
     // At or above the last breakpoint the curve ends at its last value.
-    return d.back();
+    return z.d.back();
 }
 
 std::pair<float, float> PrumerTaktu(const std::array<uint32_t, 100>& tridy, uint32_t pocet) {

@@ -7,8 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "CteSUMUnit.h"
+
+// Breakpoints of the %→dB curve of the level table: level 1, then every level whose dB
+// value is new among those taken.
+struct ZlomyUrovni {
+    std::vector<int> a;    // amplitude in %
+    std::vector<float> d;  // dB
+};
+ZlomyUrovni zlomyUrovni();
 
 // Mean amplitude of a takt from its counts per class (index 0 = class 1) and its peak
 // count, in % and in dB by the breakpoints of the level table Urovne.dB.

@@ -1,6 +1,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
+#ifdef VMDUMP_GUI
+#include <QGuiApplication>
+#endif
 #include <QRegularExpression>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -199,9 +204,28 @@ void vmdumpMessages(Json& j) {
     j.endArray();
 }
 
+#ifdef VMDUMP_GUI
+namespace {
+// Commands that paint (the printed report) need a GUI application; they run on the
+// offscreen platform unless one is asked for.
+bool kresli(int argc, char** argv) {
+    int i = 1;
+    while (i + 1 < argc && std::strcmp(argv[i], "--progdir") == 0) i += 2;
+    return i < argc && std::strcmp(argv[i], "sum-report") == 0;
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+#ifdef VMDUMP_GUI
+    if (kresli(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+#endif
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("help") || args[0] == QLatin1String("--help"))) {
         printUsage(stdout);
         return 0;

@@ -1,0 +1,3 @@
+#pragma once
+// Connects the noise-scan evaluation to the main window: its window creator.
+void PripojSum();

@@ -1,0 +1,698 @@
+#include "VyhodnoceniSumuForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QValueAxis>
+
+#include "KorekceSumuForm.h"
+#include "KriteriaSumuForm.h"
+#include "SouborSUMSumuForm.h"
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteSUMUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/SumPrijemUnit.h"
+#include "model/SumVyhodnoceniUnit.h"
+#include "noise/export/ExportSUMUnit.h"
+#include "noise/export/TiskSumUnit.h"
+
+uint16_t Radek_Mrizky = 0;
+
+namespace {
+const char* const kFiltrSUM = "Soubor sumu (*.SUM);;Všechny soubory (*)";
+const char* const kTitulek = "Vyhodnocení šumového skenu";
+
+QColor barva(BarvaBunky b) {
+    switch (b) {
+        case BarvaBunky::Cervena: return QColor(255, 0, 0);
+        case BarvaBunky::Zelena: return QColor(0, 128, 0);
+        case BarvaBunky::Modra: return QColor(166, 202, 240);
+        case BarvaBunky::Zadna: break;
+    }
+    return QColor();
+}
+
+SUMRecord* vyhodnoceni() { return SUM_Data.empty() ? nullptr : &SUM_Data.front(); }
+int pocetSouboru() { return SUM_Data.empty() ? 0 : int(SUM_Data.front().Data_FileMP.size()); }
+
+QLineSeries* cara(QChart* g, const QColor& c, int sirka) {
+    auto* s = new QLineSeries;
+    QPen p(c);
+    p.setWidth(sirka);
+    s->setPen(p);
+    g->addSeries(s);
+    return s;
+}
+}  // namespace
+
+std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyhodnoceniSumu::vyberSouboru =
+    [](QWidget* w, const QString& filtr, bool ulozit, const QString& navrh) {
+        return ulozit ? QFileDialog::getSaveFileName(w, QString(), navrh, filtr)
+                      : QFileDialog::getOpenFileName(w, QString(), navrh, filtr);
+    };
+bool TFormVyhodnoceniSumu::otevritSesit = true;
+
+TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    JeForm[JeFormOkno::TFormVyhodnoceniSumu] = true;
+    setWindowTitle(QString::fromUtf8(kTitulek));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button).darker(115));
+    setPalette(pal);
+
+    Znacky = {1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
+    VytvorNabidku();
+
+    auto* pa1 = new QWidget(this);
+    pa1->setGeometry(5, 55, 735, 485);
+    for (int i = 0; i < 2; ++i) {
+        gbox_[size_t(i)] = new QGroupBox(pa1);
+        gbox_[size_t(i)]->setGeometry(10, i == 0 ? 10 : 200, 715, i == 0 ? 180 : 270);
+    }
+    QFont f8 = font();
+    f8.setPointSize(8);
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QListWidget(gbox_[0]);
+        l->setGeometry(i == 0 ? 10 : 190, 10, i == 0 ? 170 : 70, i == 0 ? 130 : 160);
+        l->setFont(f8);
+        l->setEnabled(false);
+        lbox_[size_t(i)] = l;
+    }
+    connect(lbox_[0], &QListWidget::itemClicked, this, [this] { chranene([this] { SouboryClick(); }); });
+    connect(lbox_[1], &QListWidget::itemClicked, this, [this] { chranene([this] { TaktyClick(); }); });
+    const char* texty[4] = {"Přidat", "Odebrat", "+", "-"};
+    const int x[4] = {10, 130, 65, 98}, w[4] = {50, 50, 28, 28};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(texty[i]), gbox_[0]);
+        b->setGeometry(x[i], 145, w[i], 25);
+        b->setFont(f8);
+        b->setEnabled(false);
+        bu_[size_t(i)] = b;
+    }
+    connect(bu_[0], &QPushButton::clicked, this, [this] { chranene([this] { PridejSoubor(); }); });
+    connect(bu_[1], &QPushButton::clicked, this, [this] { chranene([this] { OdebratClick(); }); });
+    connect(bu_[2], &QPushButton::clicked, this, [this] { chranene([this] { PosunDoluClick(); }); });
+    connect(bu_[3], &QPushButton::clicked, this, [this] { chranene([this] { PosunNahoruClick(); }); });
+
+    // The header row stands for the grid's fixed row; file j is row j.
+    sg1_ = new QTableWidget(1, 5, gbox_[0]);
+    sg1_->setGeometry(270, 10, 435, 160);
+    QFont f7 = font();
+    f7.setPointSize(7);
+    f7.setBold(true);
+    sg1_->setFont(f7);
+    sg1_->horizontalHeader()->setFont(f7);
+    sg1_->horizontalHeader()->setFixedHeight(28);
+    sg1_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    sg1_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: yellow; }"));
+    sg1_->verticalHeader()->hide();
+    sg1_->verticalHeader()->setDefaultSectionSize(16);
+    sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg1_->setWordWrap(true);
+    const int sirky[5] = {90, 80, 80, 80, 70};
+    for (int c = 0; c < 5; ++c) sg1_->setColumnWidth(c, sirky[c]);
+    sg1_->setEnabled(false);
+    // Selecting a cell selects its file's row.
+    connect(sg1_, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (r < 0) return;
+        Radek_Mrizky = uint16_t(r);
+        if (c != 0) sg1_->setCurrentCell(r, 0);
+    });
+    connect(sg1_, &QTableWidget::cellDoubleClicked, this, [this] { chranene([this] { KorekceClick(); }); });
+
+    for (int i = 0; i < 2; ++i) {
+        auto* g = new QChart;
+        g->legend()->hide();
+        g->setMargins(QMargins(1, 1, 1, 1));
+        g->setBackgroundRoundness(0);
+        auto* v = new QChartView(g, gbox_[1]);
+        v->setRenderHint(QPainter::Antialiasing);
+        v->setGeometry(i == 0 ? 10 : 370, 10, i == 0 ? 350 : 340, 250);
+        v->hide();
+        v->setEnabled(false);
+        graf_[size_t(i)] = v;
+    }
+    vymazZobrazeni();
+    StavNabidky();
+}
+
+TFormVyhodnoceniSumu::~TFormVyhodnoceniSumu() { JeForm[JeFormOkno::TFormVyhodnoceniSumu] = false; }
+
+void TFormVyhodnoceniSumu::closeEvent(QCloseEvent* e) {
+    JeForm[JeFormOkno::TFormVyhodnoceniSumu] = false;
+    e->accept();
+}
+
+// ---- menus ----
+
+void TFormVyhodnoceniSumu::VytvorNabidku() {
+    auto* dok = new QWidget(this);
+    dok->setGeometry(0, 0, 750, 52);
+    for (int i = 0; i < 2; ++i) {
+        lisa_[i] = new QToolBar(i == 0 ? QStringLiteral("Nabídka") : QStringLiteral("Soubor"), dok);
+        lisa_[i]->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        lisa_[i]->setGeometry(0, i * 26, 750, 26);
+    }
+    const char* nazvy[4] = {"Soubor", "Nastavení", "Graf", "Nastavení grafu průměrů"};
+    for (int i = 0; i < 4; ++i) menu_[size_t(i)] = new QMenu(QString::fromUtf8(nazvy[i]), this);
+    auto pridej = [this](QMenu* m, const char* t, std::function<void()> f) {
+        QAction* a = m->addAction(QString::fromUtf8(t));
+        connect(a, &QAction::triggered, this, [f] { chranene(f); });
+        return a;
+    };
+    QMenu* s = menu_[0];
+    pridej(s, "Nový", [this] { NovySouborClick(); });
+    pridej(s, "Otevřít", [this] { OtevritSouborClick(); });
+    pridej(s, "Uložit", [this] { UlozitSouborClick(); });
+    s->addSeparator();
+    pridej(s, "Data Souboru SUM", [this] { SouborSUMClick(); });
+    s->addSeparator();
+    pridej(s, "Náhled", [this] { NahledClick(); });
+    pridej(s, "Tisk", [this] { TiskClick(); });
+    s->addSeparator();
+    pridej(s, "Konec", [this] { close(); });
+    pridej(menu_[1], "Kritéria", [this] { KriteriaClick(); });
+    pridej(menu_[1], "Korekce průměrů", [this] { KorekceClick(); });
+    const char* zn[7] = {"Graf průměrů a záznamů", "Graf průměrů", "Graf záznamů", "Amplituda v dB",
+                         "Amplituda", "Počet záznamů", "Amplituda - Počet záznamů"};
+    // "Amplituda v dB" first, then the chart choice, then the averages submenu.
+    auto znacka = [&](QMenu* m, int i) {
+        z_[size_t(i)] = pridej(m, zn[i], [this, i] { ZnackaClick(i + 1); });
+        z_[size_t(i)]->setCheckable(true);
+    };
+    znacka(menu_[2], 3);
+    menu_[2]->addSeparator();
+    for (int i = 0; i < 3; ++i) znacka(menu_[2], i);
+    menu_[2]->addSeparator();
+    menu_[2]->addMenu(menu_[3]);
+    for (int i = 4; i < 7; ++i) znacka(menu_[3], i);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(lisa_[0]);
+        b->setText(menu_[size_t(i)]->title());
+        b->setMenu(menu_[size_t(i)]);
+        b->setPopupMode(QToolButton::InstantPopup);
+        lisa_[0]->addWidget(b);
+        hlavniMenu_[size_t(i)] = b;
+    }
+    struct T {
+        const char* text;
+        const char* tip;
+        void (TFormVyhodnoceniSumu::*f)();
+    };
+    const T tl[6] = {{"Nový", "Nový soubor", &TFormVyhodnoceniSumu::NovySouborClick},
+                     {"Otevřít", "Otevřít soubor", &TFormVyhodnoceniSumu::OtevritSouborClick},
+                     {"Uložit", "Uložit soubor", &TFormVyhodnoceniSumu::UlozitSouborClick},
+                     {"Soubor SUM", "Data v souboru SUM", &TFormVyhodnoceniSumu::SouborSUMClick},
+                     {"Náhled", "Nahled", &TFormVyhodnoceniSumu::NahledClick},
+                     {"Tisk", "Tisk", &TFormVyhodnoceniSumu::TiskClick}};
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3) lisa_[1]->addSeparator();
+        QAction* a = lisa_[1]->addAction(QString::fromUtf8(tl[i].text));
+        a->setToolTip(QString::fromUtf8(tl[i].tip));
+        auto fn = tl[i].f;
+        connect(a, &QAction::triggered, this, [this, fn] { chranene([this, fn] { (this->*fn)(); }); });
+    }
+}
+
+QAction* TFormVyhodnoceniSumu::polozka(const QString& text) const {
+    for (QMenu* m : menu_)
+        for (QAction* a : m->actions())
+            if (a->text() == text) return a;
+    return nullptr;
+}
+
+QAction* TFormVyhodnoceniSumu::tlacitkoLisy(const QString& text) const {
+    for (QAction* a : lisa_[1]->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+void TFormVyhodnoceniSumu::StavNabidky() {
+    const bool otevreno = Znacky[7] != 0, data = Znacky[8] != 0;
+    for (const char* t : {"Uložit", "Data Souboru SUM", "Náhled", "Tisk"}) polozka(QString::fromUtf8(t))->setEnabled(otevreno);
+    for (const char* t : {"Uložit", "Soubor SUM", "Náhled", "Tisk"}) tlacitkoLisy(QString::fromUtf8(t))->setEnabled(otevreno);
+    hlavniMenu_[1]->setEnabled(data);
+    menu_[1]->setEnabled(data);
+    hlavniMenu_[2]->setEnabled(data);
+    menu_[2]->setEnabled(data);
+    for (QAction* a : menu_[1]->actions()) a->setEnabled(data);
+    const int bajt[7] = {0, 1, 2, 3, 4, 5, 6};
+    if (data) Znacky[9] = Znacky[2] ? 0 : 1;
+    for (int i = 0; i < 4; ++i) {
+        z_[size_t(i)]->setEnabled(data);
+        z_[size_t(i)]->setChecked(Znacky[size_t(bajt[i])] != 0);
+    }
+    const bool prumery = data && Znacky[9];
+    menu_[3]->setEnabled(prumery);
+    menu_[3]->menuAction()->setEnabled(prumery);
+    for (int i = 4; i < 7; ++i) {
+        z_[size_t(i)]->setEnabled(prumery);
+        z_[size_t(i)]->setChecked(Znacky[size_t(i)] != 0);
+    }
+}
+
+// ---- display ----
+
+void TFormVyhodnoceniSumu::rozvrhGrafu() {
+    QChartView* a = graf_[0];
+    QChartView* z = graf_[1];
+    if (Znacky[1]) {
+        a->setGeometry(10, 10, 695, 250);
+        a->show();
+        z->setGeometry(370, 10, 0, 250);
+        z->hide();
+    } else if (Znacky[2]) {
+        a->setGeometry(10, 10, 0, 250);
+        a->hide();
+        z->setGeometry(10, 10, 695, 250);
+        z->show();
+    } else {
+        a->setGeometry(10, 10, 350, 250);
+        a->show();
+        z->setGeometry(370, 10, 340, 250);
+        z->show();
+    }
+}
+
+void TFormVyhodnoceniSumu::vymazZobrazeni() {
+    lbox_[0]->clear();
+    lbox_[1]->clear();
+    sg1_->clear();
+    sg1_->setRowCount(1);
+    sg1_->setColumnCount(5);
+    QStringList h;
+    for (int c = 0; c < 5; ++c) h << hlavickaMrizky(c, dB());
+    sg1_->setHorizontalHeaderLabels(h);
+    for (QChartView* v : graf_) {
+        QChart* g = v->chart();
+        g->removeAllSeries();
+        for (QAbstractAxis* o : g->axes()) {
+            g->removeAxis(o);
+            delete o;
+        }
+    }
+}
+
+void TFormVyhodnoceniSumu::stavTlacitek(int f) {
+    const int n = pocetSouboru();
+    if (n <= 1) {
+        bu_[0]->setEnabled(true);
+        bu_[1]->setEnabled(true);
+        bu_[2]->setEnabled(false);
+        bu_[3]->setEnabled(false);
+        return;
+    }
+    if (f < 0) return;
+    bu_[1]->setEnabled(true);
+    bu_[2]->setEnabled(f < n - 1);
+    bu_[3]->setEnabled(f > 0);
+}
+
+void TFormVyhodnoceniSumu::NaplnKomponenty(int soubor, int takt) {
+    SUMRecord* s = vyhodnoceni();
+    if (!s) return;
+    const uint16_t radek = Radek_Mrizky;
+    rozvrhGrafu();
+    vymazZobrazeni();
+    for (const Data_FileMP_Rec& f : s->Data_FileMP)
+        lbox_[0]->addItem(QStringLiteral("%1  (%2 kB)").arg(f.neme_FileMP).arg(std::nearbyint(f.size_FileMP / 1000.0)));
+    const int n = int(s->Data_FileMP.size());
+    soubor = n == 0 ? -1 : std::clamp(soubor, 0, n - 1);
+    lbox_[0]->setCurrentRow(soubor);
+    stavTlacitek(soubor);
+    for (int t = 0; t < s->num_chanel; ++t) lbox_[1]->addItem(QStringLiteral("%1. Takt").arg(t + 1));
+    lbox_[1]->setCurrentRow(s->num_chanel == 0 ? -1 : std::clamp(takt, 0, s->num_chanel - 1));
+    sg1_->setRowCount(std::max(n, 1));
+    naplnTakt();
+    Radek_Mrizky = radek;
+    if (n > 0) sg1_->setCurrentCell(std::clamp<int>(Radek_Mrizky, 0, n - 1), 0);
+}
+
+int TFormVyhodnoceniSumu::vybranySoubor() const { return std::max(0, sg1_->currentRow()); }
+int TFormVyhodnoceniSumu::vybranyTakt() const { return lbox_[1]->currentRow(); }
+
+void TFormVyhodnoceniSumu::naplnTakt() {
+    const SUMRecord* s = vyhodnoceni();
+    const int t = lbox_[1]->currentRow();
+    if (!s || t < 0) return;
+    QStringList h;
+    for (int c = 0; c < 5; ++c) h << hlavickaMrizky(c, dB());
+    sg1_->setHorizontalHeaderLabels(h);
+    for (int f = 0; f < int(s->Data_FileMP.size()); ++f)
+        for (int c = 0; c < 5; ++c) {
+            auto* it = new QTableWidgetItem(textBunky(*s, t, f, c, dB()));
+            it->setTextAlignment(Qt::AlignCenter);
+            const QColor b = barva(barvaBunky(*s, t, f, c, dB()));
+            if (b.isValid()) it->setBackground(b);
+            sg1_->setItem(f, c, it);
+        }
+    vyplnGrafy(t);
+}
+
+void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
+    const SUMRecord& s = *vyhodnoceni();
+    const int n = int(s.Data_FileMP.size());
+    if (n == 0) return;
+    const bool d = dB();
+    const MezeGrafu m = mezeGrafu(s, t, d);
+    QStringList jmena;
+    for (const auto& f : s.Data_FileMP) jmena << f.neme_FileMP;
+    auto A = [&](int j) {
+        const auto& k = s.Data_FileMP[size_t(j)].Stat_chanel[size_t(t)];
+        return double(d ? k.Average_Amplitud_Deci : k.Average_Amplitud_Proc);
+    };
+    auto C = [&](int j) { return double(s.Data_FileMP[size_t(j)].Stat_chanel[size_t(t)].Suma_Peak_chanel); };
+
+    // Averages chart: files along the bottom axis by their index.
+    QChart* g = graf_[0]->chart();
+    auto* osaX = new QBarCategoryAxis;
+    osaX->append(jmena);
+    g->addAxis(osaX, Qt::AlignBottom);
+    auto* osaA = new QValueAxis;
+    osaA->setRange(m.a, m.b);
+    osaA->setTitleText(d ? QStringLiteral("dB") : QStringLiteral("%"));
+    g->addAxis(osaA, Qt::AlignLeft);
+    QValueAxis* osaC = osaA;
+    const bool oboje = Znacky[6] != 0;
+    if (Znacky[5] || oboje) {
+        if (oboje) {
+            osaC = new QValueAxis;
+            g->addAxis(osaC, Qt::AlignRight);
+        }
+        osaC->setRange(0, std::max(m.c, 1.0));
+        osaC->setTitleText(QStringLiteral("Počet záznamů"));
+        auto* sloupce = new QBarSeries;
+        auto* set = new QBarSet(QString());
+        set->setColor(QColor(255, 0, 0));
+        for (int j = 0; j < n; ++j) *set << C(j);
+        sloupce->append(set);
+        sloupce->setBarWidth(0.2);
+        g->addSeries(sloupce);
+        sloupce->attachAxis(osaX);
+        sloupce->attachAxis(osaC);
+        QLineSeries* r[4] = {cara(g, Qt::black, 0), cara(g, Qt::black, 0), cara(g, QColor(0, 128, 0), 1),
+                             cara(g, QColor(0, 128, 0), 1)};
+        const double c0 = C(0);
+        for (int j = 0; j < n; ++j) {
+            r[0]->append(j, 0);
+            r[1]->append(j, m.c);
+            if (s.p_kr_zaz) {
+                r[2]->append(j, c0 + c0 * s.kr_zazn / 100);
+                r[3]->append(j, c0 - c0 * s.kr_zazn / 100);
+            }
+        }
+        for (QLineSeries* x : r) {
+            x->attachAxis(osaX);
+            x->attachAxis(osaC);
+        }
+    }
+    if (Znacky[4] || oboje) {
+        QLineSeries* a = cara(g, QColor(0, 0, 255), 3);
+        QLineSeries* r[4] = {cara(g, Qt::black, 0), cara(g, Qt::black, 0), cara(g, QColor(255, 0, 0), 1),
+                             cara(g, QColor(255, 0, 0), 1)};
+        const double k = d ? s.kr_deci : s.kr_proc;
+        for (int j = 0; j < n; ++j) {
+            a->append(j, A(j));
+            r[0]->append(j, m.a);
+            r[1]->append(j, m.b);
+            if (s.p_kr_zes) {
+                r[2]->append(j, A(0) + k);
+                r[3]->append(j, A(0) - k);
+            }
+        }
+        a->setPointsVisible(true);
+        a->attachAxis(osaX);
+        a->attachAxis(osaA);
+        for (QLineSeries* x : r) {
+            x->attachAxis(osaX);
+            x->attachAxis(osaA);
+        }
+    }
+    if (!Znacky[4] && !oboje) osaA->hide();
+
+    // Records chart: each file's non-empty classes, side by side by their order.
+    QChart* z = graf_[1]->chart();
+    auto* sloupce = new QBarSeries;
+    QStringList popisky;
+    double vyska = 1;
+    for (int j = 0; j < n; ++j) {
+        auto* set = new QBarSet(jmena[j]);
+        const auto& tr = s.Data_FileMP[size_t(j)].Stat_chanel[size_t(t)].Stat_amplitude;
+        int i = 0;
+        for (int cls = 1; cls <= 100; ++cls)
+            for (const Stat_amplitude_Rec& a : tr) {
+                if (a.Amplitude != cls) continue;
+                *set << double(a.Suma_Peak_Amplitude);
+                vyska = std::max(vyska, double(a.Suma_Peak_Amplitude));
+                const QString p = d ? cisloText(Urovne.dB[size_t(cls - 1)], 1) : QString::number(cls);
+                if (i >= popisky.size()) popisky << p;
+                ++i;
+            }
+        sloupce->append(set);
+    }
+    sloupce->setBarWidth(0.8);
+    z->addSeries(sloupce);
+    auto* osaT = new QBarCategoryAxis;
+    osaT->append(popisky.isEmpty() ? QStringList{QString()} : popisky);
+    z->addAxis(osaT, Qt::AlignBottom);
+    auto* osaP = new QValueAxis;
+    osaP->setRange(0, vyska * 1.1);
+    osaP->setTitleText(QStringLiteral("Počet záznamů"));
+    osaP->setLabelFormat(QStringLiteral("%d"));
+    z->addAxis(osaP, Qt::AlignLeft);
+    sloupce->attachAxis(osaT);
+    sloupce->attachAxis(osaP);
+}
+
+void TFormVyhodnoceniSumu::prazdneVyhodnoceni() {
+    Znacky[8] = 0;
+    StavNabidky();
+    graf_[0]->setGeometry(10, 10, 350, 250);
+    graf_[0]->hide();
+    graf_[1]->setGeometry(370, 10, 340, 250);
+    graf_[1]->hide();
+    vymazZobrazeni();
+    sg1_->setEnabled(false);
+    bu_[0]->setEnabled(true);
+    for (int i = 1; i < 4; ++i) bu_[size_t(i)]->setEnabled(false);
+}
+
+// ---- file commands ----
+
+void TFormVyhodnoceniSumu::cestaSUM(const QString& cesta) {
+    const QFileInfo fi(cesta);
+    SOUB_SU.CeleCesta = fi.absolutePath() + QLatin1Char('/');
+    SOUB_SU.CeleJmeno = fi.fileName();
+    SOUB_SU.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    setWindowTitle(QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno);
+}
+
+void TFormVyhodnoceniSumu::NovySouborClick() {
+    const QString c = vyberSouboru(this, QString::fromUtf8(kFiltrSUM), true, SOUB_SU.CeleCesta);
+    if (c.isEmpty()) return;
+    QFileInfo fi(c);
+    QString jmeno = fi.fileName();
+    // Any other extension becomes .SUM, cut at the name's first dot.
+    if (!jmeno.endsWith(QStringLiteral(".SUM"))) {
+        const int tecka = jmeno.indexOf(QLatin1Char('.'));
+        jmeno = (tecka < 0 ? jmeno : jmeno.left(tecka)) + QStringLiteral(".SUM");
+    }
+    const QString cesta = fi.absolutePath() + QLatin1Char('/') + jmeno;
+    NovySUM(cesta);
+    cestaSUM(cesta);
+    rozvrhGrafu();
+    vymazZobrazeni();
+    for (QListWidget* l : lbox_) l->setEnabled(true);
+    bu_[0]->setEnabled(true);
+    for (int i = 1; i < 4; ++i) bu_[size_t(i)]->setEnabled(false);
+    for (QChartView* g : graf_) g->setEnabled(true);
+    sg1_->setEnabled(false);
+    Znacky[7] = 1;
+    Znacky[8] = 0;
+    StavNabidky();
+}
+
+void TFormVyhodnoceniSumu::OtevritSouborClick() {
+    const QString c = vyberSouboru(this, QString::fromUtf8(kFiltrSUM), false, SOUB_SU.CeleCesta);
+    if (c.isEmpty()) return;
+    vymazZobrazeni();
+    rozvrhGrafu();
+    for (QListWidget* l : lbox_) l->setEnabled(false);
+    for (QPushButton* b : bu_) b->setEnabled(false);
+    sg1_->setEnabled(false);
+    for (QChartView* g : graf_) g->setEnabled(false);
+    // A failed open leaves nothing that "Uložit" could write over the file.
+    Znacky[7] = Znacky[8] = 0;
+    SOUB_SU.CeleCesta.clear();
+    SOUB_SU.CeleJmeno.clear();
+    SOUB_SU.CelePripona.clear();
+    setWindowTitle(QString::fromUtf8(kTitulek));
+    StavNabidky();
+    CteSUM(c);
+    cestaSUM(c);
+    rozvrhGrafu();
+    for (QListWidget* l : lbox_) l->setEnabled(true);
+    bu_[0]->setEnabled(true);
+    sg1_->setEnabled(pocetSouboru() > 0);
+    for (QChartView* g : graf_) g->setEnabled(true);
+    Znacky[7] = 1;
+    Znacky[8] = pocetSouboru() > 0;
+    if (Znacky[8]) NaplnKomponenty(0, 0);
+    StavNabidky();
+}
+
+void TFormVyhodnoceniSumu::UlozitSouborClick() {
+    if (SOUB_SU.CeleJmeno.isEmpty() || SUM_Data.empty()) {
+        NovySouborClick();
+        return;
+    }
+    ZapisujSUM(SOUB_SU.CeleCesta + SOUB_SU.CeleJmeno);
+}
+
+// ---- list ----
+
+void TFormVyhodnoceniSumu::PridejSoubor() {
+    if (zaneprazdnen_ || SUM_Data.empty()) return;
+    const QString c = vyberSouboru(this, QStringLiteral("Soubor dat (*.SCN);;Všechny soubory (*)"), false,
+                                   SOUB_SU.CeleCesta_MP.isEmpty() ? SOUB_SU.CeleCesta : SOUB_SU.CeleCesta_MP);
+    if (c.isEmpty()) return;
+    zaneprazdnen_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool zmena = false;
+    try {
+        zmena = PridejSkenSumu(SUM_Data.front(), c, lbox_[0]->currentRow());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        zaneprazdnen_ = false;
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    zaneprazdnen_ = false;
+    if (zmena) sg1_->setEnabled(true);
+    const bool data = pocetSouboru() > 0;
+    if (data) NaplnKomponenty(0, 0);
+    Znacky[7] = 1;
+    Znacky[8] = data;
+    StavNabidky();
+}
+
+void TFormVyhodnoceniSumu::OdebratClick() {
+    if (pocetSouboru() == 0) return;
+    const int s = lbox_[0]->currentRow(), t = std::max(0, lbox_[1]->currentRow());
+    if (!AktualizujSUM(SUM_Data.front(), ZmenaSUM::Odebrat, s)) return;
+    if (pocetSouboru() > 0)
+        NaplnKomponenty(std::max(0, s - 1), t);
+    else
+        prazdneVyhodnoceni();
+}
+
+void TFormVyhodnoceniSumu::PosunDoluClick() {
+    if (pocetSouboru() == 0) return;
+    const int s = lbox_[0]->currentRow(), t = std::max(0, lbox_[1]->currentRow());
+    if (AktualizujSUM(SUM_Data.front(), ZmenaSUM::Dolu, s)) NaplnKomponenty(s + 1, t);
+}
+
+void TFormVyhodnoceniSumu::PosunNahoruClick() {
+    if (pocetSouboru() == 0) return;
+    const int s = lbox_[0]->currentRow(), t = std::max(0, lbox_[1]->currentRow());
+    if (AktualizujSUM(SUM_Data.front(), ZmenaSUM::Nahoru, s)) NaplnKomponenty(s - 1, t);
+}
+
+void TFormVyhodnoceniSumu::SouboryClick() { stavTlacitek(lbox_[0]->currentRow()); }
+
+void TFormVyhodnoceniSumu::TaktyClick() {
+    if (pocetSouboru() == 0) return;
+    NaplnKomponenty(lbox_[0]->currentRow(), lbox_[1]->currentRow());
+}
+
+void TFormVyhodnoceniSumu::ZnackaClick(int z) {
+    if (pocetSouboru() == 0) return;
+    if (z <= 3) {
+        Znacky[0] = Znacky[1] = Znacky[2] = 0;
+        Znacky[size_t(z - 1)] = 1;
+    } else if (z == 4) {
+        Znacky[3] = !Znacky[3];
+    } else {
+        Znacky[4] = Znacky[5] = Znacky[6] = 0;
+        Znacky[size_t(z - 1)] = 1;
+    }
+    NaplnKomponenty(lbox_[0]->currentRow(), lbox_[1]->currentRow());
+    StavNabidky();
+}
+
+// ---- dialogs, report, workbook ----
+
+void TFormVyhodnoceniSumu::KriteriaClick() {
+    if (SUM_Data.empty() || JeForm[JeFormOkno::TFormKriteriaSumu]) return;
+    auto* d = new TFormKriteriaSumu(this);
+    d->show();
+}
+
+void TFormVyhodnoceniSumu::KorekceClick() {
+    if (pocetSouboru() == 0 || lbox_[1]->currentRow() < 0 || JeForm[JeFormOkno::TFormKorekceSumu]) return;
+    auto* d = new TFormKorekceSumu(this, vybranySoubor(), vybranyTakt());
+    d->show();
+}
+
+void TFormVyhodnoceniSumu::SouborSUMClick() {
+    if (SUM_Data.empty() || JeForm[JeFormOkno::TFormSouborSUMSumu]) return;
+    auto* d = new TFormSouborSUMSumu;
+    d->show();
+}
+
+void TFormVyhodnoceniSumu::NahledClick() {
+    if (SUM_Data.empty()) return;
+    // A snapshot: later changes of the evaluation do not reach an open preview.
+    const SestavaSUM r = rozvrhniSestavuSUM(SUM_Data.front(), SOUB_SU.CeleJmeno);
+    QPrinter tiskarna(QPrinter::HighResolution);
+    auto* n = new QPrintPreviewDialog(&tiskarna, this);
+    n->setAttribute(Qt::WA_DeleteOnClose);
+    n->setWindowTitle(QStringLiteral("Vyhodnocení periodické kontroly citlivosti"));
+    connect(n, &QPrintPreviewDialog::paintRequested, n,
+            [r](QPrinter* p) { chranene([&] { tiskniSestavuSUM(*p, r); }); });
+    n->setWindowState(Qt::WindowMaximized);
+    n->exec();
+}
+
+void TFormVyhodnoceniSumu::zapisSesit(const QString& cesta) {
+    ZapisSestavuSUM(SUM_Data.front(), Hlavicka_Zaznamu, cesta);
+}
+
+void TFormVyhodnoceniSumu::TiskClick() {
+    if (SUM_Data.empty()) return;
+    const QString navrh =
+        SOUB_SU.CeleCesta + QFileInfo(SOUB_SU.CeleJmeno).completeBaseName() + QStringLiteral(".xlsx");
+    QString c = vyberSouboru(this, QStringLiteral("Sešit Excelu (*.xlsx)"), true, navrh);
+    if (c.isEmpty()) return;
+    if (QFileInfo(c).suffix().isEmpty()) c += QStringLiteral(".xlsx");
+    zapisSesit(c);
+    if (otevritSesit) QDesktopServices::openUrl(QUrl::fromLocalFile(c));
+}
