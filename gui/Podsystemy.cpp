@@ -1,5 +1,6 @@
 #include "gui/Podsystemy.h"
 
+#include "evaluation/PripojAZamer.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -9,6 +10,7 @@
 
 void PripojPodsystemy() {
     PripojNastroje();
+    PripojAZamer();  // after the view tools: it chains their takt hooks
     PripojCteniMP();
     PripojParametry();
     PripojTvorbuVPPD();

@@ -1,0 +1,4 @@
+#pragma once
+// Connects the automatic locating: its panel's content, command 56, the locating
+// report, and what a takt switch, a close and a recomputation do to a run.
+void PripojAZamer();
