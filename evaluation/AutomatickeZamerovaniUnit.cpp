@@ -92,19 +92,16 @@ void NastavPrikazZamereni() {
 void VytvorObsahAutomatickeZamerovani(QWidget* ramec) {
     auto& A = Komponenty_AutomatickeZamerovani;
     A = {};
-    auto* z = new QPushButton(ramec);
-    z->setObjectName(QStringLiteral("AutomatickeZamerit"));
-    z->setFont(arial(8, true));
-    z->setGeometry(10, 10, 150, 20);
-    z->show();
-    A.Zamerit = z;
-
-    auto* u = new QPushButton(ramec);
-    u->setObjectName(QStringLiteral("AutomatickeUlozit"));
-    u->setFont(arial(8, true));
-    u->setGeometry(10, 190, 150, 20);
-    u->show();
-    A.Ulozit = u;
+    const auto tlacitko = [ramec](const char* jmeno, int y) {
+        auto* b = new QPushButton(ramec);
+        b->setObjectName(QString::fromLatin1(jmeno));
+        b->setFont(arial(8, true));
+        b->setGeometry(10, y, 150, 20);
+        b->show();
+        return b;
+    };
+    A.Zamerit = tlacitko("AutomatickeZamerit", 10);
+    A.Ulozit = tlacitko("AutomatickeUlozit", 190);
 
     std::vector<RecordColumn> sloupce{RecordColumn::hiddenColumn(QStringLiteral("TA_ID")),
                                       RecordColumn(QStringLiteral("X"), 0.2), RecordColumn(QStringLiteral("Y"), 0.2),

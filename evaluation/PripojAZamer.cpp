@@ -21,18 +21,11 @@ void PripojAZamer() {
 
     // A run never outlives its takt being shown, and the list never shows another
     // takt's indications.
-    auto zmena = PanelyTaktu.ZmenaTaktu;
-    PanelyTaktu.ZmenaTaktu = [zmena] {
-        if (zmena) zmena();
-        ZastavFreeAZamer();
-        VyprazdniSeznamAZ();
-        NastavPrikazZamereni();
-    };
-    auto zavreni = PanelyTaktu.PoZavreni;
-    PanelyTaktu.PoZavreni = [zavreni] {
-        if (zavreni) zavreni();
-        ZastavFreeAZamer();
-        VyprazdniSeznamAZ();
-        NastavPrikazZamereni();
-    };
+    for (std::function<void()>* hak : {&PanelyTaktu.ZmenaTaktu, &PanelyTaktu.PoZavreni})
+        *hak = [puvodni = *hak] {
+            if (puvodni) puvodni();
+            ZastavFreeAZamer();
+            VyprazdniSeznamAZ();
+            NastavPrikazZamereni();
+        };
 }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include "evaluation/AutomatickeZamerovaniUnit.h"
@@ -16,6 +15,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "platform/RecordGrid.h"
 #include "viewtools/InfoPanelyUnit.h"
@@ -25,27 +25,13 @@ namespace {
 
 using gui_test::pump;
 
-// Answers every modal window: the PD choice goes on without a PD file, messages close.
-class Odpovedi : public QObject {
-public:
-    Odpovedi() {
-        t_.setInterval(10);
-        connect(&t_, &QTimer::timeout, this, [] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible()) return;
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                if (b->text() == QStringLiteral("Pokračovat bez souboru s PD") && b->isVisible()) {
-                    b->click();
-                    return;
-                }
-            w->close();
-        });
-        t_.start();
-    }
-
-private:
-    QTimer t_;
-};
+// The PD choice of the open goes on without a PD file.
+void bezPD(gui_test::Modaly& m) {
+    m.pak([](QWidget* w) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("Pokračovat bez souboru s PD") && b->isVisible()) b->click();
+    });
+}
 
 class AutomatickeVOkne : public gui_test::MainWindowSuite {
 protected:
@@ -79,7 +65,8 @@ void pripravTakt(Peak_Channels_rec& tk) {
 }
 
 TEST_F(AutomatickeVOkne, LocateListFlyAndSwitch) {
-    Odpovedi odpovedi;
+    gui_test::Modaly modaly;
+    bezPD(modaly);
     ASSERT_TRUE(gui_test::zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
     otevri(cesta("AB1234C.scn"));
     VM_Rec& vm = aktualniVM();
