@@ -81,13 +81,19 @@ bool automatickeZamerovaniExistuje() {
 
 void NastavPrikazZamereni() {
     auto& A = Komponenty_AutomatickeZamerovani;
-    const bool data = dataPritomna();
-    // One run at a time: the command waits for the running one's report.
-    povol(56, data && !FreeAZamerBezi());
-    povol(57, false);
-    A.PrikazZamerit = data ? 56 : 57;
+    A.PrikazZamerit = dataPritomna() ? 56 : 57;
     if (automatickeZamerovaniExistuje()) nesePrikaz(A.Zamerit, A.PrikazZamerit, g_zamerit);
 }
+
+namespace {
+// After a run: the command is free again where the main window had it on (a shown takt
+// with data); otherwise it stays as the main window set it.
+void uvolniPrikaz() {
+    const Peak_Channels_rec* tk = zobrazenyTakt();
+    if (tk && tk->Ma_Data) povol(56, true);
+    NastavPrikazZamereni();
+}
+}  // namespace
 
 void VytvorObsahAutomatickeZamerovani(QWidget* ramec) {
     auto& A = Komponenty_AutomatickeZamerovani;
@@ -161,8 +167,9 @@ void AutomatickeZamereniClick() {
     if (VM_Data.empty() || FreeAZamerBezi()) return;
     const int takt = aktualniVM().Offset1.Channel_Show;
     if (takt < 0) return;
-    // The shown takt is below 256: its low byte is the takt.
-    if (SpustFreeAZamer(takt & 0xFF)) NastavPrikazZamereni();
+    // The shown takt is below 256: its low byte is the takt. One run at a time: the
+    // command waits for the running one's report.
+    if (SpustFreeAZamer(takt & 0xFF)) povol(56, false);
 }
 
 void VyprazdniSeznamAZ() {
@@ -175,7 +182,7 @@ void VyprazdniSeznamAZ() {
 
 void ZobrazZamereneIndikace(int takt, const QString& zprava) {
     auto& A = Komponenty_AutomatickeZamerovani;
-    NastavPrikazZamereni();
+    uvolniPrikaz();
     if (!zprava.isEmpty()) ui().message(MessageKind::Warning, QString(), zprava);
     if (takt < 0 || !zprava.isEmpty() || VM_Data.empty()) return;
     const VM_Rec& vm = aktualniVM();
