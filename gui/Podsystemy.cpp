@@ -2,6 +2,7 @@
 
 #include "evaluation/PripojAZamer.h"
 #include "geometry/PripojGeometrii.h"
+#include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -16,4 +17,5 @@ void PripojPodsystemy() {
     PripojParametry();
     PripojTvorbuVPPD();
     PripojGeometrii();
+    PripojHodnoceni();
 }
