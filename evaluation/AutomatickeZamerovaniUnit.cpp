@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "PrikazyUlozeni.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
@@ -147,8 +148,7 @@ void VytvorObsahAutomatickeZamerovani(QWidget* ramec) {
     g->refresh();
 
     NastavPrikazZamereni();
-    const bool vysledky = !VM_Data.empty() && aktualniVM().Offset6.Data;
-    if (NavazUlozeniAZ) NavazUlozeniAZ(prikazUlozeni(dataPritomna(), vysledky, Ovladani_2.Mereni_Amp));
+    ObnovPrikazyUlozeni();
 }
 
 void ZrusObsahAutomatickeZamerovani() {

@@ -3,11 +3,13 @@
 #include "HodnoceniSouborVDForm.h"
 #include "OtevreniVDForm.h"
 #include "PrikazyUlozeni.h"
+#include "PripojAZamer.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 
 void PripojHodnoceni() {
+    PripojAZamer();
     nastavTvurceOkna(Okno::HodnoceniSouborVD, vytvorHodnoceniSouborVD);
     nastavTvurceOkna(Okno::OtevreniVD, vytvorOtevreniVD);
     Sluzby.PoVytvoreniPlochy.push_back([] {

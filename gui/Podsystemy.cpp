@@ -1,6 +1,5 @@
 #include "gui/Podsystemy.h"
 
-#include "evaluation/PripojAZamer.h"
 #include "geometry/PripojGeometrii.h"
 #include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
@@ -12,7 +11,6 @@
 
 void PripojPodsystemy() {
     PripojNastroje();
-    PripojAZamer();  // after the view tools: it chains their takt hooks
     PripojCteniMP();
     PripojParametry();
     PripojTvorbuVPPD();
