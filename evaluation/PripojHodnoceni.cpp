@@ -5,11 +5,13 @@
 #include "OtevreniVDForm.h"
 #include "PrikazyUlozeni.h"
 #include "UpravyZaznamu.h"
+#include "PripojAZamer.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 
 void PripojHodnoceni() {
+    PripojAZamer();
     nastavTvurceOkna(Okno::HodnoceniSouborVD, vytvorHodnoceniSouborVD);
     nastavTvurceOkna(Okno::OtevreniVD, vytvorOtevreniVD);
     auto& O = SlotyHodnoceni.Obsluha;

@@ -21,6 +21,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
+#include "model/FreeAZamerUnit.h"
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
@@ -178,6 +179,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::FormClose() {
     // The recomputation works on the data set and reports to this window: it ends first.
     ZastavPocitejData();
+    ZastavFreeAZamer();
     chranene([] { zavolej(Sluzby.UvolniGL); });
     try {
         ZapisujNastaveni();

@@ -4,10 +4,13 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "PocitejThread.h"
 #include "errors.h"
+#include "ui_callbacks.h"
 #include "numeric.h"
 
 namespace {
@@ -61,6 +64,13 @@ private:
 // 32 bits (positions are bounded far below 2^31 cells of at least 1 mm).
 inline int32_t bunka(double v, float lo, int32_t c) {
     return int32_t(std::trunc(((long double)v - ((long double)lo - c)) / c)) + 1;
+}
+
+// The dB or Dn text "%2.1f" read back as a number, as the list's float field holds it.
+double naJednoMisto(float v) {
+    char t[64];
+    std::snprintf(t, sizeof t, "%2.1f", double(v));
+    return std::strtod(t, nullptr);
 }
 
 void rozsir(Indikace_1_Rec& k, const Position& p) {
@@ -167,6 +177,8 @@ private:
 
 }  // namespace
 
+int32_t bunkaAZ(double v, float lo, int32_t c) { return bunka(v, lo, c); }
+
 ParametryAZ parametryAZ(const Nastaveni_Rec& n) {
     ParametryAZ p;
     p.startUroven = n.AZ_Urovne[0];
@@ -188,8 +200,11 @@ bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector
     const float ylo = float((long double)tk.aMinY + p.objem[2]), yhi = float((long double)tk.aMaxY - p.objem[3]);
     const float zlo = float((long double)tk.aMinZ + p.objem[4]), zhi = float((long double)tk.aMaxZ - p.objem[5]);
     if (!(xlo <= xhi && ylo <= yhi && zlo <= zhi)) return true;
+    // The data bounds are the positions narrowed to Single: a point is compared as
+    // narrowed too, or the extreme points whose narrowing rounded down would fall out.
     const auto uvnitr = [&](const Position& q) {
-        return q.X >= xlo && q.X <= xhi && q.Y >= ylo && q.Y <= yhi && q.Z >= zlo && q.Z <= zhi;
+        const float x = float(q.X), y = float(q.Y), z = float(q.Z);
+        return x >= xlo && x <= xhi && y >= ylo && y <= yhi && z >= zlo && z <= zhi;
     };
 
     // Points taken level by level, each level in storage order: counted first, then
@@ -354,11 +369,11 @@ std::vector<RadekAZ> radkyAZ(const Peak_Channels_rec& tk, uint8_t coZobraz) {
                 break;
             case 2:
                 d.maMax = true;
-                d.TA_Max = std::nearbyint(double(Urovne.dB[u]) * 10) / 10;
+                d.TA_Max = naJednoMisto(Urovne.dB[u]);
                 break;
             case 3:
                 d.maMax = true;
-                d.TA_Max = std::nearbyint(double(Urovne.Dn[u]) * 10) / 10;
+                d.TA_Max = naJednoMisto(Urovne.Dn[u]);
                 break;
             default:
                 break;
@@ -414,7 +429,12 @@ void TFreeAZamerThreadClass::run() {
             if (g_zrusit) return;
             if (hotovo) ulozAZ(aktualniVM().Offset8->Peak_Channels.at(size_t(FC_Takt)), std::move(v));
             g_bezi = false;
-            if (g_hlaseni) g_hlaseni(FC_Takt, zprava);
+            // Nothing thrown by the report may reach the event loop.
+            try {
+                if (g_hlaseni) g_hlaseni(FC_Takt, zprava);
+            } catch (const ProgramError& e) {
+                ui().message(MessageKind::Warning, QString(), e.message());
+            }
         });
     }
     g_bezi = false;
@@ -450,6 +470,7 @@ bool FreeAZamerBezi() { return g_bezi; }
 
 void ZastavFreeAZamer() {
     if (!g_vlakno) return;
+    const bool bezel = g_bezi;
     g_zrusit = true;
     // The worker may be waiting for its report to run on this thread: keep
     // serving it.
@@ -458,4 +479,10 @@ void ZastavFreeAZamer() {
     g_vlakno.reset();
     g_bezi = false;
     g_zrusit = false;
+    // The command waits for the report of a run: the cancelled one reports nothing.
+    if (bezel && g_hlaseni) try {
+            g_hlaseni(-1, QString());
+        } catch (const ProgramError& e) {
+            ui().message(MessageKind::Warning, QString(), e.message());
+        }
 }

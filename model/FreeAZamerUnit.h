@@ -34,6 +34,10 @@ struct ParametryAZ {
 };
 ParametryAZ parametryAZ(const Nastaveni_Rec& n);
 
+// The cell of coordinate v along an axis whose located range starts at `lo`, cells of
+// `c` mm: cells 0 and 1 stay empty, the first point of the range falls into cell 2.
+int32_t bunkaAZ(double v, float lo, int32_t c);
+
 // Growth on the cell grid: the working indications in the order they were founded.
 // Cells are kept sparse (only those that received a point). Returns false when `zrusit`
 // was raised meanwhile.
@@ -77,6 +81,7 @@ private:
 
 // What the GUI does with a finished run (fills the panel); runs on the main thread
 // while the worker waits. `takt` is the takt located; `zprava` a refusal, else empty.
+// A cancelled run reports takt -1 (nothing located) from ZastavFreeAZamer.
 using HlaseniAZ = std::function<void(int takt, const QString& zprava)>;
 void setHlaseniAZ(HlaseniAZ h);
 

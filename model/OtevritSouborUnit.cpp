@@ -1,5 +1,7 @@
 #include "OtevritSouborUnit.h"
 
+#include "FreeAZamerUnit.h"
+
 #include <QFileInfo>
 
 #include "CteVMUnit.h"
@@ -65,6 +67,7 @@ void NulujPozadavky() {
 void ZavritDataModel() {
     // The worker must not run on arrays that the reset frees.
     ZastavPocitejData();
+    ZastavFreeAZamer();
     NulujOvladani();
     NulujPozadavky();
     if (!VM_Data.empty()) NulujVM(aktualniVM());

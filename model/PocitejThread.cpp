@@ -1,5 +1,7 @@
 #include "PocitejThread.h"
 
+#include "FreeAZamerUnit.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <chrono>
@@ -350,6 +352,9 @@ void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek) {
                      QStringLiteral("Pracujete se souborem typu .drw. Pro tento typ souboru není možno přepočítat data."));
         return;
     }
+
+    // A locating run reads the arrays the recomputation rewrites.
+    ZastavFreeAZamer();
 
     PozadavekVypoctu p;
     p.flags.Polohy = Stav_VM.Pocitej_Polohy;
