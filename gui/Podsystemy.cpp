@@ -1,5 +1,7 @@
 #include "gui/Podsystemy.h"
 
+#include "geometry/PripojGeometrii.h"
+#include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -12,4 +14,6 @@ void PripojPodsystemy() {
     PripojCteniMP();
     PripojParametry();
     PripojTvorbuVPPD();
+    PripojGeometrii();
+    PripojHodnoceni();
 }

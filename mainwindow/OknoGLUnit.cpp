@@ -31,7 +31,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
-#include "platform/GlyphFontGL.h"
+#include "platform/PismoGL.h"
 
 std::array<PostranniPanel, 9> PostranniPanely;
 
@@ -39,14 +39,6 @@ namespace {
 
 uint64_t g_prekresleni = 0;
 QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
-
-// The label font: bold 12 px, characters 32..127.
-uint32_t vytvorFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    return vytvorGlyphyGL(f, 32, 96);
-}
 
 Window_Data_Rec* pohledDat() { return VM_Data.empty() ? nullptr : &aktualniVM().Offset1; }
 
@@ -95,31 +87,12 @@ TMujPanelGL::TMujPanelGL(QWidget* parent) : QOpenGLWidget(parent) {
     setAutoFillBackground(false);
 }
 
-TMujPanelGL::~TMujPanelGL() {
-    if (context()) {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }
-}
+TMujPanelGL::~TMujPanelGL() { pismo_.uvolni(this); }
 
-void TMujPanelGL::initializeGL() {
-    baseF_ = vytvorFont();
-    // The context goes with the widget (reparenting makes a new one): the lists go too.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }, Qt::DirectConnection);
-}
-
-void TMujPanelGL::uvolniFont() {
-    if (baseF_ != 0 && QOpenGLContext::currentContext()) glDeleteLists(baseF_, 96);
-    baseF_ = 0;
-}
+void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
 void TMujPanelGL::paintGL() {
-    if (Window_Data_Rec* w = pohledDat()) w->BaseF = baseF_;
+    if (Window_Data_Rec* w = pohledDat()) w->BaseF = pismo_.base();
     DrawScene(width(), height(), devicePixelRatioF());
 }
 
@@ -344,11 +317,7 @@ void UvolniGL() {
     Stav_VM.Prelet = false;
     uvolniCasovace();
     for (QWidget* w : Komponenty_Plocha.PL_PanelGL_GL)
-        if (auto* p = qobject_cast<TMujPanelGL*>(w); p && p->context()) {
-            p->makeCurrent();
-            if (p->fontBase()) glDeleteLists(p->fontBase(), 96);
-            p->doneCurrent();
-        }
+        if (auto* p = qobject_cast<TMujPanelGL*>(w)) p->uvolniPismo();
 }
 
 void Zoom100Click() {
