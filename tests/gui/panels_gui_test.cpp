@@ -502,8 +502,21 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     nastavJednotku(2);
 }
 
-// Last: "Konec" writes the settings; the sizes are in the 622-byte file.
+// Last: an edit in the table, then "Konec" writes the settings; the sizes are in the
+// 622-byte file. (Self-contained: ctest runs each test in a program of its own.)
 TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    nastavJednotku(1);
+    rozbal(4);
+    Nastaveni.Velikost_Bodu[0] = 2.0f;
+    Nastaveni.Velikost_Bodu[27] = 3.0f;
+    K.Velikosti[1]->setCurrentCell(2, 1);
+    ASSERT_TRUE(K.EditoryVelikosti[1]->isVisible());
+    K.EditoryVelikosti[1]->setText(QStringLiteral("4,5"));
+    QTest::keyClick(K.EditoryVelikosti[1], Qt::Key_Return);
+    pump(50);
     int konec = -1;
     for (int n = 0; n < prikazy::kPocetAkci; ++n)
         if (akce(n) && akce(n)->text() == QStringLiteral("Konec")) konec = n;
