@@ -1,6 +1,9 @@
 #include "PripojNastroje.h"
 
+#include "AmplitudaUnit.h"
 #include "InfoPanelyUnit.h"
+#include "InformaceUnit.h"
+#include "PanelyNastrojuUnit.h"
 #include "MereniUnit.h"
 #include "ReadoutyUnit.h"
 #include "RucniZamerovaniUnit.h"
@@ -21,6 +24,11 @@ void PripojNastroje() {
     N.ZobrazSouradniceKurzoru = ZobrazSouradniceKurzoru;
     N.ZobrazBodPodKurzorem = ZobrazBodPodKurzorem;
 
+    N.ZmenMinAmplitudu = [] { ZmenMinAmplitudu(false); };
+    ObsahInfoPanelu[kPanelAmplituda] = {VytvorObsahAmplituda, ZrusObsahAmplituda};
+    ObsahInfoPanelu[kPanelInformace] = {VytvorObsahInformace, ZrusObsahInformace};
+    PanelyTaktu.Informace = ZapisInformace;
+    PripojPanelyNastroju();
     ObsahInfoPanelu[kPanelRucni] = {VytvorObsahRucniZamerovani, ZrusObsahRucniZamerovani};
     for (int i = 0; i < 4; ++i)
         PostranniPanely[size_t(i)] = {[i] { VytvorInfoPanel(i); }, [i] { ZobrazInfoPanel(i); },

@@ -1,0 +1,541 @@
+// The amplitude and information panels and the five tool panels in the real main window:
+// the legend at several scales, the marker, the information texts, the tool panels under
+// their buttons, the apply commands (one recomputation request each, into takts with
+// data only), refused input, and the point-size table kept in the settings file.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest/QTest>
+#include <cstring>
+
+#include "mainwindow/OknoGLUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/SluzbyUnit.h"
+#include "mainwindow/TaktyUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/TypyUnit.h"
+#include "open_road_test_support.h"
+#include "platform/FloatSpin.h"
+#include "platform/MessageDialog.h"
+#include "viewtools/AmplitudaUnit.h"
+#include "viewtools/InfoPanelyUnit.h"
+#include "viewtools/InformaceUnit.h"
+#include "viewtools/MereniUnit.h"
+#include "viewtools/PanelyNastrojuUnit.h"
+
+namespace {
+
+using gui_test::pump;
+
+// Closes every modal window and keeps the text of each error dialog; the PD choice goes
+// on without a PD file.
+class Zpravy : public QObject {
+public:
+    Zpravy() {
+        t_.setInterval(10);
+        connect(&t_, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->text() == QStringLiteral("Pokračovat bez souboru s PD") && b->isVisible()) {
+                    b->click();
+                    return;
+                }
+            if (auto* d = qobject_cast<TMessageDialog*>(w)) texty.push_back(d->html());
+            w->close();
+        });
+        t_.start();
+    }
+    std::vector<QString> texty;
+
+private:
+    QTimer t_;
+};
+
+// Counts the recomputation requests and passes them on.
+struct PocitadloPozadavku {
+    std::function<void(bool, int, bool)> puvodni = Sluzby.SpustPocitejData;
+    struct Volani {
+        bool vse;
+        int takt;
+        bool polohy, amplitudy, body, oblasti;
+    };
+    std::vector<Volani> volani;
+    PocitadloPozadavku() {
+        Sluzby.SpustPocitejData = [this](bool vse, int takt, bool pocatek) {
+            volani.push_back({vse, takt, Stav_VM.Pocitej_Polohy, Stav_VM.Pocitej_Amplitudy, Stav_VM.Pocitej_Body,
+                              Stav_VM.Pocitej_Oblasti});
+            puvodni(vse, takt, pocatek);
+        };
+    }
+    ~PocitadloPozadavku() { Sluzby.SpustPocitejData = puvodni; }
+};
+
+class PanelyVOkne : public gui_test::MainWindowSuite {
+protected:
+    void SetUp() override {
+        MainWindowSuite::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    }
+    void TearDown() override {
+        QLocale::setDefault(QLocale::c());
+        MainWindowSuite::TearDown();
+    }
+    static void snimek(QWidget* w, const QString& jmeno) {
+        pump(60);
+        w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/panels_%1.png").arg(jmeno));
+    }
+    // A scan of three takts with peaks on takts 1 and 3.
+    void otevriTriTakty() {
+        ASSERT_TRUE(gui_test::zapisMP2(cesta("TR0001A.scn"), 3, {0, 2}));
+        otevri(cesta("TR0001A.scn"));
+        ASSERT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+        ASSERT_EQ(aktualniVM().Offset1.Channel_Show, 0);
+    }
+    static Peak_Channels_rec& takt(int i) { return aktualniVM().Offset8->Peak_Channels[size_t(i)]; }
+    static int pocetViditelnych(const std::vector<QWidget*>& v) {
+        int n = 0;
+        for (QWidget* w : v) n += !w->isHidden();
+        return n;
+    }
+    static QString informace(int i) { return Komponenty_Informace.Popisky[size_t(2 * i)]->text(); }
+    // Drops panel k down with its toolbar button.
+    static QWidget* rozbal(int k) {
+        TRozbalovaciTlacitko* b = Komponenty_Plocha.PL_Button_NeGL_HL_TMS[size_t(k)];
+        if (!b->isChecked()) b->click();
+        pump(30);
+        return panelNastroje(k);
+    }
+    static void sbal(int k) {
+        TRozbalovaciTlacitko* b = Komponenty_Plocha.PL_Button_NeGL_HL_TMS[size_t(k)];
+        if (b->isChecked()) b->click();
+        pump(30);
+    }
+    static void nastavJednotku(int j) {
+        for (int i = 0; i < 3 && aktualniVM().Offset1.Co_Zobraz != j; ++i) Komponenty_Amplituda.Jednotka->click();
+        ASSERT_EQ(aktualniVM().Offset1.Co_Zobraz, j);
+    }
+};
+
+TEST_F(PanelyVOkne, LegendAtFourScalesAndTheMarker) {
+    const auto& A = Komponenty_Amplituda;
+    ASSERT_TRUE(infoPanelZobrazen(kPanelAmplituda));
+    ASSERT_TRUE(A.Posuvnik);
+    Window_Data_Rec& w = aktualniVM().Offset1;
+    // Start-up state.
+    EXPECT_EQ(A.Jednotka->text(), QStringLiteral("[dB]"));
+    EXPECT_EQ(A.Meritko->text(), QStringLiteral("1 : 1"));
+    EXPECT_FALSE(A.Mensi->isEnabled());
+    EXPECT_TRUE(A.Vetsi->isEnabled());
+    EXPECT_EQ(A.Posuvnik->minimum(), 1);
+    EXPECT_EQ(A.Posuvnik->maximum(), 100);
+    EXPECT_EQ(A.Posuvnik->value(), 100);
+    EXPECT_EQ(w.MINAMPLITUDA, 1);
+    EXPECT_EQ(pocetViditelnych(A.Prouzky), 100);
+    EXPECT_EQ(A.Prouzky[0]->y(), 376);
+    EXPECT_EQ(A.Prouzky[99]->y(), 79);
+    // Built at start-up, before the test's locale: compare the digits only.
+    EXPECT_EQ(A.Popisky[0]->text().replace(QLatin1Char(','), QLatin1Char('.')),
+              QString::asprintf("%2.1f", double(Urovne.dB[0])));
+    QWidget* panel = Komponenty_Plocha.PL_Panel_NeGL[kPanelAmplituda];
+    snimek(panel, QStringLiteral("legend_scale_1"));
+
+    // The track bar at scale 1: minimum 23 is position 78, the marker at 299.
+    nastavJednotku(1);
+    A.Posuvnik->setValue(78);
+    pump(10);
+    EXPECT_EQ(w.MINAMPLITUDA, 23);
+    EXPECT_FALSE(A.Znacka->isHidden());
+    EXPECT_EQ(A.Znacka->y(), 299);
+    EXPECT_EQ(A.ZnackaText->text(), QStringLiteral("23"));
+
+    // Scale 1 -> 5 with the minimum 23: 20 at position 16.
+    for (int i = 0; i < 3; ++i) A.Vetsi->click();
+    EXPECT_EQ(w.Meritko_Amplitudy, 5);
+    EXPECT_EQ(A.Meritko->text(), QStringLiteral("1 : 5"));
+    EXPECT_EQ(w.MINAMPLITUDA, 20);
+    EXPECT_EQ(A.Posuvnik->value(), 16);
+    EXPECT_EQ(pocetViditelnych(A.Prouzky), 21);
+    int popisku = 0;
+    for (QLabel* l : A.Popisky) popisku += !l->isHidden();
+    EXPECT_EQ(popisku, 11);
+    snimek(panel, QStringLiteral("legend_scale_5"));
+
+    // A wheel step of the view sets 23: the bar follows without its handler, the marker shows 23.
+    w.MINAMPLITUDA = 23;
+    SluzbyNastroju.ZmenMinAmplitudu();
+    EXPECT_EQ(w.MINAMPLITUDA, 23);
+    EXPECT_EQ(A.Posuvnik->value(), 16);
+    EXPECT_EQ(A.Znacka->y(), 295);
+    EXPECT_EQ(A.ZnackaText->text(), QStringLiteral("23"));
+    // Each change restarts the 500 ms countdown; the marker goes after the last.
+    EXPECT_TRUE(A.Casovac->isActive());
+    EXPECT_EQ(A.Casovac->interval(), 500);
+    pump(300);
+    SluzbyNastroju.ZmenMinAmplitudu();
+    EXPECT_GT(A.Casovac->remainingTime(), 400);
+    pump(300);
+    EXPECT_FALSE(A.Znacka->isHidden());
+    pump(400);
+    EXPECT_TRUE(A.Znacka->isHidden());
+
+    for (int i = 0; i < 2; ++i) A.Vetsi->click();
+    EXPECT_EQ(w.Meritko_Amplitudy, 20);
+    EXPECT_EQ(pocetViditelnych(A.Prouzky), 6);
+    snimek(panel, QStringLiteral("legend_scale_20"));
+    // Hiding and showing the panel at scale 20 rebuilds six bars and six labels only.
+    spustAkci(21, nullptr);
+    EXPECT_FALSE(infoPanelExistuje(kPanelAmplituda));
+    spustAkci(21, nullptr);
+    ASSERT_TRUE(infoPanelZobrazen(kPanelAmplituda));
+    EXPECT_EQ(pocetViditelnych(A.Prouzky), 6);
+    popisku = 0;
+    for (QLabel* l : A.Popisky) popisku += !l->isHidden();
+    EXPECT_EQ(popisku, 6);
+
+    for (int i = 0; i < 2; ++i) A.Vetsi->click();
+    EXPECT_EQ(w.Meritko_Amplitudy, 50);
+    EXPECT_FALSE(A.Vetsi->isEnabled());
+    EXPECT_EQ(pocetViditelnych(A.Prouzky), 3);
+    snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelAmplituda], QStringLiteral("legend_scale_50"));
+
+    // Back to scale 1 and the dB unit for the other tests.
+    for (int i = 0; i < 7; ++i) A.Mensi->click();
+    EXPECT_EQ(w.Meritko_Amplitudy, 1);
+    EXPECT_FALSE(A.Mensi->isEnabled());
+    nastavJednotku(2);
+    w.MINAMPLITUDA = 1;
+    SluzbyNastroju.ZmenMinAmplitudu();
+}
+
+TEST_F(PanelyVOkne, InformationPanelFollowsTheTakt) {
+    Zpravy zpravy;
+    ASSERT_TRUE(infoPanelZobrazen(kPanelInformace));
+    otevriTriTakty();
+    takt(0).Coordation_x = 5;
+    takt(0).Coordation_y = -5;
+    takt(0).Difference_gain = 2.5f;
+    VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[0]);
+    pump(30);
+    const VM_Header_Rec& h = aktualniVM().Offset4;
+    EXPECT_EQ(informace(0), h.Name_npp);
+    EXPECT_EQ(informace(1), h.Num_scan);
+    EXPECT_EQ(informace(6), QStringLiteral("+5"));
+    EXPECT_EQ(informace(7), QStringLiteral("-5"));
+    EXPECT_EQ(informace(8), QStringLiteral("0"));
+    EXPECT_EQ(informace(9), QStringLiteral("+  2.5"));
+    EXPECT_TRUE(informace(3).endsWith(QStringLiteral("°")));
+    snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelInformace], QStringLiteral("information"));
+
+    // A takt without data: its probe and "--" for the corrections.
+    VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[1]);
+    pump(30);
+    for (int i = 6; i < 10; ++i) EXPECT_EQ(informace(i), QStringLiteral("--"));
+    VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[0]);
+    takt(0).Coordation_x = takt(0).Coordation_y = 0;
+    takt(0).Difference_gain = 0;
+    VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[0]);
+    pump(30);
+}
+
+TEST_F(PanelyVOkne, ToolPanelsDropUnderTheirButtons) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    QWidget* lista = Komponenty_Plocha.PL_Panel_NeGL_HL[1];
+    ASSERT_TRUE(lista->isVisible());
+    const QSize rozmery[5] = {{120, 150}, {140, 240}, {140, 155}, {140, 155}, {210, 575}};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        TRozbalovaciTlacitko* b = Komponenty_Plocha.PL_Button_NeGL_HL_TMS[size_t(k)];
+        ASSERT_TRUE(b->isVisible());
+        EXPECT_TRUE(b->ShowDropDown);
+        QWidget* p = rozbal(k);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_FALSE(b->ShowDropDown);
+        EXPECT_EQ(p->x(), lista->x() + b->x() + (k == 0 ? 5 : -5));
+        EXPECT_EQ(p->y(), lista->y() + lista->height() - 4);
+        // The point-size panel in dB takes its width from the number of distinct values.
+        if (k != 4) EXPECT_EQ(p->size(), rozmery[k]);
+        else EXPECT_EQ(p->height(), 575);
+        snimek(okno_, QStringLiteral("tool_panel_%1").arg(k));
+        sbal(k);
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_TRUE(b->ShowDropDown);
+    }
+    // "Zobrazit" frees a panel and builds it again with its takt list at item 0.
+    spustAkci(26, nullptr);
+    EXPECT_FALSE(panelNastroje(1));
+    EXPECT_FALSE(Nastaveni.Panely[14]);
+    EXPECT_FALSE(Komponenty_Nastroje.PosunX);
+    spustAkci(26, nullptr);
+    ASSERT_TRUE(panelNastroje(1));
+    EXPECT_TRUE(Komponenty_Nastroje.PosunTakty->item(0)->isSelected());
+    EXPECT_TRUE(akce(26)->isChecked());
+}
+
+TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    takt(1).Coordation_x = 33;  // a takt without data keeps its value
+
+    // Shift for all takts.
+    rozbal(1);
+    K.PosunTakty->setCurrentRow(0);
+    K.PosunX->setText(QStringLiteral("7"));
+    K.PosunY->setText(QStringLiteral("-7"));
+    {
+        PocitadloPozadavku p;
+        K.PosunProved->click();
+        ASSERT_EQ(p.volani.size(), 1u);
+        EXPECT_TRUE(p.volani[0].vse);
+        EXPECT_EQ(p.volani[0].takt, 0);
+        EXPECT_TRUE(p.volani[0].polohy);
+        EXPECT_FALSE(p.volani[0].amplitudy);
+        EXPECT_FALSE(p.volani[0].body);
+        EXPECT_TRUE(p.volani[0].oblasti);
+        CekejNaPocitejData();
+        pump(50);
+    }
+    for (int i : {0, 2}) {
+        EXPECT_EQ(takt(i).Coordation_x, 7);
+        EXPECT_EQ(takt(i).Coordation_y, -7);
+    }
+    EXPECT_EQ(takt(1).Coordation_x, 33);
+    EXPECT_EQ(takt(1).Coordation_y, 0);
+    EXPECT_EQ(informace(6), QStringLiteral("+7"));
+    EXPECT_EQ(informace(7), QStringLiteral("-7"));
+
+    // A bad Y: nothing stored, no request, a message, the button usable again.
+    K.PosunTakty->setCurrentRow(1);
+    K.PosunX->setText(QStringLiteral("12"));
+    K.PosunY->setText(QStringLiteral("abc"));
+    {
+        PocitadloPozadavku p;
+        K.PosunProved->click();
+        pump(100);
+        EXPECT_TRUE(p.volani.empty());
+    }
+    EXPECT_EQ(takt(0).Coordation_x, 7);
+    ASSERT_FALSE(zpravy.texty.empty());
+    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("abc")));
+    EXPECT_TRUE(K.PosunProved->isEnabled());
+    sbal(1);
+
+    // Backlash for the shown takt only.
+    rozbal(2);
+    K.VuleTakty->setCurrentRow(1);
+    K.Vule->setText(QStringLiteral("3"));
+    {
+        PocitadloPozadavku p;
+        K.VuleProved->click();
+        ASSERT_EQ(p.volani.size(), 1u);
+        EXPECT_FALSE(p.volani[0].vse);
+        EXPECT_EQ(p.volani[0].takt, 0);
+        EXPECT_TRUE(p.volani[0].polohy);
+        CekejNaPocitejData();
+        pump(50);
+    }
+    EXPECT_EQ(takt(0).Composition_falsity, 3);
+    EXPECT_EQ(takt(2).Composition_falsity, 0);
+    EXPECT_EQ(informace(8), QStringLiteral("+3"));
+    sbal(2);
+
+    // Gain: "abc" refused (never a silent -40 dB), then 1,5 dB for the shown takt.
+    rozbal(3);
+    K.ZesileniTakty->clearSelection();
+    K.Zesileni->setText(QStringLiteral("abc"));
+    const size_t pred = zpravy.texty.size();
+    {
+        PocitadloPozadavku p;
+        K.ZesileniProved->click();
+        pump(100);
+        EXPECT_TRUE(p.volani.empty());
+    }
+    EXPECT_EQ(zpravy.texty.size(), pred + 1);
+    EXPECT_EQ(takt(0).Difference_gain, 0.0f);
+    K.Zesileni->setText(QStringLiteral("1,5"));
+    {
+        PocitadloPozadavku p;
+        K.ZesileniProved->click();
+        ASSERT_EQ(p.volani.size(), 1u);
+        EXPECT_FALSE(p.volani[0].vse);
+        EXPECT_FALSE(p.volani[0].polohy);
+        EXPECT_TRUE(p.volani[0].amplitudy);
+        EXPECT_TRUE(p.volani[0].oblasti);
+        CekejNaPocitejData();
+        pump(50);
+    }
+    EXPECT_EQ(takt(0).Difference_gain, 1.5f);
+    EXPECT_EQ(takt(2).Difference_gain, 0.0f);
+    EXPECT_EQ(informace(9), QStringLiteral("+  1.5"));
+    sbal(3);
+
+    // "Zaměř" X with a stored shift on the shown takt: cleared with one request, the tool on.
+    rozbal(1);
+    K.PosunTakty->setCurrentRow(1);
+    {
+        PocitadloPozadavku p;
+        K.ZamerX->click();
+        EXPECT_EQ(p.volani.size(), 1u);
+        CekejNaPocitejData();
+        pump(50);
+    }
+    EXPECT_EQ(takt(0).Coordation_x, 0);
+    EXPECT_EQ(takt(2).Coordation_x, 7);
+    EXPECT_TRUE(Ovladani_2.Mereni_Poloha_X);
+    EXPECT_TRUE(K.ZamerX->isChecked());
+    EXPECT_TRUE(kurzorJeKriz());
+    EXPECT_EQ(K.PosunX->text(), QStringLiteral("0"));
+    // Pressed again: the tool ends, no further request (nothing left to clear).
+    {
+        PocitadloPozadavku p;
+        K.ZamerX->click();
+        EXPECT_TRUE(p.volani.empty());
+    }
+    EXPECT_FALSE(Ovladani_2.Mereni_Poloha_X);
+    EXPECT_FALSE(K.ZamerX->isChecked());
+    EXPECT_FALSE(kurzorJeKriz());
+    sbal(1);
+
+    // Jump: a bad Z stops before anything moves; the button stays usable.
+    rozbal(0);
+    K.JdiNa[0]->setText(QStringLiteral("10"));
+    K.JdiNa[1]->setText(QStringLiteral("5"));
+    K.JdiNa[2]->setText(QString());
+    const float x0 = aktualniVM().Offset1.MINX;
+    K.JdiNaProved->click();
+    pump(100);
+    EXPECT_EQ(aktualniVM().Offset1.MINX, x0);
+    EXPECT_TRUE(K.JdiNaProved->isEnabled());
+    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("milimetr")));
+    sbal(0);
+}
+
+TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    const Window_Data_Rec& w = aktualniVM().Offset1;
+
+    // In %: row 3 of grid 2 is level 28.
+    nastavJednotku(1);
+    QWidget* p = rozbal(4);
+    EXPECT_EQ(p->width(), 410);
+    QTableWidget* g2 = K.Velikosti[1];
+    ASSERT_TRUE(g2->isVisible());
+    EXPECT_EQ(g2->horizontalHeaderItem(0)->text(), QStringLiteral("%"));
+    const float pred27 = Nastaveni.Velikost_Bodu[27];
+    g2->setCurrentCell(2, 1);
+    TFloatSpinEdit* e2 = K.EditoryVelikosti[1];
+    ASSERT_TRUE(e2->isVisible());
+    e2->setText(QStringLiteral("4,5"));
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[28], 4.5f);
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[27], pred27);
+    QTest::keyClick(e2, Qt::Key_Return);
+    pump(150);
+    EXPECT_FALSE(e2->isVisible());
+    EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("4,5"));
+    snimek(p, QStringLiteral("point_sizes_percent"));
+
+    // Refused text: the row keeps its size and a message tells why.
+    g2->setCurrentCell(3, 1);
+    ASSERT_TRUE(e2->isVisible());
+    const float pred29 = Nastaveni.Velikost_Bodu[29];
+    e2->setText(QStringLiteral("x"));
+    QTest::keyClick(e2, Qt::Key_Return);
+    pump(150);
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[29], pred29);
+    ASSERT_FALSE(zpravy.texty.empty());
+    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("velikost bodu")));
+
+    // The unit changes while the panel is open: the table refills in dB.
+    nastavJednotku(2);
+    EXPECT_EQ(K.JednotkaVelikosti, 2);
+    EXPECT_EQ(K.Velikosti[0]->horizontalHeaderItem(0)->text(), QStringLiteral("dB"));
+    EXPECT_EQ(p->width(), w.N_Pole_dB <= 49 ? 210 : w.N_Pole_dB <= 74 ? 310 : 410);
+    EXPECT_EQ(K.Velikosti[0]->rowCount(), std::min<int>(26, w.N_Pole_dB));
+    // A group row sets every level of its dB value (the default levels may have none; the
+    // headless test covers the group rule with its own tables).
+    int j = -1;
+    for (int i = 0; i < w.N_Pole_dB; ++i)
+        if (w.N_Pole_Am_dB[size_t(i)] > 1) {
+            j = i;
+            break;
+        }
+    if (j >= 0) {
+        const int t = j <= 25 ? 0 : j <= 50 ? 1 : j <= 75 ? 2 : 3;
+        const int r = t == 0 ? j : j - 26 - 25 * (t - 1);
+        K.Velikosti[size_t(t)]->setCurrentCell(r, 1);
+        ASSERT_TRUE(K.EditoryVelikosti[size_t(t)]->isVisible());
+        K.EditoryVelikosti[size_t(t)]->setText(QStringLiteral("7"));
+        for (size_t i = 0; i < w.N_Pole_Am_dB[size_t(j)]; ++i)
+            EXPECT_EQ(Nastaveni.Velikost_Bodu[w.A_Pole_Am_dB[size_t(j)][i]], 7.0f);
+        QTest::keyClick(K.EditoryVelikosti[size_t(t)], Qt::Key_Return);
+        pump(50);
+    }
+
+    // "Základní velikost bodů" puts the base size into all 100.
+    Nastaveni.Velikost_Bodu[0] = 3.0f;
+    nastavJednotku(1);
+    K.ZakladniVelikost->click();
+    pump(150);
+    for (size_t L = 1; L <= 100; ++L) ASSERT_EQ(Nastaveni.Velikost_Bodu[L], 3.0f) << L;
+    for (QTableWidget* g : K.Velikosti)
+        for (int r = 0; r < g->rowCount(); ++r) ASSERT_EQ(g->item(r, 1)->text(), QStringLiteral("3"));
+    Nastaveni.Velikost_Bodu[28] = 4.5f;
+    Nastaveni.Velikost_Bodu[0] = 2.0f;
+    sbal(4);
+    nastavJednotku(2);
+}
+
+// Last: an edit in the table, then "Konec" writes the settings; the sizes are in the
+// 622-byte file. (Self-contained: ctest runs each test in a program of its own.)
+TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    nastavJednotku(1);
+    rozbal(4);
+    Nastaveni.Velikost_Bodu[0] = 2.0f;
+    Nastaveni.Velikost_Bodu[27] = 3.0f;
+    K.Velikosti[1]->setCurrentCell(2, 1);
+    ASSERT_TRUE(K.EditoryVelikosti[1]->isVisible());
+    K.EditoryVelikosti[1]->setText(QStringLiteral("4,5"));
+    QTest::keyClick(K.EditoryVelikosti[1], Qt::Key_Return);
+    pump(50);
+    int konec = -1;
+    for (int n = 0; n < prikazy::kPocetAkci; ++n)
+        if (akce(n) && akce(n)->text() == QStringLiteral("Konec")) konec = n;
+    ASSERT_GE(konec, 0);
+    spustAkci(konec, nullptr);
+    pump(100);
+    QFile f(QDir::current().filePath(QStringLiteral("Vidometr.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    ASSERT_EQ(b.size(), 622);
+    auto velikost = [&](int L) {
+        float v;
+        const quint32 u = qFromLittleEndian<quint32>(b.constData() + 119 + 4 * L);
+        std::memcpy(&v, &u, 4);
+        return v;
+    };
+    EXPECT_EQ(velikost(0), 2.0f);
+    EXPECT_EQ(velikost(28), 4.5f);
+    EXPECT_EQ(velikost(27), 3.0f);
+}
+
+}  // namespace
