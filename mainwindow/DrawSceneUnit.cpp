@@ -11,6 +11,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
+#include "platform/PismoGL.h"
 
 namespace {
 
@@ -341,13 +342,7 @@ void DrawOsaZ_D(float start, float end) {
 }
 
 void vypisText(const QString& text) {
-    const uint32_t base = pohled().BaseF;
-    if (base == 0) return;
-    for (QChar ch : text) {
-        const ushort c = ch.unicode();
-        // The font holds the characters 32..127 only.
-        if (c >= 32 && c <= 127) glCallList(base - 32 + c);
-    }
+    vypisTextGL(pohled().BaseF, text);
 }
 
 // ---------------------------------------------------------------- point cloud

@@ -31,6 +31,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "platform/PismoGL.h"
 
 std::array<PostranniPanel, 9> PostranniPanely;
 
@@ -38,44 +39,6 @@ namespace {
 
 uint64_t g_prekresleni = 0;
 QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
-
-// Builds the label font as display lists of bitmaps (characters 32..127), bold 12 px.
-uint32_t vytvorFont() {
-    const GLuint base = glGenLists(96);
-    if (base == 0) return 0;
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetrics fm(f);
-    const int vyska = fm.ascent() + fm.descent();
-    for (int c = 32; c < 128; ++c) {
-        const QChar ch(c);
-        const int posun = std::max(1, fm.horizontalAdvance(ch));
-        const int sirka = posun + 2;
-        QImage img(sirka, std::max(1, vyska), QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setFont(f);
-            p.setPen(Qt::white);
-            p.drawText(0, fm.ascent(), QString(ch));
-        }
-        // glBitmap rows run from the bottom, each padded to whole bytes.
-        const int radek = (sirka + 7) / 8;
-        std::vector<GLubyte> bity(size_t(radek * img.height()), 0);
-        for (int y = 0; y < img.height(); ++y) {
-            const int r = img.height() - 1 - y;
-            for (int x = 0; x < sirka; ++x)
-                if (qAlpha(img.pixel(x, y)) > 127) bity[size_t(r * radek + x / 8)] |= GLubyte(0x80 >> (x % 8));
-        }
-        glNewList(base + GLuint(c - 32), GL_COMPILE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glBitmap(sirka, img.height(), 0, float(fm.descent()), float(posun), 0, bity.data());
-        glEndList();
-    }
-    return base;
-}
 
 Window_Data_Rec* pohledDat() { return VM_Data.empty() ? nullptr : &aktualniVM().Offset1; }
 
@@ -124,31 +87,12 @@ TMujPanelGL::TMujPanelGL(QWidget* parent) : QOpenGLWidget(parent) {
     setAutoFillBackground(false);
 }
 
-TMujPanelGL::~TMujPanelGL() {
-    if (context()) {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }
-}
+TMujPanelGL::~TMujPanelGL() { pismo_.uvolni(this); }
 
-void TMujPanelGL::initializeGL() {
-    baseF_ = vytvorFont();
-    // The context goes with the widget (reparenting makes a new one): the lists go too.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        uvolniFont();
-        doneCurrent();
-    }, Qt::DirectConnection);
-}
-
-void TMujPanelGL::uvolniFont() {
-    if (baseF_ != 0 && QOpenGLContext::currentContext()) glDeleteLists(baseF_, 96);
-    baseF_ = 0;
-}
+void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
 void TMujPanelGL::paintGL() {
-    if (Window_Data_Rec* w = pohledDat()) w->BaseF = baseF_;
+    if (Window_Data_Rec* w = pohledDat()) w->BaseF = pismo_.base();
     DrawScene(width(), height(), devicePixelRatioF());
 }
 
@@ -256,7 +200,7 @@ void VytvorPanelGL() {
         for (size_t i = 0; i < 2; ++i)
             if (QWidget* p = K.PL_Panel_NeGL_HL[i]) {
                 p->setParent(g_plocha);
-                if (i == 1) delete p->layout();
+                delete p->layout();
             }
     }
     const size_t n = Stav_VM.Aktualni_VM;
@@ -373,11 +317,7 @@ void UvolniGL() {
     Stav_VM.Prelet = false;
     uvolniCasovace();
     for (QWidget* w : Komponenty_Plocha.PL_PanelGL_GL)
-        if (auto* p = qobject_cast<TMujPanelGL*>(w); p && p->context()) {
-            p->makeCurrent();
-            if (p->fontBase()) glDeleteLists(p->fontBase(), 96);
-            p->doneCurrent();
-        }
+        if (auto* p = qobject_cast<TMujPanelGL*>(w)) p->uvolniPismo();
 }
 
 void Zoom100Click() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/PismoGL.h"
+
 // The OpenGL view panel of one data set. Mouse, key and wheel events go to the handlers
 // of the navigation; painting draws the scene of the current data set.
 class TMujPanelGL : public QOpenGLWidget {
@@ -16,7 +18,9 @@ public:
     // Mouse events reach the handlers only after the first redraw has hooked them.
     bool mysZapojena = false;
     // Display-list base of the label font (characters 32..127) in this panel's context.
-    uint32_t fontBase() const { return baseF_; }
+    uint32_t fontBase() const { return pismo_.base(); }
+    // Frees the label font in this panel's context.
+    void uvolniPismo() { pismo_.uvolni(this); }
 
 protected:
     void initializeGL() override;
@@ -28,8 +32,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void uvolniFont();
-    uint32_t baseF_ = 0;
+    PismoPaneluGL pismo_{12};  // bold 12 px
 };
 
 // Draws the current data set's view now (rebuilding what derives from the panel size

@@ -224,6 +224,7 @@ void ZavritMPVM() {
         PanelyTaktu.Informace(info);
     }
     if (PanelyTaktu.Nastroje) PanelyTaktu.Nastroje(false, -1);
+    if (PanelyTaktu.PoZavreni) PanelyTaktu.PoZavreni();
 
     if (JeForm[JeFormOkno::TFormDAC])
         if (QWidget* dac = posledniOkno(Okno::DAC)) dac->close();

@@ -393,6 +393,7 @@ void VyberTaktClick(QObject* polozka) {
         }
         const int k = vm.Offset1.Channel_Show;
         if (k >= 0) {
+            if (PanelyTaktu.ZmenaTaktu) PanelyTaktu.ZmenaTaktu();
             if (size_t(k) < takty.size() && takty[size_t(k)].Ma_Data)
                 taktSDaty(vm);
             else

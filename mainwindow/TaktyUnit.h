@@ -41,6 +41,11 @@ struct PanelyTaktu_Rec {
     std::function<void(int prikaz)> TlacitkoVysledku;
     // The tool panels for the shown takt: enabled with its values, or reset and disabled.
     std::function<void(bool sDaty, int takt)> Nastroje;
+    // A takt has just been chosen, before its commands and panels are set: the view tools
+    // let go of what belongs to another takt.
+    std::function<void()> ZmenaTaktu;
+    // The data set has just been closed: the view tools' panels show the empty state.
+    std::function<void()> PoZavreni;
 };
 inline PanelyTaktu_Rec PanelyTaktu;
 

@@ -30,6 +30,19 @@ void pocetSeVejde(size_t pocet, size_t velikost, size_t zbyva, const char* co) {
 }
 }  // namespace
 
+void zmenPocetCar(GPlanesRecord& r, size_t n) {
+    r.JeLines.resize(n);
+    r.Barva.resize(n);
+    r.Tloustka.resize(n);
+    r.X1.resize(n);
+    r.Y1.resize(n);
+    r.Z1.resize(n);
+    r.X2.resize(n);
+    r.Y2.resize(n);
+    r.Z2.resize(n);
+    r.N_Lines = static_cast<uint16_t>(n);
+}
+
 PGDRecord cteGDData(const char* data, size_t size) {
     BinaryReader r(data, size);
     PGDRecord g;
@@ -56,15 +69,7 @@ PGDRecord cteGDData(const char* data, size_t size) {
         r.read(p.N_Lines);
         pocetSeVejde(p.N_Lines, kCara, r.remaining(), "počet čar roviny");
         const size_t n = p.N_Lines;
-        p.JeLines.resize(n);
-        p.Barva.resize(n);
-        p.Tloustka.resize(n);
-        p.X1.resize(n);
-        p.Y1.resize(n);
-        p.Z1.resize(n);
-        p.X2.resize(n);
-        p.Y2.resize(n);
-        p.Z2.resize(n);
+        zmenPocetCar(p, n);
         for (size_t i = 0; i < n; ++i) {
             bool je = p.JeLines[i];
             cteBool(r, je);

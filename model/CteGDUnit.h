@@ -52,6 +52,10 @@ struct Promene_Geometrie_Rec {
 };
 extern Promene_Geometrie_Rec Geometrie;
 
+// Sizes every per-line list of a plane to n lines (new lines zero) and sets its count;
+// n is at most 65535.
+void zmenPocetCar(GPlanesRecord& r, size_t n);
+
 // Parses the bytes of a geometry file. A file that ends early leaves the fields past
 // its end as they are in a fresh record; a count the remaining bytes cannot hold
 // throws FileFormatError.

@@ -70,14 +70,15 @@ QString ProblemyVypoctu::zprava() const {
 
 // ---------------------------------------------------------------- positions
 
+float SpoctiStartOsy(uint8_t size, float scale, float radius, float coord, float zer) {
+    const long double d = (long double)coord - zer;
+    if (size == 1) return roundF(kPi * scale * radius / 180 * d);
+    return roundF(d * scale);
+}
+
 void SpoctiPocatekSkenu(const VM_Header_Rec& h, Pulse_Echo_Data_Rec& pe) {
-    auto start = [](uint8_t size, float scale, float radius, float coord, float zer) {
-        const long double d = (long double)coord - zer;
-        if (size == 1) return roundF(kPi * scale * radius / 180 * d);
-        return roundF(d * scale);
-    };
-    pe.Scan_start_x = start(h.Size_X, h.Scale_X, h.Radius_X, h.Coordinate_x, h.ZERX);
-    pe.Scan_start_y = start(h.Size_Y, h.Scale_Y, h.Radius_Y, h.Coordinate_y, h.ZERY);
+    pe.Scan_start_x = SpoctiStartOsy(h.Size_X, h.Scale_X, h.Radius_X, h.Coordinate_x, h.ZERX);
+    pe.Scan_start_y = SpoctiStartOsy(h.Size_Y, h.Scale_Y, h.Radius_Y, h.Coordinate_y, h.ZERY);
 }
 
 PolohyTaktu pripravPolohy(const VM_Rec& vm, const Peak_Channels_rec& tk, const VM_Channels_data_block_Rec& b,

@@ -61,6 +61,9 @@ struct ProblemyVypoctu {
 
 // ---------------------------------------------------------------- positions
 
+// Scan start of one axis in whole mm: (coord - zer) * scale, or for a degree axis
+// (size 1) times the arc length of one degree of the radius; halves to even.
+float SpoctiStartOsy(uint8_t size, float scale, float radius, float coord, float zer);
 // Scan start of the data set from its header (every run, before any takt).
 void SpoctiPocatekSkenu(const VM_Header_Rec& h, Pulse_Echo_Data_Rec& pe);
 

@@ -23,6 +23,14 @@ struct Stav_VM_Rec {
 extern Stav_VM_Rec Stav_VM;
 
 // Mouse-mode state of the scan view: 19 flags, then the zoom box corners (mm).
+// The zoom-box fields keep their short names; the longer names they answer to:
+//   Plynuly_Zoom_L/_P = Zoom_L/_P,  Skokovy_Zoom_L/_P = Skok_L/_P,
+//   Zoom_Okno (box stands, waits to be confirmed) = Skok_Umisten,
+//   Zoom_Tvorba (box being drawn, press held) = Skok_Tah,
+//   Zoom_Posun (box dragged by its first corner) = Skok_Posun,
+//   Zoom_Body (corner handles drawn) = Skok_Znacka,
+//   Zoom_Ramecek (frame drawn) = Skok_Potvrzeni,
+//   Zoom_C/_B/_D = Skok_C/_B/_D,  Zoom_SX1 .. Zoom_SZ2 = Skok_SX1 .. Skok_SZ2.
 struct Promene_Ovladani_1_Rec {
     bool Pohyb_L = false, Pohyb_P = false, Pohyb_C = false, Pohyb_B = false, Pohyb_D = false;
     bool Amplituda_L = false, Amplituda_P = false;
@@ -33,28 +41,47 @@ struct Promene_Ovladani_1_Rec {
 };
 extern Promene_Ovladani_1_Rec Ovladani_1;
 
-// A candidate point of the amplitude tool.
+// A candidate point of the amplitude tool: its index in the shown takt's point arrays
+// and its position (mm).
 struct Mereni_Max_P_Rec {
-    uint32_t Index = 0;
-    float X = 0, Y = 0, Z = 0;
+    uint32_t Mereni_Amp_C_Bod = 0;
+    float Mereni_Amp_X = 0, Mereni_Amp_Y = 0, Mereni_Amp_Z = 0;
 };
 
-// State of the seven measuring tools and their last results.
+// State of the seven measuring tools and their last results. A tool "waits" while it is
+// on and one of its two waiting flags (X1/X2 and siblings) is set; the amplitude tool
+// while Mereni_Amp and one of Mereni_Amp_Vse / Mereni_Amp_Max are set.
 struct Promene_Ovladani_2_Rec {
-    bool Mereni_X = false, Mereni_X1 = false, Mereni_X2 = false;
-    bool Mereni_Y = false, Mereni_Y1 = false, Mereni_Y2 = false;
-    bool Mereni_Z = false, Mereni_Z1 = false, Mereni_Z2 = false;
+    // distance tools X, Y, Z: on flag, first / second end still to be clicked
+    bool Mereni_X = false, Mereni_Y = false, Mereni_Z = false;
+    bool Mereni_X1 = false, Mereni_X2 = false;
+    bool Mereni_Y1 = false, Mereni_Y2 = false;
+    bool Mereni_Z1 = false, Mereni_Z2 = false;
+    float Mereni_SX1 = 0, Mereni_SX2 = 0;
+    float Mereni_SY1 = 0, Mereni_SY2 = 0;
+    float Mereni_SZ1 = 0, Mereni_SZ2 = 0;
+    // amplitude tool: on, all-points search, search among Mereni_Max_P
     bool Mereni_Amp = false, Mereni_Amp_Vse = false, Mereni_Amp_Max = false;
-    bool Mereni_Poloha_X = false, Mereni_Poloha_X1 = false, Mereni_Poloha_X2 = false;
-    bool Mereni_Poloha_Y = false, Mereni_Poloha_Y1 = false, Mereni_Poloha_Y2 = false;
-    bool Mereni_Vakl = false, Mereni_Vakl1 = false, Mereni_Vakl2 = false;
-    float Mereni_SX1 = 0, Mereni_SX2 = 0, Mereni_SY1 = 0, Mereni_SY2 = 0, Mereni_SZ1 = 0, Mereni_SZ2 = 0;
-    uint8_t Mereni_Amp_A = 0;
+    uint32_t Mereni_Amp_C_Bod = 0;  // found point, index in its takt's arrays
+    float Mereni_Amp_V_Bod = 0;     // its own displayed size (put back when the tool lets go)
+    uint8_t Mereni_Amp_A = 0;       // its amplitude, %
     float Mereni_Amp_X = 0, Mereni_Amp_Y = 0, Mereni_Amp_Z = 0;
-    float Mereni_Poloha_SX1 = 0, Mereni_Poloha_SX2 = 0, Mereni_Poloha_SY1 = 0, Mereni_Poloha_SY2 = 0,
-          Mereni_Poloha_SZ1 = 0;
-    float Mereni_Vakl_SX1 = 0, Mereni_Vakl_SX2 = 0, Mereni_Vakl_SY1 = 0, Mereni_Vakl_SY2 = 0, Mereni_Vakl_SZ1 = 0;
+    uint8_t Mereni_Max_A = 0;       // level of the candidate list
+    uint16_t Mereni_Max_N_Bod = 0;  // always the length of Mereni_Max_P
     std::vector<Mereni_Max_P_Rec> Mereni_Max_P;
+    // position tools X and Y (one pair of points for both)
+    bool Mereni_Poloha_X = false, Mereni_Poloha_Y = false;
+    bool Mereni_Poloha_X1 = false, Mereni_Poloha_X2 = false;
+    bool Mereni_Poloha_Y1 = false, Mereni_Poloha_Y2 = false;
+    float Mereni_Poloha_SX1 = 0, Mereni_Poloha_SX2 = 0;
+    float Mereni_Poloha_SY1 = 0, Mereni_Poloha_SY2 = 0;
+    float Mereni_Poloha_SZ1 = 0, Mereni_Poloha_SZ2 = 0;
+    // half-span tool of the backlash compensation
+    bool Mereni_Vakl = false;
+    bool Mereni_Vakl1 = false, Mereni_Vakl2 = false;
+    float Mereni_Vakl_SX1 = 0, Mereni_Vakl_SX2 = 0;
+    float Mereni_Vakl_SY1 = 0, Mereni_Vakl_SY2 = 0;
+    float Mereni_Vakl_SZ1 = 0, Mereni_Vakl_SZ2 = 0;
 };
 extern Promene_Ovladani_2_Rec Ovladani_2;
 // The three tool floats stored after Ovladani_2 (the second and third are the zoom-box

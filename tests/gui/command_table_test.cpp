@@ -256,7 +256,9 @@ TEST(Launchers, WindowNotYetThereDoesNothing) {
     ZobrazUlozeniVM();
     ZobrazNastaveni();
     EXPECT_EQ(posledniOkno(Okno::Nastaveni), nullptr);
-    EXPECT_FALSE(maTvurce(Okno::DAC));
+    // The DAC editor needs a data set: without one its launcher creates nothing.
+    ZobrazDAC();
+    EXPECT_EQ(posledniOkno(Okno::DAC), nullptr);
 }
 
 TEST(FileCommands, DialogFiltersBecomeNameFilters) {

@@ -27,8 +27,10 @@ inline void pump(int ms = 50) {
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// A MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based).
-inline bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty) {
+// A MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based),
+// ranges from `rozsah` by `krok` per raster.
+inline bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int> sDaty, int rozsah = 50,
+                     int krok = 10) {
     fx::mp2::Scan s = fx::mp2::simpleScan(takty);
     s.szHeader = QByteArray("\xB5\x2B\x49\x49", 4) + "MICROPLUS II";
     fx::mp2::PulseEcho& pe = *s.pulseEcho;
@@ -43,7 +45,7 @@ inline bool zapisMP2(const QString& cesta, int takty, std::initializer_list<int>
                 fx::mp2::Peak p;
                 p.nChanlD = uint8_t(t + 1);
                 p.bAmp = uint8_t(20 + 7 * x);
-                p.wRange = uint16_t(50 + 10 * r);
+                p.wRange = uint16_t(rozsah + krok * r);
                 p.rRawX = float(x);
                 p.rRawY = float(r);
                 peaks.push_back(p);

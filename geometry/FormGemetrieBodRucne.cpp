@@ -1,0 +1,72 @@
+#include "FormGemetrieBodRucne.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <cfloat>
+#include <cmath>
+
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "model/errors.h"
+
+float ctiSouradnici(const QString& text, const QString& pole) {
+    bool ok = false;
+    const double v = QLocale::system().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 není číslo.").arg(text, pole));
+    if (std::fabs(v) > double(FLT_MAX))
+        throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 je mimo rozsah souřadnic.").arg(text, pole));
+    return static_cast<float>(v);
+}
+
+TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWidget* parent)
+    : QDialog(parent), vloz_(std::move(vloz)) {
+    JeForm[JeFormOkno::TFormGemetrieBodRucne] = true;
+    setWindowTitle(QStringLiteral("Bod XYZ"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setGeometry(600, 200, 220, 150);
+    setFixedSize(220, 150);
+
+    const QFont pismo(QStringLiteral("Arial"), 10);
+    const char* popisky[] = {"X:", "Y:", "Z:"};
+    const char* jmena[] = {"X1", "Y1", "Z1"};
+    QLineEdit** pole[] = {&X1, &Y1, &Z1};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(popisky[i]), this);
+        l->setFont(pismo);
+        l->move(10, 20 + 30 * i);
+        l->adjustSize();
+        auto* e = new QLineEdit(QLocale::system().toString(0.0, 'f', 1), this);
+        e->setObjectName(QString::fromLatin1(jmena[i]));
+        e->setFont(pismo);
+        e->setGeometry(30, 18 + 30 * i, 80, e->sizeHint().height());
+        *pole[i] = e;
+    }
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setFont(pismo);
+    OK->setGeometry(120, 18, 80, OK->sizeHint().height());
+    OK->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel->setFont(pismo);
+    Cancel->setGeometry(120, 48, 80, Cancel->sizeHint().height());
+    connect(OK, &QPushButton::clicked, this, [this] { chranene([this] { BodOKClick(); }); });
+    // Cancel closes without placing a point, as the close box does.
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [] { JeForm[JeFormOkno::TFormGemetrieBodRucne] = false; });
+}
+
+TFormGemetrieBodRucne::~TFormGemetrieBodRucne() { JeForm[JeFormOkno::TFormGemetrieBodRucne] = false; }
+
+void TFormGemetrieBodRucne::BodOKClick() {
+    // All three are read before anything is stored: a bad field leaves the plane as it was.
+    Bod3 P;
+    P.x = ctiSouradnici(X1->text(), QStringLiteral("X"));
+    P.y = ctiSouradnici(Y1->text(), QStringLiteral("Y"));
+    P.z = ctiSouradnici(Z1->text(), QStringLiteral("Z"));
+    if (vloz_) vloz_(P);
+    accept();
+}

@@ -1,0 +1,5 @@
+#include "PripojGeometrii.h"
+
+#include "FormGeometrie.h"
+
+void PripojGeometrii() { registrujGeometrii(); }

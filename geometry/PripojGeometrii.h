@@ -1,0 +1,3 @@
+#pragma once
+// Connects the geometry editor to the main window: "Tvorba geometrie" opens it.
+void PripojGeometrii();

@@ -1,0 +1,351 @@
+// The geometry editor in the real program: opened by "Tvorba geometrie", a triangle drawn
+// with the mouse and a typed point, saved and reopened, shown over a scan through
+// "Parametry GD", unsaved work kept by its question, and a damaged file refused.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "geo_builder.h"
+#include "geometry/FormGemetrieBodRucne.h"
+#include "geometry/FormGeometrie.h"
+#include "geometry/GeometrieLogika.h"
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CteGDUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/errors.h"
+#include "modal_answers.h"
+#include "open_road_test_support.h"
+
+namespace {
+
+using gui_test::Modaly;
+using gui_test::pump;
+using P = TFormGeometrie::Prikaz;
+
+class GeometryEditor : public gui_test::MainWindowSuite {
+protected:
+    void TearDown() override {
+        if (TFormGeometrie* f = editor()) {
+            EditorGD.Zmeneno = false;
+            f->close();
+            pump(50);
+        }
+        MainWindowSuite::TearDown();
+        EXPECT_FALSE(m_.zbyva()) << "a window that was waited for never came";
+    }
+
+    static TFormGeometrie* editor() {
+        return JeForm[JeFormOkno::TFormGeometrie] ? qobject_cast<TFormGeometrie*>(posledniOkno(Okno::Geometrie))
+                                                  : nullptr;
+    }
+    TFormGeometrie* otevriEditor() {
+        akce(39)->trigger();
+        pump(250);  // the first drawing comes from the 80 ms timer
+        TFormGeometrie* f = editor();
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+    // The answer of a file dialog: the name typed into its name box.
+    void zvolSoubor(const QString& cesta) {
+        m_.pak([cesta](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+            // A dialog shown before still has its earlier choice selected in the list.
+            d->selectFile(cesta);
+            auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(e, nullptr);
+            e->setText(cesta);
+            static_cast<QDialog*>(d)->accept();
+        });
+    }
+    void odpovez(const char* tlacitko) {
+        const QString t = QString::fromUtf8(tlacitko);
+        m_.pak([t](QWidget* w) { Modaly::klikni(w, t); });
+    }
+    static void klik(TPanelGeometrie* p, int x, int y) {
+        QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        pump(20);
+    }
+    static void snimek(QWidget* w, const char* jmeno) {
+        pump(80);
+        w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/geometry_%1.png").arg(QString::fromLatin1(jmeno)));
+    }
+    // Pixels of a view that are not white.
+    static int barevne(TPanelGeometrie* p, PohledGD v) {
+        const QImage img = p->grabFramebuffer();
+        const ObdelnikGD o = obdelnikPohledu(GeometrieGL, v);
+        int n = 0;
+        for (int y = o.y0 + 2; y < o.y1 - 1; ++y)
+            for (int x = o.x0 + 2; x < o.x1 - 1; ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255)) ++n;
+        return n;
+    }
+    static std::vector<float> souradnice(const GPlanesRecord& r) {
+        std::vector<float> v;
+        for (size_t j = 0; j < r.N_Lines; ++j) v.insert(v.end(), {r.X1[j], r.Y1[j], r.Z1[j], r.X2[j], r.Y2[j], r.Z2[j]});
+        return v;
+    }
+    static qint64 velikost(const QString& cesta) { return QFileInfo(cesta).size(); }
+
+    Modaly m_;
+};
+
+TEST_F(GeometryEditor, DrawSaveAndShowOverAScan) {
+    ASSERT_TRUE(akce(39)->isEnabled());
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(JeForm[JeFormOkno::TFormGeometrie]);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: "));
+    EXPECT_EQ(f->size(), QSize(900, 700));
+    TPanelGeometrie* panel = f->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 900);
+    EXPECT_EQ(GeometrieGL.Viewport[0], 445);
+
+    // Without a geometry only the file menu with "Nový", "Otevřít" and "Konec".
+    EXPECT_TRUE(f->menuSoubor()->menuAction()->isEnabled());
+    EXPECT_FALSE(f->menuNastroje()->menuAction()->isEnabled());
+    for (P p : {P::Novy, P::Otevrit, P::Konec}) EXPECT_TRUE(f->akce(p)->isEnabled()) << p;
+    for (P p : {P::Ulozit, P::UlozitJako, P::Nahled, P::Tisk, P::VlozitRovinu, P::VlozitKrivku, P::VlozitKruznici})
+        EXPECT_FALSE(f->akce(p)->isEnabled()) << p;
+    EXPECT_EQ(f->akce(P::VlozitRovinu)->text(), QStringLiteral("Vložit rovinnu"));
+    EXPECT_EQ(f->akce(P::Novy)->toolTip(), QStringLiteral("Nový soubor"));
+
+    // Four white views on blue.
+    const QImage prazdny = panel->grabFramebuffer();
+    EXPECT_EQ(prazdny.pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(prazdny.pixel(452, 100), qRgb(0, 0, 255));  // the gap between XY and XZ
+    for (PohledGD v : {PohledGD::XY, PohledGD::XZ, PohledGD::YZ, PohledGD::P3D}) EXPECT_EQ(barevne(panel, v), 0);
+    snimek(f, "editor_empty");
+
+    // "B" and Esc do nothing while no figure is drawn (an unexpected dialog would be noted).
+    QTest::keyClick(panel, Qt::Key_B);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    pump(50);
+    EXPECT_TRUE(m_.videno.isEmpty()) << m_.videno.join(" | ").toStdString();
+
+    // New: an empty geometry without a file; "Uložit" asks for the name.
+    f->akce(P::Novy)->trigger();
+    EXPECT_TRUE(f->akce(P::Ulozit)->isEnabled());
+    EXPECT_TRUE(f->menuNastroje()->menuAction()->isEnabled());
+    EXPECT_TRUE(Geometrie.Soubor_Editoru);
+    const QString soubor = cesta("dil.GEO");
+    zvolSoubor(cesta("dil"));
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    EXPECT_EQ(velikost(soubor), 35);
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dil.GEO"));
+
+    // A triangle with the mouse in XY: (-100, -100), (100, -100), (-60, 100), then Esc.
+    const ObdelnikGD xy = obdelnikPohledu(GeometrieGL, PohledGD::XY);
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(panel, 5, xy.y0);
+    klik(panel, 450, xy.y0);
+    klik(panel, 94, xy.y1);
+    QTest::mouseMove(panel, QPoint(300, (xy.y0 + xy.y1) / 2));
+    pump(80);
+    snimek(f, "editor_drawing");
+    QTest::keyClick(panel, Qt::Key_Escape);
+    pump(50);
+    EXPECT_TRUE(Geometrie.Necinny);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]),
+              (std::vector<float>{-100, -100, 0, 100, -100, 0, 100, -100, 0, -60, 100, 0, -60, 100, 0, -100, -100, 0}));
+    EXPECT_GT(barevne(panel, PohledGD::XY), 300);
+    EXPECT_GT(barevne(panel, PohledGD::P3D), 20);
+
+    // "Uložit" writes the file named before: 35 + 3 + 3 × 41 bytes.
+    f->akce(P::Ulozit)->trigger();
+    pump(20);
+    ASSERT_EQ(velikost(soubor), 161);
+    {
+        const PGDRecord g = cteGDSoubor(soubor);
+        ASSERT_EQ(g.Offset1.N_Planes, 1);
+        EXPECT_TRUE(g.Offset1.Planes[0].JePlane);
+        EXPECT_EQ(souradnice(g.Offset1.Planes[0]), souradnice(PGD_Data[0].Offset1.Planes[0]));
+        EXPECT_EQ(g.Offset1.Planes[0].Barva[2], (std::array<float, 3>{0, 0, 1}));
+    }
+
+    // A typed point, the cursor over XZ: a bad field first changes nothing.
+    f->akce(P::VlozitRovinu)->trigger();
+    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
+    pump(50);
+    m_.pak([](QWidget* w) {
+        auto* d = qobject_cast<TFormGemetrieBodRucne*>(w);
+        ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Bod XYZ"));
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormGemetrieBodRucne]);
+        d->X1->setText(QStringLiteral("10"));
+        d->Y1->setText(QStringLiteral("dvacet"));
+        d->Z1->setText(QStringLiteral("30"));
+        EXPECT_THROW(d->BodOKClick(), RefusedError);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(PGD_Data[0].Offset1.Planes[1].N_Lines, 0);
+        d->Y1->setText(QStringLiteral("20"));
+        d->OK->click();
+    });
+    QTest::keyClick(panel, Qt::Key_B);
+    pump(50);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormGemetrieBodRucne]);
+    EXPECT_TRUE(Geometrie.Okno_XZ);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 2);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[1]), (std::vector<float>{10, 20, 30, 10, 20, 30}));
+    f->akce(P::Ulozit)->trigger();
+    pump(20);
+    EXPECT_EQ(velikost(soubor), 161 + 3 + 41);
+    snimek(f, "editor_drawn");
+
+    // The saved file over a scan through "Parametry GD"; the editor keeps its geometry.
+    ASSERT_TRUE(gui_test::zapisMP2(cesta("GE0001A.scn"), 1, {0}));
+    odpovez("Pokračovat bez souboru s PD");
+    otevri(cesta("GE0001A.scn"));
+    zvolSoubor(soubor);
+    akce(8)->trigger();
+    pump(100);
+    const GEO_File_Rec& geo = aktualniVM().Offset5;
+    ASSERT_TRUE(geo.Data);
+    ASSERT_EQ(geo.N_Planes, 2);
+    EXPECT_EQ(souradnice(geo.Planes[0]), souradnice(PGD_Data[0].Offset1.Planes[0]));
+    EXPECT_EQ(souradnice(geo.Planes[1]), (std::vector<float>{10, 20, 30, 10, 20, 30}));
+    EXPECT_TRUE(aktualniVM().Offset1.Zobraz_GD);
+    EXPECT_EQ(PGD_Data.size(), 1u);
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO"));
+    pump(100);
+    okno_->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/geometry_over_scan.png"));
+
+    // Closing the saved editor asks nothing and gives the file choice back.
+    f->close();
+    pump(50);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormGeometrie]);
+    EXPECT_TRUE(PGD_Data.empty());
+    EXPECT_FALSE(Geometrie.Soubor_Editoru);
+    EXPECT_TRUE(aktualniVM().Offset5.Data);
+}
+
+TEST_F(GeometryEditor, UnsavedWorkAndRefusedFiles) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(2);
+    g.planes[0].lines[0].X2 = 50;
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("dobra.GEO")));
+    QByteArray zla = fx::geo::fileBytes(g);
+    zla[fx::geo::kHeaderSize + 1 + 2 + 2 + 1] = char(0xFF);  // a line count the file cannot hold
+    {
+        QFile z(cesta("zla.GEO"));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write(zla);
+    }
+
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(f->panel(), 100, 100);
+    EXPECT_TRUE(EditorGD.Zmeneno);
+
+    // "Nový" and closing ask first; "Ne" keeps the work.
+    odpovez("Ne");
+    f->akce(P::Novy)->trigger();
+    pump(50);
+    EXPECT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    odpovez("Ne");
+    f->close();
+    pump(50);
+    ASSERT_EQ(editor(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(m_.videno.value(0).startsWith(QStringLiteral("zprava: Geometrie obsahuje neuložené změny")))
+        << m_.videno.join(" | ").toStdString();
+
+    // A damaged file is refused with a message: the geometry and its file name stay.
+    odpovez("Ano");
+    zvolSoubor(cesta("zla.GEO"));
+    odpovez("Konec");
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: Soubor „"))) << m_.videno.last().toStdString();
+    EXPECT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_TRUE(SOUB_GD_ED.CeleJmeno.isEmpty());
+    EXPECT_TRUE(Geometrie.Soubor_Editoru);
+
+    // A good file replaces it; the caption names it.
+    odpovez("Ano");
+    zvolSoubor(cesta("dobra.GEO"));
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    EXPECT_EQ(PGD_Data[0].Offset1.Planes[0].X2[0], 50.0f) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dobra.GEO"));
+    EXPECT_FALSE(EditorGD.Zmeneno);
+    EXPECT_TRUE(Geometrie.Necinny);
+
+    // "Uložit jako..." keeps the name whole and adds the extension.
+    zvolSoubor(cesta("kopie.v1"));
+    f->akce(P::UlozitJako)->trigger();
+    pump(50);
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("kopie.v1.GEO"));
+    EXPECT_EQ(velikost(cesta("kopie.v1.GEO")), velikost(cesta("dobra.GEO")));
+
+    // The command again brings this editor forward, its caption unchanged.
+    akce(39)->trigger();
+    pump(100);
+    EXPECT_EQ(editor(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: kopie.v1.GEO"));
+    EXPECT_EQ(PGD_Data.size(), 1u);
+
+    // A cancelled open changes nothing.
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("kopie.v1.GEO"));
+
+    f->close();
+    pump(50);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_TRUE(PGD_Data.empty());
+}
+
+TEST_F(GeometryEditor, DoubleClickEndsThePlane) {
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    f->akce(P::VlozitRovinu)->trigger();
+    TPanelGeometrie* panel = f->panel();
+    const ObdelnikGD xy = obdelnikPohledu(GeometrieGL, PohledGD::XY);
+    klik(panel, 5, xy.y0);
+    klik(panel, 450, xy.y0);
+    // Through the window, as the platform reports it: the first click places (-60, 100),
+    // the second ends the plane; the closing line is there twice.
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, panel->mapTo(f, QPoint(94, xy.y1)));
+    pump(50);
+    EXPECT_TRUE(Geometrie.Necinny);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]),
+              (std::vector<float>{-100, -100, 0, 100, -100, 0, 100, -100, 0, -60, 100, 0, -60, 100, 0, -100, -100, 0,
+                                  -60, 100, 0, -100, -100, 0}));
+
+    // One wheel notch over the XY view narrows both its ranges by 12 mm.
+    const QPointF stred(227, (xy.y0 + xy.y1) / 2);
+    QWheelEvent kolecko(stred, panel->mapToGlobal(stred), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel, &kolecko);
+    EXPECT_EQ(GeometrieGL.MINX[0], -94.0f);
+    EXPECT_EQ(GeometrieGL.MAXY[0], 94.0f);
+    EXPECT_EQ(GeometrieGL.MINX[1], -100.0f);
+}
+
+}  // namespace

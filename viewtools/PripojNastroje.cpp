@@ -1,0 +1,51 @@
+#include "PripojNastroje.h"
+
+#include "InfoPanelyUnit.h"
+#include "MereniUnit.h"
+#include "ReadoutyUnit.h"
+#include "RucniZamerovaniUnit.h"
+#include "mainwindow/NavigaceUnit.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/SluzbyUnit.h"
+#include "mainwindow/TaktyUnit.h"
+
+void PripojNastroje() {
+    auto& N = SluzbyNastroju;
+    N.MouseMove = {MereniXMouseMove,       MereniYMouseMove,       MereniZMouseMove,   MereniAmpMouseMove,
+                   MereniPolohaXMouseMove, MereniPolohaYMouseMove, MereniVaklMouseMove};
+    N.MouseDown = {MereniXMouseDown,       MereniYMouseDown,       MereniZMouseDown,   MereniAmpMouseDown,
+                   MereniPolohaXMouseDown, MereniPolohaYMouseDown, MereniVaklMouseDown};
+    N.ZobrazZoom = ZobrazZoom;
+    N.ZobrazSouradniceKurzoru = ZobrazSouradniceKurzoru;
+    N.ZobrazBodPodKurzorem = ZobrazBodPodKurzorem;
+
+    ObsahInfoPanelu[kPanelRucni] = {VytvorObsahRucniZamerovani, ZrusObsahRucniZamerovani};
+    for (int i = 0; i < 4; ++i)
+        PostranniPanely[size_t(i)] = {[i] { VytvorInfoPanel(i); }, [i] { ZobrazInfoPanel(i); },
+                                      [i] { ZrusInfoPanel(i); }};
+    Sluzby.VytvorInfoPanely = VytvorInfoPanely;
+
+    Sluzby.PoVytvoreniPlochy.push_back([] {
+        auto& H = Komponenty_Plocha.Obsluha;
+        H[48] = [](QObject*) { MereniXClick(); };
+        H[49] = [](QObject*) { MereniYClick(); };
+        H[50] = [](QObject*) { MereniZClick(); };
+        H[51] = [](QObject*) { MereniAmpClick(); };
+    });
+
+    // The takt choice, the after-load step and the close reach the panel through these.
+    PanelyTaktu.TlacitkoVysledku = [](int prikaz) {
+        if (rucniZamerovaniExistuje()) {
+            NavazTlacitkoUlozeni(prikaz);
+            for (Osa s : {Osa::X, Osa::Y, Osa::Z}) ZapisVzdalenost(s);
+            ZapisBodAmplitudy();
+        }
+        if (infoPanelExistuje(kPanelAutomaticke) && NavazUlozeniAZ) NavazUlozeniAZ(prikaz);
+    };
+    PanelyTaktu.ZmenaTaktu = [] { MereniAmpPriZmeneTaktu(); };
+    PanelyTaktu.PoZavreni = [] {
+        nastavKurzorKriz(false);
+        NaplnRucniZamerovani(false);
+    };
+}
