@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "RozvrzeniUnit.h"
+#include "VrstvaBoduUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
@@ -435,9 +436,19 @@ void kresliBody(const BodyOkna& b) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+namespace {
+bool g_primo = false;
+}
+
+void kresliBodyPrimo(bool primo) { g_primo = primo; }
+
 void DrawData(uint8_t projekce) {
     const Peak_Channels_rec* tk = zobrazenyTakt();
     if (!tk) return;
+    if (!g_primo) {
+        kresliVrstvuBodu(*tk, projekce);
+        return;
+    }
     // Kept between frames (no allocation per redraw). The windows of one picture share the
     // view box, so the walk is made once per picture and each window only lays out its
     // squares.

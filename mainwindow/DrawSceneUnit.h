@@ -24,8 +24,11 @@ void DrawOsaZ_D(float start, float end);
 // The label font: writes text at the current raster position with the data set's lists.
 void vypisText(const QString& text);
 
-// The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D).
+// The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D): the kept
+// point layer (VrstvaBoduUnit.h), or with kresliBodyPrimo(true) every square sent as a
+// GL quad (the comparison tests and benchmarks draw both).
 void DrawData(uint8_t projekce);
+void kresliBodyPrimo(bool primo);
 
 // The squares of one window's point cloud, in drawing order, as quads of 4 vertices
 // (x, y, z floats); one run per level in rising order.

@@ -5,6 +5,7 @@
 
 #include "NavigaceUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/GeneraceBodu.h"
 #include "model/PocitejDataUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
@@ -151,6 +152,7 @@ void VytvorTabulkyUrovni() {
 
 void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH) {
     if (!Nastaveni.Redukce[1]) return;
+    zmenaBodu();
     const auto& rh = Nastaveni.Redukce_Hodnoty;
     const int64_t Zmax = num::Round<int64_t>((long double)rh[1] + 80);
     const int64_t Pmax = num::Round<int64_t>((long double)rh[3] + 280000);
@@ -197,6 +199,7 @@ void spoctiVelikostiBodu(VM_Rec& vm) {
         for (size_t a = 0; a < size_t(kLevels); ++a) tab[a] = velikostBodu(uint8_t(a), w.ZoomH, 0);
         const size_t n = std::min({size_t(tk->Suma_chanel_All), tk->RE_Amplitude.size(), tk->VE_Bodu.size()});
         for (size_t i = 0; i < n; ++i) tk->VE_Bodu[i] = tab[std::min<size_t>(tk->RE_Amplitude[i], 100)];
+        zmenaBodu();
     }
     switch (Nastaveni.Zavislost_Na_Zoomu) {
         case 0: Velikost_Znacky = 5, Velikost_Krize = 10; break;

@@ -1,6 +1,10 @@
 #include "GeneraceBodu.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+
+#include "CteVMUnit.h"
 #include <mutex>
 
 namespace {
@@ -46,4 +50,12 @@ bool lokalniZmeny(uint64_t od, std::vector<OblastZmeny>& out) {
     if (od < g_lokalniOd || od > g_pocetLokalnich) return false;
     out.assign(g_lokalni.begin() + std::ptrdiff_t(od - g_lokalniOd), g_lokalni.end());
     return true;
+}
+
+void zmenaVelikostiBodu(const Peak_Channels_rec& tk, uint32_t i, float stara) {
+    if (i >= tk.RE_Position.size() || i >= tk.VE_Bodu.size()) return zmenaBodu();
+    const Position& p = tk.RE_Position[i];
+    const double h = std::max<double>(std::fabs(stara), std::fabs(tk.VE_Bodu[i]));
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z) || !std::isfinite(h)) return zmenaBodu();
+    zmenaBoduVOblasti({p.X - h, p.X + h, p.Y - h, p.Y + h, p.Z - h, p.Z + h});
 }

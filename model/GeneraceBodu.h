@@ -17,6 +17,9 @@ struct OblastZmeny {
     double minX, maxX, minY, maxY, minZ, maxZ;
 };
 void zmenaBoduVOblasti(const OblastZmeny& o);
+// Point i of takt tk changed its half edge from `stara` to what VE_Bodu holds now.
+struct Peak_Channels_rec;
+void zmenaVelikostiBodu(const Peak_Channels_rec& tk, uint32_t i, float stara);
 // Local changes: their count, and those made since count `od` (while generaceBodu is
 // unchanged). Returns false when they are no longer kept (the caller redraws all).
 uint64_t pocetLokalnichZmen();

@@ -793,23 +793,34 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
             A.assign(V, MaxPocet{-1, 0});
             B.resize(V);
             for (const Misto& m : mista) A[bunkaMrizky(m.b)] = MaxPocet{int16_t(m.maxUroven), 1};
+            auto spoj = [](MaxPocet r, const MaxPocet& v) {
+                if (v.m > r.m) r = v;
+                else if (v.m == r.m) r.c += v.c;
+                return r;
+            };
+            // Each window of 2w + 1 cells is the suffix of one run of that length and
+            // the prefix of the next (van Herk / Gil-Werman), so the cost does not grow
+            // with D; the two parts never share a cell, so the counts add up exactly.
             auto pruchod = [&](const std::vector<MaxPocet>& in, std::vector<MaxPocet>& out, uint64_t n,
                                uint64_t krok) {
-                const int64_t w = std::min<int64_t>(W, int64_t(n));
+                const size_t w = size_t(std::min<int64_t>(W, int64_t(n)));
+                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w;
+                thread_local std::vector<MaxPocet> P, g, h;
+                P.assign(delka, MaxPocet{-1, 0});
+                g.resize(delka);
+                h.resize(delka);
                 const size_t radky = V / size_t(n * krok);
                 for (size_t o = 0; o < radky; ++o)
                     for (size_t i = 0; i < krok; ++i) {
                         const size_t zaklad = o * size_t(n * krok) + i;
-                        for (int64_t t = 0; t < int64_t(n); ++t) {
-                            const int64_t od = std::max<int64_t>(0, t - w);
-                            const int64_t po = std::min<int64_t>(int64_t(n) - 1, t + w);
-                            MaxPocet r{-1, 0};
-                            for (int64_t u = od; u <= po; ++u) {
-                                const MaxPocet& v = in[zaklad + size_t(u) * krok];
-                                if (v.m > r.m) r = v;
-                                else if (v.m == r.m) r.c += v.c;
-                            }
-                            out[zaklad + size_t(t) * krok] = r;
+                        for (size_t t = 0; t < size_t(n); ++t) P[w + t] = in[zaklad + t * krok];
+                        for (size_t k = 0; k < delka; ++k) g[k] = k % L == 0 ? P[k] : spoj(g[k - 1], P[k]);
+                        for (size_t k = delka; k-- > 0;)
+                            h[k] = (k + 1) % L == 0 || k + 1 == delka ? P[k] : spoj(h[k + 1], P[k]);
+                        for (size_t t = 0; t < size_t(n); ++t) {
+                            // The window is P[t .. t + 2w].
+                            const size_t konec = t + L - 1;
+                            out[zaklad + t * krok] = t % L == 0 ? g[konec] : spoj(h[t], g[konec]);
                         }
                     }
             };
