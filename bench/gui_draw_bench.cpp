@@ -45,6 +45,27 @@ struct Prostredi {
     bool ok = false;
 };
 
+// n points spread over X 0..950, Y 0..690, Z 0..230 mm and over all 101 levels, filed
+// into tiles by the recomputation's own filing.
+void naplnTakt(Peak_Channels_rec& tk, uint32_t n, unsigned seed) {
+    tk = Peak_Channels_rec{};
+    tk.Ma_Data = true;
+    tk.Suma_chanel_All = n;
+    tk.RE_Position.resize(n);
+    tk.RE_Amplitude.resize(n);
+    tk.VE_Bodu.resize(n);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
+    ZarazovacOblasti zarazovac(tk);
+    for (uint32_t i = 0; i < n; ++i) {
+        tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
+        tk.RE_Amplitude[i] = uint8_t(i % 101);
+        zarazovac.zarad(i);
+    }
+    tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
+    tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
+}
+
 Prostredi& prostredi() {
     static Prostredi p = [] {
         Prostredi q;
@@ -79,21 +100,7 @@ Prostredi& prostredi() {
         vm.Offset8->Data = true;
         vm.Offset8->Peak_Channels.resize(1);
         Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
-        tk.Ma_Data = true;
-        tk.Suma_chanel_All = kBodu;
-        tk.RE_Position.resize(kBodu);
-        tk.RE_Amplitude.resize(kBodu);
-        tk.VE_Bodu.resize(kBodu);
-        std::mt19937 rng(12345);
-        std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
-        ZarazovacOblasti zarazovac(tk);
-        for (uint32_t i = 0; i < kBodu; ++i) {
-            tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
-            tk.RE_Amplitude[i] = uint8_t(i % 101);
-            zarazovac.zarad(i);
-        }
-        tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
-        tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
+        naplnTakt(tk, kBodu, 12345);
         tk.Spoctena_Data = true;
         Window_Data_Rec& w = vm.Offset1;
         w.Channel_Show = 0;
@@ -212,26 +219,8 @@ void BM_PlnySnimek20M(benchmark::State& state) {
     }
     VM_Rec& vm = aktualniVM();
     Peak_Channels_rec puvodni = std::move(vm.Offset8->Peak_Channels[0]);
-    {
-        constexpr uint32_t n = 20'000'000;
-        Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
-        tk = Peak_Channels_rec{};
-        tk.Ma_Data = tk.Spoctena_Data = true;
-        tk.Suma_chanel_All = n;
-        tk.RE_Position.resize(n);
-        tk.RE_Amplitude.resize(n);
-        tk.VE_Bodu.resize(n);
-        std::mt19937 rng(54321);
-        std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
-        ZarazovacOblasti zarazovac(tk);
-        for (uint32_t i = 0; i < n; ++i) {
-            tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
-            tk.RE_Amplitude[i] = uint8_t(i % 101);
-            zarazovac.zarad(i);
-        }
-        tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
-        tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
-    }
+    naplnTakt(vm.Offset8->Peak_Channels[0], 20'000'000, 54321);
+    vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
     snimek(state, false, false);
     state.counters["bodu"] = 20e6;
     vm.Offset8->Peak_Channels[0] = std::move(puvodni);

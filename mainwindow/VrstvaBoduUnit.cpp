@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "DrawSceneUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/GeneraceBodu.h"
 #include "model/Paralelne.h"
@@ -47,25 +48,18 @@ struct Prevod {
 // Fills the squares of the tiles [t0, t1) into `buf` (w x h), clipped to `r`.
 void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t p, const Prevod& pr,
                   size_t t0, size_t t1, const PixelyOkna& r, int sirka, uint8_t* buf, float hmax) {
-    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
-    const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
-    const Position* pos = tk.RE_Position.data();
-    const float* ve = tk.VE_Bodu.data();
     const bool cely = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= sirka;
     for (size_t t = t0; t < t1; ++t) {
         const Oblasti_Rec& o = tk.Oblasti[t];
-        if (o.O_MAXX < MINX || o.O_MINX > MAXX || o.O_MAXY < MINY || o.O_MINY > MAXY || o.O_MAXZ < MINZ ||
-            o.O_MINZ > MAXZ)
-            continue;
+        if (!oblastVPohledu(o, w)) continue;
         if (!cely) {
             // Only tiles whose squares can reach the rectangle.
-            const Prevod& q = pr;
             int64_t lx = INT64_MAX, hx = INT64_MIN, ly = INT64_MAX, hy = INT64_MIN;
             for (int c = 0; c < 8; ++c) {
                 const float X = (c & 1) ? o.O_MAXX + hmax : o.O_MINX - hmax;
                 const float Y = (c & 2) ? o.O_MAXY + hmax : o.O_MINY - hmax;
                 const float Z = (c & 4) ? o.O_MAXZ + hmax : o.O_MINZ - hmax;
-                const int64_t x = q.x(X, Y, Z), y = q.y(X, Y, Z);
+                const int64_t x = pr.x(X, Y, Z), y = pr.y(X, Y, Z);
                 lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
             }
             if (hx < int64_t(r.x0) * 256 || lx > int64_t(r.x1) * 256 || hy < int64_t(r.y0) * 256 ||
@@ -73,18 +67,8 @@ void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool po
                 continue;
         }
         for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
-            const auto& seznam = o.N_Data[size_t(q)];
-            const size_t pocet = std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)],
-                                                  seznam.size());
             const uint8_t hodnota = uint8_t(q + 1);
-            const uint32_t* idx = seznam.data();
-            for (size_t s = 0; s < pocet; ++s) {
-                const uint32_t i = idx[s];
-                if (i >= nBodu) continue;
-                const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;
-                // NaN fails every comparison and is passed over.
-                if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
-                const double h = ve[i];
+            projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
                 // The two opposite corners of the square as the quads have them.
                 const float x0 = float(X - h), x1 = float(X + h), y0 = float(Y - h), y1 = float(Y + h),
                             z0 = float(Z - h), z1 = float(Z + h), x = float(X), y = float(Y), z = float(Z);
@@ -111,7 +95,7 @@ void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool po
                     uint8_t* radek = buf + size_t(j) * size_t(sirka);
                     for (int64_t k = i0; k < i1; ++k) radek[k] = std::max(radek[k], hodnota);
                 }
-            }
+            });
         }
     }
 }
