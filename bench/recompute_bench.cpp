@@ -106,7 +106,7 @@ void prepocet(benchmark::State& state, uint8_t surface, bool upravenaDac = false
         ProblemyVypoctu pr;
         SpoctiPocatekSkenu(vm.Offset4, *vm.Offset8);
         for (int k = 0; k < kTakty; ++k) pripravTakt(vm.Offset8->Peak_Channels[size_t(k)], f);
-        for (int k = 0; k < kTakty; ++k) pocitejTakt(vm, k, f, 2, pr);
+        for (int k = 0; k < kTakty; ++k) pocitejTakt(vm, k, f, 2, vm.Offset1.ZoomH, pr);
         benchmark::DoNotOptimize(vm.Offset8->Peak_Channels[0].Oblasti.data());
     }
     Nastaveni.Redukce[0] = redukce;
@@ -188,7 +188,7 @@ void BM_Thinning(benchmark::State& state) {
         ProblemyVypoctu pr;
         const PocitejFlags f{true, true, true, true};
         for (int k = 0; k < kTakty; ++k) pripravTakt(vm.Offset8->Peak_Channels[size_t(k)], f);
-        for (int k = 0; k < kTakty; ++k) pocitejTakt(vm, k, f, 2, pr);
+        for (int k = 0; k < kTakty; ++k) pocitejTakt(vm, k, f, 2, vm.Offset1.ZoomH, pr);
     }
     Nastaveni.Redukce_Hodnoty[0] = float(state.range(0));
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 #include "gui/Podsystemy.h"
 
 #include "geometry/PripojGeometrii.h"
+#include "evaluation/PripojHodnoceni.h"
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
@@ -14,4 +15,5 @@ void PripojPodsystemy() {
     PripojParametry();
     PripojTvorbuVPPD();
     PripojGeometrii();
+    PripojHodnoceni();
 }

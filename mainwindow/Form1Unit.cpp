@@ -49,11 +49,21 @@ struct VyprazdniObecNaKonci {
 };
 
 // Runs an open dialog with its filter; the view repaints afterwards whatever the answer.
-bool spustDialog(QFileDialog* d, const QString& filtr) {
-    d->setNameFilters(filtrDialogu(filtr));
-    const bool ok = d->exec() == QDialog::Accepted && !d->selectedFiles().isEmpty();
+// Each command gets a fresh dialog in the folder its kept dialog `vzor` remembers: a
+// reused one keeps its earlier selection beside a name pasted from another folder, and
+// hands over the old file first.
+bool spustDialog(QFileDialog* vzor, const QString& filtr) {
+    QFileDialog d(vzor->parentWidget());
+    d.setObjectName(vzor->objectName());
+    d.setAcceptMode(vzor->acceptMode());
+    d.setFileMode(vzor->fileMode());
+    d.setOptions(vzor->options());
+    d.setDirectory(vzor->directory());
+    d.setNameFilters(filtrDialogu(filtr));
+    const bool ok = d.exec() == QDialog::Accepted && d.selectedFiles().size() == 1;
+    vzor->setDirectory(d.directory());
     zavolej(Sluzby.VytvorCasovacGL);
-    if (ok) rozdelJmeno(d->selectedFiles().constFirst());
+    if (ok) rozdelJmeno(d.selectedFiles().constFirst());
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "NabidkyUnit.h"
 
 #include <QAction>
+#include <QColor>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -98,9 +99,7 @@ void VytvorPolozkyListu(QMainWindow*) {
         pa->setFont(regular);
         pa->setFixedSize(70, 19);
         pa->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        // Button shadow with a single border.
-        pa->setStyleSheet(QStringLiteral("QLabel { background-color: #a0a0a0; color: black; border: 1px solid #404040;"
-                                         " padding-left: 3px; } QLabel:disabled { color: #606060; }"));
+        pa->setStyleSheet(stylCtecky(barvaStinuTlacitka(), false));
         pa->setEnabled(i != 0);
         t8->addWidget(pa);
         K.PL_PAN8PA1[static_cast<size_t>(i)] = pa;
@@ -113,6 +112,15 @@ void VytvorPolozkyListu(QMainWindow*) {
     ud->setEnabled(false);
     ud->setVisible(true);
     K.PL_PAN8UD1 = ud;
+}
+
+QColor barvaStinuTlacitka() { return QColor(0xA0, 0xA0, 0xA0); }
+
+QString stylCtecky(const QColor& pozadi, bool tucne) {
+    // Without a weight here the readout keeps the font it was given.
+    return QStringLiteral("QLabel { background-color: %1; color: black; border: 1px solid #404040;"
+                          " padding-left: 3px;%2 } QLabel:disabled { color: #606060; }")
+        .arg(pozadi.name(), tucne ? QStringLiteral(" font-weight: bold;") : QString());
 }
 
 namespace {

@@ -1,8 +1,10 @@
 #pragma once
 // The menu bar, the toolbar items, the toolbar rows, the shown flags of toolbars and
 // status row, and the start state of every command.
+class QColor;
 class QMainWindow;
 class QObject;
+class QString;
 
 void VytvorNabidky(QMainWindow* okno);
 void VytvorMenu(QMainWindow* okno);
@@ -16,3 +18,8 @@ void NastavPocatecniStav();
 void PrepniListClick(QObject* sender);
 // Command 20.
 void PrepniStavovyRadekClick();
+// The button-shadow colour of the readouts without a value.
+QColor barvaStinuTlacitka();
+// Style of the dock readouts (X, Y, Z, Zoom): a single border on the given background.
+// The style sheet decides the colours, so a readout changes colour through this alone.
+QString stylCtecky(const QColor& pozadi, bool tucne);

@@ -5,7 +5,6 @@
 
 #include "NavigaceUnit.h"
 #include "model/CteNastaveniUnit.h"
-#include "model/GeneraceBodu.h"
 #include "model/PocitejDataUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
@@ -148,66 +147,6 @@ void VytvorTabulkyUrovni() {
     };
     skupiny(Urovne.dB, w.N_Pole_dB, w.N_Pole_Am_dB, w.A_Pole_dB, w.A_Pole_Am_dB);
     skupiny(Urovne.Dn, w.N_Pole_Dn, w.N_Pole_Am_Dn, w.A_Pole_Dn, w.A_Pole_Am_Dn);
-}
-
-void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH) {
-    if (!Nastaveni.Redukce[1]) return;
-    zmenaBodu();
-    const auto& rh = Nastaveni.Redukce_Hodnoty;
-    const int64_t Zmax = num::Round<int64_t>((long double)rh[1] + 80);
-    const int64_t Pmax = num::Round<int64_t>((long double)rh[3] + 280000);
-    const int64_t Zp = num::Round<int64_t>((long double)zoomH * 100);
-    const bool redukce = Nastaveni.Redukce[0];
-    const long double N = redukce ? tk.Suma_chanel_Red : tk.Suma_chanel_All;
-    auto zdroj = [&](const Oblasti_Rec& o) -> const std::array<uint32_t, kLevels>& {
-        return redukce ? o.NON_Data_Redukce : o.NON_Data;
-    };
-    if ((long double)Zp > rh[1] && N > rh[3]) {
-        float k = 0.1f;
-        if (Zp < Zmax)
-            k = float(k + (0.6L - 0.6L * std::fabs((long double)Zp - rh[1]) / std::fabs((long double)Zmax - rh[1])));
-        if (N < Pmax) k = float(k + (0.3L - 0.3L * std::fabs(N - rh[3]) / std::fabs((long double)Pmax - rh[3])));
-        for (auto& o : tk.Oblasti) {
-            const auto& S = zdroj(o);
-            for (size_t j = 0; j < size_t(kLevels); ++j) {
-                const uint32_t v = (long double)j < rh[2] ? num::Round<uint32_t>((long double)S[j] * k) : S[j];
-                // Never more than the list holds.
-                o.NON_Data_Pohyb[j] = std::min(v, o.NON_Data[j]);
-            }
-        }
-    } else {
-        for (auto& o : tk.Oblasti) {
-            const auto& S = zdroj(o);
-            for (size_t j = 0; j < size_t(kLevels); ++j) o.NON_Data_Pohyb[j] = std::min(S[j], o.NON_Data[j]);
-        }
-    }
-}
-
-void spoctiVelikostiBodu(VM_Rec& vm) {
-    Window_Data_Rec& w = vm.Offset1;
-    const long double z = (long double)w.ZoomH * 100;
-    const int c = w.Channel_Show;
-    Peak_Channels_rec* tk = nullptr;
-    if (vm.Offset8 && vm.Offset8->Data && c >= 0 && size_t(c) < vm.Offset8->Peak_Channels.size())
-        tk = &vm.Offset8->Peak_Channels[size_t(c)];
-    if (!tk) return;
-    // A takt under recomputation is left alone: its arrays may be resized meanwhile (the
-    // run clears Spoctena_Data of its takts before it touches them).
-    const bool hotovo = tk->Spoctena_Data;
-    if (tk->Ma_Data && hotovo && Nastaveni.Zavislost_Na_Zoomu <= 2) {
-        std::array<float, kLevels> tab{};
-        for (size_t a = 0; a < size_t(kLevels); ++a) tab[a] = velikostBodu(uint8_t(a), w.ZoomH, 0);
-        const size_t n = std::min({size_t(tk->Suma_chanel_All), tk->RE_Amplitude.size(), tk->VE_Bodu.size()});
-        for (size_t i = 0; i < n; ++i) tk->VE_Bodu[i] = tab[std::min<size_t>(tk->RE_Amplitude[i], 100)];
-        zmenaBodu();
-    }
-    switch (Nastaveni.Zavislost_Na_Zoomu) {
-        case 0: Velikost_Znacky = 5, Velikost_Krize = 10; break;
-        case 1: Velikost_Znacky = float(z * 0.1L / 2), Velikost_Krize = float(z * 0.2L / 2); break;
-        case 2: Velikost_Znacky = float((z * 0.145L + 0.5L) / 2), Velikost_Krize = float((z * 0.29L + 0.5L) / 2); break;
-        default: break;
-    }
-    if (hotovo) spoctiPohybProZoom(*tk, w.ZoomH);
 }
 
 namespace {

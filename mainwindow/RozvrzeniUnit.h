@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/CteVMUnit.h"
+#include "model/VelikostiBoduUnit.h"  // the point sizes for the zoom, shared with the recomputation
 
 // Window sizes of view type `typ` from the container's width and height; sizes not used
 // by the type keep their values.
@@ -44,10 +45,6 @@ int posunPopiskuSvisle(int64_t w);
 // The dB and Dn level groups of the current data set's view.
 void VytvorTabulkyUrovni();
 
-// Marker sizes and moving counts for the zoom; the point sizes of the shown takt.
-void spoctiVelikostiBodu(VM_Rec& vm);
-// The moving counts of one takt by the zoom (the settings' thinning values).
-void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH);
 
 // The view commands "100% Zoom" and "Začátek skenu" on the view state (false: not applicable).
 bool zoom100(VM_Rec& vm, int typ);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "Form1Unit.h"
+#include "NabidkyUnit.h"
 #include "PlochaUnit.h"
 #include "SluzbyUnit.h"
 #include "model/CteNastaveniUnit.h"
@@ -141,10 +142,9 @@ void NastavZoomPanel(bool aktivni, float zoomH) {
         QFont f = la->font();
         f.setBold(aktivni);
         la->setFont(f);
-        QPalette pal = la->palette();
-        // Sky blue (0xF0CAA6 as BGR) while a takt is shown, else the button shadow.
-        pal.setColor(QPalette::Window, aktivni ? QColor(0xA6, 0xCA, 0xF0) : pal.color(QPalette::Dark));
-        la->setPalette(pal);
+        // Sky blue (0xF0CAA6 as BGR) while a takt is shown, else the button shadow; the
+        // readout's style sheet holds its colours, so the colour is set there.
+        la->setStyleSheet(stylCtecky(aktivni ? QColor(0xA6, 0xCA, 0xF0) : barvaStinuTlacitka(), aktivni));
         la->setText(aktivni ? QString::number(num::Round(zoomH * 100.0L)) : QString());
     }
     if (TUpDown* ud = K.PL_PAN8UD1) {

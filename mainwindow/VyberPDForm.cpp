@@ -1,6 +1,5 @@
 #include "VyberPDForm.h"
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/numeric.h"
+#include "platform/SeznamVyberu.h"
 
 namespace {
 
@@ -139,18 +139,19 @@ void TFormVyberPD::FormShow() {
         Popisky[size_t(i)] = la;
     }
 
+    // The lists stand open at the size of their drop-downs (as wide as the list, 0.29 H
+    // high), so they fill the room above the buttons; never lower than three rows, and
+    // never into the buttons.
     const long double levo[3] = {0.02L, 0.34L, 0.66L};
     for (int i = 0; i < 3; ++i) {
-        auto* c = new QComboBox(this);
+        auto* c = new TSeznamVyberu(this);
         c->setObjectName(QStringLiteral("Seznam%1").arg(i + 1));
         c->setFont(pismo);
         c->setPalette(cerna);
-        const int sirka = r(0.31L * W);
-        c->setGeometry(r(levo[i] * W), r(0.30L * H), sirka, c->sizeHint().height());
-        c->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: %1px; }").arg(r(0.15L * sirka)));
-        // The drop-down is as wide as the list and about 0.29 H high.
-        const int radek = std::max(1, c->fontMetrics().height() + 4);
-        c->setMaxVisibleItems(std::max(1, r(0.29L * H) / radek));
+        const int horni = r(0.30L * H);
+        const int radek = c->fontMetrics().height() + 2;
+        const int vyska = std::min(std::max(r(0.29L * H), 3 * radek + 2 * c->frameWidth()), r(0.66L * H) - 2 - horni);
+        c->setGeometry(r(levo[i] * W), horni, r(0.31L * W), vyska);
         c->show();
         Seznamy[size_t(i)] = c;
     }
@@ -170,9 +171,9 @@ void TFormVyberPD::FormShow() {
     connect(Tlacitka[1], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_PVZ(); }); });
     connect(Tlacitka[2], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_Rucne(); }); });
     connect(Tlacitka[3], &QPushButton::clicked, this, [this] { chranene([this] { OtevritPD_BezPD(); }); });
-    connect(Seznamy[0], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborTORV(); }); });
-    connect(Seznamy[1], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborPVZ(); }); });
-    connect(Seznamy[2], &QComboBox::currentIndexChanged, this, [this] { chranene([this] { ZmenSkenPVZ(); }); });
+    connect(Seznamy[0], &TSeznamVyberu::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborTORV(); }); });
+    connect(Seznamy[1], &TSeznamVyberu::currentIndexChanged, this, [this] { chranene([this] { ZmenSouborPVZ(); }); });
+    connect(Seznamy[2], &TSeznamVyberu::currentIndexChanged, this, [this] { chranene([this] { ZmenSkenPVZ(); }); });
     Tlacitka[0]->setEnabled(false);
     Tlacitka[1]->setEnabled(false);
 
@@ -188,7 +189,7 @@ void TFormVyberPD::Hledej_PD() {
     Popisky[1]->adjustSize();
 
     const QSignalBlocker b0(Seznamy[0]), b1(Seznamy[1]), b2(Seznamy[2]);
-    for (QComboBox* c : Seznamy) {
+    for (TSeznamVyberu* c : Seznamy) {
         c->clear();
         c->setCurrentIndex(-1);
     }

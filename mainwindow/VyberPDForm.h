@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "model/HledejPDUnit.h"
+#include "platform/SeznamVyberu.h"
 
-class QComboBox;
 class QFileDialog;
 class QLabel;
 class QPushButton;
@@ -21,7 +21,7 @@ public:
 
     QFileDialog* Open_PD;
     std::array<QLabel*, 6> Popisky{};
-    std::array<QComboBox*, 3> Seznamy{};     // 0 fixed-width files, 1 PVZ files, 2 scans of the PVZ file
+    std::array<TSeznamVyberu*, 3> Seznamy{};  // 0 fixed-width files, 1 PVZ files, 2 scans of the PVZ file
     std::array<QPushButton*, 4> Tlacitka{};  // TORV, PVZ, by hand, without PD
 
     void FormShow();

@@ -34,6 +34,10 @@ bool jeKandidatPD(const QString& jmeno) {
     return tecka >= 0 && jmeno.mid(tecka) == QLatin1String(".xml");
 }
 
+int vybranySkenPVZ(const QStringList& skeny, const QString& sken) {
+    return sken.isEmpty() ? -1 : int(skeny.lastIndexOf(sken));
+}
+
 VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const QString& sken) {
     VysledekHledaniPD v;
     const QDir dir(slozka);
@@ -71,7 +75,6 @@ VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const Q
         if (podleJmena || podleSkenu) v.vybranyPVZ = i;
     }
     // The scan is looked for in the chosen file only, so the two indexes belong together.
-    if (v.vybranyPVZ >= 0 && !sken.isEmpty())
-        v.vybranySken = int(v.souboryPVZ[size_t(v.vybranyPVZ)].Sken_PVZ.lastIndexOf(sken));
+    if (v.vybranyPVZ >= 0) v.vybranySken = vybranySkenPVZ(v.souboryPVZ[size_t(v.vybranyPVZ)].Sken_PVZ, sken);
     return v;
 }

@@ -25,6 +25,11 @@ struct VysledekHledaniPD {
 // extension is exactly ".xml".
 bool jeKandidatPD(const QString& jmeno);
 
+// The scan of an XML PD file that belongs to the scan file: the last scan text equal to
+// the expected one (a scan with a note does not match); -1 when none is, or when nothing
+// is expected (an empty text).
+int vybranySkenPVZ(const QStringList& skeny, const QString& sken);
+
 // Lists the files of `slozka` sorted by name (the working directory is left alone),
 // tests each candidate with ProverPD and preselects the fixed-width file named `jmeno`
 // and the XML file named `jmeno` or holding the scan text `sken` (empty texts expect

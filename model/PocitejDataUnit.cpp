@@ -23,6 +23,9 @@ float roundF(long double v) { return float(num::Round<int64_t>(v)); }
 
 bool maPolohu(const Position& p) { return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z); }
 
+// Takts are numbered for the user as the menus and the toolbar show them, from 1.
+qint64 cisloTaktu(int k) { return qint64(k) + 1; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- messages
@@ -55,16 +58,16 @@ QString ProblemyVypoctu::zprava() const {
     QStringList radky;
     for (const auto& p : polohy)
         radky << QStringLiteral("Takt %1: %2 bodů bez polohy – %3.")
-                     .arg(p.takt)
+                     .arg(cisloTaktu(p.takt))
                      .arg(p.pocet)
                      .arg(popisChybyPolohy(p.pricina));
     for (const auto& m : mimoOblasti)
         radky << QStringLiteral("Takt %1: %2 bodů nebylo zařazeno do oblastí zobrazení (více než %3 oblastí).")
-                     .arg(m.takt)
+                     .arg(cisloTaktu(m.takt))
                      .arg(m.pocet)
                      .arg(kMaxOblasti);
     for (int k : nekonzistentni)
-        radky << QStringLiteral("Takt %1: data bodů jsou neúplná, takt nebyl přepočítán.").arg(k);
+        radky << QStringLiteral("Takt %1: data bodů jsou neúplná, takt nebyl přepočítán.").arg(cisloTaktu(k));
     return QStringLiteral("Při přepočtu dat nebylo možné určit polohu některých bodů:\n") + radky.join('\n');
 }
 
@@ -1044,10 +1047,9 @@ struct VysledekBloku {
 };
 }  // namespace
 
-bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, ProblemyVypoctu& problemy,
+bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, float zoomH, ProblemyVypoctu& problemy,
                  const std::atomic<bool>* zastav) {
     Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[size_t(k)];
-    const float zoomH = vm.Offset1.ZoomH;
     if (tk.Ma_Data) {
         const uint32_t n = tk.Suma_chanel_All;
         const bool uplne = tk.OR_Position.size() >= n && tk.OR_Amplitude.size() >= n && tk.Step.size() >= n &&

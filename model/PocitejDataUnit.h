@@ -156,9 +156,10 @@ void spoctiPohyb(Peak_Channels_rec& tk, float zoomH);
 // Empties the arrays of takt tk that the flags ask for (before any takt is computed).
 void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f);
 // Computes one takt: depth tables, then per peak positions, amplitudes, sizes and
-// tiles as the flags ask, then thinning and moving counts. Returns false when `zastav`
-// was raised before the takt was done.
-bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, ProblemyVypoctu& problemy,
+// tiles as the flags ask, then thinning and moving counts, the sizes and counts for the
+// zoom `zoomH` (the worker's own copy: the view may zoom meanwhile). Returns false when
+// `zastav` was raised before the takt was done.
+bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, float zoomH, ProblemyVypoctu& problemy,
                  const std::atomic<bool>* zastav = nullptr);
 // The takt range of a request (first, last; empty when last < first).
 void rozsahTaktu(const VM_Rec& vm, bool vsechny, int takt, int& prvni, int& posledni);

@@ -1,8 +1,9 @@
 #include "PocitejThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "CteNastaveniUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "VelikostiBoduUnit.h"
 #include "errors.h"
 #include "numeric.h"
 #include "ui_callbacks.h"
@@ -30,6 +32,17 @@ bool g_bezi = false;
 std::optional<PozadavekVypoctu> g_fronta;
 std::atomic<bool> g_zastav{false};
 
+// Where two threads meet through Qt's event queue, which the thread checker cannot see.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+void predej(const void* kde) { __tsan_release(const_cast<void*>(kde)); }
+void prevezmi(const void* kde) { __tsan_acquire(const_cast<void*>(kde)); }
+#else
+void predej(const void*) {}
+void prevezmi(const void*) {}
+#endif
+
 bool naHlavnimVlakne() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
@@ -42,6 +55,7 @@ void slouc(PozadavekVypoctu& a, const PozadavekVypoctu& b) {
     a.flags.Oblasti |= b.flags.Oblasti;
     if (a.vsechnyTakty || b.vsechnyTakty || a.takt != b.takt) a.vsechnyTakty = true;
     a.nastavPocatek = a.nastavPocatek || b.nastavPocatek;
+    a.zoomH = b.zoomH;  // the latest view
 }
 
 void uklidVlakno() {
@@ -80,13 +94,68 @@ void PrimyDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
     f();
 }
 
+namespace {
+
+// A report for the main thread, and how its worker learns that it has run.
+struct CekaniNaHlaseni {
+    std::mutex m;
+    std::condition_variable cv;
+    bool hotovo = false;
+};
+QEvent::Type typUdalostiHlaseni() {
+    static const QEvent::Type t = QEvent::Type(QEvent::registerEventType());
+    return t;
+}
+struct UdalostHlaseni : QEvent {
+    UdalostHlaseni(const std::function<void()>* f, CekaniNaHlaseni* c) : QEvent(typUdalostiHlaseni()), f(f), c(c) {}
+    const std::function<void()>* f;
+    CekaniNaHlaseni* c;
+};
+
+class PrijemceHlaseni : public QObject {
+public:
+    bool event(QEvent* e) override {
+        // The event crossed over through Qt's queue, which the thread checker cannot see:
+        // take over what the worker wrote before it posted the event, before reading it.
+        prevezmi(e);
+        if (e->type() != typUdalostiHlaseni()) return QObject::event(e);
+        auto* u = static_cast<UdalostHlaseni*>(e);
+        // The worker goes on however the call ends.
+        struct Hotovo {
+            CekaniNaHlaseni* c;
+            ~Hotovo() {
+                {
+                    std::lock_guard<std::mutex> l(c->m);
+                    c->hotovo = true;
+                }
+                c->cv.notify_one();
+            }
+        } hotovo{u->c};
+        (*u->f)();
+        return true;
+    }
+};
+
+}  // namespace
+
+FrontaDispatcher::FrontaDispatcher() : prijemce_(std::make_unique<PrijemceHlaseni>()) {
+    if (QCoreApplication* app = QCoreApplication::instance()) prijemce_->moveToThread(app->thread());
+}
+
+FrontaDispatcher::~FrontaDispatcher() = default;
+
 void FrontaDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (!QCoreApplication::instance() || QThread::currentThread() == prijemce_->thread()) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, [&f] { f(); }, Qt::BlockingQueuedConnection);
+    CekaniNaHlaseni c;
+    auto* u = new UdalostHlaseni(&f, &c);
+    // Everything the worker wrote so far goes over with the event.
+    predej(u);
+    QCoreApplication::postEvent(prijemce_.get(), u);
+    std::unique_lock<std::mutex> l(c.m);
+    c.cv.wait(l, [&c] { return c.hotovo; });
 }
 
 void setPocitejDispatcher(PocitejDispatcher* d) { g_dispatcher = d ? d : &g_primy; }
@@ -105,10 +174,17 @@ void PocitejReports::taktDone(int takt) {
     VM_Rec& vm = aktualniVM();
     if (!vm.Offset8 || takt < 0 || size_t(takt) >= vm.Offset8->Peak_Channels.size()) return;
     vm.Offset8->Peak_Channels[size_t(takt)].Spoctena_Data = true;
-    if (vm.Offset1.Channel_Show == takt) ObnovPohledPoVypoctu(vm, takt);
+    if (vm.Offset1.Channel_Show == takt) {
+        ObnovPohledPoVypoctu(vm, takt);
+        spoctiVelikostiBodu(vm);
+    }
 }
 
-void PocitejReports::end(const QString& zprava) { (void)zprava; }
+void PocitejReports::end(const QString& zprava) {
+    (void)zprava;
+    if (VM_Data.empty()) return;
+    spoctiVelikostiBodu(aktualniVM());
+}
 
 void ObnovPohledPoVypoctu(VM_Rec& vm, int takt) {
     Window_Data_Rec& w = vm.Offset1;
@@ -233,7 +309,7 @@ void TPocitejThreadClass::Execute(const PozadavekVypoctu& p) {
         const uint16_t mpVersion = SOUB_MP.MP_Version;
         for (int k = prvni; k <= posledni; ++k) {
             if (g_zastav) break;
-            if (!pocitejTakt(vm, k, p.flags, mpVersion, problemy, &g_zastav)) break;
+            if (!pocitejTakt(vm, k, p.flags, mpVersion, p.zoomH, problemy, &g_zastav)) break;
             FZ_Vypocet = true;
             FZ_Typ_Vypocet = 0;
             FZ_Takt = k;
@@ -283,6 +359,7 @@ void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek) {
     p.vsechnyTakty = C_ALL_Takt;
     p.takt = C_Takt;
     p.nastavPocatek = C_Nastav_Pocatek;
+    p.zoomH = vm.Offset1.ZoomH;
 
     {
         std::lock_guard<std::mutex> l(g_mutex);

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "PocitejDataUnit.h"
 
@@ -22,10 +23,12 @@ public:
     virtual ~PocitejReports() = default;
     // Start: the requested takts are no longer drawable.
     virtual void start(bool vsechnyTakty, int takt);
-    // Takt done: the takt is drawable again; the shown takt gets its view reset.
+    // Takt done: the takt is drawable again; the shown takt gets its view reset and its
+    // point sizes and moving counts for the zoom that reset leaves.
     virtual void taktDone(int takt);
-    // End (also after a failure). `zprava` is what went wrong, empty when nothing did;
-    // the thread shows it after this call.
+    // End (also after a failure): the shown takt's sizes are redone for the zoom in force
+    // (the run sized its points for the zoom of its request). `zprava` is what went
+    // wrong, empty when nothing did; the thread shows it after this call.
     virtual void end(const QString& zprava);
 };
 // The reports in force (the default until the program installs its own, not owned).
@@ -43,10 +46,17 @@ class PrimyDispatcher : public PocitejDispatcher {
 public:
     void naHlavnimVlakne(const std::function<void()>& f) override;
 };
-// With a running Qt event loop: a blocking queued call into the application's thread.
+// With a running Qt event loop: the call goes to the application's thread as an event,
+// and the worker waits until it has run (a blocking queued call whose hand-over both
+// ways the thread checker can follow). Create it on the main thread.
 class FrontaDispatcher : public PocitejDispatcher {
 public:
+    FrontaDispatcher();
+    ~FrontaDispatcher() override;
     void naHlavnimVlakne(const std::function<void()>& f) override;
+
+private:
+    std::unique_ptr<QObject> prijemce_;  // lives on the main thread, runs the calls
 };
 void setPocitejDispatcher(PocitejDispatcher* d);  // nullptr restores the headless one
 // The dispatcher in force; the locating worker reports through it too.
@@ -62,6 +72,9 @@ struct PozadavekVypoctu {
     bool vsechnyTakty = true;
     int takt = 0;
     bool nastavPocatek = false;
+    // The zoom the run sizes its points for, copied when the request is made: the view
+    // keeps zooming on the main thread while the worker runs.
+    float zoomH = 1.0f;
 };
 
 class TPocitejThreadClass : public QThread {

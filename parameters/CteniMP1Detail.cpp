@@ -1,5 +1,8 @@
 #include "CteniMP1Detail.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPushButton>
@@ -35,10 +38,16 @@ void MP1DetailWindow::addButtons(int okX, int y) {
 void MP1DetailWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::ActivationChange) return;
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         wasActive_ = true;
-    else if (wasActive_ && isVisible())
-        close();
+        return;
+    }
+    // Only another window of this program closes it: focus passing to another
+    // application (or none yet, while activation changes hands) leaves it open.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* aktivni = QApplication::activeWindow();
+        if (wasActive_ && isVisible() && aktivni && aktivni != this) close();
+    });
 }
 
 void MP1DetailWindow::closeEvent(QCloseEvent* e) {

@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for the given seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/ccache.sh
 secs="${1:-20}"
 ls fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzz targets"; exit 0; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVIDOMETR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -7,6 +7,7 @@
 
 #include "InfoPanelyUnit.h"
 #include "RucniZamerovaniUnit.h"
+#include "evaluation/PrikazyUlozeni.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/GeneraceBodu.h"
@@ -295,6 +296,8 @@ void MereniAmpClick() {
             if (const auto i = PrvniBodVBoxu(*tk, w.MINAMPLITUDA, cely)) VezmiBodAmplitudy(*i);
         }
     }
+    // Searching again: no frozen point to store.
+    ObnovPrikazyUlozeni();
     AktivujPohled();
 }
 
@@ -304,16 +307,7 @@ void UkonciMereniAmp() {
     nulujProAmplitudu();
     nastavKurzorKriz(false);
     ZapisBodAmplitudy();
-    if (dataPritomna()) {
-        if (aktualniVM().Offset6.Data) {
-            povol(53, true);
-            for (int n : {52, 54, 55}) povol(n, false);
-            NavazTlacitkoUlozeni(53);
-        }
-    } else {
-        for (int n = 52; n <= 55; ++n) povol(n, false);
-        NavazTlacitkoUlozeni(54);
-    }
+    ObnovPrikazyUlozeni();
 }
 
 void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t uroven) {
@@ -329,6 +323,7 @@ void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t
     g_taktAmp = pohled().Channel_Show;
     NastavTlacitkoNastroje(3, true);
     if (!o.Mereni_Max_P.empty()) VezmiBodAmplitudy(o.Mereni_Max_P.front().Mereni_Amp_C_Bod);
+    ObnovPrikazyUlozeni();
 }
 
 void MereniAmpPriZmeneTaktu() {
@@ -358,14 +353,7 @@ void MereniAmpMouseDown() {
     if (VM_Data.empty()) return;
     auto& o = Ovladani_2;
     o.Mereni_Amp_Vse = o.Mereni_Amp_Max = false;
-    const bool vd = aktualniVM().Offset6.Data;
-    const bool rucni = Nastaveni.Panely[11] && rucniZamerovaniExistuje();
-    const bool automaticke = Nastaveni.Panely[12] && infoPanelExistuje(kPanelAutomaticke);
-    const int prikaz = vd ? 52 : 54;
-    if (rucni) NavazTlacitkoUlozeni(prikaz);
-    if (automaticke && NavazUlozeniAZ) NavazUlozeniAZ(prikaz);
-    povol(52, vd && (rucni || automaticke));
-    for (int n = 53; n <= 55; ++n) povol(n, false);
+    ObnovPrikazyUlozeni();
 }
 
 // ---------------------------------------------------------------- position tools

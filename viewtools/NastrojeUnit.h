@@ -105,7 +105,8 @@ QString textStavPoloha(const Position& p);
 QString textStavAmplituda(uint8_t a, uint8_t coZobraz);  // null for another unit
 QString textStavTakt(int32_t channelShow);
 
-// ---- the store button of the manual-locating panel
+// ---- the store button of the locating panels
 // The command it carries: 52 "Ulož zaměření", 53 "Bez indikací", 54 "Připojite soubor VD",
-// 55 "---"; `data` = peak data and a shown takt.
+// 55 "---"; `data` = peak data in the shown takt, `amplituda` = a frozen point of the
+// amplitude tool (stavPrikazuUlozeni in evaluation/PrikazyUlozeni.h applies it).
 int prikazUlozeni(bool data, bool vysledky, bool amplituda);

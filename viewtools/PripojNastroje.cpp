@@ -4,6 +4,7 @@
 #include "MereniUnit.h"
 #include "ReadoutyUnit.h"
 #include "RucniZamerovaniUnit.h"
+#include "evaluation/PrikazyUlozeni.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
@@ -35,13 +36,13 @@ void PripojNastroje() {
     });
 
     // The takt choice, the after-load step and the close reach the panel through these.
-    PanelyTaktu.TlacitkoVysledku = [](int prikaz) {
+    // The store buttons and commands follow the data state, whatever the caller proposes.
+    PanelyTaktu.TlacitkoVysledku = [](int) {
+        ObnovPrikazyUlozeni();
         if (rucniZamerovaniExistuje()) {
-            NavazTlacitkoUlozeni(prikaz);
             for (Osa s : {Osa::X, Osa::Y, Osa::Z}) ZapisVzdalenost(s);
             ZapisBodAmplitudy();
         }
-        if (infoPanelExistuje(kPanelAutomaticke) && NavazUlozeniAZ) NavazUlozeniAZ(prikaz);
     };
     PanelyTaktu.ZmenaTaktu = [] { MereniAmpPriZmeneTaktu(); };
     PanelyTaktu.PoZavreni = [] {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "InfoPanelyUnit.h"
+#include "evaluation/PrikazyUlozeni.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 
@@ -194,7 +195,6 @@ void ZapisBodAmplitudy() {
 
 void NaplnRucniZamerovani(bool prikazyNastroju) {
     if (!rucniZamerovaniExistuje() || VM_Data.empty()) return;
-    const VM_Rec& vm = aktualniVM();
     const auto& o = Ovladani_2;
     const bool data = dataPritomna();
     const uint8_t t = Nastaveni.Typ_Zobrazeni;
@@ -209,9 +209,7 @@ void NaplnRucniZamerovani(bool prikazyNastroju) {
     NastavTlacitkoNastroje(1, o.Mereni_Y);
     NastavTlacitkoNastroje(2, o.Mereni_Z);
     NastavTlacitkoNastroje(3, o.Mereni_Amp);
-    const int prikaz = prikazUlozeni(data, vm.Offset6.Data, o.Mereni_Amp);
-    for (int n = 52; n <= 55; ++n) povol(n, n == prikaz && (n == 52 || n == 53));
-    NavazTlacitkoUlozeni(prikaz);
+    ObnovPrikazyUlozeni();
     for (Osa s : {Osa::X, Osa::Y, Osa::Z}) ZapisVzdalenost(s);
     ZapisBodAmplitudy();
 }

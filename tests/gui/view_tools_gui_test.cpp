@@ -17,6 +17,7 @@
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteVMUnit.h"
+#include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "open_road_test_support.h"
 #include "viewtools/InfoPanelyUnit.h"
@@ -183,7 +184,9 @@ TEST_F(NastrojeVOkne, MeasureReadAndFreezeAPoint) {
 
     // With results attached, rebuilding the panel (command 23 twice) applies the fill rules:
     // amplitude tool on -> "Ulož zaměření", enabled.
+    // Attached results: their indications in the data set and the file's name.
     vm.Offset6.Data = true;
+    SOUB_VD.CeleJmeno = QStringLiteral("V.OTP");
     akce(23)->trigger();
     EXPECT_FALSE(rucniZamerovaniExistuje());
     EXPECT_FALSE(akce(23)->isChecked());
@@ -208,6 +211,7 @@ TEST_F(NastrojeVOkne, MeasureReadAndFreezeAPoint) {
 
     // Closing: every tool ends; the panel shows the empty state.
     vm.Offset6.Data = false;
+    SOUB_VD.CeleJmeno.clear();
     akce(6)->trigger();
     pump(50);
     EXPECT_FALSE(Ovladani_2.Mereni_X);

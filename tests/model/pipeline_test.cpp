@@ -138,7 +138,9 @@ void pisMP2(const QString& scan, const QString& pdSoubor) {
 // float(1 / 10) = 0.1f) and zero 5. The format carries no probe delay.
 fx::PvzFile pvzSoubor() {
     fx::PvzScan sc;
+    // "0306.C", the scan text the PD choice expects of PL0306C.SCN.
     sc.num_scan = QStringLiteral("0306");
+    sc.orientation = QStringLiteral("C");
     sc.radius = 500;
     sc.ZERX = 10;
     sc.ZERY = 5;

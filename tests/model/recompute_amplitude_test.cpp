@@ -205,7 +205,7 @@ TEST(RecomputeAmplitude, DacOnAFlatAngledTaktUsesTheDepth) {
     ProblemyVypoctu pr;
     PocitejFlags f{true, true, false, false};
     pripravTakt(tk, f);
-    pocitejTakt(vm, 0, f, 2, pr);
+    pocitejTakt(vm, 0, f, 2, vm.Offset1.ZoomH, pr);
     EXPECT_NEAR(tk.RE_Position[0].Z, 20, 1e-12);
     EXPECT_FLOAT_EQ(tk.OR_DAC.HL_DAC_Data[1].Hloubka, 30);
     EXPECT_EQ(tk.RE_Amplitude[0], 40);

@@ -65,7 +65,7 @@ Vystup spocti(int vlakna) {
     const PocitejFlags f{true, true, true, true};
     Vystup v;
     for (int k = 0; k < 3; ++k) pripravTakt(rfx::takt(k), f);
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(pocitejTakt(vm, k, f, 2, v.problemy));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(pocitejTakt(vm, k, f, 2, vm.Offset1.ZoomH, v.problemy));
     paralelne::setPocetVlaken(0);
     for (int k = 0; k < 3; ++k) {
         const Peak_Channels_rec& tk = rfx::takt(k);
@@ -141,7 +141,7 @@ TEST(RecomputeParallel, BoundsJoinedFromBlocksMatchWideningPeakByPeak) {
         paralelne::setPocetVlaken(vlakna);
         pripravTakt(tk, f);
         ProblemyVypoctu p;
-        ASSERT_TRUE(pocitejTakt(vm, 0, f, 2, p));
+        ASSERT_TRUE(pocitejTakt(vm, 0, f, 2, vm.Offset1.ZoomH, p));
         paralelne::setPocetVlaken(0);
         EXPECT_EQ(tk.aMinX, 0.0f);
         EXPECT_TRUE(std::signbit(tk.aMinX));

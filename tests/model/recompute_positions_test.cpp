@@ -19,7 +19,7 @@ void spoctiPolohy(VM_Rec& vm, ProblemyVypoctu* pr = nullptr) {
     PocitejFlags f;
     f.Polohy = true;
     pripravTakt(rfx::takt(0), f);
-    pocitejTakt(vm, 0, f, SOUB_MP.MP_Version, p);
+    pocitejTakt(vm, 0, f, SOUB_MP.MP_Version, vm.Offset1.ZoomH, p);
 }
 
 struct Pripad {
@@ -370,7 +370,7 @@ TEST(RecomputePositions, ZeroDivisorsLeavePeaksWithoutPosition) {
         EXPECT_EQ(pr.polohy[0].takt, 0);
         EXPECT_EQ(pr.polohy[0].pricina, c.pricina);
         EXPECT_EQ(pr.polohy[0].pocet, 2u);
-        EXPECT_TRUE(pr.zprava().contains(QStringLiteral("Takt 0: 2 bodů bez polohy")));
+        EXPECT_TRUE(pr.zprava().contains(QStringLiteral("Takt 1: 2 bodů bez polohy")));
     }
 }
 
@@ -386,7 +386,7 @@ TEST(RecomputePositions, FaultyPeakStaysOutOfBoundsAndTiles) {
     SpoctiPocatekSkenu(vm.Offset4, *vm.Offset8);
     PocitejFlags f{true, true, true, true};
     pripravTakt(tk, f);
-    pocitejTakt(vm, 0, f, 2, pr);
+    pocitejTakt(vm, 0, f, 2, vm.Offset1.ZoomH, pr);
     ASSERT_EQ(tk.Oblasti.size(), 1u);
     uint32_t vsech = 0;
     for (auto n : tk.Oblasti[0].NON_Data) vsech += n;
@@ -436,7 +436,7 @@ TEST(RecomputePositions, HostileValuesNeverBreakTheRecords) {
         SpoctiPocatekSkenu(vm.Offset4, *vm.Offset8);
         const PocitejFlags fl{true, true, true, true};
         pripravTakt(tk, fl);
-        pocitejTakt(vm, 0, fl, SOUB_MP.MP_Version, pr);
+        pocitejTakt(vm, 0, fl, SOUB_MP.MP_Version, vm.Offset1.ZoomH, pr);
         uint32_t naplneno = 0;
         for (uint8_t a : tk.RE_Amplitude) ASSERT_LE(a, 100);
         for (const auto& o : tk.Oblasti)

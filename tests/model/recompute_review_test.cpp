@@ -34,7 +34,7 @@ TEST(RecomputeReview, InnerSurfaceCurveKeepsTheComplementAngleUnrounded) {
     const PocitejFlags f{true, true, false, false};
     pripravTakt(tk, f);
     ProblemyVypoctu p;
-    ASSERT_TRUE(pocitejTakt(vm, 0, f, 2, p));
+    ASSERT_TRUE(pocitejTakt(vm, 0, f, 2, vm.Offset1.ZoomH, p));
     ASSERT_TRUE(p.prazdne());
     ASSERT_EQ(tk.OR_DAC.HL_DAC_Data.size(), 1u);
     EXPECT_EQ(tk.OR_DAC.HL_DAC_Data[0].Hloubka, 156.638671875f);

@@ -377,8 +377,8 @@ TEST_F(RecomputeThread, FaultsAreReportedOnceAtTheEnd) {
     EXPECT_EQ(hlaseni.zaznam.last(), "end");
     const QStringList z = zpravy();
     ASSERT_EQ(z.size(), 1);
-    EXPECT_TRUE(z[0].contains(QStringLiteral("Takt 0: 2 bodů bez polohy – vzorkovací frekvence sondy je 0")));
-    EXPECT_TRUE(z[0].contains(QStringLiteral("Takt 2: data bodů jsou neúplná")));
+    EXPECT_TRUE(z[0].contains(QStringLiteral("Takt 1: 2 bodů bez polohy – vzorkovací frekvence sondy je 0")));
+    EXPECT_TRUE(z[0].contains(QStringLiteral("Takt 3: data bodů jsou neúplná")));
     EXPECT_EQ(hlaseni.koncovaZprava, z[0]);
     EXPECT_TRUE(rfx::takt(0).Spoctena_Data);
     EXPECT_EQ(rfx::takt(0).NON_Oblasti, 0u);  // no positions, no tiles

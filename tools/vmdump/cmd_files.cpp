@@ -3,7 +3,6 @@
 // program's writer; the saved date read from IN is kept, so that OUT can be compared
 // with IN byte for byte.
 #include <QFileInfo>
-#include <cstdio>
 
 #include "CteGDUnit.h"
 #include "CteVDUnit.h"
@@ -17,31 +16,15 @@
 
 namespace {
 
-struct Jmeno {
-    QString cesta, pripona, jmeno;
-};
-Jmeno rozdel(const QString& path) {
-    const QFileInfo fi(path);
-    return {fi.path() + QLatin1Char('/'), fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix(),
-            fi.fileName()};
-}
+using Jmeno = VmdumpPath;
+Jmeno rozdel(const QString& path) { return vmdumpPath(path); }
 
 // Names the file in the program's record of its kind, as the open dialog leaves it.
 template <typename Soubor>
 void pojmenuj(Soubor& s, const Jmeno& n) {
-    s.CeleCesta = n.cesta;
-    s.CelePripona = n.pripona;
-    s.CeleJmeno = n.jmeno;
-}
-
-// Checks the number of arguments (printing the usage otherwise) and starts the program.
-bool zacni(const VmdumpArgs& a, qsizetype argumentu, const char* pouziti) {
-    if (a.positional.size() != argumentu) {
-        std::fprintf(stderr, "usage: vmdump %s\n", pouziti);
-        return false;
-    }
-    vmdumpStartup(a.progdir);
-    return true;
+    s.CeleCesta = n.folder;
+    s.CelePripona = n.extension;
+    s.CeleJmeno = n.name;
 }
 
 // Saves what the program's writer made of IN to OUT and reports it.
@@ -65,7 +48,7 @@ void trojice(Json& j, const char* k, const Pole& p) {
 // ------------------------------------------------------------------ drawing sets
 
 int cmdDrw(const VmdumpArgs& a, Json& j) {
-    if (!zacni(a, 1, "drw FILE")) return 1;
+    vmdumpStartup(a.progdir);
     // The open road of a drawing set: close reset, open test, file names, readers.
     const Jmeno n = rozdel(a.positional[0]);
     NulujVM(aktualniVM());
@@ -162,7 +145,7 @@ void nastavVD(const QString& path) {
 }
 
 int cmdOtp(const VmdumpArgs& a, Json& j) {
-    if (!zacni(a, 1, "otp FILE")) return 1;
+    vmdumpStartup(a.progdir);
     nastavVD(a.positional[0]);
     PVD_Data.clear();
     CteVD();
@@ -174,7 +157,7 @@ int cmdOtp(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdOtpRoundtrip(const VmdumpArgs& a, Json& j) {
-    if (!zacni(a, 2, "otp-roundtrip IN OUT")) return 1;
+    vmdumpStartup(a.progdir);
     nastavVD(a.positional[0]);
     PVD_Data.clear();
     CteVD();
@@ -238,7 +221,7 @@ void nastavGD(const QString& path) {
 }
 
 int cmdGeo(const VmdumpArgs& a, Json& j) {
-    if (!zacni(a, 1, "geo FILE")) return 1;
+    vmdumpStartup(a.progdir);
     nastavGD(a.positional[0]);
     CteGD();
     j.beginObject();
@@ -249,7 +232,7 @@ int cmdGeo(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdGeoRoundtrip(const VmdumpArgs& a, Json& j) {
-    if (!zacni(a, 2, "geo-roundtrip IN OUT")) return 1;
+    vmdumpStartup(a.progdir);
     nastavGD(a.positional[0]);
     CteGD();
     const PGDRecord& g = PGD_Data.front();

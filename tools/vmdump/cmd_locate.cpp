@@ -87,7 +87,7 @@ int cmdLocate(const VmdumpArgs& a, Json& j) {
 }  // namespace
 
 VMDUMP_COMMAND("locate",
-               "locate SCAN [--pd PDFILE [--pd-scan TEXT]] --takt K [--zoom Z] [--set-shift K:X,Y]\n"
-               "      [--set-backlash K:C] [--set-gain K:DB] [--dac-off K] [--dac K:H,G;H,G;...]\n"
+               "locate SCAN [--pd PDFILE [--pd-scan TEXT]] --takt K [--zoom Z] [--set-shift K:X,Y]...\n"
+               "      [--set-backlash K:C]... [--set-gain K:DB]... [--dac-off K]... [--dac K:H,G;H,G;...]...\n"
                "      (takt K counted from 0; recomputed as scan --recompute)",
                cmdLocate);

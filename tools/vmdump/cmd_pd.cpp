@@ -11,22 +11,19 @@
 
 #include "CtePD2XmlUnit.h"
 #include "CtePDUnit.h"
+#include "HledejPDUnit.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "binary_io.h"
 #include "cp1250.h"
 #include "errors.h"
 #include "vmdump.h"
 
 namespace {
 
-struct PathParts {
-    QString folder, extension, name;
-};
-PathParts split(const QString& path) {
-    const QFileInfo fi(path);
-    return {fi.path() + QLatin1Char('/'), fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix(),
-            fi.fileName()};
-}
+using PathParts = VmdumpPath;
+PathParts split(const QString& path) { return vmdumpPath(path); }
 
 // A fixed-width field as the bytes hold it (NUL bytes included).
 template <size_t N>
@@ -182,10 +179,6 @@ void optionalReal(Json& j, const char* k, const std::optional<float>& v) {
 }
 
 int cmdPd(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump pd FILE\n");
-        return 1;
-    }
     vmdumpStartup(a.progdir);
     // The editor's open road for a file of kind 1.
     const PathParts p = split(a.positional[0]);
@@ -212,10 +205,6 @@ int cmdPd(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdPvz(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump pvz FILE\n");
-        return 1;
-    }
     vmdumpStartup(a.progdir);
     const PathParts p = split(a.positional[0]);
     PVP2_Data.clear();
@@ -234,10 +223,6 @@ int cmdPvz(const VmdumpArgs& a, Json& j) {
 }
 
 int cmdTakts(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump takts FILE [--scan N]\n");
-        return 1;
-    }
     bool ok = true;
     const QString scanArg = a.option(QStringLiteral("--scan"));
     const uint scan = scanArg.isEmpty() ? 0u : scanArg.toUInt(&ok);
@@ -281,6 +266,8 @@ int cmdTakts(const VmdumpArgs& a, Json& j) {
 
 void vmdumpMergePd(const QString& path, const QString& scanText) {
     const PathParts p = split(path);
+    // A file that cannot be opened is said to be so, not to be of a wrong kind.
+    const FileBytes soubor(path);
     uint16_t kind = 0;
     if (!ProverPD(path, kind))
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor parametrů PD.").arg(p.name));
@@ -292,15 +279,17 @@ void vmdumpMergePd(const QString& path, const QString& scanText) {
         NactiPD1();
         return;
     }
-    // An XML file holds several scans; without a choice the first one is taken.
+    // An XML file holds several scans: the one the PD choice preselects for this scan
+    // file (the last scan text equal to the expected one), unless one is named.
     QString text = scanText;
     if (text.isEmpty()) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, f.errorString()));
-        const QStringList texts = pvzScanTexts(f.readAll(), p.name);
-        if (texts.isEmpty()) throw FileFormatError(QStringLiteral("Soubor „%1“ neobsahuje žádný sken.").arg(p.name));
-        text = texts.first();
+        const QString ocekavany = ocekavanySkenPD(SPUB_PROG.CeleSken, SPUB_PROG.CeleOrientace);
+        const QStringList texts = pvzScanTexts(QByteArray::fromRawData(soubor.data(), qsizetype(soubor.size())), p.name);
+        const int i = vybranySkenPVZ(texts, ocekavany);
+        if (i < 0)
+            throw FileFormatError(QStringLiteral("Soubor „%1“ neobsahuje sken „%2“ a volba PD by žádný sken nevybrala.")
+                                      .arg(p.name, ocekavany));
+        text = texts[i];
     }
     SOUB_PD.CeleSken = text;
     NactiPD2();

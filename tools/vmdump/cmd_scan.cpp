@@ -40,10 +40,6 @@ void vmdumpImportScan(const QString& path) {
 namespace {
 
 int cmdScan(const VmdumpArgs& a, Json& j) {
-    if (a.positional.size() != 1) {
-        std::fprintf(stderr, "usage: vmdump scan FILE\n");
-        return 1;
-    }
     RecomputeOptions ro;
     QString roError;
     if (!parseRecomputeOptions(a, ro, roError)) {
@@ -73,6 +69,6 @@ int cmdScan(const VmdumpArgs& a, Json& j) {
 
 VMDUMP_COMMAND("scan",
                "scan FILE [--pd PDFILE [--pd-scan TEXT]] [--recompute [--tiles] [--zoom Z]\n"
-               "      [--set-shift K:X,Y] [--set-backlash K:C] [--set-gain K:DB] [--dac-off K]\n"
-               "      [--dac K:H,G;H,G;...] [--flags PABO]]   (takt K counted from 0)",
+               "      [--set-shift K:X,Y]... [--set-backlash K:C]... [--set-gain K:DB]... [--dac-off K]...\n"
+               "      [--dac K:H,G;H,G;...]... [--flags PABO]]   (takt K counted from 0)",
                cmdScan);

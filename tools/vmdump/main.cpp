@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,32 +10,170 @@
 #include "vmdump.h"
 
 namespace {
-struct Entry {
+
+// What a command accepts, read from its usage string "NAME POS [POS...] [--opt VALUE]
+// [--flag] --required VALUE [--opt VALUE [--sub VALUE]] [--many VALUE]...": a bracket
+// makes an item optional, a bracket inside an option's bracket makes its options need
+// that option, "..." after an item lets it repeat. A word that starts in lower case or
+// with "(" ends the grammar; the rest of the string describes the command.
+struct OptionSpec {
+    bool takesValue = false;
+    bool required = false;
+    bool repeatable = false;
+    QString parent;  // an option that must be given with this one
+};
+struct CommandSpec {
     std::string usage;
     VmdumpCommand cmd;
+    int minPositional = 0;
+    int maxPositional = 0;  // -1: no limit
+    std::map<QString, OptionSpec> options;
 };
-std::map<std::string, Entry>& registry() {
-    static std::map<std::string, Entry> r;
+
+std::map<std::string, CommandSpec>& registry() {
+    static std::map<std::string, CommandSpec> r;
     return r;
 }
 
-QStringList& flagOptions() {
-    static QStringList f;
-    return f;
+bool isPositionalWord(const QString& w) {
+    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Za-z0-9_.:,;/-]*$"));
+    return re.match(w).hasMatch();
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: vmdump [--progdir DIR] COMMAND ...\n");
-    for (const auto& [name, e] : registry()) std::fprintf(stderr, "  %s\n", e.usage.c_str());
+// Splits "[--a X]..." into the tokens "[", "--a", "X", "]", "...".
+QStringList usageTokens(const QString& usage) {
+    QStringList out;
+    for (QString w : usage.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        while (w.startsWith(QLatin1Char('['))) {
+            out << QStringLiteral("[");
+            w.remove(0, 1);
+        }
+        QStringList tail;
+        for (;;) {
+            if (w.endsWith(QLatin1String("]..."))) {
+                tail.prepend(QStringLiteral("..."));
+                tail.prepend(QStringLiteral("]"));
+                w.chop(4);
+            } else if (w.endsWith(QLatin1Char(']'))) {
+                tail.prepend(QStringLiteral("]"));
+                w.chop(1);
+            } else {
+                break;
+            }
+        }
+        if (!w.isEmpty()) out << w;
+        out << tail;
+    }
+    return out;
+}
+
+void parseUsage(CommandSpec& c, const QString& usage) {
+    const QStringList t = usageTokens(usage);
+    // Each open bracket remembers the option it holds (empty until one appears).
+    QStringList brackets;
+    QString lastOption;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const QString& w = t[i];
+        if (w == QLatin1String("[")) {
+            brackets << QString();
+        } else if (w == QLatin1String("]")) {
+            if (brackets.isEmpty()) break;
+            brackets.removeLast();
+        } else if (w == QLatin1String("...")) {
+            if (!lastOption.isEmpty()) c.options[lastOption].repeatable = true;
+            else c.maxPositional = -1;
+        } else if (w.startsWith(QLatin1String("--"))) {
+            OptionSpec o;
+            o.required = brackets.isEmpty();
+            // The option of the enclosing bracket, if this one sits in a bracket of its own.
+            for (qsizetype b = brackets.size() - 2; b >= 0; --b)
+                if (!brackets[b].isEmpty()) {
+                    o.parent = brackets[b];
+                    break;
+                }
+            if (!brackets.isEmpty() && brackets.last().isEmpty()) brackets.last() = w;
+            if (i + 1 < t.size() && isPositionalWord(t[i + 1])) {
+                o.takesValue = true;
+                ++i;
+            }
+            c.options[w] = o;
+            lastOption = w;
+        } else if (w.endsWith(QLatin1String("...")) && isPositionalWord(w.chopped(3))) {
+            if (brackets.isEmpty()) ++c.minPositional;
+            c.maxPositional = -1;
+            lastOption.clear();
+        } else if (isPositionalWord(w)) {
+            const bool optional = !brackets.isEmpty();
+            if (!optional) ++c.minPositional;
+            if (c.maxPositional >= 0) ++c.maxPositional;
+            lastOption.clear();
+        } else {
+            break;  // the description
+        }
+    }
+}
+
+void printUsage(FILE* to) {
+    std::fprintf(to, "usage: vmdump [--progdir DIR] COMMAND ... [--progdir DIR]\n");
+    for (const auto& [name, c] : registry()) std::fprintf(to, "  %s\n", c.usage.c_str());
+}
+
+int usageError(const QString& why, const CommandSpec* c = nullptr) {
+    std::fprintf(stderr, "vmdump: %s\n", qPrintable(why));
+    if (c) std::fprintf(stderr, "usage: vmdump [--progdir DIR] %s\n", c->usage.c_str());
+    else printUsage(stderr);
     return 1;
 }
+
+// Checks the arguments after the command against its usage; fills `a` or returns why not.
+QString parseArguments(const CommandSpec& c, const QStringList& args, VmdumpArgs& a) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& w = args[i];
+        if (!w.startsWith(QLatin1String("--"))) {
+            a.positional << w;
+            continue;
+        }
+        const auto it = c.options.find(w);
+        if (it == c.options.end()) return QStringLiteral("unknown option %1").arg(w);
+        const OptionSpec& o = it->second;
+        if (a.values.count(w) && !o.repeatable) return QStringLiteral("option %1 given twice").arg(w);
+        QString value;
+        if (o.takesValue) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
+                return QStringLiteral("option %1 needs a value").arg(w);
+            value = args[++i];
+        }
+        a.values[w] << value;
+    }
+    for (const auto& [name, o] : c.options) {
+        if (o.required && !a.values.count(name)) return QStringLiteral("option %1 is required").arg(name);
+        if (!o.parent.isEmpty() && a.values.count(name) && !a.values.count(o.parent))
+            return QStringLiteral("option %1 needs %2").arg(name, o.parent);
+    }
+    const int n = int(a.positional.size());
+    if (n < c.minPositional || (c.maxPositional >= 0 && n > c.maxPositional))
+        return QStringLiteral("wrong number of arguments (%1)").arg(n);
+    return QString();
+}
+
 }  // namespace
 
 VmdumpRegistrar::VmdumpRegistrar(const char* name, const char* u, VmdumpCommand cmd) {
-    registry()[name] = Entry{u, std::move(cmd)};
+    CommandSpec c;
+    c.usage = u;
+    c.cmd = std::move(cmd);
+    parseUsage(c, QString::fromUtf8(u));
+    registry()[name] = std::move(c);
 }
 
-VmdumpFlag::VmdumpFlag(const char* name) { flagOptions() << QString::fromUtf8(name); }
+VmdumpFlag::VmdumpFlag(const char*) {}
+
+VmdumpPath vmdumpPath(const QString& path) {
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    return {path.left(path.size() - name.size()), fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix(),
+            name};
+}
 
 QString VmdumpArgs::option(const QString& name) const {
     const QStringList v = options(name);
@@ -41,13 +181,11 @@ QString VmdumpArgs::option(const QString& name) const {
 }
 
 QStringList VmdumpArgs::options(const QString& name) const {
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < all.size(); ++i)
-        if (all[i] == name) out << all[i + 1];
-    return out;
+    const auto it = values.find(name);
+    return it == values.end() ? QStringList() : it->second;
 }
 
-bool VmdumpArgs::flag(const QString& name) const { return all.contains(name); }
+bool VmdumpArgs::flag(const QString& name) const { return values.count(name) > 0; }
 
 void vmdumpMessages(Json& j) {
     j.key("messages").beginArray();
@@ -64,26 +202,37 @@ void vmdumpMessages(Json& j) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString progdir;
-    if (args.size() >= 2 && args[0] == QLatin1String("--progdir")) {
-        progdir = args[1];
-        args = args.mid(2);
+    if (args.size() == 1 && (args[0] == QLatin1String("help") || args[0] == QLatin1String("--help"))) {
+        printUsage(stdout);
+        return 0;
     }
-    if (args.isEmpty()) return usage();
+    // --progdir DIR belongs to every command, before or after it.
+    QString progdir;
+    bool maProgdir = false;
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] != QLatin1String("--progdir")) {
+            ++i;
+            continue;
+        }
+        if (maProgdir) return usageError(QStringLiteral("option --progdir given twice"));
+        if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
+            return usageError(QStringLiteral("option --progdir needs a value"));
+        progdir = args[i + 1];
+        maProgdir = true;
+        args.remove(i, 2);
+    }
+    if (args.isEmpty()) return usageError(QStringLiteral("no command"));
     const auto it = registry().find(args[0].toStdString());
-    if (it == registry().end()) return usage();
+    if (it == registry().end()) return usageError(QStringLiteral("unknown command %1").arg(args[0]));
 
     VmdumpArgs a;
     a.progdir = progdir;
     a.all = args.mid(1);
-    // Positional arguments: those that are neither an option nor an option's value.
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i].startsWith(QLatin1String("--"))) {
-            const bool takesValue = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
-            if (takesValue && !flagOptions().contains(args[i])) ++i;
-            continue;
-        }
-        a.positional << args[i];
+    const QString chyba = parseArguments(it->second, a.all, a);
+    if (!chyba.isEmpty()) return usageError(chyba, &it->second);
+    if (maProgdir && !QFileInfo(progdir).isDir()) {
+        std::fprintf(stderr, "vmdump: --progdir %s is not a folder\n", qPrintable(progdir));
+        return 2;
     }
 
     Json j;
@@ -92,7 +241,8 @@ int main(int argc, char** argv) {
         j.newline();
         return rc;
     } catch (const ProgramError& e) {
-        // The input was refused: print the message as the only content.
+        // The input was refused: the program shows the message in its error dialog.
+        ui().message(MessageKind::Error, QStringLiteral("Chyba"), e.message());
         Json err;
         err.beginObject();
         err.field("refused", e.message());

@@ -5,9 +5,6 @@
 #include "PocitejThread.h"
 #include "TypyUnit.h"
 
-VMDUMP_FLAG("--recompute");
-VMDUMP_FLAG("--tiles");
-
 namespace {
 
 struct ReportEntry {
@@ -115,7 +112,7 @@ bool parseRecomputeOptions(const VmdumpArgs& a, RecomputeOptions& o, QString& er
         o.zoom = z;
     }
     const QString flags = a.option(QStringLiteral("--flags"));
-    if (a.all.contains(QStringLiteral("--flags"))) {
+    if (a.flag(QStringLiteral("--flags"))) {
         for (QChar c : flags)
             if (!QStringLiteral("PABO").contains(c.toUpper())) return bad(QStringLiteral("--flags"), flags);
         o.flags = flags.toUpper();

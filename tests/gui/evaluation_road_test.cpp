@@ -1,0 +1,122 @@
+// The road of a located indication through the real main window: a scan opened, a
+// results file attached through the attach dialog, a frozen point stored by the store
+// command, the evaluation window on the new row; "Pracovní záznamy" opens the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "evaluation/HodnoceniSouborVDForm.h"
+#include "evaluation/OtevreniVDForm.h"
+#include "evaluation/PrikazyUlozeni.h"
+#include "mainwindow/PlochaUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CteVDUnit.h"
+#include "model/TypyUnit.h"
+#include "model/ZaznamyVDUnit.h"
+#include "open_road_test_support.h"
+#include "otp_builder.h"
+#include "platform/DataGrid.h"
+
+namespace {
+
+using gui_test::pump;
+
+class EvaluationRoad : public gui_test::MainWindowSuite {};
+
+QAction* akce(int n) { return Komponenty_Plocha.PL_Action_N[size_t(n)]; }
+
+// Presses the button `text` of the next modal window that opens (the PD choice).
+void stiskniVDalsimModalnim(const QString& text) {
+    auto* t = new QTimer;
+    auto zbyva = std::make_shared<int>(500);
+    QObject::connect(t, &QTimer::timeout, [t, text, zbyva] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m->isVisible()) {
+            t->stop();
+            t->deleteLater();
+            for (QPushButton* b : m->findChildren<QPushButton*>())
+                if (b->text() == text) b->click();
+        } else if (--*zbyva <= 0) {
+            t->stop();
+            t->deleteLater();
+        }
+    });
+    t->start(10);
+}
+
+TEST_F(EvaluationRoad, AttachStoreAndReview) {
+    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
+    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
+    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
+    otevri(scan);
+    ASSERT_FALSE(VM_Data.empty());
+    VM_Rec& vm = aktualniVM();
+    ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
+    vm.Offset1.Channel_Show = 0;
+    ASSERT_TRUE(vm.Offset8->Peak_Channels[0].Spoctena_Data);
+    // Nothing attached: the store commands are off.
+    ObnovPrikazyUlozeni();
+    for (int n = 52; n <= 55; ++n) EXPECT_FALSE(akce(n)->isEnabled()) << n;
+
+    // An empty results file, attached as a new scan through the dialog.
+    const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, otp));
+    rozdelJmeno(otp);
+    QTimer::singleShot(300, [] {
+        auto* d = qobject_cast<TFormOtevreniVD*>(posledniOkno(Okno::OtevreniVD));
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->novySken()->isChecked());
+        QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
+    });
+    ZobrazOtevreniVD();
+    vyprazdniObec();
+    EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("Vysledky.OTP"));
+    const QString jmeno = vm.Offset4.Num_scan + QLatin1Char('/') + vm.Offset4.Orientation;
+    EXPECT_EQ(Hodnoceni.ScenName, jmeno);
+    EXPECT_TRUE(akce(53)->isEnabled());
+    EXPECT_FALSE(akce(52)->isEnabled());
+
+    // A frozen point: "Ulož zaměření" stores it and the window opens on its row.
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_A = 41;
+    Ovladani_2.Mereni_Amp_X = 3;
+    Ovladani_2.Mereni_Amp_Y = 2;
+    Ovladani_2.Mereni_Amp_Z = 10;
+    ObnovPrikazyUlozeni();
+    ASSERT_TRUE(akce(52)->isEnabled());
+    akce(52)->trigger();
+    pump(200);
+    TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->table()->RecNo(), 1);
+    EXPECT_EQ(w->table()->hodnota(VD_P_Stav).toInt(), 4);
+    EXPECT_EQ(w->table()->hodnota(VD_Az).toDouble(), 10.0);
+    EXPECT_TRUE(vm.Offset6.Data);
+    ASSERT_GE(vm.Offset6.Indik_Chanel.size(), 1u);
+    EXPECT_EQ(vm.Offset6.Indik_Chanel[0].N_Indik_Chanel, 1);
+    const PVDRecord v = cteVDSoubor(otp);
+    ASSERT_EQ(v.Offset2.NON_Scan, 1);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].Stav, 4);
+    w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/evaluation_after_store.png"));
+    w->close();
+    pump(50);
+    EXPECT_TRUE(PVD_Data.empty());
+
+    // "Pracovní záznamy" opens the window (empty: nothing loaded).
+    akce(41)->trigger();
+    pump(100);
+    w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->table()->RecordCount(), 0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    w->close();
+    pump(50);
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+}  // namespace

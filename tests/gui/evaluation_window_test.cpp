@@ -1,0 +1,589 @@
+// The evaluation window: opened through its launcher, the file commands on files from
+// the builders, the grid's state colours, the detail panel by row state, the preview in
+// its three projections, the text export; the attach dialog; the store command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "evaluation/HodnoceniSouborVDForm.h"
+#include "evaluation/NahledVD.h"
+#include "evaluation/OtevreniVDForm.h"
+#include "evaluation/PrikazyUlozeni.h"
+#include "mainwindow/JeFormUnit.h"
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CteVDUnit.h"
+#include "model/CteVMUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/TypyUnit.h"
+#include "model/ZaznamyVDUnit.h"
+#include "model/ui_callbacks.h"
+#include "otp_builder.h"
+#include "platform/DataGrid.h"
+
+namespace {
+
+QByteArray nacti(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString vystup(const QString& jmeno) {
+    QDir(QStringLiteral(TEST_OUTPUT_DIR)).mkpath(QStringLiteral("."));
+    return QStringLiteral(TEST_OUTPUT_DIR "/") + jmeno;
+}
+
+fx::otp::Takt takt(uint8_t stav, int32_t ch, const QString& pozn = {}) {
+    fx::otp::Takt t;
+    t.Stav = stav;
+    t.channel = ch;
+    t.Angle = QStringLiteral("45");
+    t.probe_direction = QStringLiteral("+y");
+    t.CH_Note = pozn;
+    return t;
+}
+
+// One scan with a takt of each state, a separator and a second scan; one image with
+// two green points around an indication at (30, 10, 45) in the box 10..50, 0..20, 30..60.
+fx::otp::File soubor() {
+    fx::otp::File f;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("0123/X");
+    s.takts.push_back(takt(1, 1, QStringLiteral("bez dat")));
+    s.takts.push_back(takt(2, 2));
+    s.takts.push_back(takt(3, 3, QStringLiteral("čisto")));
+    fx::otp::Takt t4 = takt(4, 4, QStringLiteral("ponechat"));
+    fx::otp::Indication i;
+    i.Ax = 30, i.Ay = 10, i.Az = 45, i.Ap = 73, i.Ad = -2.5f, i.Dn = 1.5f;
+    i.dx = 40, i.dy = 20, i.dz = 30;
+    i.x1 = 10, i.x2 = 50, i.y1 = 0, i.y2 = 20, i.z1 = 30, i.z2 = 60;
+    i.Note = QStringLiteral("trhlina; u svaru\r\n2. řádek");
+    i.Image = 1;
+    i.Data_Image = 0;
+    t4.indications.push_back(i);
+    fx::otp::Indication j = i;
+    j.Image = 0;
+    j.Note.clear();
+    t4.indications.push_back(j);
+    s.takts.push_back(t4);
+    f.scans.push_back(s);
+    fx::otp::Scan sep;
+    sep.takts.push_back(takt(0, 0));
+    sep.takts[0].Angle.clear();
+    sep.takts[0].probe_direction.clear();
+    f.scans.push_back(sep);
+    fx::otp::Scan s2;
+    s2.Scan = QStringLiteral("0123/XA");
+    s2.takts.push_back(takt(2, 1));
+    f.scans.push_back(s2);
+    fx::otp::Image im;
+    im.points.push_back({0, 1, 0, 20, 5, 40});
+    im.points.push_back({0, 1, 0, 40, 15, 50});
+    // Deeper than 100 mm below the box: not drawn in C.
+    im.points.push_back({0, 1, 0, 45, 18, 300});
+    f.images.push_back(im);
+    return f;
+}
+
+// Rows of soubor(): 0 state 1, 1 state 2, 2 state 3, 3 and 4 state 4, 5 separator, 6 state 2.
+constexpr int kRadku = 7;
+
+class EvaluationWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        setUi(&ui_);
+        ui_.answer = true;
+        PVD_Data.clear();
+        Hodnoceni = Promene_Hodnoceni_Rec{};
+        SOUB_VD = SOUB_VD_Rec{};
+        SOUB_VD_ED = SOUB_VD_ED_Rec{};
+        VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool ulozit) {
+            posledniNazev_ = nazev;
+            posledniUlozit_ = ulozit;
+            if (vybery_.isEmpty()) return QString();
+            return vybery_.takeFirst();
+        };
+        otp_ = dir_.filePath(QStringLiteral("Vysledky.OTP"));
+        ASSERT_TRUE(fx::otp::saveFile(soubor(), otp_));
+    }
+    void TearDown() override {
+        QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
+        if (w) {
+            ui_.answer = true;
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete w.data();
+        }
+        VyberSouboruHodnoceni = nullptr;
+        setUi(nullptr);
+        PVD_Data.clear();
+    }
+
+    TFormHodnoceniSouborVD* otevri() {
+        ZobrazHodnoceniSouborVD();
+        TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        QTest::qWait(120);
+        return w;
+    }
+    TFormHodnoceniSouborVD* otevriSoubor() {
+        TFormHodnoceniSouborVD* w = otevri();
+        vybery_ << otp_;
+        w->akce(PrikazVD::Otevrit, true)->trigger();
+        QTest::qWait(50);
+        return w;
+    }
+
+    QTemporaryDir dir_;
+    QString otp_;
+    RecordingUi ui_;
+    QStringList vybery_;
+    QString posledniNazev_;
+    bool posledniUlozit_ = false;
+};
+
+TEST_F(EvaluationWindow, WithoutResultsOnlyNewOpenAndEnd) {
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(JeForm[JeFormOkno::TFormHodnoceniSouborVD]);
+    EXPECT_EQ(w->size(), QSize(800, 650));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Výsledky zaměřování: ")));
+    EXPECT_FALSE(w->grid()->isEnabled());
+    for (int i = 0; i < int(PrikazVD::Pocet); ++i) {
+        const PrikazVD p = PrikazVD(i);
+        const bool ocekavano = p == PrikazVD::Novy || p == PrikazVD::Otevrit || p == PrikazVD::Konec;
+        EXPECT_EQ(w->akce(p, true)->isEnabled(), ocekavano) << i;
+        if (QAction* a = w->akce(p, false)) {
+            EXPECT_EQ(a->isEnabled(), ocekavano) << i;
+        }
+    }
+    w->grab().save(vystup(QStringLiteral("evaluation_empty.png")));
+    // One window at a time: the command raises the one that exists.
+    ZobrazHodnoceniSouborVD();
+    EXPECT_EQ(TFormHodnoceniSouborVD::instance(), w);
+    w->akce(PrikazVD::Konec, true)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormHodnoceniSouborVD]);
+}
+
+TEST_F(EvaluationWindow, OpenSaveKeepsBlocksAndSaveAsSwitchesFile) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(posledniUlozit_);
+    ASSERT_EQ(w->table()->RecordCount(), kRadku);
+    EXPECT_EQ(w->table()->RecNo(), 1);
+    EXPECT_TRUE(w->grid()->isEnabled());
+    EXPECT_TRUE(w->akce(PrikazVD::Exportovat, false)->isEnabled());
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+
+    const QByteArray puvodni = nacti(otp_);
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    const QByteArray ulozeno = nacti(otp_);
+    ASSERT_EQ(ulozeno.size(), puvodni.size());
+    // Only the saved date (bytes 30..37) changes.
+    EXPECT_EQ(ulozeno.left(30).toHex(), puvodni.left(30).toHex());
+    EXPECT_EQ(ulozeno.mid(38).toHex(), puvodni.mid(38).toHex());
+
+    // "Uložit jako": the last extension is replaced; the file opened before stays as it is.
+    vybery_ << dir_.filePath(QStringLiteral("Kopie.A.txt"));
+    w->akce(PrikazVD::UlozitJako, false)->trigger();
+    EXPECT_TRUE(posledniUlozit_);
+    const QString kopie = dir_.filePath(QStringLiteral("Kopie.A.otp"));
+    ASSERT_TRUE(QFile::exists(kopie));
+    EXPECT_EQ(nacti(kopie).mid(38), puvodni.mid(38));
+    EXPECT_EQ(SOUB_VD_ED.CeleJmeno, QStringLiteral("Kopie.A.otp"));
+
+    // Every row deleted: the saved file has an empty scan list and keeps its image.
+    while (w->table()->RecordCount() > 0) w->table()->smazRadek(0);
+    EXPECT_TRUE(w->zmeneno());
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_EQ(nacti(otp_), ulozeno);
+    const PVDRecord v = cteVDSoubor(kopie);
+    EXPECT_EQ(v.Offset2.NON_Scan, 0);
+    EXPECT_EQ(v.Offset4.NON_Image, 1);
+
+    // Overwriting asks; No keeps the file.
+    const QByteArray predtim = nacti(otp_);
+    ui_.answer = false;
+    vybery_ << otp_;
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    EXPECT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(nacti(otp_), predtim);
+}
+
+TEST_F(EvaluationWindow, NewKeepsRowsWithoutImagesAndAsksForAName) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->akce(PrikazVD::Novy, true)->trigger();
+    EXPECT_EQ(w->table()->RecordCount(), kRadku);
+    EXPECT_TRUE(w->akce(PrikazVD::Ulozit, true)->isEnabled());
+    EXPECT_FALSE(w->table()->radek(3).at(VD_IMAGE_JE).toBool());
+    const QByteArray puvodni = nacti(otp_);
+    // Unnamed: "Uložit" asks for a name, cancelled here.
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_TRUE(posledniUlozit_);
+    EXPECT_EQ(nacti(otp_), puvodni);
+    vybery_ << dir_.filePath(QStringLiteral("Novy"));
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    const PVDRecord v = cteVDSoubor(dir_.filePath(QStringLiteral("Novy.otp")));
+    EXPECT_EQ(v.Offset2.NON_Scan, 3);
+    EXPECT_EQ(v.Offset4.NON_Image, 0);
+}
+
+TEST_F(EvaluationWindow, GridColoursAndDetailByRowState) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    struct Stav {
+        int radek;
+        QStringList polozky;
+        int vybrano;
+        bool box, memo, upravit, odstranitSken, odstranitZaznam;
+        QRgb pozadi;  // 0: the grid's own
+    };
+    const QStringList dva = {QStringLiteral("NEHODNOCENO"), QStringLiteral("BEZ INDIKACÍ")};
+    const Stav stavy[] = {
+        {0, {QStringLiteral("BEZ ZÁZNAMU")}, 0, false, true, false, true, false, qRgb(255, 0, 0)},
+        {1, dva, 0, true, true, false, true, false, qRgb(0, 0, 128)},
+        {2, dva, 1, true, true, false, true, false, qRgb(0, 128, 0)},
+        {3, dva + QStringList{QStringLiteral("HODNOCENO")}, 2, true, true, true, true, true, 0},
+        {5, {QString()}, 0, false, false, false, false, false, 0},
+    };
+    for (const Stav& s : stavy) {
+        w->table()->setRecNo(s.radek + 1);
+        QApplication::processEvents();
+        QComboBox* box = w->stavBox();
+        QStringList polozky;
+        for (int i = 0; i < box->count(); ++i) polozky << box->itemText(i);
+        EXPECT_EQ(polozky, s.polozky) << s.radek;
+        EXPECT_EQ(box->currentIndex(), s.vybrano) << s.radek;
+        EXPECT_EQ(box->isEnabled(), s.box) << s.radek;
+        EXPECT_EQ(w->memo()->isEnabled(), s.memo) << s.radek;
+        EXPECT_EQ(w->akce(PrikazVD::UpravitZaznam, true)->isEnabled(), s.upravit) << s.radek;
+        EXPECT_EQ(w->akce(PrikazVD::UpravitZaznam, false)->isEnabled(), s.upravit) << s.radek;
+        EXPECT_TRUE(w->akce(PrikazVD::PridatSken, false)->isEnabled());
+        EXPECT_EQ(w->akce(PrikazVD::OdstranitSken, true)->isEnabled(), s.odstranitSken) << s.radek;
+        EXPECT_EQ(w->akce(PrikazVD::PridatZaznam, true)->isEnabled(), s.odstranitSken) << s.radek;
+        EXPECT_EQ(w->akce(PrikazVD::OdstranitZaznam, true)->isEnabled(), s.odstranitZaznam) << s.radek;
+        if (s.pozadi) {
+            // The colour holds on the selected row too: the empty Ax cell.
+            const QImage g = w->grid()->viewport()->grab().toImage();
+            const QRect c = w->grid()->bunka(s.radek, VD_Ax);
+            EXPECT_EQ(g.pixel(c.left() + 4, c.center().y()) & 0xFFFFFF, s.pozadi & 0xFFFFFF) << s.radek;
+        }
+    }
+    // Colours of the rows not selected either.
+    const QImage g = w->grid()->viewport()->grab().toImage();
+    EXPECT_EQ(g.pixel(w->grid()->bunka(0, VD_Az).left() + 4, w->grid()->bunka(0, VD_Az).center().y()) & 0xFFFFFF,
+              0xFF0000u);
+    // The separator row's memo is empty; a note with a line break shows whole.
+    EXPECT_TRUE(w->memo()->toPlainText().isEmpty());
+    w->table()->setRecNo(4);
+    EXPECT_EQ(w->memo()->toPlainText(), QStringLiteral("trhlina; u svaru\n2. řádek"));
+    w->grab().save(vystup(QStringLiteral("evaluation_grid_states.png")));
+
+    // Moving in the grid locks the value edits; Page Down does not.
+    w->odemkniHodnoty(true);
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_PageDown);
+    EXPECT_TRUE(w->edit(VD_Ax)->isEnabled());
+    QTest::keyClick(w->grid(), Qt::Key_Up);
+    EXPECT_FALSE(w->edit(VD_Ax)->isEnabled());
+    EXPECT_FALSE(w->edit(VD_P_Sken)->isEnabled());
+}
+
+TEST_F(EvaluationWindow, NoteTypedIsSavedAndClosingAsks) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("nová poznámka"));
+    // Moving to another row stores what was typed.
+    w->table()->setRecNo(3);
+    EXPECT_TRUE(w->zmeneno());
+    // No to the question keeps the window and its rows.
+    ui_.answer = false;
+    w->close();
+    QApplication::processEvents();
+    ASSERT_EQ(TFormHodnoceniSouborVD::instance(), w);
+    EXPECT_FALSE(PVD_Data.empty());
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("nová poznámka"));
+    // Saved: closing asks nothing and releases the results.
+    ui_.questions.clear();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui_.questions.isEmpty());
+    EXPECT_TRUE(PVD_Data.empty());
+    EXPECT_FALSE(Hodnoceni.JeEditVD);
+}
+
+TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(4);
+    w->odemkniHodnoty(true);
+    TDBEdit* ax = w->edit(VD_Ax);
+    ax->setText(QStringLiteral("12,5"));
+    ax->setModified(true);
+    w->table()->Post();
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    EXPECT_TRUE(w->zmeneno());
+    // Shown as whole millimetres, half to even.
+    EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    ax->setText(QStringLiteral("abc"));
+    ax->setModified(true);
+    w->table()->Post();
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+}
+
+QRgb pixelZdola(const QImage& img, int x, int yZdola) { return img.pixel(x, img.height() - 1 - yZdola) & 0xFFFFFF; }
+
+bool cervenaKolem(const QImage& img, int x, int yZdola) {
+    for (int dy = -2; dy <= 2; ++dy)
+        if (pixelZdola(img, x, yZdola + dy) == 0xFF0000u) return true;
+    return false;
+}
+
+TEST_F(EvaluationWindow, PreviewInThreeProjections) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    // A row without an image: white, buttons disabled.
+    w->table()->setRecNo(2);
+    QTest::qWait(50);
+    EXPECT_FALSE(w->tlacitkoNahledu(0)->isEnabled());
+    QImage bila = w->nahled()->grabFramebuffer();
+    EXPECT_EQ(pixelZdola(bila, 100, 100), 0xFFFFFFu);
+    w->table()->setRecNo(5);  // state 4 without an image
+    QTest::qWait(50);
+    EXPECT_FALSE(w->tlacitkoNahledu(3)->isEnabled());
+
+    w->table()->setRecNo(4);
+    QTest::qWait(50);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(w->tlacitkoNahledu(i)->isEnabled());
+    EXPECT_TRUE(w->tlacitkoNahledu(0)->isChecked());
+    struct Pohled {
+        int tlacitko;
+        const char* jmeno;
+        int bodX, bodY;    // the point (20, 5, 40), pixels from the lower left
+        int krizX, krizY;  // the cross
+    };
+    // Worked out from the viewport 30..265 x 10..175 and the box widened by 3 mm.
+    const Pohled pohledy[] = {
+        {0, "C", 96, 124, 147, 92},   // X 7..53, Y -3..23 downwards
+        {1, "B", 96, 115, 147, 92},   // X 7..53, Z 27..63 downwards
+        {2, "D", 115, 124, 147, 92},  // Z 27..63, Y -3..23 downwards
+    };
+    for (const Pohled& p : pohledy) {
+        QTest::mouseClick(w->tlacitkoNahledu(p.tlacitko), Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(Hodnoceni.Zobrazeni, p.tlacitko + 1);
+        const QImage img = w->nahled()->grabFramebuffer();
+        img.save(vystup(QStringLiteral("evaluation_preview_%1.png").arg(QString::fromLatin1(p.jmeno))));
+        EXPECT_EQ(pixelZdola(img, p.bodX, p.bodY), 0x00FF00u) << p.jmeno;
+        EXPECT_TRUE(cervenaKolem(img, p.krizX + 12, p.krizY)) << p.jmeno;
+        if (p.tlacitko == 0) {
+            EXPECT_EQ(pixelZdola(img, 224, 42), 0xFFFFFFu);  // (45, 18) at depth 300
+        }
+    }
+    // "JPG" only redraws.
+    QTest::mouseClick(w->tlacitkoNahledu(3), Qt::LeftButton);
+    EXPECT_EQ(Hodnoceni.Zobrazeni, 3);
+    w->grab().save(vystup(QStringLiteral("evaluation_preview_window.png")));
+}
+
+TEST(PreviewRuler, LabelsBySpan) {
+    struct Pripad {
+        double lo, hi;
+        int krok;
+        std::vector<int> hodnoty;
+    };
+    const Pripad pripady[] = {
+        {7, 47, 5, {5, 10, 15, 20, 25, 30, 35, 40, 45}},
+        {-3, 57, 10, {0, 10, 20, 30, 40, 50, 60}},
+        // N(150 / 20) = N(7.5) = 8: nine labels, the last past the end.
+        {0, 150, 20, {0, 20, 40, 60, 80, 100, 120, 140, 160}},
+    };
+    for (const Pripad& p : pripady) {
+        const StitkyPravitka s = stitkyPravitka(p.lo, p.hi);
+        EXPECT_EQ(s.krok, p.krok);
+        EXPECT_EQ(s.hodnoty, p.hodnoty) << p.lo;
+    }
+}
+
+TEST_F(EvaluationWindow, CsvExportOfTheRows) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(4);
+    vybery_ << dir_.filePath(QStringLiteral("export"));
+    w->akce(PrikazVD::Exportovat, false)->trigger();
+    // The default name ends in .TXT and is not the results file.
+    EXPECT_EQ(posledniNazev_, QStringLiteral("Vysledky.TXT"));
+    EXPECT_EQ(w->table()->RecNo(), 1);
+    const QByteArray csv = nacti(dir_.filePath(QStringLiteral("export.TXT")));
+    const QStringList radky = QString::fromLatin1(csv).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(radky.size(), kRadku + 1 + 1);  // the note's own line break, the final empty part
+    EXPECT_EQ(radky[0], QStringLiteral("0123/X ; 1 ; 45 ; +y ;  ;  ;  ;  ;  ;  ;  ;  ; bez dat ; "));
+    EXPECT_EQ(radky[3], QStringLiteral(" ; 4 ; 45 ; +y ; 30 ; 10 ; 45 ; -2,5 ; 1,5 ; 40 ; 20 ; 30 ; \"trhlina; u svaru"));
+    EXPECT_EQ(csv, csvZaznamuVD(w->zaznamy()));
+    // The results file itself is refused.
+    vybery_ << otp_;
+    const QByteArray predtim = nacti(otp_);
+    w->akce(PrikazVD::Exportovat, true)->trigger();
+    EXPECT_EQ(nacti(otp_), predtim);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().kind, MessageKind::Warning);
+}
+
+// ------------------------------------------------------------------ attach dialog
+
+class AttachDialog : public EvaluationWindow {
+protected:
+    void SetUp() override {
+        EvaluationWindow::SetUp();
+        VM_Data.clear();
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset4.Num_scan = QStringLiteral("0123");
+        vm.Offset4.Orientation = QStringLiteral("X");
+        vm.Offset4.VM_Num_Channels = 2;
+        vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(2);
+        vm.Offset8->Peak_Channels[0].Ma_Data = vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
+        vm.Offset1.Channel_Show = 0;
+        SPUB_OBEC.CeleCesta = dir_.path() + QLatin1Char('/');
+        SPUB_OBEC.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    }
+    void TearDown() override {
+        EvaluationWindow::TearDown();
+        VM_Data.clear();
+        VytvorVM();
+        SPUB_OBEC = SPUB_OBEC_Rec{};
+    }
+};
+
+TEST_F(AttachDialog, ListsScansAndAttachesANewOne) {
+    std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
+    auto* d = qobject_cast<TFormOtevreniVD*>(okno.get());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->novySken()->text(), QStringLiteral("Vložit jako nový sken: 0123/XB"));
+    ASSERT_EQ(d->skeny().size(), 2u);
+    EXPECT_TRUE(d->skeny()[1]->isChecked());
+    // The new scan is written to the file at once and becomes the attached one.
+    d->novySken()->setChecked(true);
+    d->OtevritVD();
+    EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("Vysledky.OTP"));
+    EXPECT_EQ(Hodnoceni.ScenName, QStringLiteral("0123/XB"));
+    const PVDRecord v = cteVDSoubor(otp_);
+    ASSERT_EQ(v.Offset2.NON_Scan, 5);
+    EXPECT_EQ(v.Offset2.ListOfScan[4].Scan, QStringLiteral("0123/XB"));
+    EXPECT_EQ(v.Offset2.ListOfScan[4].Chanel_Work[0].Stav, 2);
+    EXPECT_EQ(v.Offset2.ListOfScan[4].Chanel_Work[1].Stav, 1);
+    // Results attached, no frozen point: the store button carries "Bez indikací".
+    EXPECT_EQ(stavPrikazuUlozeni().tlacitko, 53);
+}
+
+TEST_F(AttachDialog, ExistingScanByItsPlaceInTheList) {
+    std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
+    auto* d = qobject_cast<TFormOtevreniVD*>(okno.get());
+    ASSERT_TRUE(d);
+    d->skeny()[1]->setChecked(true);
+    const QByteArray puvodni = nacti(otp_);
+    d->OtevritVD();
+    // "0123/XA" stands third in the file, after the separator.
+    EXPECT_EQ(Hodnoceni.NOSken, 2);
+    EXPECT_EQ(Hodnoceni.ScenName, QStringLiteral("0123/XA"));
+    EXPECT_TRUE(aktualniVM().Offset6.Data);
+    EXPECT_EQ(nacti(otp_), puvodni);
+}
+
+TEST_F(AttachDialog, StornoThroughTheLauncherChangesNothing) {
+    SOUB_VD.CeleJmeno = QStringLiteral("Drivejsi.OTP");
+    const QByteArray puvodni = nacti(otp_);
+    QTimer::singleShot(300, [] {
+        auto* d = qobject_cast<TFormOtevreniVD*>(posledniOkno(Okno::OtevreniVD));
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormOtevreniVD]);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Otevření dat: Vysledky.OTP"));
+        d->grab().save(vystup(QStringLiteral("attach_dialog.png")));
+        QTest::mouseClick(d->tlacitko(1), Qt::LeftButton);
+    });
+    ZobrazOtevreniVD();
+    EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("Drivejsi.OTP"));
+    EXPECT_EQ(nacti(otp_), puvodni);
+    EXPECT_FALSE(aktualniVM().Offset6.Data);
+}
+
+TEST_F(AttachDialog, FileThatCannotBeOpenedIsReported) {
+    SPUB_OBEC.CeleJmeno = QStringLiteral("Neni.OTP");
+    EXPECT_EQ(vytvorOtevreniVD(), nullptr);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, QStringLiteral("Chyba při otvírání souboru dat - VD"));
+}
+
+// ------------------------------------------------------------------ the store command
+
+TEST(StoreCommands, ButtonAndEnabledStateFromTheDataState) {
+    struct Radek {
+        bool data, pripojeno, zmrazeny;
+        int tlacitko;
+        std::array<bool, 4> povoleno;
+    };
+    const Radek tabulka[] = {
+        {false, false, false, 55, {false, false, false, false}},
+        {false, true, true, 55, {false, false, false, false}},
+        {false, false, true, 55, {false, false, false, false}},
+        {false, true, false, 55, {false, false, false, false}},
+        {true, false, false, 54, {false, false, false, false}},
+        {true, false, true, 54, {false, false, false, false}},
+        {true, true, false, 53, {false, true, false, false}},
+        {true, true, true, 52, {true, false, false, false}},
+    };
+    for (const Radek& r : tabulka) {
+        const StavPrikazuUlozeni s = stavPrikazuUlozeni(r.data, r.pripojeno, r.zmrazeny);
+        EXPECT_EQ(s.tlacitko, r.tlacitko) << r.data << r.pripojeno << r.zmrazeny;
+        EXPECT_EQ(s.povoleno, r.povoleno) << r.data << r.pripojeno << r.zmrazeny;
+    }
+}
+
+TEST_F(AttachDialog, StoreOpensTheWindowOnTheNewRowAndRefusesWhileUnsaved) {
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    Hodnoceni.ScenName = QStringLiteral("0123/XA");
+    aktualniVM().Offset1.Channel_Show = 0;
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_A = 50;
+    UlozZamereniClick();
+    TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    // 0123/X has five rows, then the separator: the new indication is row 7.
+    EXPECT_EQ(w->table()->RecNo(), 7);
+    EXPECT_EQ(w->table()->radek(6).at(VD_P_Stav).toInt(), 4);
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[2].Chanel_Work[0].Stav, 4);
+
+    // Unsaved changes in the window: the store is refused and the file stays.
+    w->oznacZmenu();
+    const QByteArray predtim = nacti(otp_);
+    UlozZamereniClick();
+    EXPECT_EQ(nacti(otp_), predtim);
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().kind, MessageKind::Warning);
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+}  // namespace
