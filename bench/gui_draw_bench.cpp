@@ -2,11 +2,15 @@
 // window layout with the default settings, at rest and moving (default and strong
 // thinning), against a floor measured in the same run: the same squares in the same
 // windows sent by plain vertex-array calls, prepared beforehand (no level walk, no tiles,
-// no culling). Runs on whatever OpenGL the display offers (Mesa's software renderer under
+// no culling). The point layer is kept between redraws: the full frames move the view box
+// by a step each time so that it is drawn again, the overlay-only case changes only the
+// zoom box, and one case goes through the real view panel (from the redraw request to
+// the swapped frame). Runs on whatever OpenGL the display offers (Mesa's software renderer under
 // Xvfb): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/gui_draw_bench
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -16,6 +20,10 @@
 #include <random>
 
 #include "mainwindow/DrawSceneUnit.h"
+#include "mainwindow/NavigaceUnit.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "mainwindow/VrstvaBoduUnit.h"
+#include "model/GeneraceBodu.h"
 #include "mainwindow/RozvrzeniUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
@@ -29,13 +37,34 @@ constexpr int kSirka = 1280, kVyska = 1024;
 constexpr uint32_t kBodu = 2'000'000;
 
 struct Prostredi {
-    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QApplication> app;
     std::unique_ptr<QOffscreenSurface> povrch;
     std::unique_ptr<QOpenGLContext> kontext;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::array<BodyOkna, 3> podlaha;  // prepared squares of C, B, D
     bool ok = false;
 };
+
+// n points spread over X 0..950, Y 0..690, Z 0..230 mm and over all 101 levels, filed
+// into tiles by the recomputation's own filing.
+void naplnTakt(Peak_Channels_rec& tk, uint32_t n, unsigned seed) {
+    tk = Peak_Channels_rec{};
+    tk.Ma_Data = true;
+    tk.Suma_chanel_All = n;
+    tk.RE_Position.resize(n);
+    tk.RE_Amplitude.resize(n);
+    tk.VE_Bodu.resize(n);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
+    ZarazovacOblasti zarazovac(tk);
+    for (uint32_t i = 0; i < n; ++i) {
+        tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
+        tk.RE_Amplitude[i] = uint8_t(i % 101);
+        zarazovac.zarad(i);
+    }
+    tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
+    tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
+}
 
 Prostredi& prostredi() {
     static Prostredi p = [] {
@@ -47,7 +76,7 @@ Prostredi& prostredi() {
         fmt.setVersion(2, 1);
         fmt.setDepthBufferSize(24);
         QSurfaceFormat::setDefaultFormat(fmt);
-        q.app = std::make_unique<QGuiApplication>(argc, argv);
+        q.app = std::make_unique<QApplication>(argc, argv);
         q.kontext = std::make_unique<QOpenGLContext>();
         if (!q.kontext->create()) return q;
         q.povrch = std::make_unique<QOffscreenSurface>();
@@ -71,21 +100,7 @@ Prostredi& prostredi() {
         vm.Offset8->Data = true;
         vm.Offset8->Peak_Channels.resize(1);
         Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[0];
-        tk.Ma_Data = true;
-        tk.Suma_chanel_All = kBodu;
-        tk.RE_Position.resize(kBodu);
-        tk.RE_Amplitude.resize(kBodu);
-        tk.VE_Bodu.resize(kBodu);
-        std::mt19937 rng(12345);
-        std::uniform_real_distribution<double> ux(0, 950), uy(0, 690), uz(0, 230);
-        ZarazovacOblasti zarazovac(tk);
-        for (uint32_t i = 0; i < kBodu; ++i) {
-            tk.RE_Position[i] = {ux(rng), uy(rng), uz(rng)};
-            tk.RE_Amplitude[i] = uint8_t(i % 101);
-            zarazovac.zarad(i);
-        }
-        tk.NON_Oblasti = uint32_t(tk.Oblasti.size());
-        tk.aMinX = 0, tk.aMaxX = 950, tk.aMinY = 0, tk.aMaxY = 690, tk.aMinZ = 0, tk.aMaxZ = 230;
+        naplnTakt(tk, kBodu, 12345);
         tk.Spoctena_Data = true;
         Window_Data_Rec& w = vm.Offset1;
         w.Channel_Show = 0;
@@ -131,6 +146,13 @@ void oknoDat(uint8_t p) {
     if (p == 3) glRotatef(90, 0, 1, 0);
 }
 
+// A step of the view box: the point layer is drawn again (the data stays in view).
+void krokPohledu(int64_t i) {
+    Window_Data_Rec& w = aktualniVM().Offset1;
+    const float d = (i % 2) ? 0.25f : -0.25f;
+    w.MINX += d, w.MAXX += d;
+}
+
 void snimek(benchmark::State& state, bool pohyb, bool silne) {
     Prostredi& p = prostredi();
     if (!p.ok) {
@@ -141,17 +163,110 @@ void snimek(benchmark::State& state, bool pohyb, bool silne) {
     if (silne) Nastaveni.Redukce_Hodnoty = {1, 0, 101, 0};  // thin every level at any zoom
     spoctiVelikostiBodu(aktualniVM());
     Stav_VM.Pohyb = pohyb;
+    int64_t i = 0;
+    const uint64_t pred = pocetRastrovani();
     for (auto _ : state) {
+        krokPohledu(i++);
         DrawScene(kSirka, kVyska, 1.0);
         glFinish();
     }
     Stav_VM.Pohyb = false;
     state.counters["bodu"] = double(kBodu);
+    state.counters["vrstev"] = double(pocetRastrovani() - pred) / double(std::max<int64_t>(i, 1));
 }
 
 void BM_PlnySnimek(benchmark::State& state) { snimek(state, false, false); }
 void BM_PohybVychoziRedukce(benchmark::State& state) { snimek(state, true, false); }
 void BM_PohybSilnaRedukce(benchmark::State& state) { snimek(state, true, true); }
+
+// The same squares through the old path, every square a GL quad (for the ratio).
+void BM_PlnySnimekQuady(benchmark::State& state) {
+    kresliBodyPrimo(true);
+    snimek(state, false, false);
+    kresliBodyPrimo(false);
+}
+
+// Only an overlay changes (the zoom box's corner moves): the kept layer is drawn as is.
+void BM_JenPrekryvy(benchmark::State& state) {
+    Prostredi& p = prostredi();
+    if (!p.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    Nastaveni = vychoziNastaveni();
+    spoctiVelikostiBodu(aktualniVM());
+    DrawScene(kSirka, kVyska, 1.0);
+    const uint64_t pred = pocetRastrovani();
+    auto& o = Ovladani_1;
+    o.Skok_C = o.Skok_Znacka = true;
+    o.Skok_SX1 = 100, o.Skok_SY1 = 100, o.Skok_SY2 = 300;
+    int64_t i = 0;
+    for (auto _ : state) {
+        o.Skok_SX2 = float(200 + (i++ % 100));
+        DrawScene(kSirka, kVyska, 1.0);
+        glFinish();
+    }
+    o.Skok_C = o.Skok_Znacka = false;
+    state.counters["vrstev"] = double(pocetRastrovani() - pred) / double(std::max<int64_t>(i, 1));
+}
+
+// A takt of 20 million points in the same layout, the layer drawn again each frame.
+void BM_PlnySnimek20M(benchmark::State& state) {
+    Prostredi& p = prostredi();
+    if (!p.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    VM_Rec& vm = aktualniVM();
+    Peak_Channels_rec puvodni = std::move(vm.Offset8->Peak_Channels[0]);
+    naplnTakt(vm.Offset8->Peak_Channels[0], 20'000'000, 54321);
+    vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
+    snimek(state, false, false);
+    state.counters["bodu"] = 20e6;
+    vm.Offset8->Peak_Channels[0] = std::move(puvodni);
+    spoctiVelikostiBodu(vm);
+}
+
+// Through the real view panel: a redraw request until the frame is swapped.
+void BM_PanelGL(benchmark::State& state) {
+    Prostredi& p = prostredi();
+    if (!p.ok) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    Nastaveni = vychoziNastaveni();
+    spoctiVelikostiBodu(aktualniVM());
+    TMujPanelGL panel;
+    panel.resize(kSirka, kVyska);
+    panel.show();
+    bool hotovo = false;
+    QObject::connect(&panel, &QOpenGLWidget::frameSwapped, [&] { hotovo = true; });
+    auto cekej = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (!hotovo && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        hotovo = false;
+    };
+    panel.update();
+    cekej();
+    const bool prekryvy = state.range(0) == 1;
+    int64_t i = 0;
+    for (auto _ : state) {
+        if (prekryvy) {
+            Ovladani_1.Skok_C = Ovladani_1.Skok_Znacka = true;
+            Ovladani_1.Skok_SX1 = 100, Ovladani_1.Skok_SY1 = 100, Ovladani_1.Skok_SY2 = 300;
+            Ovladani_1.Skok_SX2 = float(200 + (i % 100));
+        } else {
+            krokPohledu(i);
+        }
+        ++i;
+        panel.update();
+        cekej();
+    }
+    Ovladani_1.Skok_C = Ovladani_1.Skok_Znacka = false;
+    p.kontext->makeCurrent(p.povrch.get());
+    p.fbo->bind();
+}
 
 void BM_Podlaha(benchmark::State& state) {
     Prostredi& p = prostredi();
@@ -180,3 +295,8 @@ BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlnySnimek)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PohybVychoziRedukce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PohybSilnaRedukce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_JenPrekryvy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlnySnimekQuady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PanelGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(0)->Arg(1);
+BENCHMARK(BM_PlnySnimek20M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Name("BM_Podlaha_again");

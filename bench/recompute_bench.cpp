@@ -1,7 +1,7 @@
 // Recomputation of a large synthetic scan (20 million peaks in four takts): positions,
-// amplitudes with DAC, point sizes and tiles in one pass, beside a plain pass that reads
-// the same inputs and writes the same outputs. Curved-surface takts and the thinning
-// are measured on their own.
+// amplitudes with DAC, point sizes and tiles on all cores, beside a plain pass that reads
+// the same inputs and writes the same outputs, and the memory floor of such a pass.
+// Curved-surface takts and the thinning are measured on their own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -148,6 +148,39 @@ void BM_PlainPass(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kTakty * kBodyNaTakt);
 }
 
+// The memory floor: the same inputs read and the same outputs written (positions,
+// levels, sizes, one list entry per peak into a list sized beforehand), one add per
+// value, no allocation, one core. The recomputation is measured against this.
+void BM_MemoryFloor(benchmark::State& state) {
+    VM_Rec& vm = scan(1);
+    const PocitejFlags f{true, true, true, true};
+    for (int k = 0; k < kTakty; ++k) pripravTakt(vm.Offset8->Peak_Channels[size_t(k)], f);
+    std::vector<std::vector<uint32_t>> seznam(kTakty, std::vector<uint32_t>(kBodyNaTakt));
+    for (auto _ : state) {
+        for (int k = 0; k < kTakty; ++k) {
+            auto& tk = vm.Offset8->Peak_Channels[size_t(k)];
+            const Position* in = tk.OR_Position.data();
+            const uint8_t* amp = tk.OR_Amplitude.data();
+            const uint8_t* step = tk.Step.data();
+            const uint16_t* nStep = tk.N_Step.data();
+            Position* out = tk.RE_Position.data();
+            uint8_t* outAmp = tk.RE_Amplitude.data();
+            float* vel = tk.VE_Bodu.data();
+            uint32_t* s = seznam[size_t(k)].data();
+            for (uint32_t i = 0; i < kBodyNaTakt; ++i) {
+                out[i] = Position{in[i].X + step[i], in[i].Y + nStep[i], in[i].Z + 1};
+                outAmp[i] = uint8_t(amp[i] + 1);
+                vel[i] = float(amp[i]) + 1;
+                s[i] = i + 1;
+            }
+        }
+        benchmark::DoNotOptimize(vm.Offset8->Peak_Channels[0].RE_Position.data());
+        benchmark::DoNotOptimize(seznam[0].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTakty * kBodyNaTakt);
+}
+
 // Thinning by position and moving counts over the tiles of a flat recomputation.
 void BM_Thinning(benchmark::State& state) {
     VM_Rec& vm = scan(1);
@@ -171,10 +204,12 @@ void BM_Thinning(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_MemoryFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Recompute_Flat)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Recompute_Flat_EditedDac)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(3)->Name("BM_PlainPass_again");
 BENCHMARK(BM_Recompute_Outer)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Recompute_Inner)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MemoryFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->Name("BM_MemoryFloor_again");
 BENCHMARK(BM_Thinning)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1)->Arg(5);

@@ -5,6 +5,7 @@
 #include "OknoGLUnit.h"
 #include "PlochaUnit.h"
 #include "model/CteVMUnit.h"
+#include "model/GeneraceBodu.h"
 #include "model/TypyUnit.h"
 
 namespace {
@@ -122,11 +123,13 @@ void ZrusCasovacVelikostBodu() {
 void VytvorCasovacPohybu() {
     Casovac_Pohybu().vytvor();
     Stav_VM.Pohyb = true;
+    zmenaBodu();
 }
 
 void ZrusCasovacPohybu() {
     if (!Casovac_Pohybu().zrus()) return;
     Stav_VM.Pohyb = false;
+    zmenaBodu();
     DrawOknoGL();
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "RozvrzeniUnit.h"
+#include "VrstvaBoduUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
@@ -315,9 +316,7 @@ void vyberBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb
     out.body.clear();
     out.behy.clear();
     if (!tk.Ma_Data || w.MINAMPLITUDA > 100) return;
-    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
-    const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
     // Room for every listed point of the levels shown; the walk writes without checks.
     size_t odhad = 0;
     for (size_t t = 0; t < nOblasti; ++t) {
@@ -326,29 +325,15 @@ void vyberBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb
     }
     out.body.resize(odhad);
     VybraneBody::Bod* d = out.body.data();
-    const Position* pos = tk.RE_Position.data();
-    const float* ve = tk.VE_Bodu.data();
     for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
         const uint32_t prvni = uint32_t(d - out.body.data());
         for (size_t t = 0; t < nOblasti; ++t) {
             const Oblasti_Rec& o = tk.Oblasti[t];
-            if (o.O_MAXX < MINX || o.O_MINX > MAXX || o.O_MAXY < MINY || o.O_MINY > MAXY || o.O_MAXZ < MINZ ||
-                o.O_MINZ > MAXZ)
-                continue;
-            const auto& seznam = o.N_Data[size_t(q)];
-            const size_t pocet =
-                std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
-            const uint32_t* idx = seznam.data();
-            for (size_t s = 0; s < pocet; ++s) {
-                const uint32_t i = idx[s];
-                if (i >= nBodu) continue;
-                const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;
-                // NaN fails every comparison and is passed over.
-                if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
-                const double h = ve[i];
+            if (!oblastVPohledu(o, w)) continue;
+            projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
                 *d++ = {float(X - h), float(X + h), float(Y - h), float(Y + h), float(Z - h), float(Z + h),
                         float(X), float(Y), float(Z)};
-            }
+            });
         }
         const uint32_t konec = uint32_t(d - out.body.data());
         if (konec > prvni) out.behy.push_back({uint8_t(q), prvni, konec - prvni});
@@ -399,9 +384,19 @@ void kresliBody(const BodyOkna& b) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+namespace {
+bool g_primo = false;
+}
+
+void kresliBodyPrimo(bool primo) { g_primo = primo; }
+
 void DrawData(uint8_t projekce) {
     const Peak_Channels_rec* tk = zobrazenyTakt();
     if (!tk) return;
+    if (!g_primo) {
+        kresliVrstvuBodu(*tk, projekce);
+        return;
+    }
     // Kept between frames (no allocation per redraw). The windows of one picture share the
     // view box, so the walk is made once per picture and each window only lays out its
     // squares.

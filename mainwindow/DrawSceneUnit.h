@@ -1,6 +1,7 @@
 #pragma once
 // The picture of the scan view: layouts of the C, B and D windows, frames, scales, the
 // point cloud and the overlays, drawn with fixed-function OpenGL into the current context.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,11 @@ void DrawOsaZ_D(float start, float end);
 // The label font: writes text at the current raster position with the data set's lists.
 void vypisText(const QString& text);
 
-// The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D).
+// The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D): the kept
+// point layer (VrstvaBoduUnit.h), or with kresliBodyPrimo(true) every square sent as a
+// GL quad (the comparison tests and benchmarks draw both).
 void DrawData(uint8_t projekce);
+void kresliBodyPrimo(bool primo);
 
 // The squares of one window's point cloud, in drawing order, as quads of 4 vertices
 // (x, y, z floats); one run per level in rising order.
@@ -50,6 +54,33 @@ struct VybraneBody {
     std::vector<Bod> body;
     std::vector<BodyOkna::Beh> behy;
 };
+// Whether a tile's box meets the view box.
+inline bool oblastVPohledu(const Oblasti_Rec& o, const Window_Data_Rec& w) {
+    return !(o.O_MAXX < w.MINX || o.O_MINX > w.MAXX || o.O_MAXY < w.MINY || o.O_MINY > w.MAXY ||
+             o.O_MAXZ < w.MINZ || o.O_MINZ > w.MAXZ);
+}
+// Calls f(X, Y, Z, h) for the points of level q's list of tile o (cut to its moving count
+// when `pohyb`) that lie inside the view box; h is the point's half edge.
+template <class F>
+inline void projdiSeznam(const Peak_Channels_rec& tk, const Oblasti_Rec& o, int q, const Window_Data_Rec& w,
+                         bool pohyb, F&& f) {
+    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
+    const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
+    const Position* pos = tk.RE_Position.data();
+    const float* ve = tk.VE_Bodu.data();
+    const auto& seznam = o.N_Data[size_t(q)];
+    const size_t pocet =
+        std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
+    const uint32_t* idx = seznam.data();
+    for (size_t s = 0; s < pocet; ++s) {
+        const uint32_t i = idx[s];
+        if (i >= nBodu) continue;
+        const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;
+        // NaN fails every comparison and is passed over.
+        if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
+        f(X, Y, Z, double(ve[i]));
+    }
+}
 // Walks the levels from MINAMPLITUDA, the tiles that meet the view box, and each list
 // (cut to its moving count when `pohyb`), keeping the points inside the view box.
 void vyberBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, VybraneBody& out);

@@ -8,6 +8,7 @@
 #include "CasovaceUnit.h"
 #include "OknoGLUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/GeneraceBodu.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
 
@@ -209,6 +210,7 @@ void krokAmplitudy(uint8_t druh, float s) {
     const int64_t k = std::clamp<int64_t>(num::Round<int64_t>((long double)s), -1000, 1000);
     const int64_t t = druh == 1 ? int64_t(w.MINAMPLITUDA) - k : int64_t(w.MINAMPLITUDA) + k;
     w.MINAMPLITUDA = t <= 0 ? 1 : t > 100 ? 100 : uint8_t(t);
+    zmenaBodu();
     VytvorCasovacPohybu();
 }
 
@@ -306,6 +308,7 @@ int PreletNaBod(int32_t X, int32_t Y, int32_t Z, int32_t Zm, int32_t Zf) {
             W = num::Round<int64_t>(N - (std::fabs((long double)Zf - Zm) + a));
         }
         Stav_VM.Pohyb = true;
+        zmenaBodu();
         bool naZm = false, naZf = false, hotovoX = false, hotovoY = false, hotovoZ = false;
         auto zmenZoom = [](bool nahoru) {
             Window_Data_Rec& v = pohled();
@@ -344,6 +347,7 @@ int PreletNaBod(int32_t X, int32_t Y, int32_t Z, int32_t Zm, int32_t Zf) {
         } while (Stav_VM.Prelet && !(naZm && naZf && hotovoX && hotovoY && hotovoZ) && kroky != 2000);
     }
     Stav_VM.Pohyb = false;
+    zmenaBodu();
     Stav_VM.Prelet = false;
     return kroky;
 }

@@ -9,6 +9,7 @@
 #include "CtePDUnit.h"
 #include "CteVDUnit.h"
 #include "CteVMUnit.h"
+#include "GeneraceBodu.h"
 #include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 
@@ -78,6 +79,7 @@ void PrevedBarvy() {
     // Level 0 (points of amplitude 0) has no colour of its own: it takes level 1's.
     Barvy_GL[9] = barvaNaRGB(Urovne.Barva[0]);
     for (int k = 1; k <= 100; ++k) Barvy_GL[9 + k] = barvaNaRGB(Urovne.Barva[k - 1]);
+    zmenaBodu();
 }
 
 void VytvorPrevody() {

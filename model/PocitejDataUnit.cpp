@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "CteNastaveniUnit.h"
+#include "GeneraceBodu.h"
+#include "Paralelne.h"
 #include "numeric.h"
 
 namespace {
@@ -42,13 +44,13 @@ QString popisChybyPolohy(ChybaPolohy c) {
     return QString();
 }
 
-void ProblemyVypoctu::pridej(int takt, ChybaPolohy c) {
+void ProblemyVypoctu::pridej(int takt, ChybaPolohy c, uint32_t pocet) {
     for (auto& p : polohy)
         if (p.takt == takt && p.pricina == c) {
-            ++p.pocet;
+            p.pocet += pocet;
             return;
         }
-    polohy.push_back({takt, c, 1});
+    polohy.push_back({takt, c, pocet});
 }
 
 QString ProblemyVypoctu::zprava() const {
@@ -476,6 +478,10 @@ struct ZarazovacOblasti::Impl {
     bool maPosledni = false;
     uint32_t posledni = 0;
     float lx = 0, hx = 0, ly = 0, hy = 0, lz = 0, hz = 0;
+    // Noting mode (see zaznamenavej).
+    std::vector<uint32_t>* dlazdice = nullptr;
+    std::vector<std::pair<uint32_t, uint32_t>>* dalsi = nullptr;
+    std::vector<uint32_t> pridano;  // noted entries per tile and level
 };
 
 ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti)
@@ -493,9 +499,60 @@ ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti)
 }
 
 void ZarazovacOblasti::zaradDo(size_t tile, uint8_t a, uint32_t i) {
+    if (d_->dlazdice) {
+        uint32_t& t = (*d_->dlazdice)[i];
+        if (t == kBezOblasti) t = uint32_t(tile);
+        else d_->dalsi->emplace_back(i, uint32_t(tile));
+        const size_t k = tile * size_t(kLevels) + a;
+        if (d_->pridano.size() <= k) d_->pridano.resize(std::max(k + 1, d_->pridano.size() * 2), 0);
+        ++d_->pridano[k];
+        return;
+    }
     Oblasti_Rec& o = tk_.Oblasti[tile];
     ++o.NON_Data[a];
     o.N_Data[a].push_back(i);
+}
+
+void ZarazovacOblasti::zaznamenavej(std::vector<uint32_t>& dlazdice,
+                                    std::vector<std::pair<uint32_t, uint32_t>>& dalsi) {
+    d_->dlazdice = &dlazdice;
+    d_->dalsi = &dalsi;
+}
+
+void ZarazovacOblasti::zaradZaznam() {
+    if (!d_->dlazdice) return;
+    const std::vector<uint32_t>& dl = *d_->dlazdice;
+    const auto& dalsi = *d_->dalsi;
+    const size_t n = std::min(dl.size(), tk_.RE_Amplitude.size());
+    const size_t pocetOblasti = tk_.Oblasti.size();
+    // Each thread owns every T-th tile and walks all peaks in order, so every list
+    // comes out in peak order without locks.
+    const size_t T = n < (size_t(1) << 16) ? 1 : std::min<size_t>(size_t(paralelne::pocetVlaken()), pocetOblasti);
+    paralelne::proKazdy(std::max<size_t>(T, 1), [&](size_t vlastnik) {
+        const size_t t = std::max<size_t>(T, 1);
+        size_t j = 0;
+        // Lists sized beforehand: growing them entry by entry costs more than filling.
+        for (size_t tile = vlastnik; tile < pocetOblasti; tile += t)
+            for (size_t a = 0; a < size_t(kLevels); ++a) {
+                const size_t k = tile * size_t(kLevels) + a;
+                if (k < d_->pridano.size() && d_->pridano[k] > 0)
+                    tk_.Oblasti[tile].N_Data[a].reserve(tk_.Oblasti[tile].N_Data[a].size() + d_->pridano[k]);
+            }
+        auto zarad = [&](uint32_t tile, uint32_t i) {
+            if (tile >= pocetOblasti || tile % t != vlastnik) return;
+            const uint8_t a = std::min<uint8_t>(tk_.RE_Amplitude[i], 100);
+            Oblasti_Rec& o = tk_.Oblasti[tile];
+            ++o.NON_Data[a];
+            o.N_Data[a].push_back(i);
+        };
+        for (size_t i = 0; i < n; ++i) {
+            if (dl[i] != kBezOblasti) zarad(dl[i], uint32_t(i));
+            for (; j < dalsi.size() && dalsi[j].first == i; ++j) zarad(dalsi[j].second, uint32_t(i));
+        }
+    }, int(std::max<size_t>(T, 1)));
+    d_->dlazdice = nullptr;
+    d_->dalsi = nullptr;
+    std::vector<uint32_t>().swap(d_->pridano);
 }
 
 namespace {
@@ -739,23 +796,34 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
             A.assign(V, MaxPocet{-1, 0});
             B.resize(V);
             for (const Misto& m : mista) A[bunkaMrizky(m.b)] = MaxPocet{int16_t(m.maxUroven), 1};
+            auto spoj = [](MaxPocet r, const MaxPocet& v) {
+                if (v.m > r.m) r = v;
+                else if (v.m == r.m) r.c += v.c;
+                return r;
+            };
+            // Each window of 2w + 1 cells is the suffix of one run of that length and
+            // the prefix of the next (van Herk / Gil-Werman), so the cost does not grow
+            // with D; the two parts never share a cell, so the counts add up exactly.
             auto pruchod = [&](const std::vector<MaxPocet>& in, std::vector<MaxPocet>& out, uint64_t n,
                                uint64_t krok) {
-                const int64_t w = std::min<int64_t>(W, int64_t(n));
+                const size_t w = size_t(std::min<int64_t>(W, int64_t(n)));
+                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w;
+                thread_local std::vector<MaxPocet> P, g, h;
+                P.assign(delka, MaxPocet{-1, 0});
+                g.resize(delka);
+                h.resize(delka);
                 const size_t radky = V / size_t(n * krok);
                 for (size_t o = 0; o < radky; ++o)
                     for (size_t i = 0; i < krok; ++i) {
                         const size_t zaklad = o * size_t(n * krok) + i;
-                        for (int64_t t = 0; t < int64_t(n); ++t) {
-                            const int64_t od = std::max<int64_t>(0, t - w);
-                            const int64_t po = std::min<int64_t>(int64_t(n) - 1, t + w);
-                            MaxPocet r{-1, 0};
-                            for (int64_t u = od; u <= po; ++u) {
-                                const MaxPocet& v = in[zaklad + size_t(u) * krok];
-                                if (v.m > r.m) r = v;
-                                else if (v.m == r.m) r.c += v.c;
-                            }
-                            out[zaklad + size_t(t) * krok] = r;
+                        for (size_t t = 0; t < size_t(n); ++t) P[w + t] = in[zaklad + t * krok];
+                        for (size_t k = 0; k < delka; ++k) g[k] = k % L == 0 ? P[k] : spoj(g[k - 1], P[k]);
+                        for (size_t k = delka; k-- > 0;)
+                            h[k] = (k + 1) % L == 0 || k + 1 == delka ? P[k] : spoj(h[k + 1], P[k]);
+                        for (size_t t = 0; t < size_t(n); ++t) {
+                            // The window is P[t .. t + 2w].
+                            const size_t konec = t + L - 1;
+                            out[zaklad + t * krok] = t % L == 0 ? g[konec] : spoj(h[t], g[konec]);
                         }
                     }
             };
@@ -824,13 +892,24 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
 
 void redukujPolohou(Peak_Channels_rec& tk) {
     if (!Nastaveni.Redukce[0]) return;
+    zmenaBodu();
     const float D = Nastaveni.Redukce_Hodnoty[0];
     tk.Suma_chanel_Red = 0;
-    for (auto& o : tk.Oblasti) redukujOblast(tk, o, D, tk.Suma_chanel_Red);
+    // Tiles are thinned on their own: shared out among the cores, the kept counts
+    // summed afterwards.
+    const size_t n = tk.Oblasti.size();
+    std::vector<uint32_t> ponechano(n, 0);
+    size_t zaznamu = 0;
+    for (const auto& o : tk.Oblasti)
+        for (const auto& seznam : o.N_Data) zaznamu += seznam.size();
+    paralelne::proKazdy(n, [&](size_t t) { redukujOblast(tk, tk.Oblasti[t], D, ponechano[t]); },
+                        zaznamu < (size_t(1) << 16) ? 1 : paralelne::pocetVlaken());
+    for (uint32_t p : ponechano) tk.Suma_chanel_Red += p;
 }
 
 void spoctiPohyb(Peak_Channels_rec& tk, float zoomH, bool zRedukovanych) {
     if (!Nastaveni.Redukce[1]) return;
+    zmenaBodu();
     const auto& rh = Nastaveni.Redukce_Hodnoty;
     const int64_t K = num::Round<int64_t>((long double)rh[1] + 80);
     const int64_t M = num::Round<int64_t>((long double)rh[3] + 280000);
@@ -871,22 +950,34 @@ void PouzijNastaveniRedukce(VM_Rec& vm) {
 
 // ---------------------------------------------------------------- one takt
 
-void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
-    const size_t n = tk.Suma_chanel_All;
-    if (f.Polohy) {
-        std::vector<Position>().swap(tk.RE_Position);
-        tk.RE_Position.resize(n);
+namespace {
+// Sets every element to `v`: in place and on the cores when the array already has its
+// size (a fresh allocation of a large scan costs more in page faults than the run).
+template <class T>
+void vynuluj(std::vector<T>& a, size_t n, const T& v) {
+    if (a.size() != n) {
+        std::vector<T>().swap(a);
+        a.assign(n, v);
+        return;
     }
+    const size_t bloku = (n + (size_t(1) << 18) - 1) >> 18;
+    paralelne::proKazdy(bloku, [&](size_t j) {
+        const size_t od = j << 18, po = std::min(n, (j + 1) << 18);
+        std::fill(a.begin() + std::ptrdiff_t(od), a.begin() + std::ptrdiff_t(po), v);
+    });
+}
+}  // namespace
+
+void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
+    zmenaBodu();
+    const size_t n = tk.Suma_chanel_All;
+    if (f.Polohy) vynuluj(tk.RE_Position, n, Position{});
     if (f.Amplitudy) {
-        std::vector<uint8_t>().swap(tk.RE_Amplitude);
-        tk.RE_Amplitude.resize(n);
+        vynuluj(tk.RE_Amplitude, n, uint8_t(0));
         std::vector<DAC_Data_Point_Rec>().swap(tk.OR_DAC.HL_DAC_Data);
         std::vector<DAC_Data_Point_Rec>().swap(tk.RE_DAC.HL_DAC_Data);
     }
-    if (f.Body) {
-        std::vector<float>().swap(tk.VE_Bodu);
-        tk.VE_Bodu.resize(n);
-    }
+    if (f.Body) vynuluj(tk.VE_Bodu, n, 0.0f);
     if (f.Oblasti) {
         tk.NON_Oblasti = 0;
         std::vector<Oblasti_Rec>().swap(tk.Oblasti);
@@ -913,6 +1004,61 @@ void rozsahTaktu(const VM_Rec& vm, bool vsechny, int takt, int& prvni, int& posl
     }
 }
 
+namespace {
+// Peaks per block of the parallel pass; also how often a stop request is looked at.
+constexpr uint32_t kBlok = 1u << 16;
+
+// Bounds of one block, kept so that joining the blocks in order gives exactly what
+// widening peak by peak over the whole takt gives: for each bound the block keeps the
+// values that moved it (when starting from nothing), and only those can move it when
+// the block follows others.
+struct MezeBloku {
+    std::vector<double> cesta[6];  // min X, max X, min Y, max Y, min Z, max Z
+    float stav[6] = {};
+    void rozsir(const Position& p) {
+        const double v[3] = {p.X, p.Y, p.Z};
+        for (int ax = 0; ax < 3; ++ax) {
+            const int lo = 2 * ax, hi = 2 * ax + 1;
+            if (cesta[lo].empty() || v[ax] < stav[lo]) {
+                cesta[lo].push_back(v[ax]);
+                stav[lo] = float(v[ax]);
+            }
+            if (cesta[hi].empty() || v[ax] > stav[hi]) {
+                cesta[hi].push_back(v[ax]);
+                stav[hi] = float(v[ax]);
+            }
+        }
+    }
+};
+
+void pripojMeze(Peak_Channels_rec& tk, bool& zacato, const MezeBloku& b) {
+    if (b.cesta[0].empty()) return;
+    float* meze[6] = {&tk.aMinX, &tk.aMaxX, &tk.aMinY, &tk.aMaxY, &tk.aMinZ, &tk.aMaxZ};
+    for (int m = 0; m < 6; ++m) {
+        const bool min = m % 2 == 0;
+        for (size_t j = 0; j < b.cesta[m].size(); ++j) {
+            const double v = b.cesta[m][j];
+            if (!zacato && j == 0) *meze[m] = float(v);
+            else if (min ? v < *meze[m] : v > *meze[m]) *meze[m] = float(v);
+        }
+    }
+    zacato = true;
+}
+
+struct VysledekBloku {
+    MezeBloku meze;
+    std::vector<std::pair<ChybaPolohy, uint32_t>> chyby;  // in order of first appearance
+    void pridej(ChybaPolohy c) {
+        for (auto& p : chyby)
+            if (p.first == c) {
+                ++p.second;
+                return;
+            }
+        chyby.emplace_back(c, 1);
+    }
+};
+}  // namespace
+
 bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, float zoomH, ProblemyVypoctu& problemy,
                  const std::atomic<bool>* zastav) {
     Peak_Channels_rec& tk = vm.Offset8->Peak_Channels[size_t(k)];
@@ -929,29 +1075,58 @@ bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, f
         if (!uplne) {
             problemy.nekonzistentni.push_back(k);
         } else {
-            MezeTaktu meze;
             const PolohyTaktu pp = pripravPolohy(vm, tk, b, mpVersion);
             const AmplitudyTaktu amp(tk);
             const VelikostiBodu vel(zoomH);
             const bool body = f.Body && vel.meni();
-            std::unique_ptr<ZarazovacOblasti> zar;
-            if (f.Oblasti) zar = std::make_unique<ZarazovacOblasti>(tk);
-            for (uint32_t i = 0; i < n; ++i) {
-                if (zastav && (i & 0xFFFFu) == 0 && zastav->load(std::memory_order_relaxed)) return false;
-                if (f.Polohy) {
-                    Position& p = tk.RE_Position[i];
-                    const ChybaPolohy c = spoctiPolohu(pp, tk, i, p);
-                    if (c == ChybaPolohy::Zadna) meze.rozsir(tk, p);
-                    else problemy.pridej(k, c);
+            // Every peak on its own, in blocks shared out among the cores; the bounds
+            // and the problem counts are joined in block order afterwards.
+            const size_t bloku = (size_t(n) + kBlok - 1) / kBlok;
+            std::vector<VysledekBloku> vysledky(bloku);
+            std::atomic<bool> zastaveno{false};
+            paralelne::proKazdy(bloku, [&](size_t j) {
+                if (zastav && zastav->load(std::memory_order_relaxed)) {
+                    zastaveno.store(true, std::memory_order_relaxed);
+                    return;
                 }
-                if (f.Amplitudy) tk.RE_Amplitude[i] = amp.spocti(tk, i);
-                if (body) tk.VE_Bodu[i] = vel.tab[std::min<uint8_t>(tk.RE_Amplitude[i], 100)];
-                if (zar) zar->zarad(i);
+                VysledekBloku& v = vysledky[j];
+                const uint32_t od = uint32_t(j * kBlok), po = uint32_t(std::min<size_t>(n, (j + 1) * kBlok));
+                for (uint32_t i = od; i < po; ++i) {
+                    if (f.Polohy) {
+                        Position& p = tk.RE_Position[i];
+                        const ChybaPolohy c = spoctiPolohu(pp, tk, i, p);
+                        if (c == ChybaPolohy::Zadna) v.meze.rozsir(p);
+                        else v.pridej(c);
+                    }
+                    if (f.Amplitudy) tk.RE_Amplitude[i] = amp.spocti(tk, i);
+                    if (body) tk.VE_Bodu[i] = vel.tab[std::min<uint8_t>(tk.RE_Amplitude[i], 100)];
+                }
+            });
+            if (zastaveno) return false;
+            bool zacato = false;
+            for (const VysledekBloku& v : vysledky) {
+                pripojMeze(tk, zacato, v.meze);
+                for (const auto& [c, pocet] : v.chyby) problemy.pridej(k, c, pocet);
             }
-            if (zar && zar->mimo() > 0) problemy.mimoOblasti.push_back({k, zar->mimo()});
+            std::vector<VysledekBloku>().swap(vysledky);
+            if (f.Oblasti) {
+                // Which tile each peak goes to is decided in peak order (new tiles are
+                // numbered as they are met); the lists are then filled in parallel.
+                ZarazovacOblasti zar(tk);
+                std::vector<uint32_t> dlazdice(n, ZarazovacOblasti::kBezOblasti);
+                std::vector<std::pair<uint32_t, uint32_t>> dalsi;
+                zar.zaznamenavej(dlazdice, dalsi);
+                for (uint32_t i = 0; i < n; ++i) {
+                    if (zastav && (i & (kBlok - 1)) == 0 && zastav->load(std::memory_order_relaxed)) return false;
+                    zar.zarad(i);
+                }
+                zar.zaradZaznam();
+                if (zar.mimo() > 0) problemy.mimoOblasti.push_back({k, zar.mimo()});
+            }
         }
     }
     redukujPolohou(tk);
     spoctiPohyb(tk, zoomH);
+    zmenaBodu();
     return true;
 }

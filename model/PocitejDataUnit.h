@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CteVMUnit.h"
@@ -52,7 +53,7 @@ struct ProblemyVypoctu {
         uint64_t pocet = 0;
     };
     std::vector<MimoOblasti> mimoOblasti;  // peaks left out of the tiles by the tile limit
-    void pridej(int takt, ChybaPolohy c);
+    void pridej(int takt, ChybaPolohy c, uint32_t pocet = 1);
     bool prazdne() const { return polohy.empty() && nekonzistentni.empty() && mimoOblasti.empty(); }
     // The Czech message naming each takt and cause; empty when nothing happened.
     QString zprava() const;
@@ -125,6 +126,14 @@ class ZarazovacOblasti {
 public:
     explicit ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti = kMaxOblasti);
     void zarad(uint32_t i);
+    // From now on zarad only notes the tiles of each peak instead of filing it: the
+    // first tile in dlazdice[i] (kBezOblasti when none), any further ones in `dalsi`
+    // as (peak, tile) in peak order. zaradZaznam then fills the lists from the notes.
+    static constexpr uint32_t kBezOblasti = 0xFFFFFFFFu;
+    void zaznamenavej(std::vector<uint32_t>& dlazdice, std::vector<std::pair<uint32_t, uint32_t>>& dalsi);
+    // Files the noted peaks into the lists of their tiles, in peak order, with the
+    // tiles shared out among the cores.
+    void zaradZaznam();
     // Peaks that found no tile because the takt has kMaxOblasti tiles.
     uint64_t mimo() const { return mimo_; }
 

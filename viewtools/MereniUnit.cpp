@@ -10,6 +10,7 @@
 #include "evaluation/PrikazyUlozeni.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/GeneraceBodu.h"
 
 namespace {
 
@@ -119,7 +120,11 @@ void vratVelikost() {
     g_bodVzat = false;
     Peak_Channels_rec* tk = takt(g_taktAmp);
     const uint32_t i = Ovladani_2.Mereni_Amp_C_Bod;
-    if (tk && tk->Spoctena_Data && i < tk->VE_Bodu.size()) tk->VE_Bodu[i] = Ovladani_2.Mereni_Amp_V_Bod;
+    if (tk && tk->Spoctena_Data && i < tk->VE_Bodu.size()) {
+        const float zvetsena = tk->VE_Bodu[i];
+        tk->VE_Bodu[i] = Ovladani_2.Mereni_Amp_V_Bod;
+        zmenaVelikostiBodu(*tk, i, zvetsena);
+    }
 }
 
 void nulujProAmplitudu() {
@@ -250,8 +255,10 @@ void VezmiBodAmplitudy(uint32_t i) {
     o.Mereni_Amp_X = float(p.X);
     o.Mereni_Amp_Y = float(p.Y);
     o.Mereni_Amp_Z = float(p.Z);
-    if (Nastaveni.Zamerovani[0] && i < tk->VE_Bodu.size())
+    if (Nastaveni.Zamerovani[0] && i < tk->VE_Bodu.size()) {
         tk->VE_Bodu[i] = float(((long double)Nastaveni.Zamerovani_Hodnoty[0] / 100 + 1) * o.Mereni_Amp_V_Bod);
+        zmenaVelikostiBodu(*tk, i, o.Mereni_Amp_V_Bod);
+    }
     g_taktAmp = pohled().Channel_Show;
     g_bodVzat = true;
     ZapisBodAmplitudy();
