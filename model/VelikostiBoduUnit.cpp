@@ -9,39 +9,6 @@
 #include "TypyUnit.h"
 #include "numeric.h"
 
-void spoctiPohybProZoom(Peak_Channels_rec& tk, float zoomH) {
-    if (!Nastaveni.Redukce[1]) return;
-    zmenaBodu();
-    const auto& rh = Nastaveni.Redukce_Hodnoty;
-    const int64_t Zmax = num::Round<int64_t>((long double)rh[1] + 80);
-    const int64_t Pmax = num::Round<int64_t>((long double)rh[3] + 280000);
-    const int64_t Zp = num::Round<int64_t>((long double)zoomH * 100);
-    const bool redukce = Nastaveni.Redukce[0];
-    const long double N = redukce ? tk.Suma_chanel_Red : tk.Suma_chanel_All;
-    auto zdroj = [&](const Oblasti_Rec& o) -> const std::array<uint32_t, kLevels>& {
-        return redukce ? o.NON_Data_Redukce : o.NON_Data;
-    };
-    if ((long double)Zp > rh[1] && N > rh[3]) {
-        float k = 0.1f;
-        if (Zp < Zmax)
-            k = float(k + (0.6L - 0.6L * std::fabs((long double)Zp - rh[1]) / std::fabs((long double)Zmax - rh[1])));
-        if (N < Pmax) k = float(k + (0.3L - 0.3L * std::fabs(N - rh[3]) / std::fabs((long double)Pmax - rh[3])));
-        for (auto& o : tk.Oblasti) {
-            const auto& S = zdroj(o);
-            for (size_t j = 0; j < size_t(kLevels); ++j) {
-                const uint32_t v = (long double)j < rh[2] ? num::Round<uint32_t>((long double)S[j] * k) : S[j];
-                // Never more than the list holds.
-                o.NON_Data_Pohyb[j] = std::min(v, o.NON_Data[j]);
-            }
-        }
-    } else {
-        for (auto& o : tk.Oblasti) {
-            const auto& S = zdroj(o);
-            for (size_t j = 0; j < size_t(kLevels); ++j) o.NON_Data_Pohyb[j] = std::min(S[j], o.NON_Data[j]);
-        }
-    }
-}
-
 void spoctiVelikostiBodu(VM_Rec& vm) {
     Window_Data_Rec& w = vm.Offset1;
     const long double z = (long double)w.ZoomH * 100;
