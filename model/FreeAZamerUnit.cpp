@@ -63,6 +63,11 @@ private:
 // Cell index along one axis; inside the volume it runs from 2 up, well within
 // 32 bits (positions are bounded far below 2^31 cells of at least 1 mm).
 inline int32_t bunka(double v, float lo, int32_t c) {
+    // In double first (fast); only a quotient within a hair of a whole number, where the
+    // double's rounding could tip it, is worked again in extended precision.
+    const double q = (v - (double(lo) - c)) / c;
+    const double t = std::trunc(q);
+    if (q - t > 1e-6 && t + 1 - q > 1e-6) return int32_t(t) + 1;
     return int32_t(std::trunc(((long double)v - ((long double)lo - c)) / c)) + 1;
 }
 
