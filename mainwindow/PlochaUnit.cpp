@@ -1,5 +1,7 @@
 #include "PlochaUnit.h"
 
+#include <QAbstractButton>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -274,6 +276,19 @@ void VytvorAkce(QMainWindow*) {
     H[45] = [](QObject*) { ZobrazTvorbuVPPD(); };
 }
 
+void navazTlacitko(QAbstractButton* b, int n) {
+    if (QAction* a = akce(n)) {
+        auto sync = [a, b] {
+            b->setText(a->iconText());
+            b->setToolTip(a->toolTip());
+            b->setEnabled(a->isEnabled());
+        };
+        sync();
+        QObject::connect(a, &QAction::changed, b, sync);
+    }
+    QObject::connect(b, &QAbstractButton::clicked, b, [b, n] { spustAkci(n, b); });
+}
+
 void VytvorStavovyRadek(QMainWindow* okno) {
     auto* s = new TStavovyRadek(okno);
     s->setObjectName(QStringLiteral("PL_STAB1"));
@@ -328,17 +343,7 @@ void VytvorPanely(QMainWindow* okno) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         l1->addWidget(b);
         K.PL_Button_NeGL_HL_TMS[static_cast<size_t>(i)] = b;
-        // Bound to command 60 + i: caption, hint and enabled state follow the command;
-        // the button passes itself to the handler.
-        QAction* a = akce(60 + i);
-        auto sync = [a, b] {
-            b->setText(a->iconText());
-            b->setToolTip(a->toolTip());
-            b->setEnabled(a->isEnabled());
-        };
-        sync();
-        QObject::connect(a, &QAction::changed, b, sync);
-        QObject::connect(b, &QToolButton::clicked, b, [b, i] { spustAkci(60 + i, b); });
+        navazTlacitko(b, 60 + i);
     }
     l1->addStretch();
 }

@@ -130,6 +130,10 @@ void zaskrtni(int n, bool checked);
 void povol(int n, bool enabled);
 // Runs the handler of command n inside the error handling: a ProgramError never leaves.
 void spustAkci(int n, QObject* sender);
+class QAbstractButton;
+// Binds a button to command n: caption, hint and enabled state follow the command, and
+// a click runs it with the button as sender.
+void navazTlacitko(QAbstractButton* b, int n);
 // Runs any entry point of the event loop: errors are shown in the error dialog.
 void chranene(const std::function<void()>& f);
 // The error dialog with the caption "Chyba" and the button "Konec".

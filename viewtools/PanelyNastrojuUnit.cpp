@@ -107,16 +107,7 @@ QPushButton* tlacitkoPrikazu(QWidget* p, const char* jmeno, int n, QRect r, bool
     b->setCheckable(prepinaci);
     b->setChecked(false);
     b->setFocusPolicy(Qt::NoFocus);
-    if (QAction* a = akce(n)) {
-        auto sync = [a, b] {
-            b->setText(a->iconText());
-            b->setToolTip(a->toolTip());
-            b->setEnabled(a->isEnabled());
-        };
-        sync();
-        QObject::connect(a, &QAction::changed, b, sync);
-    }
-    QObject::connect(b, &QPushButton::clicked, b, [b, n] { spustAkci(n, b); });
+    navazTlacitko(b, n);
     return b;
 }
 
