@@ -479,9 +479,7 @@ struct ZarazovacOblasti::Impl {
     uint32_t posledni = 0;
     float lx = 0, hx = 0, ly = 0, hy = 0, lz = 0, hz = 0;
     // Noting mode (see zaznamenavej).
-    std::vector<uint32_t>* dlazdice = nullptr;
-    std::vector<std::pair<uint32_t, uint32_t>>* dalsi = nullptr;
-    std::vector<uint32_t> pridano;  // noted entries per tile and level
+    std::vector<std::pair<uint32_t, uint32_t>>* zapisy = nullptr;
 };
 
 ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti)
@@ -499,13 +497,8 @@ ZarazovacOblasti::ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti)
 }
 
 void ZarazovacOblasti::zaradDo(size_t tile, uint8_t a, uint32_t i) {
-    if (d_->dlazdice) {
-        uint32_t& t = (*d_->dlazdice)[i];
-        if (t == kBezOblasti) t = uint32_t(tile);
-        else d_->dalsi->emplace_back(i, uint32_t(tile));
-        const size_t k = tile * size_t(kLevels) + a;
-        if (d_->pridano.size() <= k) d_->pridano.resize(std::max(k + 1, d_->pridano.size() * 2), 0);
-        ++d_->pridano[k];
+    if (d_->zapisy) {
+        d_->zapisy->emplace_back(i, uint32_t(tile));
         return;
     }
     Oblasti_Rec& o = tk_.Oblasti[tile];
@@ -513,47 +506,7 @@ void ZarazovacOblasti::zaradDo(size_t tile, uint8_t a, uint32_t i) {
     o.N_Data[a].push_back(i);
 }
 
-void ZarazovacOblasti::zaznamenavej(std::vector<uint32_t>& dlazdice,
-                                    std::vector<std::pair<uint32_t, uint32_t>>& dalsi) {
-    d_->dlazdice = &dlazdice;
-    d_->dalsi = &dalsi;
-}
-
-void ZarazovacOblasti::zaradZaznam() {
-    if (!d_->dlazdice) return;
-    const std::vector<uint32_t>& dl = *d_->dlazdice;
-    const auto& dalsi = *d_->dalsi;
-    const size_t n = std::min(dl.size(), tk_.RE_Amplitude.size());
-    const size_t pocetOblasti = tk_.Oblasti.size();
-    // Each thread owns every T-th tile and walks all peaks in order, so every list
-    // comes out in peak order without locks.
-    const size_t T = n < (size_t(1) << 16) ? 1 : std::min<size_t>(size_t(paralelne::pocetVlaken()), pocetOblasti);
-    paralelne::proKazdy(std::max<size_t>(T, 1), [&](size_t vlastnik) {
-        const size_t t = std::max<size_t>(T, 1);
-        size_t j = 0;
-        // Lists sized beforehand: growing them entry by entry costs more than filling.
-        for (size_t tile = vlastnik; tile < pocetOblasti; tile += t)
-            for (size_t a = 0; a < size_t(kLevels); ++a) {
-                const size_t k = tile * size_t(kLevels) + a;
-                if (k < d_->pridano.size() && d_->pridano[k] > 0)
-                    tk_.Oblasti[tile].N_Data[a].reserve(tk_.Oblasti[tile].N_Data[a].size() + d_->pridano[k]);
-            }
-        auto zarad = [&](uint32_t tile, uint32_t i) {
-            if (tile >= pocetOblasti || tile % t != vlastnik) return;
-            const uint8_t a = std::min<uint8_t>(tk_.RE_Amplitude[i], 100);
-            Oblasti_Rec& o = tk_.Oblasti[tile];
-            ++o.NON_Data[a];
-            o.N_Data[a].push_back(i);
-        };
-        for (size_t i = 0; i < n; ++i) {
-            if (dl[i] != kBezOblasti) zarad(dl[i], uint32_t(i));
-            for (; j < dalsi.size() && dalsi[j].first == i; ++j) zarad(dalsi[j].second, uint32_t(i));
-        }
-    }, int(std::max<size_t>(T, 1)));
-    d_->dlazdice = nullptr;
-    d_->dalsi = nullptr;
-    std::vector<uint32_t>().swap(d_->pridano);
-}
+void ZarazovacOblasti::zaznamenavej(std::vector<std::pair<uint32_t, uint32_t>>& zapisy) { d_->zapisy = &zapisy; }
 
 namespace {
 // The grid cell c of a coordinate by the tile rule: [c*100, c*100 + 100], a negative
@@ -663,6 +616,221 @@ void ZarazovacOblasti::zarad(uint32_t i) {
         const Oblasti_Rec& o = tk_.Oblasti[tile];
         d.lx = o.O_MINX, d.hx = o.O_MAXX, d.ly = o.O_MINY, d.hy = o.O_MAXY, d.lz = o.O_MINZ, d.hz = o.O_MAXZ;
     }
+}
+
+// ---------------------------------------------------------------- tiles by blocks
+
+namespace {
+constexpr uint32_t kBezPolohy = 0xFFFFFFFFu;  // not filed (also: a slot without a tile)
+constexpr uint32_t kNaStene = 0xFFFFFFFEu;    // on a tile face: filed as ZarazovacOblasti files it
+// Cells per block and slots per block beyond which per-level counts cost more than
+// filing peak by peak (a scattered takt).
+constexpr uint32_t kMaxBunekBloku = 256;
+constexpr size_t kMaxSlotuBloku = 1024;
+constexpr size_t kL = size_t(kLevels);
+
+inline bool naStene(double v, int64_t c) { return v == double(c) * 100 || v == double(c + 1) * 100; }
+}  // namespace
+
+struct ZarazeniPoBlocich::Impl {
+    Peak_Channels_rec& tk;
+    uint32_t n, blok, max;
+    // Per peak: its cell's number in the block << 7 | level, or kBezPolohy / kNaStene.
+    // Left unset here so that the blocks touch their own pages on their own cores.
+    std::unique_ptr<uint32_t[]> kod;
+    struct Blok {
+        std::vector<KlicOblasti> bunky;    // cells holding a peak strictly, in order of first peak
+        std::vector<uint32_t> prvni;       // first peak of each cell
+        std::vector<uint32_t> steny;       // peaks on a face
+        std::vector<uint32_t> sloty;       // tile of each slot: the cells, then the faces' other tiles
+        std::vector<uint32_t> stenySloty;  // slots the face peaks go to, flat
+        std::vector<uint32_t> stenyKonce;  // end of each face peak's run in stenySloty
+        std::vector<uint32_t> pocty;       // per slot and level: counts, then first offsets
+        bool prilisBunek = false;
+    };
+    std::vector<Blok> bloky;
+    uint64_t mimo = 0;
+
+    Impl(Peak_Channels_rec& t, uint32_t b, uint32_t m)
+        : tk(t), n(std::min<uint32_t>(t.Suma_chanel_All, uint32_t(std::min(t.RE_Position.size(), t.RE_Amplitude.size())))),
+          blok(std::max<uint32_t>(b, 1)), max(m), kod(new uint32_t[n]), bloky((size_t(n) + blok - 1) / blok) {}
+
+    bool poJednom(const std::atomic<bool>* zastav) {
+        ZarazovacOblasti zar(tk, max);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (zastav && i % blok == 0 && zastav->load(std::memory_order_relaxed)) return false;
+            zar.zarad(i);
+        }
+        mimo = zar.mimo();
+        return true;
+    }
+};
+
+ZarazeniPoBlocich::ZarazeniPoBlocich(Peak_Channels_rec& tk, uint32_t blok, uint32_t maxOblasti)
+    : d_(std::make_unique<Impl>(tk, blok, maxOblasti)) {}
+ZarazeniPoBlocich::~ZarazeniPoBlocich() = default;
+size_t ZarazeniPoBlocich::bloku() const { return d_->bloky.size(); }
+uint64_t ZarazeniPoBlocich::mimo() const { return d_->mimo; }
+
+void ZarazeniPoBlocich::zaznamenejBlok(size_t j) {
+    Impl& d = *d_;
+    Impl::Blok& b = d.bloky[j];
+    b = Impl::Blok{};
+    const uint32_t od = uint32_t(j * d.blok), po = uint32_t(std::min<size_t>(d.n, (j + 1) * size_t(d.blok)));
+    uint32_t posledni = kBezPolohy;
+    // Box of the last cell; a peak strictly inside it needs no further test.
+    double lx = 0, hx = 0, ly = 0, hy = 0, lz = 0, hz = 0;
+    for (uint32_t i = od; i < po; ++i) {
+        const Position& p = d.tk.RE_Position[i];
+        if (p.X > lx && p.X < hx && p.Y > ly && p.Y < hy && p.Z > lz && p.Z < hz) {
+            const uint32_t a = std::min<uint8_t>(d.tk.RE_Amplitude[i], 100);
+            d.kod[i] = posledni << 7 | a;
+            ++b.pocty[posledni * kL + a];
+            continue;
+        }
+        // The same test as the filing peak by peak: a peak without a position is not drawn.
+        if (!maPolohu(p) || std::fabs(p.X) > kMaxPoloha || std::fabs(p.Y) > kMaxPoloha ||
+            std::fabs(p.Z) > kMaxPoloha) {
+            d.kod[i] = kBezPolohy;
+            continue;
+        }
+        const KlicOblasti c{bunkaOsy(p.X), bunkaOsy(p.Y), bunkaOsy(p.Z)};
+        if (naStene(p.X, c.x) || naStene(p.Y, c.y) || naStene(p.Z, c.z)) {
+            d.kod[i] = kNaStene;
+            b.steny.push_back(i);
+            continue;
+        }
+        if (posledni == kBezPolohy || !(b.bunky[posledni] == c)) {
+            posledni = uint32_t(std::find(b.bunky.begin(), b.bunky.end(), c) - b.bunky.begin());
+            if (posledni == b.bunky.size()) {
+                if (b.bunky.size() == kMaxBunekBloku) {
+                    b.prilisBunek = true;
+                    return;
+                }
+                b.bunky.push_back(c);
+                b.prvni.push_back(i);
+                b.pocty.resize(b.pocty.size() + kL, 0);
+            }
+            lx = double(c.x) * 100, hx = lx + 100, ly = double(c.y) * 100, hy = ly + 100;
+            lz = double(c.z) * 100, hz = lz + 100;
+        }
+        const uint32_t a = std::min<uint8_t>(d.tk.RE_Amplitude[i], 100);
+        d.kod[i] = posledni << 7 | a;
+        ++b.pocty[posledni * kL + a];
+    }
+}
+
+bool ZarazeniPoBlocich::dokonci(const std::atomic<bool>* zastav) {
+    Impl& d = *d_;
+    Peak_Channels_rec& tk = d.tk;
+    const bool prazdne = tk.Oblasti.empty();
+    if (!prazdne || std::any_of(d.bloky.begin(), d.bloky.end(), [](const Impl::Blok& b) { return b.prilisBunek; }))
+        return d.poJednom(zastav);
+    auto odznova = [&] {
+        // The tiles noted so far are made again, peak by peak.
+        tk.Oblasti.clear();
+        tk.NON_Oblasti = 0;
+        d.mimo = 0;
+        return d.poJednom(zastav);
+    };
+
+    // Tiles are created and numbered in peak order. Only the first peak of a cell in a
+    // block and the peaks on faces can create one or find more than their own cell's,
+    // so the filing peak by peak runs on those alone and notes where they go.
+    ZarazovacOblasti zar(tk, d.max);
+    std::vector<std::pair<uint32_t, uint32_t>> zapisy;
+    zar.zaznamenavej(zapisy);
+    for (Impl::Blok& b : d.bloky) {
+        b.sloty.assign(b.bunky.size(), kBezPolohy);
+        size_t L = 0, s = 0;
+        while (L < b.bunky.size() || s < b.steny.size()) {
+            const bool bunka = s == b.steny.size() || (L < b.bunky.size() && b.prvni[L] < b.steny[s]);
+            zapisy.clear();
+            zar.zarad(bunka ? b.prvni[L] : b.steny[s]);
+            if (bunka) {
+                // No tile: the takt is full, and so are all the cell's peaks out.
+                if (!zapisy.empty()) b.sloty[L] = zapisy[0].second;
+                else
+                    for (size_t a = 0; a < kL; ++a) d.mimo += b.pocty[L * kL + a];
+                ++L;
+            } else {
+                for (const auto& z : zapisy) b.stenySloty.push_back(z.second);
+                b.stenyKonce.push_back(uint32_t(b.stenySloty.size()));
+                if (zapisy.empty()) ++d.mimo;
+                ++s;
+            }
+        }
+    }
+
+    // Slots of the faces' tiles, the counts of the face peaks, then the offsets: each
+    // block's entries follow those of the blocks before it. NON_Data runs along as the
+    // count so far and ends as the count.
+    std::vector<uint32_t> slotDlazdice(tk.Oblasti.size(), kBezPolohy);
+    for (Impl::Blok& b : d.bloky) {
+        for (size_t L = 0; L < b.bunky.size(); ++L)
+            if (b.sloty[L] != kBezPolohy) slotDlazdice[b.sloty[L]] = uint32_t(L);
+        for (uint32_t& e : b.stenySloty) {
+            uint32_t& s = slotDlazdice[e];
+            if (s == kBezPolohy) {
+                s = uint32_t(b.sloty.size());
+                b.sloty.push_back(e);
+            }
+            e = s;
+        }
+        if (b.sloty.size() > kMaxSlotuBloku) return odznova();
+        b.pocty.resize(b.sloty.size() * kL, 0);
+        for (size_t s = 0, e = 0; s < b.steny.size(); ++s) {
+            const uint8_t a = std::min<uint8_t>(tk.RE_Amplitude[b.steny[s]], 100);
+            for (; e < b.stenyKonce[s]; ++e) ++b.pocty[b.stenySloty[e] * kL + a];
+        }
+        for (size_t s = 0; s < b.sloty.size(); ++s) {
+            if (b.sloty[s] == kBezPolohy) continue;
+            auto& celkem = tk.Oblasti[b.sloty[s]].NON_Data;
+            for (size_t a = 0; a < kL; ++a) {
+                const uint32_t c = b.pocty[s * kL + a];
+                b.pocty[s * kL + a] = celkem[a];
+                celkem[a] += c;
+            }
+            slotDlazdice[b.sloty[s]] = kBezPolohy;
+        }
+    }
+    if (zastav && zastav->load(std::memory_order_relaxed)) return false;
+
+    // Lists sized at once, each by the core that will mostly not write it: the writes
+    // below spread the page faults over all cores.
+    paralelne::proKazdy(tk.Oblasti.size(), [&](size_t t) {
+        Oblasti_Rec& o = tk.Oblasti[t];
+        for (size_t a = 0; a < kL; ++a) o.N_Data[a].resize(o.NON_Data[a]);
+    });
+    std::atomic<bool> zastaveno{false};
+    paralelne::proKazdy(d.bloky.size(), [&](size_t j) {
+        if (zastav && zastav->load(std::memory_order_relaxed)) {
+            zastaveno.store(true, std::memory_order_relaxed);
+            return;
+        }
+        const Impl::Blok& b = d.bloky[j];
+        std::vector<uint32_t*> kam(b.sloty.size() * kL, nullptr);
+        for (size_t s = 0; s < b.sloty.size(); ++s)
+            if (b.sloty[s] != kBezPolohy)
+                for (size_t a = 0; a < kL; ++a)
+                    if (b.pocty[s * kL + a] < tk.Oblasti[b.sloty[s]].N_Data[a].size())
+                        kam[s * kL + a] = tk.Oblasti[b.sloty[s]].N_Data[a].data() + b.pocty[s * kL + a];
+        const uint32_t od = uint32_t(j * d.blok), po = uint32_t(std::min<size_t>(d.n, (j + 1) * size_t(d.blok)));
+        size_t s = 0, e = 0;
+        for (uint32_t i = od; i < po; ++i) {
+            const uint32_t v = d.kod[i];
+            if (v == kBezPolohy) continue;
+            if (v == kNaStene) {
+                const uint8_t a = std::min<uint8_t>(tk.RE_Amplitude[i], 100);
+                for (; e < b.stenyKonce[s]; ++e) *kam[b.stenySloty[e] * kL + a]++ = i;
+                ++s;
+                continue;
+            }
+            uint32_t*& k = kam[(v >> 7) * kL + (v & 127)];
+            if (k) *k++ = i;  // null: the cell got no tile
+        }
+    });
+    return !zastaveno.load();
 }
 
 // ---------------------------------------------------------------- thinning
@@ -1083,6 +1251,8 @@ bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, f
             // and the problem counts are joined in block order afterwards.
             const size_t bloku = (size_t(n) + kBlok - 1) / kBlok;
             std::vector<VysledekBloku> vysledky(bloku);
+            std::unique_ptr<ZarazeniPoBlocich> zar;
+            if (f.Oblasti) zar = std::make_unique<ZarazeniPoBlocich>(tk, kBlok);
             std::atomic<bool> zastaveno{false};
             paralelne::proKazdy(bloku, [&](size_t j) {
                 if (zastav && zastav->load(std::memory_order_relaxed)) {
@@ -1101,6 +1271,8 @@ bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, f
                     if (f.Amplitudy) tk.RE_Amplitude[i] = amp.spocti(tk, i);
                     if (body) tk.VE_Bodu[i] = vel.tab[std::min<uint8_t>(tk.RE_Amplitude[i], 100)];
                 }
+                // The block's tile cells while its positions are still in the cache.
+                if (zar) zar->zaznamenejBlok(j);
             });
             if (zastaveno) return false;
             bool zacato = false;
@@ -1109,19 +1281,9 @@ bool pocitejTakt(VM_Rec& vm, int k, const PocitejFlags& f, uint16_t mpVersion, f
                 for (const auto& [c, pocet] : v.chyby) problemy.pridej(k, c, pocet);
             }
             std::vector<VysledekBloku>().swap(vysledky);
-            if (f.Oblasti) {
-                // Which tile each peak goes to is decided in peak order (new tiles are
-                // numbered as they are met); the lists are then filled in parallel.
-                ZarazovacOblasti zar(tk);
-                std::vector<uint32_t> dlazdice(n, ZarazovacOblasti::kBezOblasti);
-                std::vector<std::pair<uint32_t, uint32_t>> dalsi;
-                zar.zaznamenavej(dlazdice, dalsi);
-                for (uint32_t i = 0; i < n; ++i) {
-                    if (zastav && (i & (kBlok - 1)) == 0 && zastav->load(std::memory_order_relaxed)) return false;
-                    zar.zarad(i);
-                }
-                zar.zaradZaznam();
-                if (zar.mimo() > 0) problemy.mimoOblasti.push_back({k, zar.mimo()});
+            if (zar) {
+                if (!zar->dokonci(zastav)) return false;
+                if (zar->mimo() > 0) problemy.mimoOblasti.push_back({k, zar->mimo()});
             }
         }
     }

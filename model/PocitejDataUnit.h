@@ -126,14 +126,9 @@ class ZarazovacOblasti {
 public:
     explicit ZarazovacOblasti(Peak_Channels_rec& tk, uint32_t maxOblasti = kMaxOblasti);
     void zarad(uint32_t i);
-    // From now on zarad only notes the tiles of each peak instead of filing it: the
-    // first tile in dlazdice[i] (kBezOblasti when none), any further ones in `dalsi`
-    // as (peak, tile) in peak order. zaradZaznam then fills the lists from the notes.
-    static constexpr uint32_t kBezOblasti = 0xFFFFFFFFu;
-    void zaznamenavej(std::vector<uint32_t>& dlazdice, std::vector<std::pair<uint32_t, uint32_t>>& dalsi);
-    // Files the noted peaks into the lists of their tiles, in peak order, with the
-    // tiles shared out among the cores.
-    void zaradZaznam();
+    // From now on zarad creates tiles as before but, instead of filing a peak, appends
+    // (peak, tile) to `zapisy` for every list it would go to.
+    void zaznamenavej(std::vector<std::pair<uint32_t, uint32_t>>& zapisy);
     // Peaks that found no tile because the takt has kMaxOblasti tiles.
     uint64_t mimo() const { return mimo_; }
 
@@ -144,6 +139,30 @@ private:
     uint64_t mimo_ = 0;
     struct Impl;
     std::shared_ptr<Impl> d_;
+};
+
+// Files every peak of a takt into its tiles in blocks of peaks on the cores, with the
+// very tiles, lists and order that ZarazovacOblasti gives peak by peak. Each block
+// first notes the grid cells of its peaks (zaznamenejBlok, on any thread, once the
+// block's positions and levels are final); dokonci then numbers the tiles in peak
+// order from the few peaks that can create one (the first of each cell in a block and
+// the peaks on faces) and writes each block's entries at the offsets left by the
+// blocks before it. Takts that already have tiles, or whose blocks touch too many
+// cells, are filed peak by peak.
+class ZarazeniPoBlocich {
+public:
+    ZarazeniPoBlocich(Peak_Channels_rec& tk, uint32_t blok, uint32_t maxOblasti = kMaxOblasti);
+    ~ZarazeniPoBlocich();
+    size_t bloku() const;
+    void zaznamenejBlok(size_t j);
+    // False when `zastav` was raised before the lists were filled.
+    bool dokonci(const std::atomic<bool>* zastav = nullptr);
+    // Peaks that found no tile because the takt has maxOblasti tiles.
+    uint64_t mimo() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // Thinning by position of all tiles of a takt (when Redukce[0] is set).

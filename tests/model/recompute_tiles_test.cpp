@@ -1,8 +1,11 @@
 // Point tiles, point sizes, thinning by position and moving counts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <random>
 
+#include "Paralelne.h"
 #include "PocitejDataUnit.h"
 #include "numeric.h"
 #include "recompute_fixture.h"
@@ -169,6 +172,93 @@ TEST(RecomputeTiles, IndexedFilingMatchesTestingEveryTile) {
         for (int a = 0; a <= 100; ++a) {
             EXPECT_EQ(tk.Oblasti[t].N_Data[a], ref[t].N_Data[a]) << t << " " << a;
             EXPECT_EQ(tk.Oblasti[t].NON_Data[a], ref[t].NON_Data[a]);
+        }
+    }
+}
+
+TEST(RecomputeTiles, FilingByBlocksMatchesFilingPeakByPeak) {
+    // The filing by blocks must give the very tiles (numbered in the order peak-by-peak
+    // filing creates them), lists and counts, whatever the block size and the threads.
+    using Body = std::vector<std::pair<Position, uint8_t>>;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 rng(11);
+    auto mrizka = [&] {  // a 25 mm lattice (faces, edges, corners) mixed with inner points
+        Body b;
+        for (int i = 0; i < 3000; ++i) {
+            auto c = [&] { return rng() % 3 == 0 ? double(int(rng() % 17) - 8) * 25 : (double(rng() % 40001) - 20000) / 100; };
+            b.push_back({{c(), c(), c()}, uint8_t(rng() % 101)});
+        }
+        return b;
+    };
+    auto behy = [&] {  // runs in one tile, a block of peaks without position, far and NaN peaks
+        Body b;
+        for (int i = 0; i < 2000; ++i) {
+            Position p{double(i / 300) * 100 + 30 + i % 7, -50.5, 20};
+            if (i >= 640 && i < 768) p.X = nan;  // exactly blocks 10 and 11 of 64 peaks
+            if (i % 97 == 0) p.Y = 2.0e7;
+            if (i % 101 == 0) p = {100, -100, 0};  // on a corner of tiles made before and after
+            b.push_back({p, uint8_t(i % 3 == 0 ? 0 : i % 5 * 20)});
+        }
+        return b;
+    };
+    auto stenaPred = [&] {  // a face peak before the tile beyond the face exists, and after
+        return Body{{{50, 50, 50}, 10}, {{100, 50, 50}, 20}, {{150, 50, 50}, 30}, {{100, 50, 50}, 40},
+                    {{150, 50, 50}, 50}, {{100, 100, 100}, 60}, {{50, 50, 50}, 70}};
+    };
+    auto rozhazene = [&] {  // more cells per block than the per-block counts take
+        Body b;
+        for (int i = 0; i < 3000; ++i)
+            b.push_back({{double(rng() % 400000) / 10, double(rng() % 3000), double(rng() % 700) - 100}, uint8_t(i % 101)});
+        return b;
+    };
+    auto naStenach = [&] {  // every peak on faces, in more tiles per block than its slots take
+        Body b;
+        for (int i = 0; i < 3000; ++i)
+            b.push_back({{double(rng() % 200) * 100, double(rng() % 50) * 100, 50}, uint8_t(i % 101)});
+        return b;
+    };
+    struct Pripad {
+        const char* nazev;
+        std::function<Body()> body;
+        uint32_t blok;
+        uint32_t maxOblasti;
+    } pripady[] = {
+        {"lattice, blocks of 7", mrizka, 7, kMaxOblasti},
+        {"lattice, blocks of 1000", mrizka, 1000, kMaxOblasti},
+        {"lattice, one block", mrizka, 5000, kMaxOblasti},
+        {"runs, blocks of 64", behy, 64, kMaxOblasti},
+        {"runs, tile limit", behy, 64, 3},
+        {"lattice, tile limit", mrizka, 100, 40},
+        {"face before its tile, blocks of 1", stenaPred, 1, kMaxOblasti},
+        {"face before its tile, blocks of 2", stenaPred, 2, kMaxOblasti},
+        {"scattered", rozhazene, 2000, kMaxOblasti},
+        {"faces everywhere", naStenach, 3000, kMaxOblasti},
+    };
+    for (const Pripad& c : pripady) {
+        SCOPED_TRACE(c.nazev);
+        const Body body = c.body();
+        Peak_Channels_rec& tk = taktSBody(body);
+        ZarazovacOblasti ref(tk, c.maxOblasti);
+        for (uint32_t i = 0; i < tk.Suma_chanel_All; ++i) ref.zarad(i);
+        const std::vector<Oblasti_Rec> oblasti = tk.Oblasti;
+        ASSERT_EQ(tk.NON_Oblasti, oblasti.size());
+        for (int vlakna : {1, 8}) {
+            SCOPED_TRACE(vlakna);
+            tk.Oblasti.clear();
+            tk.NON_Oblasti = 0;
+            paralelne::setPocetVlaken(vlakna);
+            ZarazeniPoBlocich z(tk, c.blok, c.maxOblasti);
+            paralelne::proKazdy(z.bloku(), [&](size_t j) { z.zaznamenejBlok(j); });
+            ASSERT_TRUE(z.dokonci());
+            paralelne::setPocetVlaken(0);
+            EXPECT_EQ(z.mimo(), ref.mimo());
+            EXPECT_EQ(tk.NON_Oblasti, oblasti.size());
+            ASSERT_EQ(tk.Oblasti.size(), oblasti.size());
+            for (size_t t = 0; t < oblasti.size(); ++t) {
+                ASSERT_TRUE(box(tk.Oblasti[t]) == box(oblasti[t])) << t;
+                ASSERT_EQ(tk.Oblasti[t].NON_Data, oblasti[t].NON_Data) << t;
+                ASSERT_EQ(tk.Oblasti[t].N_Data, oblasti[t].N_Data) << t;
+            }
         }
     }
 }
