@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CteNastaveniUnit.h"
 #include "GeneraceBodu.h"
@@ -844,6 +847,33 @@ struct HashBodu {
     size_t operator()(const Bod3& k) const { return HashKlice{}(KlicOblasti{k.x, k.y, k.z}); }
 };
 
+// A cell of the thinning's box maxima: (level + 1) << 2 | count, the count of places
+// at that level stopped at 2 (all the test needs). 0 is an empty cell, and of two cells
+// of unequal level the higher one is the larger number.
+inline uint16_t bunkaOkoli(int uroven) { return uint16_t((uroven + 1) << 2 | 1); }
+inline uint16_t spojBunky(uint16_t r, uint16_t v) {
+    const uint16_t soucet = uint16_t(std::min((r & 3) + (v & 3), 2));
+    return (r >> 2) == (v >> 2) ? uint16_t((r & ~3) | soucet) : std::max(r, v);
+}
+// out[i] = spojBunky(a[i], b[i]); eight cells at a time where SSE2 is there.
+inline void spojRadky(const uint16_t* a, const uint16_t* b, uint16_t* out, size_t K) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tri = _mm_set1_epi16(3), dva = _mm_set1_epi16(2), uroven = _mm_set1_epi16(~3);
+    for (; i + 8 <= K; i += 8) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i rovno = _mm_cmpeq_epi16(_mm_srli_epi16(r, 2), _mm_srli_epi16(v, 2));
+        const __m128i soucet = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(r, tri), _mm_and_si128(v, tri)), dva);
+        const __m128i stejne = _mm_or_si128(_mm_and_si128(r, uroven), soucet);
+        const __m128i vetsi = _mm_max_epi16(r, v);  // cells are below 2^15: signed compare is right
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_and_si128(rovno, stejne), _mm_andnot_si128(rovno, vetsi)));
+    }
+#endif
+    for (; i < K; ++i) out[i] = spojBunky(a[i], b[i]);
+}
+
 int64_t delDolu(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -862,7 +892,7 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
         Bod3 b;
         int maxUroven = -1;
         uint32_t pocetMax = 0;
-        int jine = -1;  // highest level of the other positions within D
+        int jine = -1;  // a level reached by another position within D (-1: none)
     };
     // Buffers kept between tiles: a fresh allocation per tile costs more than the work.
     thread_local std::vector<Misto> mista;
@@ -873,7 +903,7 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
     auto zaokrouhli = [&](uint32_t i) {
         const Position& p = tk.RE_Position[i];
         // Filed peaks lie within kMaxPoloha; the clamp keeps differences from overflowing.
-        auto r = [](double v) { return num::Round<int64_t>(std::clamp(v, -1.0e15, 1.0e15)); };
+        auto r = [](double v) { return num::RoundI64(std::clamp(v, -1.0e15, 1.0e15)); };
         return Bod3{r(p.X), r(p.Y), r(p.Z)};
     };
     size_t celkem = 0;
@@ -883,8 +913,10 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
     mista.reserve(celkem);
     Bod3 lo{INT64_MAX, INT64_MAX, INT64_MAX}, hi{INT64_MIN, INT64_MIN, INT64_MIN};
     for (const auto& seznam : o.N_Data)
-        for (uint32_t i : seznam) {
-            const Bod3 b = zaokrouhli(i);
+        for (size_t n = 0; n < seznam.size(); ++n) {
+            // The entries of a level lie far apart: ask for the positions ahead.
+            if (n + 16 < seznam.size()) __builtin_prefetch(&tk.RE_Position[seznam[n + 16]]);
+            const Bod3 b = zaokrouhli(seznam[n]);
             body.push_back(b);
             lo = Bod3{std::min(lo.x, b.x), std::min(lo.y, b.y), std::min(lo.z, b.z)};
             hi = Bod3{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
@@ -933,75 +965,89 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
     if (okoli && !mista.empty()) {
         const long double w = std::floor((long double)D);
         const int64_t W = w > 1.0e12L ? int64_t(1e12) : int64_t(w);
-        if (husta && W <= 2) {
-            // Walk the grid in memory order so that the probes stay in the cache.
-            for (int64_t gx = lo.x; gx <= hi.x; ++gx)
-            for (int64_t gy = lo.y; gy <= hi.y; ++gy)
-            for (int64_t gz = lo.z; gz <= hi.z; ++gz) {
-                const int32_t stred = mrizka[bunkaMrizky(Bod3{gx, gy, gz})];
-                if (stred < 0) continue;
-                Misto& mm = mista[size_t(stred)];
-                int nej = -1;
-                for (int64_t x = std::max(mm.b.x - W, lo.x); x <= std::min(mm.b.x + W, hi.x) && nej < 100; ++x)
-                    for (int64_t y = std::max(mm.b.y - W, lo.y); y <= std::min(mm.b.y + W, hi.y); ++y)
-                        for (int64_t z = std::max(mm.b.z - W, lo.z); z <= std::min(mm.b.z + W, hi.z); ++z) {
-                            if (x == mm.b.x && y == mm.b.y && z == mm.b.z) continue;
-                            const int32_t c = mrizka[bunkaMrizky(Bod3{x, y, z})];
-                            if (c >= 0) nej = std::max(nej, mista[size_t(c)].maxUroven);
-                        }
-                mm.jine = nej;
-            }
-        } else if (husta) {
+        if (husta) {
             // A box maximum with the number of places that reach it, one axis at a time.
             // A place has a neighbour of its own level or higher when the box holds a
             // higher level, or its own level at two places.
-            struct MaxPocet {
-                int16_t m;
-                uint32_t c;
-            };
             const size_t V = size_t(nx * ny * nz);
-            thread_local std::vector<MaxPocet> A, B;
-            A.assign(V, MaxPocet{-1, 0});
+            thread_local std::vector<uint16_t> A, B;
+            A.assign(V, 0);
             B.resize(V);
-            for (const Misto& m : mista) A[bunkaMrizky(m.b)] = MaxPocet{int16_t(m.maxUroven), 1};
-            auto spoj = [](MaxPocet r, const MaxPocet& v) {
-                if (v.m > r.m) r = v;
-                else if (v.m == r.m) r.c += v.c;
-                return r;
-            };
+            for (const Misto& m : mista) A[bunkaMrizky(m.b)] = bunkaOkoli(m.maxUroven);
             // Each window of 2w + 1 cells is the suffix of one run of that length and
             // the prefix of the next (van Herk / Gil-Werman), so the cost does not grow
             // with D; the two parts never share a cell, so the counts add up exactly.
-            auto pruchod = [&](const std::vector<MaxPocet>& in, std::vector<MaxPocet>& out, uint64_t n,
+            // Along the axes with a stride a cell is a whole slice of `krok` cells, so
+            // the work runs over contiguous memory.
+            thread_local std::vector<uint16_t> g, h;
+            auto pruchod = [&](const std::vector<uint16_t>& in, std::vector<uint16_t>& out, uint64_t n,
                                uint64_t krok) {
                 const size_t w = size_t(std::min<int64_t>(W, int64_t(n)));
-                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w;
-                thread_local std::vector<MaxPocet> P, g, h;
-                P.assign(delka, MaxPocet{-1, 0});
-                g.resize(delka);
-                h.resize(delka);
+                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w, K = size_t(krok);
+                g.assign(delka * K, 0);
+                h.assign(delka * K, 0);
                 const size_t radky = V / size_t(n * krok);
-                for (size_t o = 0; o < radky; ++o)
-                    for (size_t i = 0; i < krok; ++i) {
-                        const size_t zaklad = o * size_t(n * krok) + i;
-                        for (size_t t = 0; t < size_t(n); ++t) P[w + t] = in[zaklad + t * krok];
-                        for (size_t k = 0; k < delka; ++k) g[k] = k % L == 0 ? P[k] : spoj(g[k - 1], P[k]);
-                        for (size_t k = delka; k-- > 0;)
-                            h[k] = (k + 1) % L == 0 || k + 1 == delka ? P[k] : spoj(h[k + 1], P[k]);
-                        for (size_t t = 0; t < size_t(n); ++t) {
-                            // The window is P[t .. t + 2w].
-                            const size_t konec = t + L - 1;
-                            out[zaklad + t * krok] = t % L == 0 ? g[konec] : spoj(h[t], g[konec]);
+                for (size_t o = 0; o < radky; ++o) {
+                    // Row o padded with w empty slices on each side: slice k is input k - w.
+                    const uint16_t* P = in.data() + o * size_t(n) * K;
+                    auto vstup = [&](size_t k) { return P + (k - w) * K; };
+                    auto je = [&](size_t k) { return k >= w && k - w < size_t(n); };
+                    for (size_t zac = 0; zac < delka; zac += L) {
+                        const size_t kon = std::min(zac + L, delka);
+                        uint16_t* gz = g.data() + zac * K;
+                        if (je(zac)) std::copy(vstup(zac), vstup(zac) + K, gz);
+                        else std::fill(gz, gz + K, uint16_t(0));
+                        for (size_t k = zac + 1; k < kon; ++k) {
+                            uint16_t* gk = g.data() + k * K;
+                            if (je(k)) spojRadky(gk - K, vstup(k), gk, K);
+                            else std::copy(gk - K, gk, gk);
+                        }
+                        uint16_t* hk = h.data() + (kon - 1) * K;
+                        if (je(kon - 1)) std::copy(vstup(kon - 1), vstup(kon - 1) + K, hk);
+                        else std::fill(hk, hk + K, uint16_t(0));
+                        for (size_t k = kon - 1; k-- > zac;) {
+                            hk = h.data() + k * K;
+                            if (je(k)) spojRadky(hk + K, vstup(k), hk, K);
+                            else std::copy(hk + K, hk + 2 * K, hk);
                         }
                     }
+                    uint16_t* Q = out.data() + o * size_t(n) * K;
+                    for (size_t t = 0, r = 0; t < size_t(n); ++t, r = r + 1 == L ? 0 : r + 1) {
+                        // The window is slices t .. t + 2w of the padded row.
+                        const uint16_t* gk = g.data() + (t + L - 1) * K;
+                        if (r == 0) std::copy(gk, gk + K, Q + t * K);
+                        else spojRadky(h.data() + t * K, gk, Q + t * K, K);
+                    }
+                }
             };
-            pruchod(A, B, nz, 1);
+            // Along the contiguous axis, cell by cell.
+            auto pruchodRadky = [&](const std::vector<uint16_t>& in, std::vector<uint16_t>& out, uint64_t n) {
+                const size_t w = size_t(std::min<int64_t>(W, int64_t(n)));
+                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w;
+                thread_local std::vector<uint16_t> P;
+                P.assign(delka, 0);
+                g.resize(delka);
+                h.resize(delka);
+                for (size_t o = 0; o < V; o += size_t(n)) {
+                    std::copy(in.begin() + std::ptrdiff_t(o), in.begin() + std::ptrdiff_t(o + n), P.begin() + std::ptrdiff_t(w));
+                    for (size_t zac = 0; zac < delka; zac += L) {
+                        const size_t kon = std::min(zac + L, delka);
+                        g[zac] = P[zac];
+                        for (size_t k = zac + 1; k < kon; ++k) g[k] = spojBunky(g[k - 1], P[k]);
+                        h[kon - 1] = P[kon - 1];
+                        for (size_t k = kon - 1; k-- > zac;) h[k] = spojBunky(h[k + 1], P[k]);
+                    }
+                    for (size_t t = 0, r = 0; t < size_t(n); ++t, r = r + 1 == L ? 0 : r + 1)
+                        out[o + t] = r == 0 ? g[t + L - 1] : spojBunky(h[t], g[t + L - 1]);
+                }
+            };
+            pruchodRadky(A, B, nz);
             pruchod(B, A, ny, nz);
             pruchod(A, B, nx, ny * nz);
             for (Misto& m : mista) {
-                const MaxPocet& r = B[bunkaMrizky(m.b)];
-                if (r.m > m.maxUroven) m.jine = r.m;
-                else if (r.m == m.maxUroven && r.c >= 2) m.jine = r.m;
+                const uint16_t r = B[bunkaMrizky(m.b)];
+                const int uroven = (r >> 2) - 1;
+                if (uroven > m.maxUroven || (uroven == m.maxUroven && (r & 3) >= 2)) m.jine = uroven;
                 else m.jine = -1;
             }
         } else {

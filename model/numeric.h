@@ -28,6 +28,15 @@ Int Round(long double v) {
     return clampToInt<Int>(std::nearbyint(v));
 }
 
+// Round<int64_t> of a double without the detour through long double (for loops over
+// every peak): the same integer, NaN gives 0, out of range saturates.
+inline int64_t RoundI64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    if (v >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    return std::llrint(v);
+}
+
 // Trunc to an integer type: towards zero, NaN gives 0, out of range saturates.
 template <typename Int = int32_t>
 Int Trunc(long double v) {

@@ -304,6 +304,28 @@ TEST(RecomputeTiles, ThinningByPosition) {
     EXPECT_EQ(tk.Suma_chanel_Red, 12345u);
 }
 
+TEST(RecomputeTiles, ThinningSeesTwoPlacesOfOneLevelAlongEveryAxis) {
+    // Two places of one level D apart on one axis thin each other out; D + 1 apart both
+    // stay. Two lone low places at the corners make the box as large as the tile.
+    rfx::vychoziNastaveni();
+    Nastaveni.Redukce[0] = true;
+    for (float D : {1.0f, 5.0f})
+        for (int osa = 0; osa < 3; ++osa)
+            for (int navic : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "D " << D << " axis " << osa << " extra " << navic);
+                Nastaveni.Redukce_Hodnoty[0] = D;
+                Position p{40, 40, 40};
+                Position q = p;
+                (osa == 0 ? q.X : osa == 1 ? q.Y : q.Z) += D + navic;
+                auto& tk = taktSBody({{{5, 5, 5}, 10}, {p, 50}, {q, 50}, {{95, 95, 95}, 10}});
+                zaradVse(tk);
+                redukujPolohou(tk);
+                ASSERT_EQ(tk.Oblasti.size(), 1u);
+                EXPECT_EQ(tk.Oblasti[0].N_Data_Redukce[50], navic ? (std::vector<uint32_t>{1, 2}) : std::vector<uint32_t>{});
+                EXPECT_EQ(tk.Oblasti[0].N_Data_Redukce[10], (std::vector<uint32_t>{0, 3}));
+            }
+}
+
 TEST(RecomputeTiles, ThinningMatchesPairwiseComparison) {
     rfx::vychoziNastaveni();
     Nastaveni.Redukce[0] = true;
