@@ -938,6 +938,7 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
             const Bod3& b = body[e];
             uint32_t m;
             if (husta) {
+                if (e + 16 < celkem) __builtin_prefetch(&mrizka[bunkaMrizky(body[e + 16])]);
                 int32_t& c = mrizka[bunkaMrizky(b)];
                 if (c < 0) {
                     c = int32_t(mista.size());
@@ -1020,32 +1021,20 @@ void redukujOblast(const Peak_Channels_rec& tk, Oblasti_Rec& o, float D, uint32_
                     }
                 }
             };
-            // Along the contiguous axis, cell by cell.
-            auto pruchodRadky = [&](const std::vector<uint16_t>& in, std::vector<uint16_t>& out, uint64_t n) {
-                const size_t w = size_t(std::min<int64_t>(W, int64_t(n)));
-                const size_t L = 2 * w + 1, delka = size_t(n) + 2 * w;
-                thread_local std::vector<uint16_t> P;
-                P.assign(delka, 0);
-                g.resize(delka);
-                h.resize(delka);
-                for (size_t o = 0; o < V; o += size_t(n)) {
-                    std::copy(in.begin() + std::ptrdiff_t(o), in.begin() + std::ptrdiff_t(o + n), P.begin() + std::ptrdiff_t(w));
-                    for (size_t zac = 0; zac < delka; zac += L) {
-                        const size_t kon = std::min(zac + L, delka);
-                        g[zac] = P[zac];
-                        for (size_t k = zac + 1; k < kon; ++k) g[k] = spojBunky(g[k - 1], P[k]);
-                        h[kon - 1] = P[kon - 1];
-                        for (size_t k = kon - 1; k-- > zac;) h[k] = spojBunky(h[k + 1], P[k]);
-                    }
-                    for (size_t t = 0, r = 0; t < size_t(n); ++t, r = r + 1 == L ? 0 : r + 1)
-                        out[o + t] = r == 0 ? g[t + L - 1] : spojBunky(h[t], g[t + L - 1]);
-                }
-            };
-            pruchodRadky(A, B, nz);
-            pruchod(B, A, ny, nz);
-            pruchod(A, B, nx, ny * nz);
+            // Z, the contiguous axis, goes last on a copy with each X plane transposed,
+            // so that it too runs over slices (the order of the axes does not matter).
+            pruchod(A, B, ny, nz);
+            pruchod(B, A, nx, ny * nz);
+            for (size_t x = 0; x < size_t(nx); ++x) {
+                const uint16_t* S = A.data() + x * size_t(ny * nz);
+                uint16_t* T = B.data() + x * size_t(ny * nz);
+                for (size_t y = 0; y < size_t(ny); ++y)
+                    for (size_t z = 0; z < size_t(nz); ++z) T[z * size_t(ny) + y] = S[y * size_t(nz) + z];
+            }
+            pruchod(B, A, nz, ny);
             for (Misto& m : mista) {
-                const uint16_t r = B[bunkaMrizky(m.b)];
+                const uint16_t r =
+                    A[(uint64_t(m.b.x - lo.x) * nz + uint64_t(m.b.z - lo.z)) * ny + uint64_t(m.b.y - lo.y)];
                 const int uroven = (r >> 2) - 1;
                 if (uroven > m.maxUroven || (uroven == m.maxUroven && (r & 3) >= 2)) m.jine = uroven;
                 else m.jine = -1;
