@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1154,19 +1155,27 @@ void PouzijNastaveniRedukce(VM_Rec& vm) {
 // ---------------------------------------------------------------- one takt
 
 namespace {
-// Sets every element to `v`: in place and on the cores when the array already has its
-// size (a fresh allocation of a large scan costs more in page faults than the run).
-template <class T>
-void vynuluj(std::vector<T>& a, size_t n, const T& v) {
-    if (a.size() != n) {
+// Sets the asked-for result arrays of a takt to zero: in place and on the cores, in one
+// pass for all of them, when an array already has its size (a fresh allocation of a
+// large scan costs more in page faults than the run).
+void vynuluj(Peak_Channels_rec& tk, size_t n, bool polohy, bool amplitudy, bool body) {
+    auto znovu = [n](auto& a, bool& naMiste) {
+        using T = typename std::decay_t<decltype(a)>::value_type;
+        if (!naMiste || a.size() == n) return;
         std::vector<T>().swap(a);
-        a.assign(n, v);
-        return;
-    }
+        a.assign(n, T{});
+        naMiste = false;
+    };
+    znovu(tk.RE_Position, polohy);
+    znovu(tk.RE_Amplitude, amplitudy);
+    znovu(tk.VE_Bodu, body);
+    if (!polohy && !amplitudy && !body) return;
     const size_t bloku = (n + (size_t(1) << 18) - 1) >> 18;
     paralelne::proKazdy(bloku, [&](size_t j) {
-        const size_t od = j << 18, po = std::min(n, (j + 1) << 18);
-        std::fill(a.begin() + std::ptrdiff_t(od), a.begin() + std::ptrdiff_t(po), v);
+        const std::ptrdiff_t od = std::ptrdiff_t(j << 18), po = std::ptrdiff_t(std::min(n, (j + 1) << 18));
+        if (polohy) std::fill(tk.RE_Position.begin() + od, tk.RE_Position.begin() + po, Position{});
+        if (amplitudy) std::fill(tk.RE_Amplitude.begin() + od, tk.RE_Amplitude.begin() + po, uint8_t(0));
+        if (body) std::fill(tk.VE_Bodu.begin() + od, tk.VE_Bodu.begin() + po, 0.0f);
     });
 }
 }  // namespace
@@ -1174,13 +1183,11 @@ void vynuluj(std::vector<T>& a, size_t n, const T& v) {
 void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
     zmenaBodu();
     const size_t n = tk.Suma_chanel_All;
-    if (f.Polohy) vynuluj(tk.RE_Position, n, Position{});
+    vynuluj(tk, n, f.Polohy, f.Amplitudy, f.Body);
     if (f.Amplitudy) {
-        vynuluj(tk.RE_Amplitude, n, uint8_t(0));
         std::vector<DAC_Data_Point_Rec>().swap(tk.OR_DAC.HL_DAC_Data);
         std::vector<DAC_Data_Point_Rec>().swap(tk.RE_DAC.HL_DAC_Data);
     }
-    if (f.Body) vynuluj(tk.VE_Bodu, n, 0.0f);
     if (f.Oblasti) {
         tk.NON_Oblasti = 0;
         std::vector<Oblasti_Rec>().swap(tk.Oblasti);
