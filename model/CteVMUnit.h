@@ -67,6 +67,10 @@ struct Peak_Channels_rec {
     float Difference_gain = 0;
     uint32_t NON_Oblasti = 0;  // widened from 16 bits: a takt may hold more tiles
     std::vector<Oblasti_Rec> Oblasti;
+    // The tiles of the previous run between a recomputation's reset and its filing,
+    // whose lists the filing reuses (fresh memory costs more in page faults than the
+    // filing itself); empty otherwise.
+    std::vector<Oblasti_Rec> Oblasti_Rezerva;
     bool ZapnutaDAC = false;
     Dac_Data_Rec OR_DAC;
     Dac_Data_Rec RE_DAC;

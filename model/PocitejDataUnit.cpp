@@ -660,6 +660,7 @@ struct ZarazeniPoBlocich::Impl {
           blok(std::max<uint32_t>(b, 1)), max(m), kod(new uint32_t[n]), bloky((size_t(n) + blok - 1) / blok) {}
 
     bool poJednom(const std::atomic<bool>* zastav) {
+        std::vector<Oblasti_Rec>().swap(tk.Oblasti_Rezerva);
         ZarazovacOblasti zar(tk, max);
         for (uint32_t i = 0; i < n; ++i) {
             if (zastav && i % blok == 0 && zastav->load(std::memory_order_relaxed)) return false;
@@ -800,12 +801,24 @@ bool ZarazeniPoBlocich::dokonci(const std::atomic<bool>* zastav) {
     }
     if (zastav && zastav->load(std::memory_order_relaxed)) return false;
 
-    // Lists sized at once, each by the core that will mostly not write it: the writes
-    // below spread the page faults over all cores.
+    // Lists sized at once, on the cores, in the memory of the previous run's list of the
+    // same tile and level where that fits well.
+    auto& rezerva = tk.Oblasti_Rezerva;
     paralelne::proKazdy(tk.Oblasti.size(), [&](size_t t) {
         Oblasti_Rec& o = tk.Oblasti[t];
-        for (size_t a = 0; a < kL; ++a) o.N_Data[a].resize(o.NON_Data[a]);
+        for (size_t a = 0; a < kL; ++a) {
+            const size_t potreba = o.NON_Data[a];
+            if (t < rezerva.size()) {
+                std::vector<uint32_t>& stary = rezerva[t].N_Data[a];
+                if (stary.capacity() >= potreba && stary.capacity() - potreba <= potreba / 4 + 1024) {
+                    stary.clear();
+                    o.N_Data[a].swap(stary);
+                }
+            }
+            o.N_Data[a].resize(potreba);
+        }
     });
+    std::vector<Oblasti_Rec>().swap(rezerva);
     std::atomic<bool> zastaveno{false};
     paralelne::proKazdy(d.bloky.size(), [&](size_t j) {
         if (zastav && zastav->load(std::memory_order_relaxed)) {
@@ -1190,7 +1203,8 @@ void pripravTakt(Peak_Channels_rec& tk, const PocitejFlags& f) {
     }
     if (f.Oblasti) {
         tk.NON_Oblasti = 0;
-        std::vector<Oblasti_Rec>().swap(tk.Oblasti);
+        tk.Oblasti_Rezerva = std::move(tk.Oblasti);
+        tk.Oblasti.clear();
     }
     // A step that is not requested reads the results of an earlier run; where there
     // was none, the peaks have no position and level 0.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -81,6 +82,38 @@ Vystup spocti(int vlakna) {
 
 bool stejneBity(const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
 
+void porovnej(const Vystup& v, const Vystup& jedno) {
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(v.polohy[k].size(), jedno.polohy[k].size());
+        EXPECT_TRUE(stejneBity(v.polohy[k].data(), jedno.polohy[k].data(), v.polohy[k].size() * sizeof(Position)));
+        EXPECT_EQ(v.amplitudy[k], jedno.amplitudy[k]);
+        ASSERT_EQ(v.velikosti[k].size(), jedno.velikosti[k].size());
+        EXPECT_TRUE(stejneBity(v.velikosti[k].data(), jedno.velikosti[k].data(), v.velikosti[k].size() * 4));
+        EXPECT_TRUE(stejneBity(v.meze[k].data(), jedno.meze[k].data(), sizeof(float) * 6));
+        EXPECT_EQ(v.redukce[k], jedno.redukce[k]);
+        ASSERT_EQ(v.oblasti[k].size(), jedno.oblasti[k].size());
+        for (size_t t = 0; t < v.oblasti[k].size(); ++t) {
+            const Oblasti_Rec& a = v.oblasti[k][t];
+            const Oblasti_Rec& b = jedno.oblasti[k][t];
+            ASSERT_TRUE(a.O_MINX == b.O_MINX && a.O_MINY == b.O_MINY && a.O_MINZ == b.O_MINZ) << t;
+            ASSERT_TRUE(a.O_MAXX == b.O_MAXX && a.O_MAXY == b.O_MAXY && a.O_MAXZ == b.O_MAXZ) << t;
+            ASSERT_EQ(a.NON_Data, b.NON_Data) << t;
+            ASSERT_EQ(a.N_Data, b.N_Data) << t;
+            ASSERT_EQ(a.NON_Data_Redukce, b.NON_Data_Redukce) << t;
+            ASSERT_EQ(a.N_Data_Redukce, b.N_Data_Redukce) << t;
+            ASSERT_EQ(a.NON_Data_Pohyb, b.NON_Data_Pohyb) << t;
+        }
+    }
+    ASSERT_EQ(v.problemy.polohy.size(), jedno.problemy.polohy.size());
+    for (size_t j = 0; j < v.problemy.polohy.size(); ++j) {
+        EXPECT_EQ(v.problemy.polohy[j].takt, jedno.problemy.polohy[j].takt);
+        EXPECT_EQ(v.problemy.polohy[j].pricina, jedno.problemy.polohy[j].pricina);
+        EXPECT_EQ(v.problemy.polohy[j].pocet, jedno.problemy.polohy[j].pocet);
+    }
+    EXPECT_EQ(v.problemy.zprava(), jedno.problemy.zprava());
+}
+
 }  // namespace
 
 TEST(RecomputeParallel, ManyThreadsGiveExactlyWhatOneThreadGives) {
@@ -93,35 +126,44 @@ TEST(RecomputeParallel, ManyThreadsGiveExactlyWhatOneThreadGives) {
         SCOPED_TRACE(vlakna);
         naplnData();
         const Vystup v = spocti(vlakna);
-        for (size_t k = 0; k < 3; ++k) {
-            SCOPED_TRACE(k);
-            ASSERT_EQ(v.polohy[k].size(), jedno.polohy[k].size());
-            EXPECT_TRUE(stejneBity(v.polohy[k].data(), jedno.polohy[k].data(), v.polohy[k].size() * sizeof(Position)));
-            EXPECT_EQ(v.amplitudy[k], jedno.amplitudy[k]);
-            ASSERT_EQ(v.velikosti[k].size(), jedno.velikosti[k].size());
-            EXPECT_TRUE(stejneBity(v.velikosti[k].data(), jedno.velikosti[k].data(), v.velikosti[k].size() * 4));
-            EXPECT_TRUE(stejneBity(v.meze[k].data(), jedno.meze[k].data(), sizeof(float) * 6));
-            EXPECT_EQ(v.redukce[k], jedno.redukce[k]);
-            ASSERT_EQ(v.oblasti[k].size(), jedno.oblasti[k].size());
-            for (size_t t = 0; t < v.oblasti[k].size(); ++t) {
-                const Oblasti_Rec& a = v.oblasti[k][t];
-                const Oblasti_Rec& b = jedno.oblasti[k][t];
-                ASSERT_TRUE(a.O_MINX == b.O_MINX && a.O_MINY == b.O_MINY && a.O_MINZ == b.O_MINZ) << t;
-                ASSERT_TRUE(a.O_MAXX == b.O_MAXX && a.O_MAXY == b.O_MAXY && a.O_MAXZ == b.O_MAXZ) << t;
-                ASSERT_EQ(a.NON_Data, b.NON_Data) << t;
-                ASSERT_EQ(a.N_Data, b.N_Data) << t;
-                ASSERT_EQ(a.NON_Data_Redukce, b.NON_Data_Redukce) << t;
-                ASSERT_EQ(a.N_Data_Redukce, b.N_Data_Redukce) << t;
-                ASSERT_EQ(a.NON_Data_Pohyb, b.NON_Data_Pohyb) << t;
-            }
-        }
-        ASSERT_EQ(v.problemy.polohy.size(), jedno.problemy.polohy.size());
-        for (size_t j = 0; j < v.problemy.polohy.size(); ++j) {
-            EXPECT_EQ(v.problemy.polohy[j].takt, jedno.problemy.polohy[j].takt);
-            EXPECT_EQ(v.problemy.polohy[j].pricina, jedno.problemy.polohy[j].pricina);
-            EXPECT_EQ(v.problemy.polohy[j].pocet, jedno.problemy.polohy[j].pocet);
-        }
-        EXPECT_EQ(v.problemy.zprava(), jedno.problemy.zprava());
+        porovnej(v, jedno);
+    }
+}
+
+TEST(RecomputeParallel, ARunOverThePreviousTilesGivesWhatAFreshRunGives) {
+    // The filing reuses the memory of the previous run's lists; whatever changed in
+    // between, everything must come out as from a data set computed once.
+    struct Zmena {
+        const char* nazev;
+        std::function<void(Peak_Channels_rec&)> proved;
+    } zmeny[] = {
+        {"nothing", [](Peak_Channels_rec&) {}},
+        {"levels", [](Peak_Channels_rec& tk) {
+             for (auto& a : tk.OR_Amplitude) a = uint8_t((a * 7 + 3) % 101);
+         }},
+        {"positions", [](Peak_Channels_rec& tk) {
+             for (auto& p : tk.OR_Position) p.X += 150;
+         }},
+        {"fewer peaks", [](Peak_Channels_rec& tk) {
+             const uint32_t n = tk.Suma_chanel_All / 2;
+             tk.OR_Position.resize(n);
+             tk.OR_Amplitude.resize(n);
+             tk.Step.resize(n);
+             tk.N_Step.resize(n);
+             tk.Suma_chanel_All = n;
+         }},
+    };
+    for (const Zmena& z : zmeny) {
+        SCOPED_TRACE(z.nazev);
+        naplnData();
+        for (int k = 0; k < 3; ++k) z.proved(rfx::takt(k));
+        const Vystup jednou = spocti(8);
+        naplnData();
+        spocti(8);
+        for (int k = 0; k < 3; ++k) z.proved(rfx::takt(k));
+        const Vystup znovu = spocti(8);
+        porovnej(znovu, jednou);
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(rfx::takt(k).Oblasti_Rezerva.empty());
     }
 }
 
