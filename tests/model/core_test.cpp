@@ -100,6 +100,16 @@ TEST(Numeric, RoundHalfToEvenAndGuards) {
     EXPECT_EQ(num::mulWrap(0x10000, 0x10000), 0);
 }
 
+TEST(Numeric, RoundOfADoubleToInt64) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double in; int64_t out; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-2.5, -2}, {-3.5, -4}, {99.5, 100}, {100.5, 100},
+        {4503599627370495.5, 4503599627370496}, {1e15, 1000000000000000}, {-1e15, -1000000000000000},
+        {1e19, INT64_MAX}, {-1e19, INT64_MIN}, {inf, INT64_MAX}, {-inf, INT64_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases) EXPECT_EQ(num::RoundI64(c.in), c.out) << c.in;
+}
+
 TEST(OleDate, KnownDates) {
     // 1899-12-30 is day 0; 2000-01-01 12:00 is 36526.5 (worked out by hand).
     EXPECT_DOUBLE_EQ(ole::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
