@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#if defined(__x86_64__) && defined(__SSE__)
+#include <immintrin.h>
+#endif
 
 #include "DrawSceneUnit.h"
 #include "model/CteNastaveniUnit.h"
@@ -42,8 +45,16 @@ struct Prevod {
         ax = t.m[0] * sx, bx = t.m[4] * sx, cx = t.m[8] * sx, dx = (t.m[12] + 1.0f) * sx;
         ay = t.m[1] * sy, by = t.m[5] * sy, cy = t.m[9] * sy, dy = (t.m[13] + 1.0f) * sy;
     }
-    int64_t x(float X, float Y, float Z) const { return int64_t(std::lrint((ax * X + bx * Y + cx * Z + dx) * kSub)); }
-    int64_t y(float X, float Y, float Z) const { return int64_t(std::lrint((ay * X + by * Y + cy * Z + dy) * kSub)); }
+    int64_t x(float X, float Y, float Z) const { return naCele((ax * X + bx * Y + cx * Z + dx) * kSub); }
+    int64_t y(float X, float Y, float Z) const { return naCele((ay * X + by * Y + cy * Z + dy) * kSub); }
+    // lrint, inline: the library call costs more than the rest of a corner.
+    static int64_t naCele(float v) {
+#if defined(__x86_64__) && defined(__SSE__)
+        return _mm_cvtss_si64(_mm_set_ss(v));
+#else
+        return int64_t(std::lrint(v));
+#endif
+    }
 };
 
 // One window being filled: its transform, the pixels to fill and its image (w x h).
