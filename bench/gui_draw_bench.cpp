@@ -4,13 +4,15 @@
 // windows sent by plain vertex-array calls, prepared beforehand (no level walk, no tiles,
 // no culling). The point layer is kept between redraws: the full frames move the view box
 // by a step each time so that it is drawn again, the overlay-only case changes only the
-// zoom box, and one case goes through the real view panel (from the redraw request to
-// the swapped frame). Runs on whatever OpenGL the display offers (Mesa's software renderer under
+// zoom box, one case goes through the real view panel (from the redraw request to the
+// swapped frame), and one draws a takt of 20 million points. A case whose frame shows no
+// point, or that rasterises the layer another number of times than it means to, fails. Runs on whatever OpenGL the display offers (Mesa's software renderer under
 // Xvfb): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/gui_draw_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -259,8 +261,9 @@ void BM_PlnySnimek20M(benchmark::State& state) {
 
 // Through the real view panel: a redraw request until the frame is swapped. Returns the
 // frames timed; `prvni` and `dalsi` get the layers rasterised by the first (untimed)
-// frame and by the timed ones. The panel and its context are gone on return.
-int64_t snimkyPanelu(benchmark::State& state, bool prekryvy, uint64_t& prvni, uint64_t& dalsi) {
+// frame and by the timed ones, `pokryti` the share of C showing points in the last
+// frame. The panel and its context are gone on return.
+int64_t snimkyPanelu(benchmark::State& state, bool prekryvy, uint64_t& prvni, uint64_t& dalsi, double& pokryti) {
     const uint64_t pred = pocetRastrovani();  // showing the panel may draw its first frame
     TMujPanelGL panel;
     panel.resize(kSirka, kVyska);
@@ -291,6 +294,15 @@ int64_t snimkyPanelu(benchmark::State& state, bool prekryvy, uint64_t& prvni, ui
     }
     Ovladani_1.Skok_C = Ovladani_1.Skok_Znacka = false;
     dalsi = pocetRastrovani() - pred - prvni;
+    // The panel's last frame: the share of the C window that shows points.
+    const QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888);
+    const auto& v = aktualniVM().Offset1.Viewport;
+    size_t n = 0, vsech = 0;
+    for (int y = 23; y < 23 + v[0][1] && y < img.height(); ++y) {
+        const uchar* r = img.constScanLine(img.height() - 1 - y);
+        for (int x = 53; x < 53 + v[0][0] && x < img.width(); ++x, ++vsech) n += (r[4 * x] | r[4 * x + 1] | r[4 * x + 2]) != 0;
+    }
+    pokryti = vsech ? double(n) / double(vsech) : 0;
     return i;
 }
 
@@ -300,10 +312,12 @@ void BM_PanelGL(benchmark::State& state) {
     spoctiVelikostiBodu(aktualniVM());
     const bool prekryvy = state.range(0) == 1;
     uint64_t prvni = 0, dalsi = 0;
-    const int64_t snimku = snimkyPanelu(state, prekryvy, prvni, dalsi);
+    double pokryti = 0;
+    const int64_t snimku = snimkyPanelu(state, prekryvy, prvni, dalsi, pokryti);
     const double naSnimek = double(dalsi) / double(std::max<int64_t>(snimku, 1));
     state.counters["vrstev"] = naSnimek;
-    if (prvni < 3)
+    state.counters["pokryti_C"] = pokryti;
+    if (prvni < 3 || pokryti < 0.05)
         state.SkipWithError("the panel drew no point layer: the case measures nothing");
     else if (naSnimek != (prekryvy ? 0.0 : 3.0))
         state.SkipWithError("the point layer was not rasterised as often as the case means");
