@@ -4,13 +4,15 @@
 // windows sent by plain vertex-array calls, prepared beforehand (no level walk, no tiles,
 // no culling). The point layer is kept between redraws: the full frames move the view box
 // by a step each time so that it is drawn again, the overlay-only case changes only the
-// zoom box, and one case goes through the real view panel (from the redraw request to
-// the swapped frame). Runs on whatever OpenGL the display offers (Mesa's software renderer under
+// zoom box, one case goes through the real view panel (from the redraw request to the
+// swapped frame), and one draws a takt of 20 million points. A case whose frame shows no
+// point, or that rasterises the layer another number of times than it means to, fails. Runs on whatever OpenGL the display offers (Mesa's software renderer under
 // Xvfb): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/gui_draw_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -153,12 +155,46 @@ void krokPohledu(int64_t i) {
     w.MINX += d, w.MAXX += d;
 }
 
-void snimek(benchmark::State& state, bool pohyb, bool silne) {
+// Makes the bench's own context and framebuffer current again (a view panel that was
+// shown and destroyed leaves no context current, and every GL call would do nothing).
+bool pripravKontext(benchmark::State& state) {
     Prostredi& p = prostredi();
-    if (!p.ok) {
+    if (!p.ok || !p.kontext->makeCurrent(p.povrch.get()) || !p.fbo->bind()) {
         state.SkipWithError("no OpenGL context");
-        return;
+        return false;
     }
+    return true;
+}
+
+// Share of the C window's pixels (three-window layout) that are not the black background:
+// a case whose frame holds no point measures nothing and fails.
+double pokrytiC() {
+    const auto& v = aktualniVM().Offset1.Viewport;
+    const int w = v[0][0], h = v[0][1];
+    if (w <= 0 || h <= 0) return 0;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(53, 23, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    size_t n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += (px[i] | px[i + 1] | px[i + 2]) != 0;
+    return double(n) / double(size_t(w) * size_t(h));
+}
+
+// Fails the case when its last frame shows (almost) no point, or when the point layer
+// was rasterised another number of times per frame than `vrstev` (-1: not checked).
+void over(benchmark::State& state, int64_t snimku, uint64_t rastrovani, double vrstev) {
+    const double pokryti = pokrytiC();
+    state.counters["pokryti_C"] = pokryti;
+    const double naSnimek = double(rastrovani) / double(std::max<int64_t>(snimku, 1));
+    state.counters["vrstev"] = naSnimek;
+    if (pokryti < 0.05)
+        state.SkipWithError("the frame shows no points: the case measures nothing");
+    else if (vrstev >= 0 && naSnimek != vrstev)
+        state.SkipWithError("the point layer was not rasterised as often as the case means");
+}
+
+void snimek(benchmark::State& state, bool pohyb, bool silne, double vrstev = 3) {
+    if (!pripravKontext(state)) return;
     Nastaveni = vychoziNastaveni();
     if (silne) Nastaveni.Redukce_Hodnoty = {1, 0, 101, 0};  // thin every level at any zoom
     spoctiVelikostiBodu(aktualniVM());
@@ -172,7 +208,7 @@ void snimek(benchmark::State& state, bool pohyb, bool silne) {
     }
     Stav_VM.Pohyb = false;
     state.counters["bodu"] = double(kBodu);
-    state.counters["vrstev"] = double(pocetRastrovani() - pred) / double(std::max<int64_t>(i, 1));
+    over(state, i, pocetRastrovani() - pred, vrstev);
 }
 
 void BM_PlnySnimek(benchmark::State& state) { snimek(state, false, false); }
@@ -182,17 +218,13 @@ void BM_PohybSilnaRedukce(benchmark::State& state) { snimek(state, true, true); 
 // The same squares through the old path, every square a GL quad (for the ratio).
 void BM_PlnySnimekQuady(benchmark::State& state) {
     kresliBodyPrimo(true);
-    snimek(state, false, false);
+    snimek(state, false, false, 0);
     kresliBodyPrimo(false);
 }
 
 // Only an overlay changes (the zoom box's corner moves): the kept layer is drawn as is.
 void BM_JenPrekryvy(benchmark::State& state) {
-    Prostredi& p = prostredi();
-    if (!p.ok) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
+    if (!pripravKontext(state)) return;
     Nastaveni = vychoziNastaveni();
     spoctiVelikostiBodu(aktualniVM());
     DrawScene(kSirka, kVyska, 1.0);
@@ -207,35 +239,32 @@ void BM_JenPrekryvy(benchmark::State& state) {
         glFinish();
     }
     o.Skok_C = o.Skok_Znacka = false;
-    state.counters["vrstev"] = double(pocetRastrovani() - pred) / double(std::max<int64_t>(i, 1));
+    over(state, i, pocetRastrovani() - pred, 0);
 }
 
 // A takt of 20 million points in the same layout, the layer drawn again each frame.
 void BM_PlnySnimek20M(benchmark::State& state) {
-    Prostredi& p = prostredi();
-    if (!p.ok) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
+    if (!pripravKontext(state)) return;
+    // The takt is swapped as a recomputation would leave it: filed, sizes for the zoom
+    // (in snimek), the point layer's generation moved on.
     VM_Rec& vm = aktualniVM();
     Peak_Channels_rec puvodni = std::move(vm.Offset8->Peak_Channels[0]);
     naplnTakt(vm.Offset8->Peak_Channels[0], 20'000'000, 54321);
     vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
+    zmenaBodu();
     snimek(state, false, false);
     state.counters["bodu"] = 20e6;
     vm.Offset8->Peak_Channels[0] = std::move(puvodni);
+    zmenaBodu();
     spoctiVelikostiBodu(vm);
 }
 
-// Through the real view panel: a redraw request until the frame is swapped.
-void BM_PanelGL(benchmark::State& state) {
-    Prostredi& p = prostredi();
-    if (!p.ok) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    Nastaveni = vychoziNastaveni();
-    spoctiVelikostiBodu(aktualniVM());
+// Through the real view panel: a redraw request until the frame is swapped. Returns the
+// frames timed; `prvni` and `dalsi` get the layers rasterised by the first (untimed)
+// frame and by the timed ones, `pokryti` the share of C showing points in the last
+// frame. The panel and its context are gone on return.
+int64_t snimkyPanelu(benchmark::State& state, bool prekryvy, uint64_t& prvni, uint64_t& dalsi, double& pokryti) {
+    const uint64_t pred = pocetRastrovani();  // showing the panel may draw its first frame
     TMujPanelGL panel;
     panel.resize(kSirka, kVyska);
     panel.show();
@@ -249,7 +278,7 @@ void BM_PanelGL(benchmark::State& state) {
     };
     panel.update();
     cekej();
-    const bool prekryvy = state.range(0) == 1;
+    prvni = pocetRastrovani() - pred;
     int64_t i = 0;
     for (auto _ : state) {
         if (prekryvy) {
@@ -264,16 +293,39 @@ void BM_PanelGL(benchmark::State& state) {
         cekej();
     }
     Ovladani_1.Skok_C = Ovladani_1.Skok_Znacka = false;
-    p.kontext->makeCurrent(p.povrch.get());
-    p.fbo->bind();
+    dalsi = pocetRastrovani() - pred - prvni;
+    // The panel's last frame: the share of the C window that shows points.
+    const QImage img = panel.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888);
+    const auto& v = aktualniVM().Offset1.Viewport;
+    size_t n = 0, vsech = 0;
+    for (int y = 23; y < 23 + v[0][1] && y < img.height(); ++y) {
+        const uchar* r = img.constScanLine(img.height() - 1 - y);
+        for (int x = 53; x < 53 + v[0][0] && x < img.width(); ++x, ++vsech) n += (r[4 * x] | r[4 * x + 1] | r[4 * x + 2]) != 0;
+    }
+    pokryti = vsech ? double(n) / double(vsech) : 0;
+    return i;
+}
+
+void BM_PanelGL(benchmark::State& state) {
+    if (!pripravKontext(state)) return;
+    Nastaveni = vychoziNastaveni();
+    spoctiVelikostiBodu(aktualniVM());
+    const bool prekryvy = state.range(0) == 1;
+    uint64_t prvni = 0, dalsi = 0;
+    double pokryti = 0;
+    const int64_t snimku = snimkyPanelu(state, prekryvy, prvni, dalsi, pokryti);
+    const double naSnimek = double(dalsi) / double(std::max<int64_t>(snimku, 1));
+    state.counters["vrstev"] = naSnimek;
+    state.counters["pokryti_C"] = pokryti;
+    if (prvni < 3 || pokryti < 0.05)
+        state.SkipWithError("the panel drew no point layer: the case measures nothing");
+    else if (naSnimek != (prekryvy ? 0.0 : 3.0))
+        state.SkipWithError("the point layer was not rasterised as often as the case means");
 }
 
 void BM_Podlaha(benchmark::State& state) {
+    if (!pripravKontext(state)) return;
     Prostredi& p = prostredi();
-    if (!p.ok) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
     for (auto _ : state) {
         glViewport(0, 0, kSirka, kVyska);
         glClearColor(0, 0, 0, 0);
@@ -287,6 +339,7 @@ void BM_Podlaha(benchmark::State& state) {
     uint64_t ctverce = 0;
     for (const auto& b : p.podlaha) ctverce += b.ctverce();
     state.counters["ctvercu"] = double(ctverce);
+    over(state, 1, 0, -1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 double g_dpr = 1.0;
 uint64_t g_snimek = 0;  // pictures drawn; one point walk serves the windows of one
+bool g_primo = false;   // every square as a GL quad instead of the kept layer
 
 Window_Data_Rec& pohled() { return aktualniVM().Offset1; }
 
@@ -176,6 +177,16 @@ void scena(const std::vector<Okno>& okna, bool jediny, void (*stupnice)(const Pe
     // Without a valid shown takt only the frames are drawn.
     if (w.Zobraz_Souradnice && tk) stupnice(*tk);
     if (w.Zobraz_Data && tk && tk->Spoctena_Data) {
+        if (!g_primo) {
+            // The point layers of all windows first: one walk over the points for all.
+            std::vector<OknoVrstvy> vrstvy;
+            for (const auto& o : okna) {
+                if (o.w <= 0 || o.h <= 0) continue;
+                viewport(o.dx, o.dy, o.w, o.h);
+                if (projekceDat(o, jediny)) vrstvy.push_back({o.p, prevodZGL()});
+            }
+            pripravVrstvyBodu(*tk, vrstvy);
+        }
         for (const auto& o : okna) {
             if (o.w <= 0 || o.h <= 0) continue;
             viewport(o.dx, o.dy, o.w, o.h);
@@ -382,10 +393,6 @@ void kresliBody(const BodyOkna& b) {
         glDrawArrays(GL_QUADS, GLint(r.prvni * 4), GLsizei(r.pocet * 4));
     }
     glDisableClientState(GL_VERTEX_ARRAY);
-}
-
-namespace {
-bool g_primo = false;
 }
 
 void kresliBodyPrimo(bool primo) { g_primo = primo; }

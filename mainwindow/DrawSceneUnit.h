@@ -72,7 +72,18 @@ inline void projdiSeznam(const Peak_Channels_rec& tk, const Oblasti_Rec& o, int 
     const size_t pocet =
         std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
     const uint32_t* idx = seznam.data();
+    // The lists index the positions in no useful order for the cache: the walk waits on
+    // memory, so the points a few steps ahead are fetched while this one is drawn.
+    constexpr size_t kNapred = 16;
     for (size_t s = 0; s < pocet; ++s) {
+        if (s + kNapred < pocet) {
+            const uint32_t j = idx[s + kNapred];
+            if (j < nBodu) {
+                __builtin_prefetch(pos + j);
+                __builtin_prefetch(&pos[j].Z);  // a position may end on the next cache line
+                __builtin_prefetch(ve + j);
+            }
+        }
         const uint32_t i = idx[s];
         if (i >= nBodu) continue;
         const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;

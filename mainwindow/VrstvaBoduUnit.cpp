@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#if defined(__x86_64__) && defined(__SSE__)
+#include <immintrin.h>
+#endif
 
 #include "DrawSceneUnit.h"
 #include "model/CteNastaveniUnit.h"
@@ -36,102 +39,130 @@ inline void rozsahPixelu(int64_t a, int64_t b, int64_t& od, int64_t& po) {
 struct Prevod {
     // x_win = ax * x + bx * y + cx * z + dx (and so for y), viewport-local pixels.
     float ax, bx, cx, dx, ay, by, cy, dy;
+    Prevod() = default;
     explicit Prevod(const PrevodOkna& t) {
         const float sx = float(t.vw) * 0.5f, sy = float(t.vh) * 0.5f;
         ax = t.m[0] * sx, bx = t.m[4] * sx, cx = t.m[8] * sx, dx = (t.m[12] + 1.0f) * sx;
         ay = t.m[1] * sy, by = t.m[5] * sy, cy = t.m[9] * sy, dy = (t.m[13] + 1.0f) * sy;
     }
-    int64_t x(float X, float Y, float Z) const { return int64_t(std::lrint((ax * X + bx * Y + cx * Z + dx) * kSub)); }
-    int64_t y(float X, float Y, float Z) const { return int64_t(std::lrint((ay * X + by * Y + cy * Z + dy) * kSub)); }
+    int64_t x(float X, float Y, float Z) const { return naCele((ax * X + bx * Y + cx * Z + dx) * kSub); }
+    int64_t y(float X, float Y, float Z) const { return naCele((ay * X + by * Y + cy * Z + dy) * kSub); }
+    // lrint, inline: the library call costs more than the rest of a corner.
+    static int64_t naCele(float v) {
+#if defined(__x86_64__) && defined(__SSE__)
+        return _mm_cvtss_si64(_mm_set_ss(v));
+#else
+        return int64_t(std::lrint(v));
+#endif
+    }
 };
 
-// Fills the squares of the tiles [t0, t1) into `buf` (w x h), clipped to `r`.
-void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t p, const Prevod& pr,
-                  size_t t0, size_t t1, const PixelyOkna& r, int sirka, uint8_t* buf, float hmax) {
-    const bool cely = r.x0 <= 0 && r.y0 <= 0 && r.x1 >= sirka;
+// One window being filled: its transform, the pixels to fill and its image (w x h).
+struct Cil {
+    Prevod pr;
+    uint8_t p;
+    PixelyOkna r;
+    int sirka;
+    uint8_t* buf;
+};
+
+// Fills the squares of the tiles [t0, t1) into the images of `cile` (every point is
+// read once for all of them: the walk waits on memory, not on the filling).
+void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, const Cil* cile, size_t nCilu,
+                  size_t t0, size_t t1, float hmax) {
     for (size_t t = t0; t < t1; ++t) {
         const Oblasti_Rec& o = tk.Oblasti[t];
         if (!oblastVPohledu(o, w)) continue;
-        if (!cely) {
-            // Only tiles whose squares can reach the rectangle.
+        // Only tiles whose squares can reach a rectangle that is not the whole window.
+        bool potreba = false;
+        for (size_t c = 0; c < nCilu && !potreba; ++c) {
+            const Cil& cl = cile[c];
+            const PixelyOkna& r = cl.r;
+            if (r.x0 <= 0 && r.y0 <= 0 && r.x1 >= cl.sirka) {
+                potreba = true;
+                break;
+            }
             int64_t lx = INT64_MAX, hx = INT64_MIN, ly = INT64_MAX, hy = INT64_MIN;
-            for (int c = 0; c < 8; ++c) {
-                const float X = (c & 1) ? o.O_MAXX + hmax : o.O_MINX - hmax;
-                const float Y = (c & 2) ? o.O_MAXY + hmax : o.O_MINY - hmax;
-                const float Z = (c & 4) ? o.O_MAXZ + hmax : o.O_MINZ - hmax;
-                const int64_t x = pr.x(X, Y, Z), y = pr.y(X, Y, Z);
+            for (int k = 0; k < 8; ++k) {
+                const float X = (k & 1) ? o.O_MAXX + hmax : o.O_MINX - hmax;
+                const float Y = (k & 2) ? o.O_MAXY + hmax : o.O_MINY - hmax;
+                const float Z = (k & 4) ? o.O_MAXZ + hmax : o.O_MINZ - hmax;
+                const int64_t x = cl.pr.x(X, Y, Z), y = cl.pr.y(X, Y, Z);
                 lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
             }
-            if (hx < int64_t(r.x0) * 256 || lx > int64_t(r.x1) * 256 || hy < int64_t(r.y0) * 256 ||
-                ly > int64_t(r.y1) * 256)
-                continue;
+            potreba = !(hx < int64_t(r.x0) * 256 || lx > int64_t(r.x1) * 256 || hy < int64_t(r.y0) * 256 ||
+                        ly > int64_t(r.y1) * 256);
         }
+        if (!potreba) continue;
         for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
             const uint8_t hodnota = uint8_t(q + 1);
             projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
                 // The two opposite corners of the square as the quads have them.
                 const float x0 = float(X - h), x1 = float(X + h), y0 = float(Y - h), y1 = float(Y + h),
                             z0 = float(Z - h), z1 = float(Z + h), x = float(X), y = float(Y), z = float(Z);
-                int64_t ax, bx, ay, by;
-                switch (p) {
-                    case 1:
-                        ax = pr.x(x0, y0, z), bx = pr.x(x1, y1, z), ay = pr.y(x0, y0, z), by = pr.y(x1, y1, z);
-                        break;
-                    case 2:
-                        ax = pr.x(x0, y, z0), bx = pr.x(x1, y, z1), ay = pr.y(x0, y, z0), by = pr.y(x1, y, z1);
-                        break;
-                    default:
-                        ax = pr.x(x, y0, z0), bx = pr.x(x, y1, z1), ay = pr.y(x, y0, z0), by = pr.y(x, y1, z1);
-                        break;
-                }
-                if (ax > bx) std::swap(ax, bx);
-                if (ay > by) std::swap(ay, by);
-                int64_t i0, i1, j0, j1;
-                rozsahPixelu(ax, bx, i0, i1);
-                rozsahPixelu(ay, by, j0, j1);
-                i0 = std::max<int64_t>(i0, r.x0), i1 = std::min<int64_t>(i1, r.x1);
-                j0 = std::max<int64_t>(j0, r.y0), j1 = std::min<int64_t>(j1, r.y1);
-                for (int64_t j = j0; j < j1; ++j) {
-                    uint8_t* radek = buf + size_t(j) * size_t(sirka);
-                    for (int64_t k = i0; k < i1; ++k) radek[k] = std::max(radek[k], hodnota);
+                for (size_t c = 0; c < nCilu; ++c) {
+                    const Cil& cl = cile[c];
+                    const Prevod& pr = cl.pr;
+                    int64_t ax, bx, ay, by;
+                    switch (cl.p) {
+                        case 1:
+                            ax = pr.x(x0, y0, z), bx = pr.x(x1, y1, z), ay = pr.y(x0, y0, z), by = pr.y(x1, y1, z);
+                            break;
+                        case 2:
+                            ax = pr.x(x0, y, z0), bx = pr.x(x1, y, z1), ay = pr.y(x0, y, z0), by = pr.y(x1, y, z1);
+                            break;
+                        default:
+                            ax = pr.x(x, y0, z0), bx = pr.x(x, y1, z1), ay = pr.y(x, y0, z0), by = pr.y(x, y1, z1);
+                            break;
+                    }
+                    if (ax > bx) std::swap(ax, bx);
+                    if (ay > by) std::swap(ay, by);
+                    int64_t i0, i1, j0, j1;
+                    rozsahPixelu(ax, bx, i0, i1);
+                    rozsahPixelu(ay, by, j0, j1);
+                    const PixelyOkna& r = cl.r;
+                    i0 = std::max<int64_t>(i0, r.x0), i1 = std::min<int64_t>(i1, r.x1);
+                    j0 = std::max<int64_t>(j0, r.y0), j1 = std::min<int64_t>(j1, r.y1);
+                    for (int64_t j = j0; j < j1; ++j) {
+                        uint8_t* radek = cl.buf + size_t(j) * size_t(cl.sirka);
+                        for (int64_t k = i0; k < i1; ++k) radek[k] = std::max(radek[k], hodnota);
+                    }
                 }
             });
         }
     }
 }
 
-}  // namespace
+// A window to rasterise whole: its projection, transform and image.
+struct OknoRastru {
+    uint8_t projekce;
+    PrevodOkna t;
+    RastrOkna* out;
+};
 
-void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t projekce,
-                 const PrevodOkna& t, RastrOkna& out, const PixelyOkna* jen) {
-    const int W = std::max(t.vw, 0), H = std::max(t.vh, 0);
-    if (out.w != W || out.h != H || !jen) {
-        out.w = W, out.h = H;
-        out.uroven.assign(size_t(W) * size_t(H), 0);
-        jen = nullptr;
+// Rasterises the windows whole in one walk over the points.
+void rastrujCele(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, const OknoRastru* okna,
+                 size_t nOken) {
+    std::array<Cil, 3> cile{};
+    size_t n = 0;
+    for (size_t k = 0; k < nOken; ++k) {
+        const OknoRastru& o = okna[k];
+        const int W = std::max(o.t.vw, 0), H = std::max(o.t.vh, 0);
+        o.out->w = W, o.out->h = H;
+        o.out->uroven.assign(size_t(W) * size_t(H), 0);
+        if (W == 0 || H == 0 || o.projekce < 1 || o.projekce > 3 || n == cile.size()) continue;
+        cile[n++] = Cil{Prevod(o.t), o.projekce, PixelyOkna{0, 0, W, H}, W, o.out->uroven.data()};
     }
-    if (W == 0 || H == 0 || !tk.Ma_Data || w.MINAMPLITUDA > 100 || projekce < 1 || projekce > 3) return;
+    if (n == 0 || !tk.Ma_Data || w.MINAMPLITUDA > 100) return;
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
-    const Prevod pr(t);
-    if (jen) {
-        PixelyOkna r{std::max(jen->x0, 0), std::max(jen->y0, 0), std::min(jen->x1, W), std::min(jen->y1, H)};
-        if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
-        for (int j = r.y0; j < r.y1; ++j)
-            std::memset(out.uroven.data() + size_t(j) * size_t(W) + size_t(r.x0), 0, size_t(r.x1 - r.x0));
-        float hmax = 0;
-        for (float v : tk.VE_Bodu) hmax = std::max(hmax, v);
-        vyplnOblasti(tk, w, pohyb, projekce, pr, 0, nOblasti, r, W, out.uroven.data(), hmax);
-        return;
-    }
-    const PixelyOkna cele{0, 0, W, H};
     // Tiles shared out in runs of about equal point counts; each thread fills its own
-    // image and the images are joined by the highest level.
+    // images and the images are joined by the highest level.
     size_t celkem = 0;
     for (size_t o = 0; o < nOblasti; ++o)
         for (int q = w.MINAMPLITUDA; q <= 100; ++q) celkem += tk.Oblasti[o].N_Data[size_t(q)].size();
     const int T = celkem < 20000 ? 1 : std::min(paralelne::pocetVlaken(), 16);
     if (T <= 1) {
-        vyplnOblasti(tk, w, pohyb, projekce, pr, 0, nOblasti, cele, W, out.uroven.data(), 0);
+        vyplnOblasti(tk, w, pohyb, cile.data(), n, 0, nOblasti, 0);
         return;
     }
     std::vector<size_t> hranice{0};
@@ -144,27 +175,48 @@ void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool poh
         hranice.push_back(nOblasti);
     }
     const size_t dilu = hranice.size() - 1;
-    static std::vector<std::vector<uint8_t>> sdilene;
-    auto& obrazy = sdilene;  // (the workers must see this thread's buffers)
-    obrazy.resize(dilu);
-    const size_t V = size_t(W) * size_t(H);
+    // Scratch images of the other threads, a frame each: not kept beyond the call.
+    std::vector<std::array<std::vector<uint8_t>, 3>> obrazy(dilu);
     paralelne::proKazdy(dilu, [&](size_t d) {
-        uint8_t* buf = out.uroven.data();
-        if (d > 0) {
-            obrazy[d].assign(V, 0);
-            buf = obrazy[d].data();
-        }
-        vyplnOblasti(tk, w, pohyb, projekce, pr, hranice[d], hranice[d + 1], cele, W, buf, 0);
+        std::array<Cil, 3> vlastni = cile;
+        if (d > 0)
+            for (size_t k = 0; k < n; ++k) {
+                obrazy[d][k].assign(size_t(vlastni[k].sirka) * size_t(vlastni[k].r.y1), 0);
+                vlastni[k].buf = obrazy[d][k].data();
+            }
+        vyplnOblasti(tk, w, pohyb, vlastni.data(), n, hranice[d], hranice[d + 1], 0);
     }, T);
-    paralelne::proKazdy(size_t(H), [&](size_t j) {
-        uint8_t* cil = out.uroven.data() + j * size_t(W);
-        for (size_t d = 1; d < dilu; ++d) {
-            const uint8_t* z = obrazy[d].data() + j * size_t(W);
-            for (int k = 0; k < W; ++k) cil[k] = std::max(cil[k], z[k]);
-        }
-    }, T);
-    // The scratch images are a frame each: not kept beyond the call.
-    std::vector<std::vector<uint8_t>>().swap(obrazy);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t W = size_t(cile[k].sirka);
+        paralelne::proKazdy(size_t(cile[k].r.y1), [&](size_t j) {
+            uint8_t* cil = cile[k].buf + j * W;
+            for (size_t d = 1; d < dilu; ++d) {
+                const uint8_t* z = obrazy[d][k].data() + j * W;
+                for (size_t i = 0; i < W; ++i) cil[i] = std::max(cil[i], z[i]);
+            }
+        }, T);
+    }
+}
+
+}  // namespace
+
+void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t projekce,
+                 const PrevodOkna& t, RastrOkna& out, const PixelyOkna* jen) {
+    const int W = std::max(t.vw, 0), H = std::max(t.vh, 0);
+    if (!jen || out.w != W || out.h != H) {
+        const OknoRastru o{projekce, t, &out};
+        rastrujCele(tk, w, pohyb, &o, 1);
+        return;
+    }
+    if (W == 0 || H == 0 || !tk.Ma_Data || w.MINAMPLITUDA > 100 || projekce < 1 || projekce > 3) return;
+    PixelyOkna r{std::max(jen->x0, 0), std::max(jen->y0, 0), std::min(jen->x1, W), std::min(jen->y1, H)};
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+    for (int j = r.y0; j < r.y1; ++j)
+        std::memset(out.uroven.data() + size_t(j) * size_t(W) + size_t(r.x0), 0, size_t(r.x1 - r.x0));
+    float hmax = 0;
+    for (float v : tk.VE_Bodu) hmax = std::max(hmax, v);
+    const Cil c{Prevod(t), projekce, r, W, out.uroven.data()};
+    vyplnOblasti(tk, w, pohyb, &c, 1, 0, std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size()), hmax);
 }
 
 // ---------------------------------------------------------------- the kept layer
@@ -292,9 +344,7 @@ PixelyOkna pixelyBoxu(const PrevodOkna& t, const OblastZmeny& b) {
 uint64_t pocetRastrovani() { return g_rastrovani.load(); }
 uint64_t pocetCastecnychRastrovani() { return g_castecna.load(); }
 
-void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
-    if (projekce < 1 || projekce > 3) return;
-    const Window_Data_Rec& w = aktualniVM().Offset1;
+PrevodOkna prevodZGL() {
     PrevodOkna t;
     float P[16], MV[16];
     glGetFloatv(GL_PROJECTION_MATRIX, P);
@@ -303,8 +353,14 @@ void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
     t.vx = vp[0], t.vy = vp[1], t.vw = vp[2], t.vh = vp[3];
-    if (t.vw <= 0 || t.vh <= 0) return;
+    return t;
+}
 
+namespace {
+
+// What the layer of a window with transform t shows, as it stands now.
+Klic klicVrstvy(const Peak_Channels_rec& tk, const PrevodOkna& t) {
+    const Window_Data_Rec& w = aktualniVM().Offset1;
     Klic k;
     k.generace = generaceBodu();
     k.takt = &tk;
@@ -317,24 +373,62 @@ void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
     const float box[6] = {w.MINX, w.MAXX, w.MINY, w.MAXY, w.MINZ, w.MAXZ};
     std::memcpy(k.box, box, sizeof box);
     std::memcpy(k.m, t.m, sizeof t.m);
-    for (int i = 0; i < 4; ++i) k.vp[i] = vp[i];
+    k.vp[0] = t.vx, k.vp[1] = t.vy, k.vp[2] = t.vw, k.vp[3] = t.vh;
     for (int a = 0; a <= 100; ++a) k.barvy[size_t(a)] = Barvy_GL[size_t(9 + a)];
+    return k;
+}
+
+// A freshly rasterised layer: kept under its key and sent whole to its texture.
+void prijmi(Vrstva& v, const Klic& k) {
+    ++g_rastrovani;
+    v.klic = k;
+    v.platna = true;
+    v.lokalni = pocetLokalnichZmen();
+    if (v.textura == 0) glGenTextures(1, &v.textura);
+    glBindTexture(GL_TEXTURE_2D, v.textura);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
+}
+
+}  // namespace
+
+void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy>& okna) {
+    const Window_Data_Rec& w = aktualniVM().Offset1;
+    VrstvyKontextu& kv = vrstvyKontextu();
+    std::array<OknoRastru, 3> stare{};
+    std::array<Klic, 3> klice{};
+    std::array<Vrstva*, 3> cilove{};
+    size_t n = 0;
+    for (const OknoVrstvy& o : okna) {
+        if (o.projekce < 1 || o.projekce > 3 || o.t.vw <= 0 || o.t.vh <= 0 || n == stare.size()) continue;
+        Vrstva& v = kv.okna[o.projekce];
+        const Klic k = klicVrstvy(tk, o.t);
+        if (v.platna && v.klic == k) continue;
+        stare[n] = OknoRastru{o.projekce, o.t, &v.rastr};
+        klice[n] = k;
+        cilove[n++] = &v;
+    }
+    // One window alone is left to its own drawing.
+    if (n < 2) return;
+    rastrujCele(tk, w, klice[0].pohyb, stare.data(), n);
+    for (size_t i = 0; i < n; ++i) prijmi(*cilove[i], klice[i]);
+}
+
+void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
+    if (projekce < 1 || projekce > 3) return;
+    const Window_Data_Rec& w = aktualniVM().Offset1;
+    const PrevodOkna t = prevodZGL();
+    if (t.vw <= 0 || t.vh <= 0) return;
+    const Klic k = klicVrstvy(tk, t);
 
     Vrstva& v = vrstvyKontextu().okna[projekce];
-    if (v.textura == 0) glGenTextures(1, &v.textura);
     const uint64_t lokalni = pocetLokalnichZmen();
     if (!v.platna || !(v.klic == k)) {
         rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
-        ++g_rastrovani;
-        v.klic = k;
-        v.platna = true;
-        v.lokalni = lokalni;
-        glBindTexture(GL_TEXTURE_2D, v.textura);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
+        prijmi(v, k);
     } else if (lokalni != v.lokalni) {
         std::vector<OblastZmeny> zmeny;
         if (lokalniZmeny(v.lokalni, zmeny)) {

@@ -38,6 +38,19 @@ struct PixelyOkna {
 void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t projekce,
                  const PrevodOkna& t, RastrOkna& out, const PixelyOkna* jen = nullptr);
 
+// The transform of the current GL context's projection, model view and viewport.
+PrevodOkna prevodZGL();
+
+// Before the windows of a picture are drawn: the layers of `okna` (each with the
+// transform it will be drawn with) that kresliVrstvuBodu would rasterise whole are
+// rasterised now, in one walk over the points. The walk waits on memory, so the three
+// windows of a layout cost about one.
+struct OknoVrstvy {
+    uint8_t projekce;
+    PrevodOkna t;
+};
+void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy>& okna);
+
 // The point layer of window `projekce` into the current GL context, with the current
 // projection, model-view and viewport: drawn from the kept image when nothing it
 // depends on changed, else rasterised again (only the changed boxes when only

@@ -15,60 +15,30 @@
 
 namespace {
 
-float zaokrouhli(double v) { return float(std::nearbyint(v)); }
-
-// Sparse cell grid: open addressing over the cells that received a point.
-class MrizkaBunek {
-public:
-    static constexpr uint32_t kPrazdna = UINT32_MAX;
-    uint32_t* najdi(int32_t x, int32_t y, int32_t z, bool vytvor) {
-        if (vytvor && (pocet_ + 1) * 2 > sloty_.size()) zvetsi();
-        if (sloty_.empty()) return nullptr;
-        const size_t maska = sloty_.size() - 1;
-        for (size_t i = rozptyl(x, y, z) & maska;; i = (i + 1) & maska) {
-            Slot& s = sloty_[i];
-            if (s.hodnota == kPrazdna) {
-                if (!vytvor) return nullptr;
-                s = Slot{x, y, z, kPrazdna};
-                ++pocet_;
-                return &s.hodnota;
-            }
-            if (s.x == x && s.y == y && s.z == z) return &s.hodnota;
-        }
-    }
-
-private:
-    struct Slot {
-        int32_t x = 0, y = 0, z = 0;
-        uint32_t hodnota = kPrazdna;
-    };
-    static size_t rozptyl(int32_t x, int32_t y, int32_t z) {
-        uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull;
-        h ^= uint64_t(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= uint64_t(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return size_t(h ^ (h >> 29));
-    }
-    void zvetsi() { zvetsiNa(sloty_.empty() ? 1024 : sloty_.size() * 2); }
-    void zvetsiNa(size_t n) {
-        std::vector<Slot> stare = std::move(sloty_);
-        sloty_.assign(n, Slot{});
-        pocet_ = 0;
-        for (const Slot& s : stare)
-            if (s.hodnota != kPrazdna) *najdi(s.x, s.y, s.z, true) = s.hodnota;
-    }
-    std::vector<Slot> sloty_;
-    size_t pocet_ = 0;
+// One axis of the cell grid whose located range starts at `lo`, cells of `c` mm.
+struct OsaAZ {
+    OsaAZ(float lo, int32_t c) : lo(lo), c(c), zaklad(double(lo) - c), inv(1.0 / c) {}
+    float lo;
+    int32_t c;
+    double zaklad, inv;
 };
 
-// Cell index along one axis; inside the volume it runs from 2 up, well within
-// 32 bits (positions are bounded far below 2^31 cells of at least 1 mm).
-inline int32_t bunka(double v, float lo, int32_t c) {
-    // In double first (fast); only a quotient within a hair of a whole number, where the
-    // double's rounding could tip it, is worked again in extended precision.
-    const double q = (v - (double(lo) - c)) / c;
-    const double t = std::trunc(q);
-    if (q - t > 1e-6 && t + 1 - q > 1e-6) return int32_t(t) + 1;
-    return int32_t(std::trunc(((long double)v - ((long double)lo - c)) / c)) + 1;
+// Cell index of v; false for a coordinate no 32-bit cell index can hold. Worked with
+// the reciprocal (fast); a quotient within a hair of a whole number, where rounding
+// could tip it, is worked again exactly in extended precision.
+inline bool bunka(double v, const OsaAZ& o, int32_t& k) {
+    const double q = (v - o.zaklad) * o.inv;
+    if (q > 0 && q < 1e9) {
+        const double t = std::trunc(q);
+        if (q - t > 1e-6 && t + 1 - q > 1e-6) {
+            k = int32_t(t) + 1;
+            return true;
+        }
+    }
+    const long double p = std::trunc(((long double)v - ((long double)o.lo - o.c)) / o.c);
+    if (!(p >= -1 && p < 2147483646.0L)) return false;
+    k = int32_t(p) + 1;
+    return true;
 }
 
 // The dB or Dn text "%2.1f" read back as a number, as the list's float field holds it.
@@ -78,33 +48,37 @@ double naJednoMisto(float v) {
     return std::strtod(t, nullptr);
 }
 
-void rozsir(Indikace_1_Rec& k, const Position& p) {
-    if (p.X > k.X2) k.X2 = zaokrouhli(p.X);
-    if (p.X < k.X1) k.X1 = zaokrouhli(p.X);
-    if (p.Y > k.Y2) k.Y2 = zaokrouhli(p.Y);
-    if (p.Y < k.Y1) k.Y1 = zaokrouhli(p.Y);
-    if (p.Z > k.Z2) k.Z2 = zaokrouhli(p.Z);
-    if (p.Z < k.Z1) k.Z1 = zaokrouhli(p.Z);
+// The working list: indications with their maximum points as chains in one node
+// store, so that joining two indications only links their chains.
+struct Uzel {
+    P_Bodu_Rec b;
+    uint32_t dalsi = UINT32_MAX;
+};
+struct Ind {
+    float X1, X2, Y1, Y2, Z1, Z2;
+    uint32_t hlava, konec, pocet;
+    uint8_t max;
+};
+struct Seznam {
+    std::vector<Ind> ind;
+    std::vector<Uzel> uzly;
+};
+
+// Whether box b comes within the reach of box a. Every bound is compared (no early
+// exit): the merging calls it on many candidates whose answers are hard to guess.
+template <typename A, typename B>
+inline bool dotyk(const A& a, const B& b, int32_t cX, int32_t cY, int32_t cZ) {
+    return (double(b.X1) - cX <= a.X2) & (double(b.X2) + cX >= a.X1) & (double(b.Y1) - cY <= a.Y2) &
+           (double(b.Y2) + cY >= a.Y1) & (double(b.Z1) - cZ <= a.Z2) & (double(b.Z2) + cZ >= a.Z1);
 }
 
-bool dotyk(const Indikace_1_Rec& a, const Indikace_1_Rec& b, int32_t cX, int32_t cY, int32_t cZ) {
-    return double(b.X1) - cX <= a.X2 && double(b.X2) + cX >= a.X1 && double(b.Y1) - cY <= a.Y2 &&
-           double(b.Y2) + cY >= a.Y1 && double(b.Z1) - cZ <= a.Z2 && double(b.Z2) + cZ >= a.Z1;
-}
-
-Indikace_1_Rec sjednot(const Indikace_1_Rec& a, const Indikace_1_Rec& b) {
-    Indikace_1_Rec u;
-    if (a.Max_Amp > b.Max_Amp) {
-        u.Max_Amp = a.Max_Amp;
-        u.P_Bodu_Max = a.P_Bodu_Max;
-    } else if (b.Max_Amp > a.Max_Amp) {
-        u.Max_Amp = b.Max_Amp;
-        u.P_Bodu_Max = b.P_Bodu_Max;
-    } else {
-        u.Max_Amp = a.Max_Amp;
-        u.P_Bodu_Max.reserve(a.P_Bodu_Max.size() + b.P_Bodu_Max.size());
-        u.P_Bodu_Max = a.P_Bodu_Max;
-        u.P_Bodu_Max.insert(u.P_Bodu_Max.end(), b.P_Bodu_Max.begin(), b.P_Bodu_Max.end());
+// The higher maximum keeps its points; equal maxima keep a's points, then b's.
+Ind sjednot(const Ind& a, const Ind& b, std::vector<Uzel>& uzly) {
+    Ind u = a.max >= b.max ? a : b;
+    if (a.max == b.max) {
+        uzly[a.konec].dalsi = b.hlava;
+        u.konec = b.konec;
+        u.pocet = a.pocet + b.pocet;
     }
     u.X1 = std::min(a.X1, b.X1);
     u.X2 = std::max(a.X2, b.X2);
@@ -115,74 +89,453 @@ Indikace_1_Rec sjednot(const Indikace_1_Rec& a, const Indikace_1_Rec& b) {
     return u;
 }
 
-// Index of the boxes of one pass on a coarse grid: each box is filed under
-// every grid cell it covers (boxes that cover many cells are kept apart and
-// tried by every query).
-class IndexBoxu {
+// A coordinate in whole millimetres, as the boxes hold it: rounded half to even, a
+// zero without sign. The sum with 1.5 * 2^52 rounds to a whole number in the current
+// (nearest) mode like nearbyint, without a library call.
+inline float celeMm(double v) {
+    constexpr double kPosun = 6755399441055744.0;
+    const double r = std::fabs(v) < 2251799813685248.0 ? (v + kPosun) - kPosun : v;
+    return float(r) + 0.0f;
+}
+
+// Sparse cell grid: open addressing over the cells that received a point, each slot
+// holding its cell's working values. Slots move when the table grows; a cell's number
+// (in the order cells were met) stays.
+class MrizkaBunek {
 public:
-    IndexBoxu(const std::vector<Indikace_1_Rec>& l, double gx, double gy, double gz) : g_{gx, gy, gz} {
-        zaznamy_.reserve(l.size() * 2);
-        for (uint32_t i = 0; i < l.size(); ++i) {
-            const Rozsah r = rozsah(l[i].X1, l[i].X2, l[i].Y1, l[i].Y2, l[i].Z1, l[i].Z2);
-            if (r.bunek() > kMaxBunek) {
-                velke_.push_back(i);
-                continue;
-            }
-            for (int64_t z = r.z0; z <= r.z1; ++z)
-                for (int64_t y = r.y0; y <= r.y1; ++y)
-                    for (int64_t x = r.x0; x <= r.x1; ++x) zaznamy_.push_back({{x, y, z}, i});
-        }
-        std::sort(zaznamy_.begin(), zaznamy_.end());
+    static constexpr uint32_t kPrazdna = UINT32_MAX;
+    struct Slot {
+        int32_t x, y, z;
+        uint32_t cislo = kPrazdna;
+        float x1, x2, y1, y2, z1, z2;
+        uint32_t prvni;  // the first point of the lowest level
+        uint8_t minL, maxL;
+    };
+    MrizkaBunek() : sloty_(4096) {}
+    static uint64_t rozptyl(int32_t x, int32_t y, int32_t z) {
+        uint64_t h = uint64_t(uint32_t(x)) * 0x9E3779B97F4A7C15ull;
+        h ^= uint64_t(uint32_t(y)) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        h ^= uint64_t(uint32_t(z)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+        return h ^ (h >> 29);
     }
-    // Calls f(b) for every box that may lie within the query box (and some that
-    // do not).
-    template <typename F>
-    void kandidati(double x1, double x2, double y1, double y2, double z1, double z2, size_t pocet, F f) const {
-        for (uint32_t b : velke_) f(b);
-        const Rozsah r = rozsah(x1, x2, y1, y2, z1, z2);
-        if (r.bunek() > kMaxBunek) {
-            for (uint32_t b = 0; b < pocet; ++b) f(b);
-            return;
+    void predem(uint64_t h) const { __builtin_prefetch(&sloty_[h & (sloty_.size() - 1)]); }
+    // The slot of the cell; a new cell gets the next number and cislo set, the rest
+    // is the caller's to fill.
+    Slot& najdi(int32_t x, int32_t y, int32_t z, uint64_t h, bool& nova) {
+        if ((pocet_ + 1) * 2 > sloty_.size()) {
+            zvetsi();
+            h = rozptyl(x, y, z);
         }
-        for (int64_t z = r.z0; z <= r.z1; ++z)
-            for (int64_t y = r.y0; y <= r.y1; ++y)
-                for (int64_t x = r.x0; x <= r.x1; ++x) {
-                    const Klic k{x, y, z};
-                    auto it = std::lower_bound(zaznamy_.begin(), zaznamy_.end(), Zaznam{k, 0});
-                    for (; it != zaznamy_.end() && it->k == k; ++it) f(it->i);
-                }
+        const size_t maska = sloty_.size() - 1;
+        for (size_t i = h & maska;; i = (i + 1) & maska) {
+            Slot& s = sloty_[i];
+            if (s.cislo == kPrazdna) {
+                s.x = x, s.y = y, s.z = z;
+                s.cislo = uint32_t(pocet_++);
+                nova = true;
+                return s;
+            }
+            if (s.x == x && s.y == y && s.z == z) {
+                nova = false;
+                return s;
+            }
+        }
+    }
+    size_t pocet() const { return pocet_; }
+    // The slots by cell number.
+    std::vector<const Slot*> podleCisla() const {
+        std::vector<const Slot*> v(pocet_);
+        for (const Slot& s : sloty_)
+            if (s.cislo != kPrazdna) v[s.cislo] = &s;
+        return v;
     }
 
 private:
-    static constexpr int64_t kMaxBunek = 64;
-    struct Klic {
-        int64_t x, y, z;
-        auto operator<=>(const Klic&) const = default;
-    };
-    struct Zaznam {
-        Klic k;
-        uint32_t i;
-        auto operator<=>(const Zaznam&) const = default;
-    };
-    struct Rozsah {
-        int64_t x0, x1, y0, y1, z0, z1;
-        int64_t bunek() const {
-            const auto d = [](int64_t a, int64_t b) { return std::min<int64_t>(b - a + 1, kMaxBunek + 1); };
-            return d(x0, x1) * d(y0, y1) * d(z0, z1);
+    void zvetsi() {
+        std::vector<Slot> stare(sloty_.size() * 2);
+        stare.swap(sloty_);
+        const size_t maska = sloty_.size() - 1;
+        for (const Slot& s : stare) {
+            if (s.cislo == kPrazdna) continue;
+            size_t i = rozptyl(s.x, s.y, s.z) & maska;
+            while (sloty_[i].cislo != kPrazdna) i = (i + 1) & maska;
+            sloty_[i] = s;
         }
-    };
-    Rozsah rozsah(double x1, double x2, double y1, double y2, double z1, double z2) const {
-        const auto c = [](double v, double g) { return int64_t(std::floor(std::clamp(v / g, -4e15, 4e15))); };
-        return {c(x1, g_[0]), c(x2, g_[0]), c(y1, g_[1]), c(y2, g_[1]), c(z1, g_[2]), c(z2, g_[2])};
     }
-    double g_[3];
-    std::vector<Zaznam> zaznamy_;
-    std::vector<uint32_t> velke_;
+    std::vector<Slot> sloty_;
+    size_t pocet_ = 0;
 };
+
+// Growth on the cell grid. Every point joins the indication of its own cell, so an
+// indication is exactly the points of one cell: its highest level, the points of that
+// level in storage order, and the box of all its points (rounding to whole millimetres
+// keeps order, so the box of rounded positions is the rounded box). The list is ordered
+// as the cells were founded when the points are taken level by level from the start
+// level up, each level in storage order: by the cell's lowest level, then by the first
+// point of that level.
+bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const std::atomic<bool>* zrusit) {
+    s.ind.clear();
+    s.uzly.clear();
+    const int32_t start = std::max<int32_t>(p.startUroven, 0);
+    if (start > 100) return true;
+    const size_t n = std::min({size_t(tk.Suma_chanel_All), tk.RE_Amplitude.size(), tk.RE_Position.size()});
+    const float xlo = float((long double)tk.aMinX + p.objem[0]), xhi = float((long double)tk.aMaxX - p.objem[1]);
+    const float ylo = float((long double)tk.aMinY + p.objem[2]), yhi = float((long double)tk.aMaxY - p.objem[3]);
+    const float zlo = float((long double)tk.aMinZ + p.objem[4]), zhi = float((long double)tk.aMaxZ - p.objem[5]);
+    if (!(xlo <= xhi && ylo <= yhi && zlo <= zhi)) return true;
+    const OsaAZ ox(xlo, p.cX), oy(ylo, p.cY), oz(zlo, p.cZ);
+
+    // Points that reached their cell's maximum so far: the final maximum points are
+    // among them.
+    struct Kandidat {
+        uint32_t j, bunka;
+        float x, y, z;
+        uint8_t L;
+    };
+    std::vector<Kandidat> kandidati;
+    MrizkaBunek mrizka;
+    const uint8_t* amp = tk.RE_Amplitude.data();
+    const Position* pos = tk.RE_Position.data();
+    const uint8_t od = uint8_t(start);
+
+    // Batch by batch: the strong points' indices (a plain pass over the amplitudes),
+    // their cells, then the cells' slots, fetched while the batch's keys were worked
+    // out. The next batch's positions are fetched meanwhile as one stream: the strong
+    // points are scattered too thinly for the processor to see the stream itself.
+    struct Bod {
+        uint32_t j;
+        int32_t x, y, z;
+        uint64_t h;
+    };
+    constexpr size_t kDavka = 2048;
+    std::vector<uint32_t> silne(kDavka);
+    std::vector<Bod> body(kDavka);
+    std::vector<uint32_t> dalsi(kDavka);
+    constexpr size_t kNapred = 1024;
+    // The strong points of the batch from b0 on, their positions asked for.
+    const auto sken = [&](size_t b0, std::vector<uint32_t>& out) {
+        const size_t b1 = std::min(n, b0 + kDavka);
+        size_t m = 0;
+        for (size_t j = b0; j < b1; ++j) {
+            if ((j & 7) == 0 && j + kNapred + 8 <= n) {
+                const char* c = reinterpret_cast<const char*>(pos + j + kNapred);
+                __builtin_prefetch(c), __builtin_prefetch(c + 64), __builtin_prefetch(c + 128);
+            }
+            out[m] = uint32_t(j);
+            m += (amp[j] >= od) & (amp[j] <= 100);
+        }
+        return m;
+    };
+    size_t mDalsi = n > 0 ? sken(0, dalsi) : 0;
+    for (size_t b0 = 0; b0 < n; b0 += kDavka) {
+        if ((b0 & 0xFFFFF) == 0 && zrusit && zrusit->load(std::memory_order_relaxed)) return false;
+        silne.swap(dalsi);
+        size_t m = mDalsi;
+        mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
+        size_t k = 0;
+        for (size_t i = 0; i < m; ++i) {
+            const uint32_t j = silne[i];
+            const Position& q = pos[j];
+            // The data bounds are the positions narrowed to Single: a point is compared
+            // as narrowed too, or the extreme points whose narrowing rounded down would
+            // fall out.
+            const float x = float(q.X), y = float(q.Y), z = float(q.Z);
+            if (!(x >= xlo && x <= xhi && y >= ylo && y <= yhi && z >= zlo && z <= zhi)) continue;
+            Bod& b = body[k];
+            if (!bunka(q.X, ox, b.x) || !bunka(q.Y, oy, b.y) || !bunka(q.Z, oz, b.z)) continue;
+            b.j = j;
+            b.h = MrizkaBunek::rozptyl(b.x, b.y, b.z);
+            mrizka.predem(b.h);
+            ++k;
+        }
+        for (size_t i = 0; i < k; ++i) {
+            const Bod& b = body[i];
+            const Position& q = pos[b.j];
+            const uint8_t L = amp[b.j];
+            const float fx = celeMm(q.X), fy = celeMm(q.Y), fz = celeMm(q.Z);
+            bool nova = false;
+            MrizkaBunek::Slot& c = mrizka.najdi(b.x, b.y, b.z, b.h, nova);
+            if (nova) {
+                c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
+                c.prvni = b.j;
+                c.minL = c.maxL = L;
+                kandidati.push_back({b.j, c.cislo, float(q.X), float(q.Y), float(q.Z), L});
+                continue;
+            }
+            if (L < c.minL) c.minL = L, c.prvni = b.j;
+            if (L >= c.maxL) {
+                c.maxL = L;
+                kandidati.push_back({b.j, c.cislo, float(q.X), float(q.Y), float(q.Z), L});
+            }
+            c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
+            c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
+            c.z1 = std::min(c.z1, fz), c.z2 = std::max(c.z2, fz);
+        }
+    }
+    if (zrusit && zrusit->load()) return false;
+
+    // The maximum points of each cell, chained in storage order.
+    const std::vector<const MrizkaBunek::Slot*> bunky = mrizka.podleCisla();
+    std::vector<uint32_t> hlava(bunky.size(), UINT32_MAX), konec(bunky.size(), UINT32_MAX), pocet(bunky.size(), 0);
+    for (const Kandidat& k : kandidati) {
+        if (k.L != bunky[k.bunka]->maxL) continue;
+        const uint32_t u = uint32_t(s.uzly.size());
+        s.uzly.push_back({{k.j, k.x, k.y, k.z}, UINT32_MAX});
+        if (hlava[k.bunka] == UINT32_MAX)
+            hlava[k.bunka] = u;
+        else
+            s.uzly[konec[k.bunka]].dalsi = u;
+        konec[k.bunka] = u;
+        ++pocet[k.bunka];
+    }
+
+    std::vector<std::pair<uint64_t, uint32_t>> poradi(bunky.size());
+    for (uint32_t v = 0; v < bunky.size(); ++v) poradi[v] = {(uint64_t(bunky[v]->minL) << 32) | bunky[v]->prvni, v};
+    std::sort(poradi.begin(), poradi.end());
+    s.ind.reserve(bunky.size());
+    for (const auto& [klic, v] : poradi) {
+        const MrizkaBunek::Slot& c = *bunky[v];
+        s.ind.push_back({c.x1, c.x2, c.y1, c.y2, c.z1, c.z2, hlava[v], konec[v], pocet[v], c.maxL});
+    }
+    return true;
+}
+
+// Index of the boxes of one pass: each box filed once, under the bucket of its lowest
+// corner, on a grid of at most about two buckets per box. A bucket is at least as wide
+// as a box plus the reach, so a query looks at a few buckets; the rare boxes much
+// wider than the reach are kept apart and tried by every query.
+class IndexBoxu {
+public:
+    void postav(const std::vector<Ind>& l, int32_t cX, int32_t cY, int32_t cZ) {
+        velke_.clear();
+        pocet_ = l.size();
+        const double c[3] = {double(cX), double(cY), double(cZ)};
+        const auto velky = [&](const Ind& k) {
+            return double(k.X2) - k.X1 > 16 * c[0] || double(k.Y2) - k.Y1 > 16 * c[1] || double(k.Z2) - k.Z1 > 16 * c[2];
+        };
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        double w[3] = {0, 0, 0};
+        for (const Ind& k : l) {
+            if (velky(k)) continue;
+            const double r[3] = {k.X1, k.Y1, k.Z1}, e[3] = {double(k.X2) - k.X1, double(k.Y2) - k.Y1, double(k.Z2) - k.Z1};
+            for (int o = 0; o < 3; ++o) lo[o] = std::min(lo[o], r[o]), hi[o] = std::max(hi[o], r[o]), w[o] = std::max(w[o], e[o]);
+        }
+        if (!(lo[0] <= hi[0])) std::fill(lo, lo + 3, 0.0), std::fill(hi, hi + 3, 0.0);
+        double s[3];
+        for (int o = 0; o < 3; ++o) {
+            w_[o] = w[o];
+            s[o] = std::max(2 * c[o], w[o] + c[o]) / 2;
+        }
+        const double rozpocet = 2.0 * double(l.size()) + 64;
+        for (;;) {
+            double celkem = 1;
+            for (int o = 0; o < 3; ++o) {
+                o_[o] = lo[o];
+                s_[o] = s[o];
+                n_[o] = std::floor((hi[o] - lo[o]) / s[o]) + 1;
+                celkem *= n_[o];
+            }
+            if (celkem <= rozpocet) break;
+            const double f = std::max(std::cbrt(celkem / rozpocet), 1.01);
+            for (double& v : s) v *= f;
+        }
+        const size_t bucketu = size_t(n_[0] * n_[1] * n_[2]);
+        zacatky_.assign(bucketu + 1, 0);
+        bucket_.resize(l.size());
+        for (uint32_t i = 0; i < l.size(); ++i) {
+            if (velky(l[i])) {
+                velke_.push_back(i);
+                bucket_[i] = UINT32_MAX;
+                continue;
+            }
+            int64_t x, y, z, x1, y1, z1;
+            osa(l[i].X1, l[i].X1, 0, x, x1);
+            osa(l[i].Y1, l[i].Y1, 1, y, y1);
+            osa(l[i].Z1, l[i].Z1, 2, z, z1);
+            bucket_[i] = uint32_t(index(x, y, z));
+            ++zacatky_[bucket_[i] + 1];
+        }
+        for (size_t b = 1; b <= bucketu; ++b) zacatky_[b] += zacatky_[b - 1];
+        polozky_.resize(zacatky_[bucketu]);
+        kam_.assign(zacatky_.begin(), zacatky_.end() - 1);
+        for (uint32_t i = 0; i < l.size(); ++i)
+            if (bucket_[i] != UINT32_MAX) {
+                const Ind& k = l[i];
+                polozky_[kam_[bucket_[i]]++] = {k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i};
+            }
+        velkeBoxy_.clear();
+        for (uint32_t i : velke_) {
+            const Ind& k = l[i];
+            velkeBoxy_.push_back({k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i});
+        }
+    }
+    // A box as filed: its bounds beside its number, so that a query reads its
+    // candidates in a row.
+    struct Box {
+        float X1, X2, Y1, Y2, Z1, Z2;
+        uint32_t i;
+    };
+    // Calls f(box) for every box that may touch box k grown by the reach (and some
+    // that do not); each box once.
+    template <typename F>
+    __attribute__((always_inline)) void kandidati(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, F&& f) const {
+        for (const Box& b : velkeBoxy_) f(b);
+        // The lowest corners that can reach k, a hair wider than that, so that rounding
+        // never drops a box at the edge.
+        const auto rozsah = [&](double a1, double a2, int32_t c, int o, int64_t& i0, int64_t& i1) {
+            double u = a1 - c - w_[o], v = a2 + c;
+            u -= std::fabs(u) * 1e-9 + 1e-9;
+            v += std::fabs(v) * 1e-9 + 1e-9;
+            osa(u, v, o, i0, i1);
+        };
+        int64_t x0, x1, y0, y1, z0, z1;
+        rozsah(k.X1, k.X2, cX, 0, x0, x1);
+        rozsah(k.Y1, k.Y2, cY, 1, y0, y1);
+        rozsah(k.Z1, k.Z2, cZ, 2, z0, z1);
+        if (x0 > x1 || y0 > y1 || z0 > z1) return;
+        const size_t nx = size_t(n_[0]), nxy = nx * size_t(n_[1]);
+        for (int64_t z = z0; z <= z1; ++z)
+            for (int64_t y = y0; y <= y1; ++y) {
+                const size_t radek = size_t(z) * nxy + size_t(y) * nx;
+                const Box* b = polozky_.data() + zacatky_[radek + size_t(x0)];
+                const Box* const e = polozky_.data() + zacatky_[radek + size_t(x1) + 1];
+                for (; b != e; ++b) f(*b);
+            }
+    }
+
+private:
+    // Buckets covering [a, b] along axis o, clipped to the grid.
+    void osa(double a, double b, int o, int64_t& i0, int64_t& i1) const {
+        const double u = std::floor((a - o_[o]) / s_[o]), v = std::floor((b - o_[o]) / s_[o]);
+        i0 = int64_t(std::clamp(u, 0.0, n_[o]));
+        i1 = int64_t(std::clamp(v, -1.0, n_[o] - 1));
+    }
+    size_t index(int64_t x, int64_t y, int64_t z) const {
+        return (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]) + size_t(x);
+    }
+    double o_[3] = {}, s_[3] = {1, 1, 1}, n_[3] = {1, 1, 1}, w_[3] = {};
+    size_t pocet_ = 0;
+    std::vector<uint32_t> zacatky_, kam_, velke_, bucket_;
+    std::vector<Box> polozky_, velkeBoxy_;
+};
+
+// The working state of the merging passes.
+struct Slucovani {
+    IndexBoxu index;
+    std::vector<Ind> nova;
+    std::vector<uint8_t> volny, zmena, novaZmena;
+    std::vector<std::pair<uint32_t, uint32_t>> dvojice;
+    std::vector<uint32_t> zacatky, kam, partneri;
+};
+
+// One merging pass: every indication joins the first free later one whose box comes
+// within the reach (every earlier one is already taken). `sl.zmena` marks the
+// indications made or grown by the previous pass (all of them before the first): two
+// that both stayed as they were did not touch then and do not touch now, so only the
+// pairs with a changed indication are looked for, all before the pass.
+bool pruchod(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, Slucovani& sl) {
+    const std::vector<Ind>& l = s.ind;
+    const uint32_t n = uint32_t(l.size());
+    if (n < 2) return false;
+    // Without the previous pass's marks every indication counts as changed (always
+    // right, only slower).
+    if (sl.zmena.size() != n) sl.zmena.assign(n, 1);
+    sl.index.postav(l, cX, cY, cZ);
+    // Every touching pair (a, b), a < b, with a changed member. Written without
+    // branches: a candidate is written down always and kept when it counts.
+    sl.dvojice.clear();
+    size_t d = 0;
+    for (uint32_t c = 0; c < n; ++c) {
+        if (!sl.zmena[c]) continue;
+        const Ind& C = l[c];
+        sl.index.kandidati(C, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
+            if (d == sl.dvojice.size()) sl.dvojice.resize(std::max<size_t>(1024, d * 2));
+            const bool pozdeji = b.i > c;
+            const bool drive = (b.i < c) & !sl.zmena[b.i];
+            const bool plati = (pozdeji & dotyk(C, b, cX, cY, cZ)) | (drive & dotyk(b, C, cX, cY, cZ));
+            sl.dvojice[d] = pozdeji ? std::pair{c, b.i} : std::pair{b.i, c};
+            d += plati;
+        });
+    }
+    sl.dvojice.resize(d);
+    // The later partners of each indication, lowest first.
+    sl.zacatky.assign(n + 1, 0);
+    for (const auto& [a, b] : sl.dvojice) ++sl.zacatky[a + 1];
+    for (uint32_t a = 0; a < n; ++a) sl.zacatky[a + 1] += sl.zacatky[a];
+    sl.partneri.resize(sl.dvojice.size());
+    sl.kam.assign(sl.zacatky.begin(), sl.zacatky.end() - 1);
+    for (const auto& [a, b] : sl.dvojice) sl.partneri[sl.kam[a]++] = b;
+    for (uint32_t a = 0; a < n; ++a) std::sort(sl.partneri.begin() + sl.zacatky[a], sl.partneri.begin() + sl.zacatky[a + 1]);
+
+    sl.volny.assign(n, 1);
+    sl.nova.clear();
+    sl.nova.reserve(n);
+    sl.novaZmena.clear();
+    sl.novaZmena.reserve(n);
+    bool spojeno = false;
+    for (uint32_t a = 0; a < n; ++a) {
+        if (!sl.volny[a]) continue;
+        const Ind& A = l[a];
+        uint32_t partner = UINT32_MAX;
+        for (uint32_t e = sl.zacatky[a]; e < sl.zacatky[a + 1]; ++e)
+            if (sl.volny[sl.partneri[e]]) {
+                partner = sl.partneri[e];
+                break;
+            }
+        sl.volny[a] = 0;
+        if (partner == UINT32_MAX) {
+            sl.nova.push_back(A);
+            sl.novaZmena.push_back(0);
+            continue;
+        }
+        sl.volny[partner] = 0;
+        sl.nova.push_back(sjednot(A, l[partner], s.uzly));
+        sl.novaZmena.push_back(1);
+        spojeno = true;
+    }
+    s.ind.swap(sl.nova);
+    sl.zmena.swap(sl.novaZmena);
+    return spojeno;
+}
+
+std::vector<Indikace_1_Rec> naVektor(const Seznam& s) {
+    std::vector<Indikace_1_Rec> out;
+    out.reserve(s.ind.size());
+    for (const Ind& k : s.ind) {
+        Indikace_1_Rec r;
+        r.Max_Amp = k.max;
+        r.P_Bodu_Max.reserve(k.pocet);
+        for (uint32_t u = k.hlava, i = 0; i < k.pocet; u = s.uzly[u].dalsi, ++i) r.P_Bodu_Max.push_back(s.uzly[u].b);
+        r.X1 = k.X1, r.X2 = k.X2, r.Y1 = k.Y1, r.Y2 = k.Y2, r.Z1 = k.Z1, r.Z2 = k.Z2;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+Seznam zVektoru(const std::vector<Indikace_1_Rec>& l) {
+    Seznam s;
+    for (const Indikace_1_Rec& r : l) {
+        Ind k{r.X1, r.X2, r.Y1, r.Y2, r.Z1, r.Z2, UINT32_MAX, UINT32_MAX, uint32_t(r.P_Bodu_Max.size()), r.Max_Amp};
+        for (const P_Bodu_Rec& b : r.P_Bodu_Max) {
+            const uint32_t u = uint32_t(s.uzly.size());
+            s.uzly.push_back({b, UINT32_MAX});
+            if (k.hlava == UINT32_MAX)
+                k.hlava = u;
+            else
+                s.uzly[k.konec].dalsi = u;
+            k.konec = u;
+        }
+        s.ind.push_back(k);
+    }
+    return s;
+}
 
 }  // namespace
 
-int32_t bunkaAZ(double v, float lo, int32_t c) { return bunka(v, lo, c); }
+int32_t bunkaAZ(double v, float lo, int32_t c) {
+    int32_t k = 0;
+    return bunka(v, OsaAZ(lo, c), k) ? k : INT32_MIN;
+}
 
 ParametryAZ parametryAZ(const Nastaveni_Rec& n) {
     ParametryAZ p;
@@ -197,109 +550,18 @@ ParametryAZ parametryAZ(const Nastaveni_Rec& n) {
 
 bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector<Indikace_1_Rec>& out,
                   const std::atomic<bool>* zrusit) {
+    Seznam s;
     out.clear();
-    const int32_t start = std::max<int32_t>(p.startUroven, 0);
-    if (start > 100) return true;
-    const size_t n = std::min({size_t(tk.Suma_chanel_All), tk.RE_Amplitude.size(), tk.RE_Position.size()});
-    const float xlo = float((long double)tk.aMinX + p.objem[0]), xhi = float((long double)tk.aMaxX - p.objem[1]);
-    const float ylo = float((long double)tk.aMinY + p.objem[2]), yhi = float((long double)tk.aMaxY - p.objem[3]);
-    const float zlo = float((long double)tk.aMinZ + p.objem[4]), zhi = float((long double)tk.aMaxZ - p.objem[5]);
-    if (!(xlo <= xhi && ylo <= yhi && zlo <= zhi)) return true;
-    // The data bounds are the positions narrowed to Single: a point is compared as
-    // narrowed too, or the extreme points whose narrowing rounded down would fall out.
-    const auto uvnitr = [&](const Position& q) {
-        const float x = float(q.X), y = float(q.Y), z = float(q.Z);
-        return x >= xlo && x <= xhi && y >= ylo && y <= yhi && z >= zlo && z <= zhi;
-    };
-
-    // Points taken level by level, each level in storage order: counted first, then
-    // filed once into one array. Their positions travel with them, so the growth below
-    // reads memory in order.
-    struct Vzaty {
-        uint32_t j;
-        Position q;
-    };
-    std::array<size_t, 102> od{};
-    for (size_t j = 0; j < n; ++j) {
-        const uint8_t a = tk.RE_Amplitude[j];
-        if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) ++od[size_t(a) + 1];
-    }
-    for (size_t a = 1; a < od.size(); ++a) od[a] += od[a - 1];
-    std::vector<Vzaty> vzate(od[101]);
-    {
-        std::array<size_t, 102> kam = od;
-        for (size_t j = 0; j < n; ++j) {
-            const uint8_t a = tk.RE_Amplitude[j];
-            if (a >= start && a <= 100 && uvnitr(tk.RE_Position[j])) vzate[kam[a]++] = {uint32_t(j), tk.RE_Position[j]};
-        }
-    }
-    if (zrusit && zrusit->load()) return false;
-
-    // The table grows with the occupied cells, not with the points: it stays small.
-    MrizkaBunek mrizka;
-    size_t m = 0;
-    for (int L = start; L <= 100; ++L)
-        for (size_t i = od[size_t(L)]; i < od[size_t(L) + 1]; ++i) {
-            if ((++m & 0xFFFF) == 0 && zrusit && zrusit->load()) return false;
-            const Vzaty& v = vzate[i];
-            const uint32_t j = v.j;
-            const Position& q = v.q;
-            const P_Bodu_Rec bod{j, float(q.X), float(q.Y), float(q.Z)};
-            uint32_t* vlastnik =
-                mrizka.najdi(bunka(q.X, xlo, p.cX), bunka(q.Y, ylo, p.cY), bunka(q.Z, zlo, p.cZ), true);
-            if (*vlastnik == MrizkaBunek::kPrazdna) {
-                Indikace_1_Rec k;
-                k.Max_Amp = uint8_t(L);
-                k.P_Bodu_Max.push_back(bod);
-                k.X1 = k.X2 = zaokrouhli(q.X);
-                k.Y1 = k.Y2 = zaokrouhli(q.Y);
-                k.Z1 = k.Z2 = zaokrouhli(q.Z);
-                *vlastnik = uint32_t(out.size());
-                out.push_back(std::move(k));
-                continue;
-            }
-            Indikace_1_Rec& k = out[*vlastnik];
-            if (L > k.Max_Amp) {
-                k.Max_Amp = uint8_t(L);
-                k.P_Bodu_Max.assign(1, bod);
-            } else if (L == k.Max_Amp) {
-                k.P_Bodu_Max.push_back(bod);
-            }
-            rozsir(k, q);
-        }
+    if (!rust(tk, p, s, zrusit)) return false;
+    out = naVektor(s);
     return true;
 }
 
 bool slucovaciPruchod(std::vector<Indikace_1_Rec>& list, int32_t cX, int32_t cY, int32_t cZ) {
-    const size_t n = list.size();
-    if (n < 2) return false;
-    // Grid cells a little larger than the reach of a query keep the candidates
-    // few.
-    const IndexBoxu index(list, 2.0 * cX, 2.0 * cY, 2.0 * cZ);
-    std::vector<char> volny(n, 1);
-    std::vector<Indikace_1_Rec> nova;
-    nova.reserve(n);
-    bool spojeno = false;
-    for (uint32_t a = 0; a < n; ++a) {
-        if (!volny[a]) continue;
-        const Indikace_1_Rec& A = list[a];
-        // Every earlier indication is already taken: the partner is the first free
-        // later one whose box comes within the cell sizes.
-        uint32_t partner = UINT32_MAX;
-        index.kandidati(double(A.X1) - cX, double(A.X2) + cX, double(A.Y1) - cY, double(A.Y2) + cY, double(A.Z1) - cZ,
-                        double(A.Z2) + cZ, n, [&](uint32_t b) {
-                            if (b > a && b < partner && volny[b] && dotyk(A, list[b], cX, cY, cZ)) partner = b;
-                        });
-        volny[a] = 0;
-        if (partner == UINT32_MAX) {
-            nova.push_back(std::move(list[a]));
-            continue;
-        }
-        volny[partner] = 0;
-        nova.push_back(sjednot(A, list[partner]));
-        spojeno = true;
-    }
-    list = std::move(nova);
+    Seznam s = zVektoru(list);
+    Slucovani sl;
+    const bool spojeno = pruchod(s, cX, cY, cZ, sl);
+    list = naVektor(s);
     return spojeno;
 }
 
@@ -314,18 +576,22 @@ bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, s
                                .arg(p.cX)
                                .arg(p.cY)
                                .arg(p.cZ));
-    std::vector<Indikace_1_Rec> list;
-    if (!rustIndikaci(tk, p, list, zrusit)) return false;
-    while (slucovaciPruchod(list, p.cX, p.cY, p.cZ))
+    Seznam s;
+    if (!rust(tk, p, s, zrusit)) return false;
+    Slucovani sl;
+    while (pruchod(s, p.cX, p.cY, p.cZ, sl))
         if (zrusit && zrusit->load()) return false;
     vysledky.clear();
-    for (const Indikace_1_Rec& k : list) {
-        if (k.Max_Amp < p.hlasitOd) continue;
+    for (const Ind& k : s.ind) {
+        if (k.max < p.hlasitOd) continue;
         AZ_Indikace_Rec r;
-        r.AZ_Amp = k.Max_Amp;
-        r.AZ_N_Amp = uint16_t(std::min<size_t>(k.P_Bodu_Max.size(), UINT16_MAX));
-        r.AZ_P_Amp.reserve(k.P_Bodu_Max.size());
-        for (const P_Bodu_Rec& b : k.P_Bodu_Max) r.AZ_P_Amp.push_back({b.C, b.X, b.Y, b.Z});
+        r.AZ_Amp = k.max;
+        r.AZ_N_Amp = uint16_t(std::min<size_t>(k.pocet, UINT16_MAX));
+        r.AZ_P_Amp.reserve(k.pocet);
+        for (uint32_t u = k.hlava, i = 0; i < k.pocet; u = s.uzly[u].dalsi, ++i) {
+            const P_Bodu_Rec& b = s.uzly[u].b;
+            r.AZ_P_Amp.push_back({b.C, b.X, b.Y, b.Z});
+        }
         r.AZ_X1 = k.X1;
         r.AZ_X2 = k.X2;
         r.AZ_Y1 = k.Y1;
@@ -334,7 +600,7 @@ bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, s
         r.AZ_Z2 = k.Z2;
         // A straight-beam probe cannot tell depth extent: the depth of the first
         // maximum.
-        if (uhel == 0 && !k.P_Bodu_Max.empty()) r.AZ_Z1 = r.AZ_Z2 = k.P_Bodu_Max.front().Z;
+        if (uhel == 0 && k.pocet > 0) r.AZ_Z1 = r.AZ_Z2 = s.uzly[k.hlava].b.Z;
         vysledky.push_back(std::move(r));
     }
     return true;

@@ -1,5 +1,6 @@
 #include "TvorbaVPPDUnit.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
@@ -21,9 +22,10 @@ struct Dily {
     QString slozka, pripona, jmeno;
 };
 Dily rozdel(const QString& path) {
+    // The folder as written before the name, so that the joined path is the one given.
     const QFileInfo fi(path);
-    return {fi.path() + QLatin1Char('/'), fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix(),
-            fi.fileName()};
+    return {path.left(path.size() - fi.fileName().size()),
+            fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix(), fi.fileName()};
 }
 
 template <size_t N>
@@ -107,6 +109,12 @@ void NaplnPopis(PVP1Record& r) {
 }
 
 uint16_t otevritSouborVPPD() {
+    // A file that cannot be read is said so, and the tables open now stay as they are.
+    {
+        QFile f(cestaVP());
+        if (!f.open(QIODevice::ReadOnly))
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cestaVP(), f.errorString()));
+    }
     TvorbaVPPD.Pohyby = false;
     PVP1_Data.clear();
     // The moves of a file opened earlier are no part of this one.

@@ -26,6 +26,7 @@
 #include "model/TypyUnit.h"
 #include "model/ZaznamyVDUnit.h"
 #include "model/ui_callbacks.h"
+#include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
 
@@ -41,26 +42,16 @@ QString vystup(const QString& jmeno) {
     return QStringLiteral(TEST_OUTPUT_DIR "/") + jmeno;
 }
 
-fx::otp::Takt takt(uint8_t stav, int32_t ch, const QString& pozn = {}) {
-    fx::otp::Takt t;
-    t.Stav = stav;
-    t.channel = ch;
-    t.Angle = QStringLiteral("45");
-    t.probe_direction = QStringLiteral("+y");
-    t.CH_Note = pozn;
-    return t;
-}
-
 // One scan with a takt of each state, a separator and a second scan; one image with
 // two green points around an indication at (30, 10, 45) in the box 10..50, 0..20, 30..60.
 fx::otp::File soubor() {
     fx::otp::File f;
     fx::otp::Scan s;
     s.Scan = QStringLiteral("0123/X");
-    s.takts.push_back(takt(1, 1, QStringLiteral("bez dat")));
-    s.takts.push_back(takt(2, 2));
-    s.takts.push_back(takt(3, 3, QStringLiteral("čisto")));
-    fx::otp::Takt t4 = takt(4, 4, QStringLiteral("ponechat"));
+    s.takts.push_back(evaltest::takt(1, 1, QStringLiteral("bez dat")));
+    s.takts.push_back(evaltest::takt(2, 2));
+    s.takts.push_back(evaltest::takt(3, 3, QStringLiteral("čisto")));
+    fx::otp::Takt t4 = evaltest::takt(4, 4, QStringLiteral("ponechat"));
     fx::otp::Indication i;
     i.Ax = 30, i.Ay = 10, i.Az = 45, i.Ap = 73, i.Ad = -2.5f, i.Dn = 1.5f;
     i.dx = 40, i.dy = 20, i.dz = 30;
@@ -76,13 +67,13 @@ fx::otp::File soubor() {
     s.takts.push_back(t4);
     f.scans.push_back(s);
     fx::otp::Scan sep;
-    sep.takts.push_back(takt(0, 0));
+    sep.takts.push_back(evaltest::takt(0, 0));
     sep.takts[0].Angle.clear();
     sep.takts[0].probe_direction.clear();
     f.scans.push_back(sep);
     fx::otp::Scan s2;
     s2.Scan = QStringLiteral("0123/XA");
-    s2.takts.push_back(takt(2, 1));
+    s2.takts.push_back(evaltest::takt(2, 1));
     f.scans.push_back(s2);
     fx::otp::Image im;
     im.points.push_back({0, 1, 0, 20, 5, 40});
@@ -100,12 +91,7 @@ class EvaluationWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        setUi(&ui_);
-        ui_.answer = true;
-        PVD_Data.clear();
-        Hodnoceni = Promene_Hodnoceni_Rec{};
-        SOUB_VD = SOUB_VD_Rec{};
-        SOUB_VD_ED = SOUB_VD_ED_Rec{};
+        evaltest::zacni(ui_);
         VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool ulozit) {
             posledniNazev_ = nazev;
             posledniUlozit_ = ulozit;
@@ -116,16 +102,7 @@ protected:
         ASSERT_TRUE(fx::otp::saveFile(soubor(), otp_));
     }
     void TearDown() override {
-        QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
-        if (w) {
-            ui_.answer = true;
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete w.data();
-        }
-        VyberSouboruHodnoceni = nullptr;
-        setUi(nullptr);
-        PVD_Data.clear();
+        evaltest::skonci(ui_);
     }
 
     TFormHodnoceniSouborVD* otevri() {

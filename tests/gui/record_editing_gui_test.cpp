@@ -31,6 +31,7 @@
 #include "model/ZaznamyVDUnit.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
+#include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
 #include "platform/FloatSpin.h"
@@ -42,15 +43,6 @@ QString vystup(const QString& jmeno) {
     return QStringLiteral(TEST_OUTPUT_DIR "/") + jmeno;
 }
 
-fx::otp::Takt takt(uint8_t stav, int32_t ch) {
-    fx::otp::Takt t;
-    t.Stav = stav;
-    t.channel = ch;
-    t.Angle = QStringLiteral("45");
-    t.probe_direction = QStringLiteral("+y");
-    return t;
-}
-
 // Scan 0200/Y: takt 1 not evaluated, takt 2 without indications, takt 3 with two
 // indications (the first with image 0); a separator; scan 0200/YA with one takt.
 // Rows: 0 state 2, 1 state 3, 2 and 3 state 4, 4 separator, 5 state 2.
@@ -58,7 +50,7 @@ fx::otp::File soubor() {
     fx::otp::File f;
     fx::otp::Scan s;
     s.Scan = QStringLiteral("0200/Y");
-    fx::otp::Takt t3 = takt(4, 3);
+    fx::otp::Takt t3 = evaltest::takt(4, 3);
     fx::otp::Indication i;
     i.Ax = 30, i.Ay = 10, i.Az = 45, i.Ap = 73, i.Ad = -2.5f, i.Dn = 1.5f;
     i.dx = 4, i.dy = 5, i.dz = 6;
@@ -70,12 +62,12 @@ fx::otp::File soubor() {
     j.Image = 0;
     j.Note = QStringLiteral("druhá");
     t3.indications = {i, j};
-    s.takts = {takt(2, 1), takt(3, 2), t3};
+    s.takts = {evaltest::takt(2, 1), evaltest::takt(3, 2), t3};
     fx::otp::Scan sep;
-    sep.takts.push_back(takt(0, 0));
+    sep.takts.push_back(evaltest::takt(0, 0));
     fx::otp::Scan s2;
     s2.Scan = QStringLiteral("0200/YA");
-    s2.takts.push_back(takt(2, 1));
+    s2.takts.push_back(evaltest::takt(2, 1));
     f.scans = {s, sep, s2};
     fx::otp::Image im;
     im.points = {{0, 1, 0, 20, 5, 40}, {0, 1, 0, 40, 15, 50}};
@@ -87,12 +79,7 @@ class RecordEditingGui : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        setUi(&ui_);
-        ui_.answer = true;
-        PVD_Data.clear();
-        Hodnoceni = Promene_Hodnoceni_Rec{};
-        SOUB_VD = SOUB_VD_Rec{};
-        SOUB_VD_ED = SOUB_VD_ED_Rec{};
+        evaltest::zacni(ui_);
         SPUB_PROG.CeleCestaProgram = dir_.path() + QLatin1Char('/');
         VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool) {
             nabidnuto_ << nazev;
@@ -106,17 +93,8 @@ protected:
         ASSERT_TRUE(fx::otp::saveFile(soubor(), otp_));
     }
     void TearDown() override {
-        QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
-        if (w) {
-            ui_.answer = true;
-            w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            delete w.data();
-        }
-        VyberSouboruHodnoceni = nullptr;
         OtevriSesit = nullptr;
-        setUi(nullptr);
-        PVD_Data.clear();
+        evaltest::skonci(ui_);
     }
 
     TFormHodnoceniSouborVD* otevriSoubor() {

@@ -413,12 +413,18 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
                 if (!m) break;
                 ++sloucenych;
             }
-            // The whole run reports the same list in the same order.
+            // The whole run (which looks again only at what the previous pass changed)
+            // reports the same list in the same order.
             ASSERT_TRUE(ZamerTakt(t, 30, p));
             ASSERT_EQ(t.AZ_Indikace.size(), moje.size()) << kde;
             for (size_t i = 0; i < moje.size(); ++i) {
-                ASSERT_EQ(t.AZ_Indikace[i].AZ_N_Amp, moje[i].P_Bodu_Max.size()) << kde;
-                ASSERT_EQ(t.AZ_Indikace[i].AZ_X1, moje[i].X1) << kde;
+                const AZ_Indikace_Rec& r = t.AZ_Indikace[i];
+                ASSERT_EQ(r.AZ_Amp, moje[i].Max_Amp) << kde;
+                ASSERT_EQ(r.AZ_N_Amp, moje[i].P_Bodu_Max.size()) << kde;
+                for (size_t k = 0; k < r.AZ_P_Amp.size(); ++k) ASSERT_EQ(r.AZ_P_Amp[k].AZ_CB, moje[i].P_Bodu_Max[k].C) << kde;
+                ASSERT_EQ(std::tie(r.AZ_X1, r.AZ_X2, r.AZ_Y1, r.AZ_Y2, r.AZ_Z1, r.AZ_Z2),
+                          std::tie(moje[i].X1, moje[i].X2, moje[i].Y1, moje[i].Y2, moje[i].Z1, moje[i].Z2))
+                    << kde;
             }
         }
     EXPECT_GT(sloucenych, 30);  // the sets do exercise the merging

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <cstring>
 
 #include "TabulkyPVZUnit.h"
@@ -563,6 +565,22 @@ TEST(VmdumpRoundtrips, FixedWidthAndPvz) {
     const QString px = tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz()));
     r = runVmdumpTool({QStringLiteral("pd-roundtrip"), px, out});
     EXPECT_EQ(r.exitCode, 2);
+
+    // A file that is missing is named as given and said to be unreadable; one that is no
+    // parameter file gets the editor's one message, not a second dialog after it.
+    const QString chybi = tmp.folder() + QStringLiteral("chybi.pd");
+    r = runVmdumpTool({QStringLiteral("pd-roundtrip"), chybi, out});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.json()[QStringLiteral("refused")].toString().startsWith(
+        QStringLiteral("Soubor „%1“ nelze otevřít").arg(chybi)))
+        << r.out.constData();
+    const QString jiny = tmp.write(QStringLiteral("jiny.pd"), QByteArray("ab"));
+    r = runVmdumpTool({QStringLiteral("pd-roundtrip"), jiny, out});
+    EXPECT_EQ(r.exitCode, 2);
+    const QJsonArray zpravy = r.json()[QStringLiteral("messages")].toArray();
+    ASSERT_EQ(zpravy.size(), 1) << r.out.constData();
+    EXPECT_EQ(zpravy[0].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
 
     fx::TaktFile tf;
     tf.takts.clear();

@@ -265,8 +265,11 @@ int main(int argc, char** argv) {
         j.newline();
         return rc;
     } catch (const ProgramError& e) {
-        // The input was refused: the program shows the message in its error dialog.
-        ui().message(MessageKind::Error, QStringLiteral("Chyba"), e.message());
+        // The input was refused: the program shows the message in its error dialog,
+        // unless the routine has just shown that very text itself.
+        const auto& zpravy = recordingUi().messages;
+        if (zpravy.empty() || zpravy.back().text != e.message())
+            ui().message(MessageKind::Error, QStringLiteral("Chyba"), e.message());
         Json err;
         err.beginObject();
         err.field("refused", e.message());
