@@ -1,7 +1,8 @@
 // Automatic locating on one takt of 5 million points over a weld-sized volume
 // (1000 x 100 x 50 mm): 10 % of the points at or above the start level, in about 2,000
 // clusters and as scattered single points. Beside it the floor: a plain pass that reads
-// every point's position and amplitude.
+// every point's position and amplitude. A run keeps its working memory for the next, so
+// the iterations after the first are those of a user locating takt after takt.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,5 +87,5 @@ void BM_Zamereni(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Zamereni)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Zamereni)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->Iterations(5)->Name("BM_Podlaha_again");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "PocitejThread.h"
 #include "errors.h"
@@ -100,7 +101,8 @@ inline float celeMm(double v) {
 
 // Sparse cell grid: open addressing over the cells that received a point, each slot
 // holding its cell's working values. Slots move when the table grows; a cell's number
-// (in the order cells were met) stays.
+// (in the order cells were met) stays. The slots live in a table the caller keeps, so
+// that a run need not ask for fresh memory again (page faults cost more than the run).
 class MrizkaBunek {
 public:
     static constexpr uint32_t kPrazdna = UINT32_MAX;
@@ -111,7 +113,12 @@ public:
         uint32_t prvni;  // the first point of the lowest level
         uint8_t minL, maxL;
     };
-    MrizkaBunek() : sloty_(4096) {}
+    explicit MrizkaBunek(std::vector<Slot>& sloty) : sloty_(sloty) {
+        if (sloty_.empty())
+            sloty_.resize(4096);
+        else
+            std::fill(sloty_.begin(), sloty_.end(), Slot{});
+    }
     static uint64_t rozptyl(int32_t x, int32_t y, int32_t z) {
         uint64_t h = uint64_t(uint32_t(x)) * 0x9E3779B97F4A7C15ull;
         h ^= uint64_t(uint32_t(y)) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
@@ -143,11 +150,14 @@ public:
     }
     size_t pocet() const { return pocet_; }
     // The slots by cell number.
-    std::vector<const Slot*> podleCisla() const {
-        std::vector<const Slot*> v(pocet_);
+    void podleCisla(std::vector<const Slot*>& v) const {
+        v.assign(pocet_, nullptr);
         for (const Slot& s : sloty_)
             if (s.cislo != kPrazdna) v[s.cislo] = &s;
-        return v;
+    }
+    // A table far larger than this run needed is given back.
+    void uvolniPrebytek() {
+        if (sloty_.size() > 8 * std::max<size_t>(pocet_, 2048)) std::vector<Slot>().swap(sloty_);
     }
 
 private:
@@ -162,8 +172,25 @@ private:
             sloty_[i] = s;
         }
     }
-    std::vector<Slot> sloty_;
+    std::vector<Slot>& sloty_;
     size_t pocet_ = 0;
+};
+
+// Points that reached their cell's maximum so far: the final maximum points are among
+// them.
+struct Kandidat {
+    uint32_t j, bunka;
+    float x, y, z;
+    uint8_t L;
+};
+
+// The growth's working memory, kept from run to run.
+struct PametRustu {
+    std::vector<MrizkaBunek::Slot> sloty;
+    std::vector<Kandidat> kandidati;
+    std::vector<const MrizkaBunek::Slot*> bunky;
+    std::vector<uint32_t> hlava, konec, pocet;
+    std::vector<std::pair<uint64_t, uint32_t>> poradi;
 };
 
 // Growth on the cell grid. Every point joins the indication of its own cell, so an
@@ -173,7 +200,8 @@ private:
 // as the cells were founded when the points are taken level by level from the start
 // level up, each level in storage order: by the cell's lowest level, then by the first
 // point of that level.
-bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const std::atomic<bool>* zrusit) {
+bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRustu& m,
+          const std::atomic<bool>* zrusit) {
     s.ind.clear();
     s.uzly.clear();
     const int32_t start = std::max<int32_t>(p.startUroven, 0);
@@ -185,15 +213,9 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const st
     if (!(xlo <= xhi && ylo <= yhi && zlo <= zhi)) return true;
     const OsaAZ ox(xlo, p.cX), oy(ylo, p.cY), oz(zlo, p.cZ);
 
-    // Points that reached their cell's maximum so far: the final maximum points are
-    // among them.
-    struct Kandidat {
-        uint32_t j, bunka;
-        float x, y, z;
-        uint8_t L;
-    };
-    std::vector<Kandidat> kandidati;
-    MrizkaBunek mrizka;
+    std::vector<Kandidat>& kandidati = m.kandidati;
+    kandidati.clear();
+    MrizkaBunek mrizka(m.sloty);
     const uint8_t* amp = tk.RE_Amplitude.data();
     const Position* pos = tk.RE_Position.data();
     const uint8_t od = uint8_t(start);
@@ -275,8 +297,12 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const st
     if (zrusit && zrusit->load()) return false;
 
     // The maximum points of each cell, chained in storage order.
-    const std::vector<const MrizkaBunek::Slot*> bunky = mrizka.podleCisla();
-    std::vector<uint32_t> hlava(bunky.size(), UINT32_MAX), konec(bunky.size(), UINT32_MAX), pocet(bunky.size(), 0);
+    std::vector<const MrizkaBunek::Slot*>& bunky = m.bunky;
+    mrizka.podleCisla(bunky);
+    std::vector<uint32_t>&hlava = m.hlava, &konec = m.konec, &pocet = m.pocet;
+    hlava.assign(bunky.size(), UINT32_MAX);
+    konec.assign(bunky.size(), UINT32_MAX);
+    pocet.assign(bunky.size(), 0);
     for (const Kandidat& k : kandidati) {
         if (k.L != bunky[k.bunka]->maxL) continue;
         const uint32_t u = uint32_t(s.uzly.size());
@@ -289,7 +315,8 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const st
         ++pocet[k.bunka];
     }
 
-    std::vector<std::pair<uint64_t, uint32_t>> poradi(bunky.size());
+    std::vector<std::pair<uint64_t, uint32_t>>& poradi = m.poradi;
+    poradi.resize(bunky.size());
     for (uint32_t v = 0; v < bunky.size(); ++v) poradi[v] = {(uint64_t(bunky[v]->minL) << 32) | bunky[v]->prvni, v};
     std::sort(poradi.begin(), poradi.end());
     s.ind.reserve(bunky.size());
@@ -297,6 +324,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, const st
         const MrizkaBunek::Slot& c = *bunky[v];
         s.ind.push_back({c.x1, c.x2, c.y1, c.y2, c.z1, c.z2, hlava[v], konec[v], pocet[v], c.maxL});
     }
+    mrizka.uvolniPrebytek();
     return true;
 }
 
@@ -551,8 +579,9 @@ ParametryAZ parametryAZ(const Nastaveni_Rec& n) {
 bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector<Indikace_1_Rec>& out,
                   const std::atomic<bool>* zrusit) {
     Seznam s;
+    PametRustu m;
     out.clear();
-    if (!rust(tk, p, s, zrusit)) return false;
+    if (!rust(tk, p, s, m, zrusit)) return false;
     out = naVektor(s);
     return true;
 }
@@ -566,6 +595,15 @@ bool slucovaciPruchod(std::vector<Indikace_1_Rec>& list, int32_t cX, int32_t cY,
 }
 
 namespace {
+// The working memory of a run, kept for the next: a user locates takt after takt.
+struct PametAZ {
+    PametRustu rust;
+    Seznam s;
+    Slucovani sl;
+};
+std::mutex g_pametZamek;
+PametAZ g_pamet;
+
 // The run without storing: the results, or nothing when cancelled.
 bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, std::vector<AZ_Indikace_Rec>& vysledky,
                 const std::atomic<bool>* zrusit) {
@@ -576,9 +614,15 @@ bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, s
                                .arg(p.cX)
                                .arg(p.cY)
                                .arg(p.cZ));
-    Seznam s;
-    if (!rust(tk, p, s, zrusit)) return false;
-    Slucovani sl;
+    // One run at a time uses the kept memory; another (a direct call while the worker
+    // runs) works in its own.
+    std::unique_lock<std::mutex> zamek(g_pametZamek, std::try_to_lock);
+    PametAZ vlastni;
+    PametAZ& m = zamek.owns_lock() ? g_pamet : vlastni;
+    Seznam& s = m.s;
+    if (!rust(tk, p, s, m.rust, zrusit)) return false;
+    Slucovani& sl = m.sl;
+    sl.zmena.clear();
     while (pruchod(s, p.cX, p.cY, p.cZ, sl))
         if (zrusit && zrusit->load()) return false;
     vysledky.clear();
