@@ -12,5 +12,5 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIDOMETR_T
 cmake --build build-tsan -j"${TSAN_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
-(cd build-tsan && xvfb-run -a -s "-screen 0 1920x1080x24" \
+(cd build-tsan && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --output-on-failure -L tsan -j"${TSAN_JOBS:-$(nproc)}" --timeout 900)
