@@ -12,15 +12,7 @@
 namespace {
 namespace mp2 = fx::mp2;
 
-mp2::Peak peak(uint8_t amp, uint16_t range, float x, float y) {
-    mp2::Peak p;
-    p.nChanlD = 1;
-    p.bAmp = amp;
-    p.wRange = range;
-    p.rRawX = x;
-    p.rRawY = y;
-    return p;
-}
+using mp2::peak;
 
 // One takt (probe angle 0), one raster. Recomputed: X = raw X, Y = raw Y - 5,
 // Z = (300 / 50 - 2.5) x 2.96 = 10.36 for every peak.

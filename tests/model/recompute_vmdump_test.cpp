@@ -31,15 +31,7 @@ Vysledek vmdump(const QStringList& args) {
     return v;
 }
 
-mp2::Peak peak(uint8_t amp, uint16_t range, float x, float y) {
-    mp2::Peak p;
-    p.nChanlD = 1;
-    p.bAmp = amp;
-    p.wRange = range;
-    p.rRawX = x;
-    p.rRawY = y;
-    return p;
-}
+using mp2::peak;
 
 QString scan() {
     const QString dir = QStringLiteral(TEST_OUTPUT_DIR) + QStringLiteral("/recompute_vmdump");
