@@ -30,9 +30,10 @@ struct OsaAZ {
 inline bool bunka(double v, const OsaAZ& o, int32_t& k) {
     const double q = (v - o.zaklad) * o.inv;
     if (q > 0 && q < 1e9) {
-        const double t = std::trunc(q);
+        const int32_t ti = int32_t(q);  // truncates: q is positive and in range
+        const double t = ti;
         if (q - t > 1e-6 && t + 1 - q > 1e-6) {
-            k = int32_t(t) + 1;
+            k = ti + 1;
             return true;
         }
     }
