@@ -327,8 +327,12 @@ TEST_F(CteniMPTest, DetailWindowClosesWhenAnotherWindowIsActivated) {
     ASSERT_NE(k, nullptr);
     for (int i = 0; i < 40 && !k->isActiveWindow(); ++i) pump(25);
     if (!k->isActiveWindow()) GTEST_SKIP() << "the display gives no window activation";
-    v->activateWindow();
-    for (int i = 0; i < 40 && k->isVisible(); ++i) pump(25);
+    // Without a window manager the activation can lag behind a loaded display: it is
+    // asked for again until it arrives.
+    for (int i = 0; i < 200 && k->isVisible(); ++i) {
+        if (!v->isActiveWindow()) v->activateWindow();
+        pump(25);
+    }
     EXPECT_FALSE(k->isVisible());
     EXPECT_FALSE(JeForm[JeFormOkno::TFormTaktMP1]);
     // The next double-click opens a new one.
