@@ -149,7 +149,6 @@ public:
             }
         }
     }
-    size_t pocet() const { return pocet_; }
     // The slots by cell number.
     void podleCisla(std::vector<const Slot*>& v) const {
         v.assign(pocet_, nullptr);
@@ -337,7 +336,6 @@ class IndexBoxu {
 public:
     void postav(const std::vector<Ind>& l, int32_t cX, int32_t cY, int32_t cZ) {
         velke_.clear();
-        pocet_ = l.size();
         const double c[3] = {double(cX), double(cY), double(cZ)};
         const auto velky = [&](const Ind& k) {
             return double(k.X2) - k.X1 > 16 * c[0] || double(k.Y2) - k.Y1 > 16 * c[1] || double(k.Z2) - k.Z1 > 16 * c[2];
@@ -373,7 +371,8 @@ public:
         bucket_.resize(l.size());
         for (uint32_t i = 0; i < l.size(); ++i) {
             if (velky(l[i])) {
-                velke_.push_back(i);
+                const Ind& k = l[i];
+                velke_.push_back({k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i});
                 bucket_[i] = UINT32_MAX;
                 continue;
             }
@@ -392,11 +391,6 @@ public:
                 const Ind& k = l[i];
                 polozky_[kam_[bucket_[i]]++] = {k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i};
             }
-        velkeBoxy_.clear();
-        for (uint32_t i : velke_) {
-            const Ind& k = l[i];
-            velkeBoxy_.push_back({k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i});
-        }
     }
     // A box as filed: its bounds beside its number, so that a query reads its
     // candidates in a row.
@@ -408,7 +402,7 @@ public:
     // that do not); each box once.
     template <typename F>
     __attribute__((always_inline)) void kandidati(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, F&& f) const {
-        for (const Box& b : velkeBoxy_) f(b);
+        for (const Box& b : velke_) f(b);
         // The lowest corners that can reach k, a hair wider than that, so that rounding
         // never drops a box at the edge.
         const auto rozsah = [&](double a1, double a2, int32_t c, int o, int64_t& i0, int64_t& i1) {
@@ -443,9 +437,8 @@ private:
         return (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]) + size_t(x);
     }
     double o_[3] = {}, s_[3] = {1, 1, 1}, n_[3] = {1, 1, 1}, w_[3] = {};
-    size_t pocet_ = 0;
-    std::vector<uint32_t> zacatky_, kam_, velke_, bucket_;
-    std::vector<Box> polozky_, velkeBoxy_;
+    std::vector<uint32_t> zacatky_, kam_, bucket_;
+    std::vector<Box> polozky_, velke_;
 };
 
 // The working state of the merging passes.
