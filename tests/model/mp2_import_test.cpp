@@ -42,13 +42,7 @@ void expectClean(const Imported& r) {
 }
 
 mp2::Peak peak(uint8_t chan, uint8_t amp, uint16_t range, float x, float y) {
-    mp2::Peak p;
-    p.nChanlD = chan;
-    p.bAmp = amp;
-    p.wRange = range;
-    p.rRawX = x;
-    p.rRawY = y;
-    return p;
+    return mp2::peak(amp, range, x, y, chan);
 }
 
 }  // namespace
