@@ -400,7 +400,10 @@ public:
     };
     // Calls f(box) for every box that may touch box k grown by the reach (and some
     // that do not); each box once.
-    template <typename F>
+    // With `odRohu`, only the boxes filed from the bucket of k's own lowest X on (the
+    // boxes whose lowest X is not below k's, and some whose is): enough to meet every
+    // touching pair once from one of its two boxes.
+    template <bool odRohu = false, typename F>
     __attribute__((always_inline)) void kandidati(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, F&& f) const {
         for (const Box& b : velke_) f(b);
         // The lowest corners that can reach k, a hair wider than that, so that rounding
@@ -413,6 +416,11 @@ public:
         };
         int64_t x0, x1, y0, y1, z0, z1;
         rozsah(k.X1, k.X2, cX, 0, x0, x1);
+        if constexpr (odRohu) {
+            int64_t r0, r1;
+            osa(k.X1, k.X1, 0, r0, r1);  // as the box was filed
+            x0 = std::max(x0, r0);
+        }
         rozsah(k.Y1, k.Y2, cY, 1, y0, y1);
         rozsah(k.Z1, k.Z2, cZ, 2, z0, z1);
         if (x0 > x1 || y0 > y1 || z0 > z1) return;
@@ -455,8 +463,8 @@ struct Slucovani {
 // indications made or grown by the previous pass (all of them before the first): two
 // that both stayed as they were did not touch then and do not touch now, so only the
 // pairs with a changed indication are looked for, all before the pass.
-bool pruchod(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, Slucovani& sl) {
-    const std::vector<Ind>& l = s.ind;
+bool pruchod(std::vector<Ind>& seznam, std::vector<Uzel>& uzly, int32_t cX, int32_t cY, int32_t cZ, Slucovani& sl) {
+    const std::vector<Ind>& l = seznam;
     const uint32_t n = uint32_t(l.size());
     if (n < 2) return false;
     // Without the previous pass's marks every indication counts as changed (always
@@ -511,13 +519,170 @@ bool pruchod(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, Slucovani& sl) {
             continue;
         }
         sl.volny[partner] = 0;
-        sl.nova.push_back(sjednot(A, l[partner], s.uzly));
+        sl.nova.push_back(sjednot(A, l[partner], uzly));
         sl.novaZmena.push_back(1);
         spojeno = true;
     }
-    s.ind.swap(sl.nova);
+    seznam.swap(sl.nova);
     sl.zmena.swap(sl.novaZmena);
     return spojeno;
+}
+
+// Merging passes until one joins nothing, worked group by group. Two indications that
+// touch at any stage end in one indication, and whatever order the joins take, the
+// indications at the end are the same: the finest grouping whose group boxes do not
+// touch (a join within a group only grows boxes inside that group's box). So the groups
+// are found first, by joining touching boxes until none touch. A pass then never pairs
+// indications of two groups, so each group runs its passes alone, in list order, and
+// the merged indication of a group takes its first member's place. The passes decide
+// only the order of the maximum points: a group whose maximum one member holds alone
+// ends with that member's points, and needs no passes at all. The boxes hold whole
+// millimetres, so the reach test is exact and symmetric.
+struct PametSkupin {
+    IndexBoxu index;
+    Slucovani sl;
+    std::vector<uint32_t> rodic, skupina, cislo, zacatky, kam, clenove;
+    std::vector<Ind> boxy, mistni, vysledek;
+    std::vector<uint8_t> volny;
+};
+
+uint32_t koren(std::vector<uint32_t>& rodic, uint32_t i) {
+    while (rodic[i] != i) {
+        rodic[i] = rodic[rodic[i]];
+        i = rodic[i];
+    }
+    return i;
+}
+
+// The passes of one small group on its own (every pair tried; a group this small
+// gains nothing from an index).
+void pruchodyMale(std::vector<Ind>& l, std::vector<Uzel>& uzly, int32_t cX, int32_t cY, int32_t cZ,
+                  std::vector<uint8_t>& volny, std::vector<Ind>& nova) {
+    for (bool spojeno = true; spojeno;) {
+        spojeno = false;
+        const size_t n = l.size();
+        volny.assign(n, 1);
+        nova.clear();
+        for (size_t a = 0; a < n; ++a) {
+            if (!volny[a]) continue;
+            volny[a] = 0;
+            size_t b = a + 1;
+            while (b < n && !(volny[b] && dotyk(l[a], l[b], cX, cY, cZ))) ++b;
+            if (b == n) {
+                nova.push_back(l[a]);
+                continue;
+            }
+            volny[b] = 0;
+            nova.push_back(sjednot(l[a], l[b], uzly));
+            spojeno = true;
+        }
+        l.swap(nova);
+    }
+}
+
+bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const std::atomic<bool>* zrusit) {
+    const std::vector<Ind>& l = s.ind;
+    const uint32_t n = uint32_t(l.size());
+    if (n < 2) return true;
+    // The groups: touching boxes joined, round after round over the groups' boxes,
+    // until no two touch.
+    m.rodic.resize(n);
+    for (uint32_t i = 0; i < n; ++i) m.rodic[i] = i;
+    m.boxy.assign(l.begin(), l.end());
+    m.cislo.resize(n);
+    for (uint32_t i = 0; i < n; ++i) m.cislo[i] = i;  // the first member of each box's group
+    for (;;) {
+        if (zrusit && zrusit->load(std::memory_order_relaxed)) return false;
+        m.index.postav(m.boxy, cX, cY, cZ);
+        bool spojeno = false;
+        for (uint32_t a = 0; a < m.boxy.size(); ++a) {
+            const Ind& A = m.boxy[a];
+            m.index.kandidati<true>(A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
+                if (!((b.X1 > A.X1) | ((b.X1 == A.X1) & (b.i > a))) || !dotyk(A, b, cX, cY, cZ)) return;
+                const uint32_t ra = koren(m.rodic, m.cislo[a]), rb = koren(m.rodic, m.cislo[b.i]);
+                if (ra == rb) return;
+                m.rodic[std::max(ra, rb)] = std::min(ra, rb);
+                spojeno = true;
+            });
+        }
+        if (!spojeno) break;
+        // The boxes of the groups as they now stand, each under its first member.
+        uint32_t k = 0;
+        m.skupina.assign(n, UINT32_MAX);
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t r = koren(m.rodic, i);
+            if (m.skupina[r] == UINT32_MAX) {
+                m.skupina[r] = k;
+                m.cislo[k] = r;
+                m.boxy[k++] = l[i];
+                continue;
+            }
+            Ind& B = m.boxy[m.skupina[r]];
+            B.X1 = std::min(B.X1, l[i].X1), B.X2 = std::max(B.X2, l[i].X2);
+            B.Y1 = std::min(B.Y1, l[i].Y1), B.Y2 = std::max(B.Y2, l[i].Y2);
+            B.Z1 = std::min(B.Z1, l[i].Z1), B.Z2 = std::max(B.Z2, l[i].Z2);
+        }
+        m.boxy.resize(k);
+    }
+
+    // The members of each group in list order; groups numbered by their first member.
+    uint32_t g = 0;
+    m.skupina.assign(n, UINT32_MAX);
+    m.zacatky.assign(n + 1, 0);
+    m.cislo.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t r = koren(m.rodic, i);
+        if (m.skupina[r] == UINT32_MAX) m.skupina[r] = g++;
+        m.cislo[i] = m.skupina[r];
+        ++m.zacatky[m.cislo[i] + 1];
+    }
+    for (uint32_t i = 0; i < g; ++i) m.zacatky[i + 1] += m.zacatky[i];
+    m.kam.assign(m.zacatky.begin(), m.zacatky.begin() + g);
+    m.clenove.resize(n);
+    for (uint32_t i = 0; i < n; ++i) m.clenove[m.kam[m.cislo[i]]++] = i;
+
+    constexpr uint32_t kMala = 32;
+    m.vysledek.clear();
+    m.vysledek.reserve(g);
+    for (uint32_t q = 0; q < g; ++q) {
+        if ((q & 1023) == 0 && zrusit && zrusit->load(std::memory_order_relaxed)) return false;
+        const uint32_t* c = m.clenove.data() + m.zacatky[q];
+        const uint32_t k = m.zacatky[q + 1] - m.zacatky[q];
+        if (k == 1) {
+            m.vysledek.push_back(l[c[0]]);
+            continue;
+        }
+        Ind u = l[c[0]];
+        uint32_t drzitelu = 1;
+        for (uint32_t i = 1; i < k; ++i) {
+            const Ind& B = l[c[i]];
+            if (B.max > u.max) {
+                u.max = B.max, u.hlava = B.hlava, u.konec = B.konec, u.pocet = B.pocet;
+                drzitelu = 1;
+            } else if (B.max == u.max) {
+                ++drzitelu;
+            }
+            u.X1 = std::min(u.X1, B.X1), u.X2 = std::max(u.X2, B.X2);
+            u.Y1 = std::min(u.Y1, B.Y1), u.Y2 = std::max(u.Y2, B.Y2);
+            u.Z1 = std::min(u.Z1, B.Z1), u.Z2 = std::max(u.Z2, B.Z2);
+        }
+        if (drzitelu == 1) {
+            m.vysledek.push_back(u);
+            continue;
+        }
+        m.mistni.clear();
+        for (uint32_t i = 0; i < k; ++i) m.mistni.push_back(l[c[i]]);
+        if (k <= kMala) {
+            pruchodyMale(m.mistni, s.uzly, cX, cY, cZ, m.volny, m.boxy);
+        } else {
+            m.sl.zmena.clear();
+            while (pruchod(m.mistni, s.uzly, cX, cY, cZ, m.sl))
+                if (zrusit && zrusit->load(std::memory_order_relaxed)) return false;
+        }
+        m.vysledek.push_back(m.mistni.front());
+    }
+    s.ind.swap(m.vysledek);
+    return true;
 }
 
 std::vector<Indikace_1_Rec> naVektor(const Seznam& s) {
@@ -583,7 +748,7 @@ bool rustIndikaci(const Peak_Channels_rec& tk, const ParametryAZ& p, std::vector
 bool slucovaciPruchod(std::vector<Indikace_1_Rec>& list, int32_t cX, int32_t cY, int32_t cZ) {
     Seznam s = zVektoru(list);
     Slucovani sl;
-    const bool spojeno = pruchod(s, cX, cY, cZ, sl);
+    const bool spojeno = pruchod(s.ind, s.uzly, cX, cY, cZ, sl);
     list = naVektor(s);
     return spojeno;
 }
@@ -593,7 +758,7 @@ namespace {
 struct PametAZ {
     PametRustu rust;
     Seznam s;
-    Slucovani sl;
+    PametSkupin sk;
 };
 std::mutex g_pametZamek;
 PametAZ g_pamet;
@@ -615,10 +780,7 @@ bool spocitejAZ(const Peak_Channels_rec& tk, float uhel, const ParametryAZ& p, s
     PametAZ& m = zamek.owns_lock() ? g_pamet : vlastni;
     Seznam& s = m.s;
     if (!rust(tk, p, s, m.rust, zrusit)) return false;
-    Slucovani& sl = m.sl;
-    sl.zmena.clear();
-    while (pruchod(s, p.cX, p.cY, p.cZ, sl))
-        if (zrusit && zrusit->load()) return false;
+    if (!slucuj(s, p.cX, p.cY, p.cZ, m.sk, zrusit)) return false;
     vysledky.clear();
     for (const Ind& k : s.ind) {
         if (k.max < p.hlasitOd) continue;

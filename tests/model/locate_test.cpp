@@ -375,10 +375,14 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
         int bodu, shluku;
         double sirka;  // of a cluster, mm
         int cX, cY, cZ;
+        int od = 40, urovni = 61;  // the lowest amplitude and how many follow it
     };
-    // Scattered points, tight clusters, wide overlapping clusters and 1 mm cells.
-    const Sada sady[] = {{300, 0, 0, 5, 6, 2}, {600, 20, 3, 5, 6, 2}, {800, 8, 12, 4, 4, 3}, {500, 30, 2, 1, 1, 1},
-                         {400, 5, 25, 10, 3, 7}};
+    // Scattered points, tight clusters, wide overlapping clusters and 1 mm cells; the
+    // last sets hold only two or three amplitudes, so that many indications share
+    // their maximum, in small groups and in groups of well over thirty.
+    const Sada sady[] = {{300, 0, 0, 5, 6, 2},      {600, 20, 3, 5, 6, 2},      {800, 8, 12, 4, 4, 3},
+                         {500, 30, 2, 1, 1, 1},     {400, 5, 25, 10, 3, 7},     {900, 12, 6, 2, 2, 2, 60, 3},
+                         {1500, 2, 40, 1, 1, 1, 60, 2}, {1200, 4, 30, 3, 2, 1, 60, 2}};
     int sloucenych = 0;
     for (int seed = 1; seed <= 6; ++seed)
         for (const Sada& s : sady) {
@@ -388,7 +392,7 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
             for (int i = 0; i < s.shluku; ++i) stredy.push_back({u(rng), u(rng), u(rng)});
             std::vector<Bod> body;
             for (int i = 0; i < s.bodu; ++i) {
-                const uint8_t a = uint8_t(40 + rng() % 61);
+                const uint8_t a = uint8_t(s.od + rng() % s.urovni);
                 if (!stredy.empty() && rng() % 4 != 0) {
                     const Position& c = stredy[rng() % stredy.size()];
                     body.push_back({c.X + n(rng) * s.sirka, c.Y + n(rng) * s.sirka, c.Z + n(rng) * s.sirka, a});
