@@ -369,9 +369,11 @@ public:
         const size_t bucketu = size_t(n_[0] * n_[1] * n_[2]);
         zacatky_.assign(bucketu + 1, 0);
         bucket_.resize(l.size());
+        pozice_.resize(l.size());
         for (uint32_t i = 0; i < l.size(); ++i) {
             if (velky(l[i])) {
                 const Ind& k = l[i];
+                pozice_[i] = uint32_t(velke_.size());
                 velke_.push_back({k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i});
                 bucket_[i] = UINT32_MAX;
                 continue;
@@ -389,7 +391,8 @@ public:
         for (uint32_t i = 0; i < l.size(); ++i)
             if (bucket_[i] != UINT32_MAX) {
                 const Ind& k = l[i];
-                polozky_[kam_[bucket_[i]]++] = {k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i};
+                pozice_[i] = kam_[bucket_[i]]++;
+                polozky_[pozice_[i]] = {k.X1, k.X2, k.Y1, k.Y2, k.Z1, k.Z2, i};
             }
     }
     // A box as filed: its bounds beside its number, so that a query reads its
@@ -400,29 +403,11 @@ public:
     };
     // Calls f(box) for every box that may touch box k grown by the reach (and some
     // that do not); each box once.
-    // With `odRohu`, only the boxes filed from the bucket of k's own lowest X on (the
-    // boxes whose lowest X is not below k's, and some whose is): enough to meet every
-    // touching pair once from one of its two boxes.
-    template <bool odRohu = false, typename F>
+    template <typename F>
     __attribute__((always_inline)) void kandidati(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, F&& f) const {
         for (const Box& b : velke_) f(b);
-        // The lowest corners that can reach k, a hair wider than that, so that rounding
-        // never drops a box at the edge.
-        const auto rozsah = [&](double a1, double a2, int32_t c, int o, int64_t& i0, int64_t& i1) {
-            double u = a1 - c - w_[o], v = a2 + c;
-            u -= std::fabs(u) * 1e-9 + 1e-9;
-            v += std::fabs(v) * 1e-9 + 1e-9;
-            osa(u, v, o, i0, i1);
-        };
         int64_t x0, x1, y0, y1, z0, z1;
-        rozsah(k.X1, k.X2, cX, 0, x0, x1);
-        if constexpr (odRohu) {
-            int64_t r0, r1;
-            osa(k.X1, k.X1, 0, r0, r1);  // as the box was filed
-            x0 = std::max(x0, r0);
-        }
-        rozsah(k.Y1, k.Y2, cY, 1, y0, y1);
-        rozsah(k.Z1, k.Z2, cZ, 2, z0, z1);
+        rozsahy(k, cX, cY, cZ, x0, x1, y0, y1, z0, z1);
         if (x0 > x1 || y0 > y1 || z0 > z1) return;
         const size_t nx = size_t(n_[0]), nxy = nx * size_t(n_[1]);
         for (int64_t z = z0; z <= z1; ++z)
@@ -433,8 +418,53 @@ public:
                 for (; b != e; ++b) f(*b);
             }
     }
+    // As kandidati for box a of the indexed list, but only the boxes filed after it:
+    // the buckets after its own (buckets in order of Z, Y, X), the boxes after it in
+    // its own bucket, and, for a wide box, the wide ones after it (a wide box meets the
+    // others from their side). Every pair that may touch is met once, from its first
+    // box, and the rows before a's own are not read at all.
+    template <typename F>
+    __attribute__((always_inline)) void pozdejsi(uint32_t a, const Ind& k, int32_t cX, int32_t cY, int32_t cZ,
+                                                 F&& f) const {
+        const uint32_t ba = bucket_[a];
+        if (ba == UINT32_MAX) {
+            for (size_t v = size_t(pozice_[a]) + 1; v < velke_.size(); ++v) f(velke_[v]);
+            return;
+        }
+        for (const Box& b : velke_) f(b);
+        int64_t x0, x1, y0, y1, z0, z1;
+        rozsahy(k, cX, cY, cZ, x0, x1, y0, y1, z0, z1);
+        const size_t nx = size_t(n_[0]), nxy = nx * size_t(n_[1]);
+        const int64_t bz = int64_t(ba / nxy), by = int64_t(ba % nxy / nx);
+        // Its own row from the box after it on.
+        const Box* b = polozky_.data() + pozice_[a] + 1;
+        const Box* e = polozky_.data() + zacatky_[size_t(bz) * nxy + size_t(by) * nx + size_t(std::max<int64_t>(x1, int64_t(ba % nx))) + 1];
+        for (; b < e; ++b) f(*b);
+        if (x0 > x1) return;
+        for (int64_t z = std::max(z0, bz); z <= z1; ++z)
+            for (int64_t y = z == bz ? std::max(y0, by + 1) : y0; y <= y1; ++y) {
+                const size_t radek = size_t(z) * nxy + size_t(y) * nx;
+                b = polozky_.data() + zacatky_[radek + size_t(x0)];
+                e = polozky_.data() + zacatky_[radek + size_t(x1) + 1];
+                for (; b != e; ++b) f(*b);
+            }
+    }
 
 private:
+    // The buckets of the lowest corners that can reach k, a hair wider than that, so
+    // that rounding never drops a box at the edge.
+    void rozsahy(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, int64_t& x0, int64_t& x1, int64_t& y0, int64_t& y1,
+                 int64_t& z0, int64_t& z1) const {
+        const auto rozsah = [&](double a1, double a2, int32_t c, int o, int64_t& i0, int64_t& i1) {
+            double u = a1 - c - w_[o], v = a2 + c;
+            u -= std::fabs(u) * 1e-9 + 1e-9;
+            v += std::fabs(v) * 1e-9 + 1e-9;
+            osa(u, v, o, i0, i1);
+        };
+        rozsah(k.X1, k.X2, cX, 0, x0, x1);
+        rozsah(k.Y1, k.Y2, cY, 1, y0, y1);
+        rozsah(k.Z1, k.Z2, cZ, 2, z0, z1);
+    }
     // Buckets covering [a, b] along axis o, clipped to the grid.
     void osa(double a, double b, int o, int64_t& i0, int64_t& i1) const {
         const double u = std::floor((a - o_[o]) / s_[o]), v = std::floor((b - o_[o]) / s_[o]);
@@ -445,7 +475,7 @@ private:
         return (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]) + size_t(x);
     }
     double o_[3] = {}, s_[3] = {1, 1, 1}, n_[3] = {1, 1, 1}, w_[3] = {};
-    std::vector<uint32_t> zacatky_, kam_, bucket_;
+    std::vector<uint32_t> zacatky_, kam_, bucket_, pozice_;
     std::vector<Box> polozky_, velke_;
 };
 
@@ -541,7 +571,7 @@ bool pruchod(std::vector<Ind>& seznam, std::vector<Uzel>& uzly, int32_t cX, int3
 struct PametSkupin {
     IndexBoxu index;
     Slucovani sl;
-    std::vector<uint32_t> rodic, skupina, cislo, zacatky, kam, clenove;
+    std::vector<uint32_t> rodic, skupina, cislo, zacatky, kam, clenove, dotyky;
     std::vector<Ind> boxy, mistni, vysledek;
     std::vector<uint8_t> volny;
 };
@@ -597,13 +627,20 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
         bool spojeno = false;
         for (uint32_t a = 0; a < m.boxy.size(); ++a) {
             const Ind& A = m.boxy[a];
-            m.index.kandidati<true>(A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
-                if (!((b.X1 > A.X1) | ((b.X1 == A.X1) & (b.i > a))) || !dotyk(A, b, cX, cY, cZ)) return;
-                const uint32_t ra = koren(m.rodic, m.cislo[a]), rb = koren(m.rodic, m.cislo[b.i]);
-                if (ra == rb) return;
+            // The touching later boxes noted without a branch (whether a candidate
+            // touches is a coin toss the processor cannot learn), then joined.
+            uint32_t pocet = 0;
+            m.index.pozdejsi(a, A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
+                if (pocet == m.dotyky.size()) m.dotyky.resize(2 * pocet + 64);
+                m.dotyky[pocet] = b.i;
+                pocet += dotyk(A, b, cX, cY, cZ);
+            });
+            for (uint32_t t = 0; t < pocet; ++t) {
+                const uint32_t ra = koren(m.rodic, m.cislo[a]), rb = koren(m.rodic, m.cislo[m.dotyky[t]]);
+                if (ra == rb) continue;
                 m.rodic[std::max(ra, rb)] = std::min(ra, rb);
                 spojeno = true;
-            });
+            }
         }
         if (!spojeno) break;
         // The boxes of the groups as they now stand, each under its first member.
