@@ -2,6 +2,7 @@
 // plain all-pairs implementation of the pass-wise rule on random point sets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <tuple>
@@ -376,26 +377,43 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
         double sirka;  // of a cluster, mm
         int cX, cY, cZ;
         int od = 40, urovni = 61;  // the lowest amplitude and how many follow it
+        bool cary = false;         // clusters drawn as straight strokes through their centre
     };
     // Scattered points, tight clusters, wide overlapping clusters and 1 mm cells; the
     // last sets hold only two or three amplitudes, so that many indications share
-    // their maximum, in small groups and in groups of well over thirty.
+    // their maximum, in small groups and in groups of well over thirty. Crossing strokes
+    // make groups many times wider than the reach that touch one another.
     const Sada sady[] = {{300, 0, 0, 5, 6, 2},      {600, 20, 3, 5, 6, 2},      {800, 8, 12, 4, 4, 3},
                          {500, 30, 2, 1, 1, 1},     {400, 5, 25, 10, 3, 7},     {900, 12, 6, 2, 2, 2, 60, 3},
-                         {1500, 2, 40, 1, 1, 1, 60, 2}, {1200, 4, 30, 3, 2, 1, 60, 2}};
+                         {1500, 2, 40, 1, 1, 1, 60, 2}, {1200, 4, 30, 3, 2, 1, 60, 2}, {900, 8, 35, 1, 1, 1, 40, 61, true},
+                         {1200, 12, 40, 2, 2, 1, 60, 3, true}};
     int sloucenych = 0;
     for (int seed = 1; seed <= 6; ++seed)
         for (const Sada& s : sady) {
             std::mt19937 rng(uint32_t(seed * 100 + s.bodu));
             std::uniform_real_distribution<double> u(-10, 110), n(-1, 1);
             std::vector<Position> stredy;
-            for (int i = 0; i < s.shluku; ++i) stredy.push_back({u(rng), u(rng), u(rng)});
+            std::vector<Position> smery;
+            for (int i = 0; i < s.shluku; ++i) {
+                stredy.push_back({u(rng), u(rng), u(rng)});
+                const Position d{n(rng), n(rng), n(rng)};
+                const double l = std::max(std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z), 1e-3);
+                smery.push_back({d.X / l, d.Y / l, d.Z / l});
+            }
             std::vector<Bod> body;
             for (int i = 0; i < s.bodu; ++i) {
                 const uint8_t a = uint8_t(s.od + rng() % s.urovni);
                 if (!stredy.empty() && rng() % 4 != 0) {
-                    const Position& c = stredy[rng() % stredy.size()];
-                    body.push_back({c.X + n(rng) * s.sirka, c.Y + n(rng) * s.sirka, c.Z + n(rng) * s.sirka, a});
+                    const size_t k = rng() % stredy.size();
+                    const Position& c = stredy[k];
+                    if (s.cary) {
+                        const double t = n(rng) * s.sirka;
+                        const Position& d = smery[k];
+                        body.push_back({c.X + d.X * t + n(rng) * 0.3, c.Y + d.Y * t + n(rng) * 0.3,
+                                        c.Z + d.Z * t + n(rng) * 0.3, a});
+                    } else {
+                        body.push_back({c.X + n(rng) * s.sirka, c.Y + n(rng) * s.sirka, c.Z + n(rng) * s.sirka, a});
+                    }
                 } else {
                     body.push_back({u(rng), u(rng), u(rng), a});
                 }
