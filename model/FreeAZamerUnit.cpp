@@ -74,6 +74,13 @@ inline bool dotyk(const A& a, const B& b, int32_t cX, int32_t cY, int32_t cZ) {
            (double(b.Y2) + cY >= a.Y1) & (double(b.Z1) - cZ <= a.Z2) & (double(b.Z2) + cZ >= a.Z1);
 }
 
+// Box u grown to hold box b too.
+inline void obal(Ind& u, const Ind& b) {
+    u.X1 = std::min(u.X1, b.X1), u.X2 = std::max(u.X2, b.X2);
+    u.Y1 = std::min(u.Y1, b.Y1), u.Y2 = std::max(u.Y2, b.Y2);
+    u.Z1 = std::min(u.Z1, b.Z1), u.Z2 = std::max(u.Z2, b.Z2);
+}
+
 // The higher maximum keeps its points; equal maxima keep a's points, then b's.
 Ind sjednot(const Ind& a, const Ind& b, std::vector<Uzel>& uzly) {
     Ind u = a.max >= b.max ? a : b;
@@ -82,12 +89,7 @@ Ind sjednot(const Ind& a, const Ind& b, std::vector<Uzel>& uzly) {
         u.konec = b.konec;
         u.pocet = a.pocet + b.pocet;
     }
-    u.X1 = std::min(a.X1, b.X1);
-    u.X2 = std::max(a.X2, b.X2);
-    u.Y1 = std::min(a.Y1, b.Y1);
-    u.Y2 = std::max(a.Y2, b.Y2);
-    u.Z1 = std::min(a.Z1, b.Z1);
-    u.Z2 = std::max(a.Z2, b.Z2);
+    obal(u, a.max >= b.max ? b : a);
     return u;
 }
 
@@ -409,14 +411,8 @@ public:
         int64_t x0, x1, y0, y1, z0, z1;
         rozsahy(k, cX, cY, cZ, x0, x1, y0, y1, z0, z1);
         if (x0 > x1 || y0 > y1 || z0 > z1) return;
-        const size_t nx = size_t(n_[0]), nxy = nx * size_t(n_[1]);
         for (int64_t z = z0; z <= z1; ++z)
-            for (int64_t y = y0; y <= y1; ++y) {
-                const size_t radek = size_t(z) * nxy + size_t(y) * nx;
-                const Box* b = polozky_.data() + zacatky_[radek + size_t(x0)];
-                const Box* const e = polozky_.data() + zacatky_[radek + size_t(x1) + 1];
-                for (; b != e; ++b) f(*b);
-            }
+            for (int64_t y = y0; y <= y1; ++y) radek(z, y, x0, x1, f);
     }
     // As kandidati for box a of the indexed list, but only the boxes filed after it:
     // the buckets after its own (buckets in order of Z, Y, X), the boxes after it in
@@ -442,15 +438,18 @@ public:
         for (; b < e; ++b) f(*b);
         if (x0 > x1) return;
         for (int64_t z = std::max(z0, bz); z <= z1; ++z)
-            for (int64_t y = z == bz ? std::max(y0, by + 1) : y0; y <= y1; ++y) {
-                const size_t radek = size_t(z) * nxy + size_t(y) * nx;
-                b = polozky_.data() + zacatky_[radek + size_t(x0)];
-                e = polozky_.data() + zacatky_[radek + size_t(x1) + 1];
-                for (; b != e; ++b) f(*b);
-            }
+            for (int64_t y = z == bz ? std::max(y0, by + 1) : y0; y <= y1; ++y) radek(z, y, x0, x1, f);
     }
 
 private:
+    // f(box) for the boxes of buckets x0..x1 of row (y, z).
+    template <typename F>
+    __attribute__((always_inline)) void radek(int64_t z, int64_t y, int64_t x0, int64_t x1, F& f) const {
+        const size_t r = (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]);
+        const Box* b = polozky_.data() + zacatky_[r + size_t(x0)];
+        const Box* const e = polozky_.data() + zacatky_[r + size_t(x1) + 1];
+        for (; b != e; ++b) f(*b);
+    }
     // The buckets of the lowest corners that can reach k, a hair wider than that, so
     // that rounding never drops a box at the edge.
     void rozsahy(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, int64_t& x0, int64_t& x1, int64_t& y0, int64_t& y1,
@@ -654,10 +653,7 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
                 m.boxy[k++] = l[i];
                 continue;
             }
-            Ind& B = m.boxy[m.skupina[r]];
-            B.X1 = std::min(B.X1, l[i].X1), B.X2 = std::max(B.X2, l[i].X2);
-            B.Y1 = std::min(B.Y1, l[i].Y1), B.Y2 = std::max(B.Y2, l[i].Y2);
-            B.Z1 = std::min(B.Z1, l[i].Z1), B.Z2 = std::max(B.Z2, l[i].Z2);
+            obal(m.boxy[m.skupina[r]], l[i]);
         }
         m.boxy.resize(k);
     }
@@ -699,9 +695,7 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
             } else if (B.max == u.max) {
                 ++drzitelu;
             }
-            u.X1 = std::min(u.X1, B.X1), u.X2 = std::max(u.X2, B.X2);
-            u.Y1 = std::min(u.Y1, B.Y1), u.Y2 = std::max(u.Y2, B.Y2);
-            u.Z1 = std::min(u.Z1, B.Z1), u.Z2 = std::max(u.Z2, B.Z2);
+            obal(u, B);
         }
         if (drzitelu == 1) {
             m.vysledek.push_back(u);
