@@ -451,6 +451,8 @@ void TFormHodnoceniSouborVD::DataSource_DataChange() {
     stav_->clear();
     stav_->addItems(polozky);
     stav_->setCurrentIndex(vyber);
+    // The box is narrow: its text is shown from the start, not scrolled to the end.
+    if (stav_->lineEdit()) stav_->lineEdit()->setCursorPosition(0);
     stav_->blockSignals(false);
     stav_->setEnabled(stav >= 2);
     // A separator row's note is empty: the memo shows it so.

@@ -6,12 +6,14 @@
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
+#include "platform/Pisma.h"
 #include "settings/PripojNastaveni.h"
 #include "viewtools/PripojNastroje.h"
 
 // One line per subsystem: its own connect routine, declared in its folder.
 
 void PripojPodsystemy() {
+    nahradWindowsPisma();
     PripojNastroje();
     PripojCteniMP();
     PripojParametry();

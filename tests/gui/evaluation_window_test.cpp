@@ -380,6 +380,11 @@ TEST_F(EvaluationWindow, PreviewInThreeProjections) {
     QTest::mouseClick(w->tlacitkoNahledu(3), Qt::LeftButton);
     EXPECT_EQ(Hodnoceni.Zobrazeni, 3);
     w->grab().save(vystup(QStringLiteral("evaluation_preview_window.png")));
+    // The narrow state box shows its text from the first letter.
+    auto* stav = w->findChild<QComboBox*>(QStringLiteral("Stav"));
+    ASSERT_TRUE(stav && stav->lineEdit());
+    EXPECT_EQ(stav->currentText(), QStringLiteral("HODNOCENO"));
+    EXPECT_EQ(stav->lineEdit()->cursorPosition(), 0);
 }
 
 TEST(PreviewRuler, LabelsBySpan) {

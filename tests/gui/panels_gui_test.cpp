@@ -238,6 +238,13 @@ TEST_F(PanelyVOkne, InformationPanelFollowsTheTakt) {
     EXPECT_EQ(informace(9), QStringLiteral("+  2.5"));
     EXPECT_TRUE(informace(3).endsWith(QStringLiteral("°")));
     snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelInformace], QStringLiteral("information"));
+    // Each caption ends before the value beside it starts (the positions are fixed
+    // pixels, laid out for Arial's widths).
+    for (size_t c : {1, 3, 5, 7, 11, 13, 15, 17}) {
+        const QLabel* popis = Komponenty_Informace.Popisky[c];
+        const QLabel* hodnota = Komponenty_Informace.Popisky[c + 1];
+        EXPECT_LT(popis->x() + popis->fontMetrics().horizontalAdvance(popis->text()), hodnota->x()) << popis->text().toStdString();
+    }
 
     // A takt without data: its probe and "--" for the corrections.
     VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[1]);
