@@ -179,10 +179,9 @@ private:
 };
 
 // Points that reached their cell's maximum so far: the final maximum points are among
-// them.
+// them (their positions are read again only for those kept).
 struct Kandidat {
     uint32_t j, bunka;
-    float x, y, z;
     uint8_t L;
 };
 
@@ -223,13 +222,16 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     const uint8_t od = uint8_t(start);
 
     // Batch by batch: the strong points' indices (a plain pass over the amplitudes),
-    // their cells, then the cells' slots, fetched while the batch's keys were worked
-    // out. The next batch's positions are fetched meanwhile as one stream: the strong
+    // their cells and whole-millimetre positions, then the cells' slots, fetched while
+    // the batch's keys were worked out (so that the slot loop does little besides the
+    // table). The next batch's positions are fetched meanwhile as one stream: the strong
     // points are scattered too thinly for the processor to see the stream itself.
     struct Bod {
         uint32_t j;
         int32_t x, y, z;
         uint64_t h;
+        float fx, fy, fz;
+        uint8_t L;
     };
     constexpr size_t kDavka = 2048;
     std::vector<uint32_t> silne(kDavka);
@@ -268,28 +270,29 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
             Bod& b = body[k];
             if (!bunka(q.X, ox, b.x) || !bunka(q.Y, oy, b.y) || !bunka(q.Z, oz, b.z)) continue;
             b.j = j;
+            b.fx = celeMm(q.X), b.fy = celeMm(q.Y), b.fz = celeMm(q.Z);
+            b.L = amp[j];
             b.h = MrizkaBunek::rozptyl(b.x, b.y, b.z);
             mrizka.predem(b.h);
             ++k;
         }
         for (size_t i = 0; i < k; ++i) {
             const Bod& b = body[i];
-            const Position& q = pos[b.j];
-            const uint8_t L = amp[b.j];
-            const float fx = celeMm(q.X), fy = celeMm(q.Y), fz = celeMm(q.Z);
+            const uint8_t L = b.L;
+            const float fx = b.fx, fy = b.fy, fz = b.fz;
             bool nova = false;
             MrizkaBunek::Slot& c = mrizka.najdi(b.x, b.y, b.z, b.h, nova);
             if (nova) {
                 c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
                 c.prvni = b.j;
                 c.minL = c.maxL = L;
-                kandidati.push_back({b.j, c.cislo, float(q.X), float(q.Y), float(q.Z), L});
+                kandidati.push_back({b.j, c.cislo, L});
                 continue;
             }
             if (L < c.minL) c.minL = L, c.prvni = b.j;
             if (L >= c.maxL) {
                 c.maxL = L;
-                kandidati.push_back({b.j, c.cislo, float(q.X), float(q.Y), float(q.Z), L});
+                kandidati.push_back({b.j, c.cislo, L});
             }
             c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
             c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
@@ -308,7 +311,8 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     for (const Kandidat& k : kandidati) {
         if (k.L != bunky[k.bunka]->maxL) continue;
         const uint32_t u = uint32_t(s.uzly.size());
-        s.uzly.push_back({{k.j, k.x, k.y, k.z}, UINT32_MAX});
+        const Position& q = pos[k.j];
+        s.uzly.push_back({{k.j, float(q.X), float(q.Y), float(q.Z)}, UINT32_MAX});
         if (hlava[k.bunka] == UINT32_MAX)
             hlava[k.bunka] = u;
         else
