@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <immintrin.h>
 
 #include "PocitejThread.h"
 #include "errors.h"
@@ -122,16 +126,20 @@ public:
         else
             std::fill(sloty_.begin(), sloty_.end(), Slot{});
     }
-    static uint64_t rozptyl(int32_t x, int32_t y, int32_t z) {
-        uint64_t h = uint64_t(uint32_t(x)) * 0x9E3779B97F4A7C15ull;
-        h ^= uint64_t(uint32_t(y)) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= uint64_t(uint32_t(z)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return h ^ (h >> 29);
+    // The cell's hash: a sum of the indices times odd constants, then mixed. Written
+    // with 32-bit operations only, so that four cells can be worked at once.
+    static uint32_t rozptyl(int32_t x, int32_t y, int32_t z) {
+        uint32_t h = uint32_t(x) * kNasobek[0] + uint32_t(y) * kNasobek[1] + uint32_t(z) * kNasobek[2];
+        h ^= h >> 15;
+        h *= kNasobek[3];
+        h ^= h >> 13;
+        return h;
     }
-    void predem(uint64_t h) const { __builtin_prefetch(&sloty_[h & (sloty_.size() - 1)]); }
+    static constexpr uint32_t kNasobek[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x2C1B3C6Du};
+    void predem(uint32_t h) const { __builtin_prefetch(&sloty_[h & (sloty_.size() - 1)]); }
     // The slot of the cell; a new cell gets the next number and cislo set, the rest
     // is the caller's to fill.
-    Slot& najdi(int32_t x, int32_t y, int32_t z, uint64_t h, bool& nova) {
+    Slot& najdi(int32_t x, int32_t y, int32_t z, uint32_t h, bool& nova) {
         if ((pocet_ + 1) * 2 > sloty_.size()) {
             zvetsi();
             h = rozptyl(x, y, z);
@@ -185,6 +193,148 @@ struct Kandidat {
     uint8_t L;
 };
 
+
+// The strong points of one batch within the volume, field by field: index, cell, hash
+// of the cell, position in whole millimetres. Four spare entries take the whole
+// groups the vector path writes.
+struct DavkaBodu {
+    static constexpr size_t kDavka = 2048;
+    uint32_t j[kDavka + 4], h[kDavka + 4];
+    int32_t x[kDavka + 4], y[kDavka + 4], z[kDavka + 4];
+    float fx[kDavka + 4], fy[kDavka + 4], fz[kDavka + 4];
+};
+
+// The located volume and its grid.
+struct ObjemAZ {
+    float xlo, xhi, ylo, yhi, zlo, zhi;
+    OsaAZ ox, oy, oz;
+};
+
+// Point j entered at place k of the batch when it lies in the volume; 1 when entered.
+inline size_t klicBodu(const Position* pos, uint32_t j, const ObjemAZ& o, DavkaBodu& d, size_t k) {
+    const Position& q = pos[j];
+    // The data bounds are the positions narrowed to Single: a point is compared as
+    // narrowed too, or the extreme points whose narrowing rounded down would fall out.
+    const float x = float(q.X), y = float(q.Y), z = float(q.Z);
+    if (!(x >= o.xlo && x <= o.xhi && y >= o.ylo && y <= o.yhi && z >= o.zlo && z <= o.zhi)) return 0;
+    if (!bunka(q.X, o.ox, d.x[k]) || !bunka(q.Y, o.oy, d.y[k]) || !bunka(q.Z, o.oz, d.z[k])) return 0;
+    d.j[k] = j;
+    d.fx[k] = celeMm(q.X), d.fy[k] = celeMm(q.Y), d.fz[k] = celeMm(q.Z);
+    d.h[k] = MrizkaBunek::rozptyl(d.x[k], d.y[k], d.z[k]);
+    return 1;
+}
+
+size_t klicePoJednom(const uint32_t* silne, size_t m, const Position* pos, const ObjemAZ& o, DavkaBodu& d) {
+    size_t k = 0;
+    for (size_t i = 0; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
+    return k;
+}
+
+// Byte shuffles that pack the 32-bit lanes set in a 4-bit mask to the front.
+constexpr std::array<std::array<uint8_t, 16>, 16> tabulkaPakovani() {
+    std::array<std::array<uint8_t, 16>, 16> t{};
+    for (int mk = 0; mk < 16; ++mk) {
+        int w = 0;
+        for (int l = 0; l < 4; ++l)
+            if (mk >> l & 1) {
+                for (int b = 0; b < 4; ++b) t[size_t(mk)][size_t(4 * w + b)] = uint8_t(4 * l + b);
+                ++w;
+            }
+        for (; w < 4; ++w)
+            for (int b = 0; b < 4; ++b) t[size_t(mk)][size_t(4 * w + b)] = 0x80;
+    }
+    return t;
+}
+constexpr auto kPakuj = tabulkaPakovani();
+
+#define AVX2_POMOCNA __attribute__((target("avx2"), always_inline)) inline
+// The cells of four coordinates along axis a, and a mask of the lanes whose quotient
+// the fast arithmetic settles (as in bunka).
+AVX2_POMOCNA int osa4(__m256d v, const OsaAZ& a, __m128i& kk) {
+    const __m256d q = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_set1_pd(a.zaklad)), _mm256_set1_pd(a.inv));
+    const __m256d t = _mm256_round_pd(q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d eps = _mm256_set1_pd(1e-6);
+    const __m256d ok = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_GT_OQ), _mm256_cmp_pd(q, _mm256_set1_pd(1e9), _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(q, t), eps, _CMP_GT_OQ),
+                      _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(t, _mm256_set1_pd(1.0)), q), eps, _CMP_GT_OQ)));
+    kk = _mm_add_epi32(_mm256_cvttpd_epi32(q), _mm_set1_epi32(1));
+    return _mm256_movemask_pd(ok);
+}
+// Four coordinates in whole millimetres (as celeMm).
+AVX2_POMOCNA __m128 cele4(__m256d v) {
+    const __m256d posun = _mm256_set1_pd(6755399441055744.0);
+    const __m256d r = _mm256_sub_pd(_mm256_add_pd(v, posun), posun);
+    const __m256d bezZnamenka = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m256d maly = _mm256_cmp_pd(_mm256_and_pd(v, bezZnamenka), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ);
+    return _mm_add_ps(_mm256_cvtpd_ps(_mm256_blendv_pd(v, r, maly)), _mm_setzero_ps());
+}
+// The lanes chosen by the shuffle pk stored from place k on.
+template <typename T>
+AVX2_POMOCNA void uloz4(T* kam, size_t k, __m128i w, __m128i pk) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(kam + k), _mm_shuffle_epi8(w, pk));
+}
+
+static_assert(sizeof(Position) == 3 * sizeof(double) && offsetof(Position, Y) == sizeof(double) &&
+                  offsetof(Position, Z) == 2 * sizeof(double),
+              "the vector path reads a position as three doubles in a row");
+
+// The same, four points at a time with AVX2. A group in which a point of the volume
+// needs the exact cell arithmetic (a quotient within a hair of a whole number, or out
+// of the fast range) is worked point by point, so the order stays.
+__attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m, const Position* pos,
+                                                  const ObjemAZ& o, DavkaBodu& d) {
+    const double* zaklad = reinterpret_cast<const double*>(pos);
+    const __m128 xlo = _mm_set1_ps(o.xlo), xhi = _mm_set1_ps(o.xhi), ylo = _mm_set1_ps(o.ylo),
+                 yhi = _mm_set1_ps(o.yhi), zlo = _mm_set1_ps(o.zlo), zhi = _mm_set1_ps(o.zhi);
+    const __m128i n0 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[0])), n1 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[1])),
+                  n2 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[2])), n3 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[3]));
+    size_t k = 0, i = 0;
+    for (; i + 4 <= m; i += 4) {
+        const __m128i jj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(silne + i));
+        const __m256i j64 = _mm256_cvtepu32_epi64(jj);
+        const __m256i idx = _mm256_add_epi64(j64, _mm256_add_epi64(j64, j64));
+        const __m256d X = _mm256_i64gather_pd(zaklad, idx, 8);
+        const __m256d Y = _mm256_i64gather_pd(zaklad + 1, idx, 8);
+        const __m256d Z = _mm256_i64gather_pd(zaklad + 2, idx, 8);
+        const __m128 xf = _mm256_cvtpd_ps(X), yf = _mm256_cvtpd_ps(Y), zf = _mm256_cvtpd_ps(Z);
+        const __m128 v = _mm_and_ps(
+            _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(xf, xlo), _mm_cmple_ps(xf, xhi)),
+                       _mm_and_ps(_mm_cmpge_ps(yf, ylo), _mm_cmple_ps(yf, yhi))),
+            _mm_and_ps(_mm_cmpge_ps(zf, zlo), _mm_cmple_ps(zf, zhi)));
+        const int uvnitr = _mm_movemask_ps(v);
+        if (!uvnitr) continue;
+        __m128i cx, cy, cz;
+        const int ok = osa4(X, o.ox, cx) & osa4(Y, o.oy, cy) & osa4(Z, o.oz, cz);
+        if (uvnitr & ~ok) {
+            for (size_t t = i; t < i + 4; ++t) k += klicBodu(pos, silne[t], o, d, k);
+            continue;
+        }
+        __m128i h = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi32(cx, n0), _mm_mullo_epi32(cy, n1)), _mm_mullo_epi32(cz, n2));
+        h = _mm_xor_si128(h, _mm_srli_epi32(h, 15));
+        h = _mm_mullo_epi32(h, n3);
+        h = _mm_xor_si128(h, _mm_srli_epi32(h, 13));
+        const __m128i pk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPakuj[size_t(uvnitr)].data()));
+        uloz4(d.j, k, jj, pk), uloz4(d.x, k, cx, pk), uloz4(d.y, k, cy, pk), uloz4(d.z, k, cz, pk), uloz4(d.h, k, h, pk);
+        uloz4(d.fx, k, _mm_castps_si128(cele4(X)), pk), uloz4(d.fy, k, _mm_castps_si128(cele4(Y)), pk);
+        uloz4(d.fz, k, _mm_castps_si128(cele4(Z)), pk);
+        k += size_t(__builtin_popcount(unsigned(uvnitr)));
+    }
+    for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
+    return k;
+}
+
+// Whether the cell keys are worked four at a time: where the processor has AVX2,
+// unless a test asks for the plain way.
+bool maAVX2() {
+    static const bool ma = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return ma;
+}
+std::atomic<bool> g_vektorove{maAVX2()};
+
 // The growth's working memory, kept from run to run.
 struct PametRustu {
     std::vector<MrizkaBunek::Slot> sloty;
@@ -192,6 +342,7 @@ struct PametRustu {
     std::vector<const MrizkaBunek::Slot*> bunky;
     std::vector<uint32_t> hlava, konec, pocet;
     std::vector<std::pair<uint64_t, uint32_t>> poradi;
+    std::unique_ptr<DavkaBodu> davka = std::make_unique<DavkaBodu>();
 };
 
 // Growth on the cell grid. Every point joins the indication of its own cell, so an
@@ -226,16 +377,11 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     // the batch's keys were worked out (so that the slot loop does little besides the
     // table). The next batch's positions are fetched meanwhile as one stream: the strong
     // points are scattered too thinly for the processor to see the stream itself.
-    struct Bod {
-        uint32_t j;
-        int32_t x, y, z;
-        uint64_t h;
-        float fx, fy, fz;
-        uint8_t L;
-    };
-    constexpr size_t kDavka = 2048;
+    constexpr size_t kDavka = DavkaBodu::kDavka;
     std::vector<uint32_t> silne(kDavka);
-    std::vector<Bod> body(kDavka);
+    DavkaBodu& d = *m.davka;
+    const ObjemAZ objem{xlo, xhi, ylo, yhi, zlo, zhi, ox, oy, oz};
+    const bool vektorove = g_vektorove.load(std::memory_order_relaxed);
     std::vector<uint32_t> dalsi(kDavka);
     constexpr size_t kNapred = 1024;
     // The strong points of the batch from b0 on, their positions asked for.
@@ -258,41 +404,25 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         silne.swap(dalsi);
         size_t m = mDalsi;
         mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
-        size_t k = 0;
-        for (size_t i = 0; i < m; ++i) {
-            const uint32_t j = silne[i];
-            const Position& q = pos[j];
-            // The data bounds are the positions narrowed to Single: a point is compared
-            // as narrowed too, or the extreme points whose narrowing rounded down would
-            // fall out.
-            const float x = float(q.X), y = float(q.Y), z = float(q.Z);
-            if (!(x >= xlo && x <= xhi && y >= ylo && y <= yhi && z >= zlo && z <= zhi)) continue;
-            Bod& b = body[k];
-            if (!bunka(q.X, ox, b.x) || !bunka(q.Y, oy, b.y) || !bunka(q.Z, oz, b.z)) continue;
-            b.j = j;
-            b.fx = celeMm(q.X), b.fy = celeMm(q.Y), b.fz = celeMm(q.Z);
-            b.L = amp[j];
-            b.h = MrizkaBunek::rozptyl(b.x, b.y, b.z);
-            mrizka.predem(b.h);
-            ++k;
-        }
+        const size_t k = vektorove ? kliceAVX2(silne.data(), m, pos, objem, d) : klicePoJednom(silne.data(), m, pos, objem, d);
+        for (size_t i = 0; i < k; ++i) mrizka.predem(d.h[i]);
         for (size_t i = 0; i < k; ++i) {
-            const Bod& b = body[i];
-            const uint8_t L = b.L;
-            const float fx = b.fx, fy = b.fy, fz = b.fz;
+            const uint32_t j = d.j[i];
+            const uint8_t L = amp[j];
+            const float fx = d.fx[i], fy = d.fy[i], fz = d.fz[i];
             bool nova = false;
-            MrizkaBunek::Slot& c = mrizka.najdi(b.x, b.y, b.z, b.h, nova);
+            MrizkaBunek::Slot& c = mrizka.najdi(d.x[i], d.y[i], d.z[i], d.h[i], nova);
             if (nova) {
                 c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
-                c.prvni = b.j;
+                c.prvni = j;
                 c.minL = c.maxL = L;
-                kandidati.push_back({b.j, c.cislo, L});
+                kandidati.push_back({j, c.cislo, L});
                 continue;
             }
-            if (L < c.minL) c.minL = L, c.prvni = b.j;
+            if (L < c.minL) c.minL = L, c.prvni = j;
             if (L >= c.maxL) {
                 c.maxL = L;
-                kandidati.push_back({b.j, c.cislo, L});
+                kandidati.push_back({j, c.cislo, L});
             }
             c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
             c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
@@ -753,6 +883,11 @@ Seznam zVektoru(const std::vector<Indikace_1_Rec>& l) {
 }
 
 }  // namespace
+
+bool nastavVektoroveKlice(bool zapnout) {
+    g_vektorove = zapnout && maAVX2();
+    return g_vektorove;
+}
 
 int32_t bunkaAZ(double v, float lo, int32_t c) {
     int32_t k = 0;

@@ -38,6 +38,12 @@ ParametryAZ parametryAZ(const Nastaveni_Rec& n);
 // `c` mm: cells 0 and 1 stay empty, the first point of the range falls into cell 2.
 int32_t bunkaAZ(double v, float lo, int32_t c);
 
+// The growth works the cells of four points at a time where the processor has AVX2.
+// Tests turn that off to compare it with the plain way; the answer is whether the
+// vector way is on afterwards (never where the processor lacks it). Not while a run is
+// in progress.
+bool nastavVektoroveKlice(bool zapnout);
+
 // Growth on the cell grid: the working indications in the order they were founded.
 // Cells are kept sparse (only those that received a point). Returns false when `zrusit`
 // was raised meanwhile.

@@ -289,9 +289,11 @@ std::vector<Indikace_1_Rec> prostyRust(const Peak_Channels_rec& t, const Paramet
             const Position& q = t.RE_Position[j];
             const float x = float(q.X), y = float(q.Y), z = float(q.Z);
             if (x < xlo || x > xhi || y < ylo || y > yhi || z < zlo || z > zhi) continue;
-            const auto k = std::make_tuple(long(std::trunc((q.X - (xlo - p.cX)) / p.cX)),
-                                           long(std::trunc((q.Y - (ylo - p.cY)) / p.cY)),
-                                           long(std::trunc((q.Z - (zlo - p.cZ)) / p.cZ)));
+            // The cell index worked in extended precision throughout.
+            const auto i = [](double v, float lo, int c) {
+                return long(std::trunc(((long double)v - ((long double)lo - c)) / c));
+            };
+            const auto k = std::make_tuple(i(q.X, xlo, p.cX), i(q.Y, ylo, p.cY), i(q.Z, zlo, p.cZ));
             const P_Bodu_Rec b{uint32_t(j), float(q.X), float(q.Y), float(q.Z)};
             const auto it = bunky.find(k);
             if (it == bunky.end()) {
@@ -450,4 +452,64 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
             }
         }
     EXPECT_GT(sloucenych, 30);  // the sets do exercise the merging
+}
+
+TEST(Locate, CellKeysFourAtATimeMatchThePlainWay) {
+    // Coordinates on cell borders and a hair either side of them, on half millimetres
+    // (rounding ties), whole millimetres at and beyond the volume's edges: the growth
+    // worked four points at a time and point by point both match the plain
+    // implementation. Points that are not numbers are then dropped alike by both ways.
+    const bool maVektor = nastavVektoroveKlice(true);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-5, 105);
+    const auto souradnice = [&](double lo, int c) {
+        const double hranice = lo + c * double(rng() % 22);
+        switch (rng() % 8) {
+            case 0:
+            case 1: return hranice;
+            case 2: return hranice + (rng() % 2 ? 1e-7 : -1e-7);
+            case 3: {
+                double v = hranice;  // a few units in the last place off the border
+                for (int k = int(rng() % 4); k >= 0; --k) v = std::nextafter(v, rng() % 2 ? HUGE_VAL : -HUGE_VAL);
+                return v;
+            }
+            case 4: return double(rng() % 100) + 0.5;
+            case 5: return lo - 3 + double(rng() % 110);
+            default: return u(rng);
+        }
+    };
+    ParametryAZ p = param(50, 0);
+    p.cX = 5, p.cY = 6, p.cZ = 2;
+    p.objem = {2, 3, 0, 1, 4, 0};  // X 1.3..96.3, Y -0.7..98.3, Z 3.3..99.3
+    const float lo = -0.7f, hi = 99.3f;
+    std::vector<Bod> body;
+    for (int i = 0; i < 2003; ++i)  // not a whole number of groups of four
+        body.push_back({souradnice(double(lo + 2), 5), souradnice(double(lo), 6), souradnice(double(lo + 4), 2),
+                        uint8_t(40 + rng() % 61)});
+    const Peak_Channels_rec t = takt(body, lo, hi);
+    const std::vector<Indikace_1_Rec> moje = prostyRust(t, p);
+    ASSERT_GT(moje.size(), 100u);
+    std::vector<Indikace_1_Rec> vysledky[2];
+    for (int vektor = 0; vektor < 2; ++vektor) {
+        if (vektor && !maVektor) continue;
+        nastavVektoroveKlice(vektor);
+        ASSERT_TRUE(rustIndikaci(t, p, vysledky[vektor]));
+        porovnej(vysledky[vektor], moje, vektor ? "four at a time" : "one at a time");
+    }
+
+    const double nic[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300};
+    for (int i = 0; i < 200; ++i) {
+        Bod& b = body[rng() % body.size()];
+        (rng() % 2 ? b.x : rng() % 2 ? b.y : b.z) = nic[rng() % 4];
+    }
+    const Peak_Channels_rec s = takt(body, lo, hi);
+    for (int vektor = 0; vektor < 2; ++vektor) {
+        if (vektor && !maVektor) continue;
+        nastavVektoroveKlice(vektor);
+        ASSERT_TRUE(rustIndikaci(s, p, vysledky[vektor]));
+    }
+    nastavVektoroveKlice(true);
+    if (!maVektor) GTEST_SKIP() << "no AVX2 here: only the plain way was compared";
+    porovnej(vysledky[1], vysledky[0], "not numbers");
+    EXPECT_LT(vysledky[0].size(), moje.size());
 }
