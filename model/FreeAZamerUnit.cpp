@@ -11,12 +11,16 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <immintrin.h>
 
 #include "PocitejThread.h"
 #include "errors.h"
 #include "ui_callbacks.h"
 #include "numeric.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define AZ_VEKTOROVE 1
+#endif
 
 namespace {
 
@@ -230,6 +234,7 @@ size_t klicePoJednom(const uint32_t* silne, size_t m, const Position* pos, const
     return k;
 }
 
+#ifdef AZ_VEKTOROVE
 // Byte shuffles that pack the 32-bit lanes set in a 4-bit mask to the front.
 constexpr std::array<std::array<uint8_t, 16>, 16> tabulkaPakovani() {
     std::array<std::array<uint8_t, 16>, 16> t{};
@@ -323,17 +328,34 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
     for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
     return k;
 }
+#undef AVX2_POMOCNA
+#endif
+
 
 // Whether the cell keys are worked four at a time: where the processor has AVX2,
 // unless a test asks for the plain way.
 bool maAVX2() {
+#ifdef AZ_VEKTOROVE
     static const bool ma = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
     return ma;
+#else
+    return false;
+#endif
 }
 std::atomic<bool> g_vektorove{maAVX2()};
+
+// The batch's strong points entered in the batch: their number.
+size_t klice(const uint32_t* silne, size_t m, const Position* pos, const ObjemAZ& o, DavkaBodu& d, bool vektorove) {
+#ifdef AZ_VEKTOROVE
+    if (vektorove) return kliceAVX2(silne, m, pos, o, d);
+#else
+    (void)vektorove;
+#endif
+    return klicePoJednom(silne, m, pos, o, d);
+}
 
 // The growth's working memory, kept from run to run.
 struct PametRustu {
@@ -404,7 +426,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         silne.swap(dalsi);
         size_t m = mDalsi;
         mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
-        const size_t k = vektorove ? kliceAVX2(silne.data(), m, pos, objem, d) : klicePoJednom(silne.data(), m, pos, objem, d);
+        const size_t k = klice(silne.data(), m, pos, objem, d, vektorove);
         for (size_t i = 0; i < k; ++i) mrizka.predem(d.h[i]);
         for (size_t i = 0; i < k; ++i) {
             const uint32_t j = d.j[i];
