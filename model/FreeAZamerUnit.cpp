@@ -163,11 +163,13 @@ public:
             }
         }
     }
-    // The slots by cell number.
-    void podleCisla(std::vector<const Slot*>& v) const {
-        v.assign(pocet_, nullptr);
+    // The cells in a row by number, and their highest levels apart (the candidates
+    // ask for those in no order).
+    void podleCisla(std::vector<Slot>& v, std::vector<uint8_t>& maxL) const {
+        v.resize(pocet_);
+        maxL.resize(pocet_);
         for (const Slot& s : sloty_)
-            if (s.cislo != kPrazdna) v[s.cislo] = &s;
+            if (s.cislo != kPrazdna) v[s.cislo] = s, maxL[s.cislo] = s.maxL;
     }
     // A table far larger than this run needed is given back.
     void uvolniPrebytek() {
@@ -191,21 +193,24 @@ private:
 };
 
 // Points that reached their cell's maximum so far: the final maximum points are among
-// them (their positions are read again only for those kept).
+// them. Each keeps its position narrowed to Single, so that the kept ones need not be
+// fetched from the takt's arrays once more.
 struct Kandidat {
     uint32_t j, bunka;
+    float x, y, z;
     uint8_t L;
 };
 
 
 // The strong points of one batch within the volume, field by field: index, cell, hash
-// of the cell, position in whole millimetres. Four spare entries take the whole
-// groups the vector path writes.
+// of the cell, position in whole millimetres and narrowed to Single. Four spare
+// entries take the whole groups the vector path writes.
 struct DavkaBodu {
     static constexpr size_t kDavka = 2048;
     uint32_t j[kDavka + 4], h[kDavka + 4];
     int32_t x[kDavka + 4], y[kDavka + 4], z[kDavka + 4];
     float fx[kDavka + 4], fy[kDavka + 4], fz[kDavka + 4];
+    float sx[kDavka + 4], sy[kDavka + 4], sz[kDavka + 4];
 };
 
 // The located volume and its grid.
@@ -224,6 +229,7 @@ inline size_t klicBodu(const Position* pos, uint32_t j, const ObjemAZ& o, DavkaB
     if (!bunka(q.X, o.ox, d.x[k]) || !bunka(q.Y, o.oy, d.y[k]) || !bunka(q.Z, o.oz, d.z[k])) return 0;
     d.j[k] = j;
     d.fx[k] = celeMm(q.X), d.fy[k] = celeMm(q.Y), d.fz[k] = celeMm(q.Z);
+    d.sx[k] = x, d.sy[k] = y, d.sz[k] = z;
     d.h[k] = MrizkaBunek::rozptyl(d.x[k], d.y[k], d.z[k]);
     return 1;
 }
@@ -323,6 +329,8 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
         uloz4(d.j, k, jj, pk), uloz4(d.x, k, cx, pk), uloz4(d.y, k, cy, pk), uloz4(d.z, k, cz, pk), uloz4(d.h, k, h, pk);
         uloz4(d.fx, k, _mm_castps_si128(cele4(X)), pk), uloz4(d.fy, k, _mm_castps_si128(cele4(Y)), pk);
         uloz4(d.fz, k, _mm_castps_si128(cele4(Z)), pk);
+        uloz4(d.sx, k, _mm_castps_si128(xf), pk), uloz4(d.sy, k, _mm_castps_si128(yf), pk);
+        uloz4(d.sz, k, _mm_castps_si128(zf), pk);
         k += size_t(__builtin_popcount(unsigned(uvnitr)));
     }
     for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
@@ -357,13 +365,88 @@ size_t klice(const uint32_t* silne, size_t m, const Position* pos, const ObjemAZ
     return klicePoJednom(silne, m, pos, o, d);
 }
 
+// The points of [b0, b1) whose amplitude lies in od..100, in order, written from out
+// on; their number. out holds b1 - b0 entries: those past the number are scratch.
+size_t silneBodyPoJednom(const uint8_t* amp, size_t b0, size_t b1, uint8_t od, uint32_t* out) {
+    size_t m = 0;
+    for (size_t j = b0; j < b1; ++j) {
+        out[m] = uint32_t(j);
+        m += (amp[j] >= od) & (amp[j] <= 100);
+    }
+    return m;
+}
+
+#ifdef AZ_VEKTOROVE
+// For each 8-bit mask, the places of its set bits packed to the front, a byte each.
+constexpr std::array<uint64_t, 256> tabulkaMist() {
+    std::array<uint64_t, 256> t{};
+    for (int mk = 0; mk < 256; ++mk) {
+        int k = 0;
+        for (int b = 0; b < 8; ++b)
+            if (mk >> b & 1) t[size_t(mk)] |= uint64_t(b) << (8 * k++);
+    }
+    return t;
+}
+constexpr auto kMista = tabulkaMist();
+
+// The same, 32 amplitudes at a time, without a branch per point: each group of eight
+// writes eight indices and keeps as many as it has strong points.
+__attribute__((target("avx2"))) size_t silneBodyAVX2(const uint8_t* amp, size_t b0, size_t b1, uint8_t od,
+                                                      uint32_t* out) {
+    size_t m = 0, j = b0;
+    const __m256i dole = _mm256_set1_epi8(char(od)), nahore = _mm256_set1_epi8(100);
+    for (; j + 32 <= b1; j += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(amp + j));
+        const __m256i ok = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(a, dole), a),
+                                            _mm256_cmpeq_epi8(_mm256_min_epu8(a, nahore), a));
+        const uint32_t maska = uint32_t(_mm256_movemask_epi8(ok));
+        for (int q = 0; q < 4; ++q) {
+            const uint32_t m8 = (maska >> (8 * q)) & 255;
+            const __m256i mista = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(kMista[m8])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + m),
+                                _mm256_add_epi32(mista, _mm256_set1_epi32(int(j + 8 * size_t(q)))));
+            m += size_t(__builtin_popcount(m8));
+        }
+    }
+    return m + silneBodyPoJednom(amp, j, b1, od, out + m);
+}
+#endif
+
+size_t silneBody(const uint8_t* amp, size_t b0, size_t b1, uint8_t od, uint32_t* out, bool vektorove) {
+#ifdef AZ_VEKTOROVE
+    if (vektorove) return silneBodyAVX2(amp, b0, b1, od, out);
+#else
+    (void)vektorove;
+#endif
+    return silneBodyPoJednom(amp, b0, b1, od, out);
+}
+
+// Pairs ordered by their keys (below 2^44, no two alike): a radix sort, 11 bits a
+// round, skipping the rounds whose digit every key shares.
+void seradPodleKlice(std::vector<std::pair<uint64_t, uint32_t>>& a, std::vector<std::pair<uint64_t, uint32_t>>& pomocne,
+                     std::vector<uint32_t>& cetnosti) {
+    if (a.size() < 2) return;
+    uint64_t ruzne = 0;
+    for (const auto& p : a) ruzne |= p.first ^ a[0].first;
+    pomocne.resize(a.size());
+    for (int posun = 0; posun < 44; posun += 11) {
+        if (!((ruzne >> posun) & 2047)) continue;
+        cetnosti.assign(2049, 0);
+        for (const auto& p : a) ++cetnosti[((p.first >> posun) & 2047) + 1];
+        for (size_t b = 1; b <= 2048; ++b) cetnosti[b] += cetnosti[b - 1];
+        for (const auto& p : a) pomocne[cetnosti[(p.first >> posun) & 2047]++] = p;
+        a.swap(pomocne);
+    }
+}
+
 // The growth's working memory, kept from run to run.
 struct PametRustu {
     std::vector<MrizkaBunek::Slot> sloty;
     std::vector<Kandidat> kandidati;
-    std::vector<const MrizkaBunek::Slot*> bunky;
-    std::vector<uint32_t> hlava, konec, pocet;
-    std::vector<std::pair<uint64_t, uint32_t>> poradi;
+    std::vector<MrizkaBunek::Slot> bunky;
+    std::vector<uint8_t> maxL;
+    std::vector<uint32_t> hlava, konec, pocet, cetnosti;
+    std::vector<std::pair<uint64_t, uint32_t>> poradi, poradi2;
     std::unique_ptr<DavkaBodu> davka = std::make_unique<DavkaBodu>();
 };
 
@@ -394,41 +477,38 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     const Position* pos = tk.RE_Position.data();
     const uint8_t od = uint8_t(start);
 
-    // Batch by batch: the strong points' indices (a plain pass over the amplitudes),
-    // their cells and whole-millimetre positions, then the cells' slots, fetched while
-    // the batch's keys were worked out (so that the slot loop does little besides the
-    // table). The next batch's positions are fetched meanwhile as one stream: the strong
-    // points are scattered too thinly for the processor to see the stream itself.
+    // Batch by batch: the strong points' indices (a pass over the amplitudes), their
+    // cells and positions, then the cells' slots, fetched while the batch's keys were
+    // worked out (so that the slot loop does little besides the table). The strong
+    // points of the next batch are known by then, and their positions are asked for
+    // a few at a time during the slot loop: only the lines that hold them are read,
+    // and the requests never pile up at once.
     constexpr size_t kDavka = DavkaBodu::kDavka;
-    std::vector<uint32_t> silne(kDavka);
+    std::vector<uint32_t> silne(kDavka), dalsi(kDavka);
     DavkaBodu& d = *m.davka;
     const ObjemAZ objem{xlo, xhi, ylo, yhi, zlo, zhi, ox, oy, oz};
     const bool vektorove = g_vektorove.load(std::memory_order_relaxed);
-    std::vector<uint32_t> dalsi(kDavka);
-    constexpr size_t kNapred = 1024;
-    // The strong points of the batch from b0 on, their positions asked for.
     const auto sken = [&](size_t b0, std::vector<uint32_t>& out) {
-        const size_t b1 = std::min(n, b0 + kDavka);
-        size_t m = 0;
-        for (size_t j = b0; j < b1; ++j) {
-            if ((j & 7) == 0 && j + kNapred + 8 <= n) {
-                const char* c = reinterpret_cast<const char*>(pos + j + kNapred);
-                __builtin_prefetch(c), __builtin_prefetch(c + 64), __builtin_prefetch(c + 128);
-            }
-            out[m] = uint32_t(j);
-            m += (amp[j] >= od) & (amp[j] <= 100);
-        }
-        return m;
+        return silneBody(amp, b0, std::min(n, b0 + kDavka), od, out.data(), vektorove);
     };
     size_t mDalsi = n > 0 ? sken(0, dalsi) : 0;
     for (size_t b0 = 0; b0 < n; b0 += kDavka) {
         if ((b0 & 0xFFFFF) == 0 && zrusit && zrusit->load(std::memory_order_relaxed)) return false;
         silne.swap(dalsi);
-        size_t m = mDalsi;
+        const size_t m = mDalsi;
         mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
         const size_t k = klice(silne.data(), m, pos, objem, d, vektorove);
         for (size_t i = 0; i < k; ++i) mrizka.predem(d.h[i]);
+        // The next batch's positions asked for: a position may span two lines.
+        size_t pozadano = 0;
+        const auto pozadej = [&](size_t kolik) __attribute__((always_inline)) {
+            for (const size_t e = std::min(mDalsi, pozadano + kolik); pozadano < e; ++pozadano) {
+                const char* c = reinterpret_cast<const char*>(pos + dalsi[pozadano]);
+                __builtin_prefetch(c), __builtin_prefetch(c + sizeof(Position) - 1);
+            }
+        };
         for (size_t i = 0; i < k; ++i) {
+            pozadej(2);
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
             const float fx = d.fx[i], fy = d.fy[i], fz = d.fz[i];
@@ -438,33 +518,33 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
                 c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
                 c.prvni = j;
                 c.minL = c.maxL = L;
-                kandidati.push_back({j, c.cislo, L});
+                kandidati.push_back({j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L});
                 continue;
             }
             if (L < c.minL) c.minL = L, c.prvni = j;
             if (L >= c.maxL) {
                 c.maxL = L;
-                kandidati.push_back({j, c.cislo, L});
+                kandidati.push_back({j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L});
             }
             c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
             c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
             c.z1 = std::min(c.z1, fz), c.z2 = std::max(c.z2, fz);
         }
+        pozadej(mDalsi);
     }
     if (zrusit && zrusit->load()) return false;
 
     // The maximum points of each cell, chained in storage order.
-    std::vector<const MrizkaBunek::Slot*>& bunky = m.bunky;
-    mrizka.podleCisla(bunky);
+    std::vector<MrizkaBunek::Slot>& bunky = m.bunky;
+    mrizka.podleCisla(bunky, m.maxL);
     std::vector<uint32_t>&hlava = m.hlava, &konec = m.konec, &pocet = m.pocet;
     hlava.assign(bunky.size(), UINT32_MAX);
     konec.assign(bunky.size(), UINT32_MAX);
     pocet.assign(bunky.size(), 0);
     for (const Kandidat& k : kandidati) {
-        if (k.L != bunky[k.bunka]->maxL) continue;
+        if (k.L != m.maxL[k.bunka]) continue;
         const uint32_t u = uint32_t(s.uzly.size());
-        const Position& q = pos[k.j];
-        s.uzly.push_back({{k.j, float(q.X), float(q.Y), float(q.Z)}, UINT32_MAX});
+        s.uzly.push_back({{k.j, k.x, k.y, k.z}, UINT32_MAX});
         if (hlava[k.bunka] == UINT32_MAX)
             hlava[k.bunka] = u;
         else
@@ -475,11 +555,11 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
 
     std::vector<std::pair<uint64_t, uint32_t>>& poradi = m.poradi;
     poradi.resize(bunky.size());
-    for (uint32_t v = 0; v < bunky.size(); ++v) poradi[v] = {(uint64_t(bunky[v]->minL) << 32) | bunky[v]->prvni, v};
-    std::sort(poradi.begin(), poradi.end());
+    for (uint32_t v = 0; v < bunky.size(); ++v) poradi[v] = {(uint64_t(bunky[v].minL) << 32) | bunky[v].prvni, v};
+    seradPodleKlice(poradi, m.poradi2, m.cetnosti);
     s.ind.reserve(bunky.size());
     for (const auto& [klic, v] : poradi) {
-        const MrizkaBunek::Slot& c = *bunky[v];
+        const MrizkaBunek::Slot& c = bunky[v];
         s.ind.push_back({c.x1, c.x2, c.y1, c.y2, c.z1, c.z2, hlava[v], konec[v], pocet[v], c.maxL});
     }
     mrizka.uvolniPrebytek();

@@ -513,3 +513,30 @@ TEST(Locate, CellKeysFourAtATimeMatchThePlainWay) {
     porovnej(vysledky[1], vysledky[0], "not numbers");
     EXPECT_LT(vysledky[0].size(), moje.size());
 }
+
+TEST(Locate, StrongPointsPickedAlikeWholeGroupsOrOneByOne) {
+    // Amplitudes on both sides of the start level and of 100, up to 255, over more than
+    // one batch and a tail that fills no group of 32: both ways of picking the strong
+    // points give the plain rule's indications, and so do small takts that fill no
+    // group at all.
+    const bool maVektor = nastavVektoroveKlice(true);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 100);
+    const uint8_t urovne[] = {0, 1, 56, 57, 58, 99, 100, 101, 128, 200, 255};
+    const ParametryAZ p = param(57, 0);
+    for (const size_t pocet : {size_t(5), size_t(31), size_t(2 * 2048 + 45)}) {
+        std::vector<Bod> body;
+        for (size_t i = 0; i < pocet; ++i) body.push_back({u(rng), u(rng), u(rng), urovne[rng() % std::size(urovne)]});
+        const Peak_Channels_rec t = takt(body);
+        const std::vector<Indikace_1_Rec> moje = prostyRust(t, p);
+        if (pocet > 100) ASSERT_GT(moje.size(), 50u);
+        for (int vektor = 0; vektor < 2; ++vektor) {
+            if (vektor && !maVektor) continue;
+            nastavVektoroveKlice(vektor);
+            std::vector<Indikace_1_Rec> jejich;
+            ASSERT_TRUE(rustIndikaci(t, p, jejich));
+            porovnej(jejich, moje, (vektor ? "whole groups, " : "one by one, ") + std::to_string(pocet) + " points");
+        }
+    }
+    nastavVektoroveKlice(true);
+}
