@@ -303,11 +303,17 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
     size_t k = 0, i = 0;
     for (; i + 4 <= m; i += 4) {
         const __m128i jj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(silne + i));
-        const __m256i j64 = _mm256_cvtepu32_epi64(jj);
-        const __m256i idx = _mm256_add_epi64(j64, _mm256_add_epi64(j64, j64));
-        const __m256d X = _mm256_i64gather_pd(zaklad, idx, 8);
-        const __m256d Y = _mm256_i64gather_pd(zaklad + 1, idx, 8);
-        const __m256d Z = _mm256_i64gather_pd(zaklad + 2, idx, 8);
+        // The four positions read as (X, Y) pairs and single Zs, and turned into a
+        // vector of Xs, one of Ys and one of Zs (plain loads beat a gather here).
+        const double* q0 = zaklad + 3 * size_t(silne[i]);
+        const double* q1 = zaklad + 3 * size_t(silne[i + 1]);
+        const double* q2 = zaklad + 3 * size_t(silne[i + 2]);
+        const double* q3 = zaklad + 3 * size_t(silne[i + 3]);
+        const __m256d xy02 = _mm256_set_m128d(_mm_loadu_pd(q2), _mm_loadu_pd(q0));
+        const __m256d xy13 = _mm256_set_m128d(_mm_loadu_pd(q3), _mm_loadu_pd(q1));
+        const __m256d X = _mm256_unpacklo_pd(xy02, xy13), Y = _mm256_unpackhi_pd(xy02, xy13);
+        const __m256d Z = _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(q2 + 2), q3 + 2),
+                                           _mm_loadh_pd(_mm_load_sd(q0 + 2), q1 + 2));
         const __m128 xf = _mm256_cvtpd_ps(X), yf = _mm256_cvtpd_ps(Y), zf = _mm256_cvtpd_ps(Z);
         const __m128 v = _mm_and_ps(
             _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(xf, xlo), _mm_cmple_ps(xf, xhi)),
