@@ -610,6 +610,7 @@ public:
             const double f = std::max(std::cbrt(celkem / rozpocet), 1.01);
             for (double& v : s) v *= f;
         }
+        for (int o = 0; o < 3; ++o) inv_[o] = 1 / s_[o], ni_[o] = size_t(n_[o]);
         const size_t bucketu = size_t(n_[0] * n_[1] * n_[2]);
         zacatky_.assign(bucketu + 1, 0);
         bucket_.resize(l.size());
@@ -645,6 +646,13 @@ public:
         float X1, X2, Y1, Y2, Z1, Z2;
         uint32_t i;
     };
+    // f(box) for every box in the order they are filed: the wide ones, then bucket by
+    // bucket (neighbours in space one after another).
+    template <typename F>
+    void kazdyPodany(F&& f) const {
+        for (const Box& b : velke_) f(b);
+        for (const Box& b : polozky_) f(b);
+    }
     // Calls f(box) for every box that may touch box k grown by the reach (and some
     // that do not); each box once.
     template <typename F>
@@ -661,8 +669,8 @@ public:
     // its own bucket, and, for a wide box, the wide ones after it (a wide box meets the
     // others from their side). Every pair that may touch is met once, from its first
     // box, and the rows before a's own are not read at all.
-    template <typename F>
-    __attribute__((always_inline)) void pozdejsi(uint32_t a, const Ind& k, int32_t cX, int32_t cY, int32_t cZ,
+    template <typename K, typename F>
+    __attribute__((always_inline)) void pozdejsi(uint32_t a, const K& k, int32_t cX, int32_t cY, int32_t cZ,
                                                  F&& f) const {
         const uint32_t ba = bucket_[a];
         if (ba == UINT32_MAX) {
@@ -672,7 +680,7 @@ public:
         for (const Box& b : velke_) f(b);
         int64_t x0, x1, y0, y1, z0, z1;
         rozsahy(k, cX, cY, cZ, x0, x1, y0, y1, z0, z1);
-        const size_t nx = size_t(n_[0]), nxy = nx * size_t(n_[1]);
+        const size_t nx = ni_[0], nxy = nx * ni_[1];
         const int64_t bz = int64_t(ba / nxy), by = int64_t(ba % nxy / nx);
         // Its own row from the box after it on.
         const Box* b = polozky_.data() + pozice_[a] + 1;
@@ -687,14 +695,15 @@ private:
     // f(box) for the boxes of buckets x0..x1 of row (y, z).
     template <typename F>
     __attribute__((always_inline)) void radek(int64_t z, int64_t y, int64_t x0, int64_t x1, F& f) const {
-        const size_t r = (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]);
+        const size_t r = (size_t(z) * ni_[1] + size_t(y)) * ni_[0];
         const Box* b = polozky_.data() + zacatky_[r + size_t(x0)];
         const Box* const e = polozky_.data() + zacatky_[r + size_t(x1) + 1];
         for (; b != e; ++b) f(*b);
     }
     // The buckets of the lowest corners that can reach k, a hair wider than that, so
     // that rounding never drops a box at the edge.
-    void rozsahy(const Ind& k, int32_t cX, int32_t cY, int32_t cZ, int64_t& x0, int64_t& x1, int64_t& y0, int64_t& y1,
+    template <typename K>
+    void rozsahy(const K& k, int32_t cX, int32_t cY, int32_t cZ, int64_t& x0, int64_t& x1, int64_t& y0, int64_t& y1,
                  int64_t& z0, int64_t& z1) const {
         const auto rozsah = [&](double a1, double a2, int32_t c, int o, int64_t& i0, int64_t& i1) {
             double u = a1 - c - w_[o], v = a2 + c;
@@ -706,16 +715,19 @@ private:
         rozsah(k.Y1, k.Y2, cY, 1, y0, y1);
         rozsah(k.Z1, k.Z2, cZ, 2, z0, z1);
     }
-    // Buckets covering [a, b] along axis o, clipped to the grid.
+    // Buckets covering [a, b] along axis o, clipped to the grid. Worked with the
+    // reciprocal: rounding keeps the order, so a box whose corner lies in [a, b] is
+    // filed in one of these buckets all the same.
     void osa(double a, double b, int o, int64_t& i0, int64_t& i1) const {
-        const double u = std::floor((a - o_[o]) / s_[o]), v = std::floor((b - o_[o]) / s_[o]);
+        const double u = std::floor((a - o_[o]) * inv_[o]), v = std::floor((b - o_[o]) * inv_[o]);
         i0 = int64_t(std::clamp(u, 0.0, n_[o]));
         i1 = int64_t(std::clamp(v, -1.0, n_[o] - 1));
     }
     size_t index(int64_t x, int64_t y, int64_t z) const {
-        return (size_t(z) * size_t(n_[1]) + size_t(y)) * size_t(n_[0]) + size_t(x);
+        return (size_t(z) * ni_[1] + size_t(y)) * ni_[0] + size_t(x);
     }
-    double o_[3] = {}, s_[3] = {1, 1, 1}, n_[3] = {1, 1, 1}, w_[3] = {};
+    double o_[3] = {}, s_[3] = {1, 1, 1}, n_[3] = {1, 1, 1}, w_[3] = {}, inv_[3] = {1, 1, 1};
+    size_t ni_[3] = {1, 1, 1};
     std::vector<uint32_t> zacatky_, kam_, bucket_, pozice_;
     std::vector<Box> polozky_, velke_;
 };
@@ -866,8 +878,10 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
         if (zrusit && zrusit->load(std::memory_order_relaxed)) return false;
         m.index.postav(m.boxy, cX, cY, cZ);
         bool spojeno = false;
-        for (uint32_t a = 0; a < m.boxy.size(); ++a) {
-            const Ind& A = m.boxy[a];
+        // The boxes taken as filed, so that one query's buckets are near the last
+        // one's (which box meets a pair first does not matter to the groups).
+        m.index.kazdyPodany([&](const IndexBoxu::Box& A) {
+            const uint32_t a = A.i;
             // The touching later boxes noted without a branch (whether a candidate
             // touches is a coin toss the processor cannot learn), then joined.
             uint32_t pocet = 0;
@@ -882,7 +896,7 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
                 m.rodic[std::max(ra, rb)] = std::min(ra, rb);
                 spojeno = true;
             }
-        }
+        });
         if (!spojeno) break;
         // The boxes of the groups as they now stand, each under its first member.
         uint32_t k = 0;
