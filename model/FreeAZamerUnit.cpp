@@ -129,6 +129,11 @@ public:
             sloty_.resize(4096);
         else
             std::fill(sloty_.begin(), sloty_.end(), Slot{});
+        data_ = sloty_.data(), maska_ = sloty_.size() - 1;
+    }
+    // Room made for k more cells, so that najdi need not look.
+    void mistoPro(size_t k) {
+        while ((pocet_ + k + 1) * 2 > sloty_.size()) zvetsi();
     }
     // The cell's hash: a sum of the indices times odd constants, then mixed. Written
     // with 32-bit operations only, so that four cells can be worked at once.
@@ -140,17 +145,14 @@ public:
         return h;
     }
     static constexpr uint32_t kNasobek[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x2C1B3C6Du};
-    void predem(uint32_t h) const { __builtin_prefetch(&sloty_[h & (sloty_.size() - 1)]); }
+    void predem(uint32_t h) const { __builtin_prefetch(data_ + (h & maska_)); }
     // The slot of the cell; a new cell gets the next number and cislo set, the rest
-    // is the caller's to fill.
+    // is the caller's to fill. There must be room for it (mistoPro).
     Slot& najdi(int32_t x, int32_t y, int32_t z, uint32_t h, bool& nova) {
-        if ((pocet_ + 1) * 2 > sloty_.size()) {
-            zvetsi();
-            h = rozptyl(x, y, z);
-        }
-        const size_t maska = sloty_.size() - 1;
+        Slot* const data = data_;
+        const size_t maska = maska_;
         for (size_t i = h & maska;; i = (i + 1) & maska) {
-            Slot& s = sloty_[i];
+            Slot& s = data[i];
             if (s.cislo == kPrazdna) {
                 s.x = x, s.y = y, s.z = z;
                 s.cislo = uint32_t(pocet_++);
@@ -187,8 +189,11 @@ private:
             while (sloty_[i].cislo != kPrazdna) i = (i + 1) & maska;
             sloty_[i] = s;
         }
+        data_ = sloty_.data(), maska_ = sloty_.size() - 1;
     }
     std::vector<Slot>& sloty_;
+    Slot* data_ = nullptr;
+    size_t maska_ = 0;
     size_t pocet_ = 0;
 };
 
@@ -477,7 +482,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     const OsaAZ ox(xlo, p.cX), oy(ylo, p.cY), oz(zlo, p.cZ);
 
     std::vector<Kandidat>& kandidati = m.kandidati;
-    kandidati.clear();
+    size_t pocetKand = 0;
     MrizkaBunek mrizka(m.sloty);
     const uint8_t* amp = tk.RE_Amplitude.data();
     const Position* pos = tk.RE_Position.data();
@@ -504,17 +509,22 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         const size_t m = mDalsi;
         mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
         const size_t k = klice(silne.data(), m, pos, objem, d, vektorove);
+        // Room for every point of the batch to found a cell and to be a candidate, so
+        // that the slot loop checks neither.
+        mrizka.mistoPro(k);
+        if (kandidati.size() < pocetKand + k) kandidati.resize(std::max(2 * kandidati.size(), pocetKand + k));
+        Kandidat* const kand = kandidati.data();
         for (size_t i = 0; i < k; ++i) mrizka.predem(d.h[i]);
-        // The next batch's positions asked for: a position may span two lines.
+        // The next batch's positions asked for, two points a step (a position may
+        // span two lines).
+        const uint32_t* const dj = dalsi.data();
         size_t pozadano = 0;
-        const auto pozadej = [&](size_t kolik) __attribute__((always_inline)) {
-            for (const size_t e = std::min(mDalsi, pozadano + kolik); pozadano < e; ++pozadano) {
-                const char* c = reinterpret_cast<const char*>(pos + dalsi[pozadano]);
-                __builtin_prefetch(c), __builtin_prefetch(c + sizeof(Position) - 1);
-            }
+        const auto pozadej = [&](size_t q) __attribute__((always_inline)) {
+            const char* c = reinterpret_cast<const char*>(pos + dj[q]);
+            __builtin_prefetch(c), __builtin_prefetch(c + sizeof(Position) - 1);
         };
         for (size_t i = 0; i < k; ++i) {
-            pozadej(2);
+            if (pozadano + 2 <= mDalsi) pozadej(pozadano), pozadej(pozadano + 1), pozadano += 2;
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
             const float fx = d.fx[i], fy = d.fy[i], fz = d.fz[i];
@@ -524,21 +534,22 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
                 c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
                 c.prvni = j;
                 c.minL = c.maxL = L;
-                kandidati.push_back({j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L});
+                kand[pocetKand++] = {j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L};
                 continue;
             }
             if (L < c.minL) c.minL = L, c.prvni = j;
             if (L >= c.maxL) {
                 c.maxL = L;
-                kandidati.push_back({j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L});
+                kand[pocetKand++] = {j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L};
             }
             c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
             c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
             c.z1 = std::min(c.z1, fz), c.z2 = std::max(c.z2, fz);
         }
-        pozadej(mDalsi);
+        for (; pozadano < mDalsi; ++pozadano) pozadej(pozadano);
     }
     if (zrusit && zrusit->load()) return false;
+    kandidati.resize(pocetKand);
 
     // The maximum points of each cell, chained in storage order.
     std::vector<MrizkaBunek::Slot>& bunky = m.bunky;
