@@ -2,7 +2,7 @@
 // (1000 x 100 x 50 mm): 10 % of the points at or above the start level, in about 2,000
 // clusters and as scattered single points. Beside it the floor: a plain pass that reads
 // every point's position and amplitude. A run keeps its working memory for the next, so
-// the iterations after the first are those of a user locating takt after takt.
+// the runs measured are those of a user locating takt after takt.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,24 +59,31 @@ ParametryAZ parametry() {
     return p;
 }
 
+void podlaha(const Peak_Channels_rec& tk) {
+    double s = 0;
+    uint64_t a = 0;
+    for (uint32_t i = 0; i < kBodu; ++i) {
+        const Position& q = tk.RE_Position[i];
+        s += q.X + q.Y + q.Z;
+        a += tk.RE_Amplitude[i];
+    }
+    benchmark::DoNotOptimize(s);
+    benchmark::DoNotOptimize(a);
+}
+
+// Each measurement starts warm: the floor after one pass, the locating after two runs
+// (the first ones fault in the pages of the memory it then keeps, some 40 ms more on
+// the first run on a virtual machine).
 void BM_Podlaha(benchmark::State& st) {
     const Peak_Channels_rec& tk = takt();
-    for (auto _ : st) {
-        double s = 0;
-        uint64_t a = 0;
-        for (uint32_t i = 0; i < kBodu; ++i) {
-            const Position& q = tk.RE_Position[i];
-            s += q.X + q.Y + q.Z;
-            a += tk.RE_Amplitude[i];
-        }
-        benchmark::DoNotOptimize(s);
-        benchmark::DoNotOptimize(a);
-    }
+    podlaha(tk);
+    for (auto _ : st) podlaha(tk);
 }
 
 void BM_Zamereni(benchmark::State& st) {
     Peak_Channels_rec tk = takt();
     size_t n = 0;
+    for (int i = 0; i < 2; ++i) ZamerTakt(tk, 45, parametry());
     for (auto _ : st) {
         ZamerTakt(tk, 45, parametry());
         n = tk.AZ_Indikace.size();
