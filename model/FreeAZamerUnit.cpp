@@ -837,7 +837,7 @@ struct PametSkupin {
     Slucovani sl;
     std::vector<uint32_t> rodic, skupina, cislo, zacatky, kam, clenove, dotyky;
     std::vector<Ind> boxy, mistni, vysledek;
-    std::vector<uint8_t> volny;
+    std::vector<uint8_t> volny, zmeneny, rostl;
 };
 
 uint32_t koren(std::vector<uint32_t>& rodic, uint32_t i) {
@@ -885,42 +885,69 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
     m.boxy.assign(l.begin(), l.end());
     m.cislo.resize(n);
     for (uint32_t i = 0; i < n; ++i) m.cislo[i] = i;  // the first member of each box's group
-    for (;;) {
+    m.zmeneny.assign(n, 0);
+    for (bool prvni = true;; prvni = false) {
         if (zrusit && zrusit->load(std::memory_order_relaxed)) return false;
         m.index.postav(m.boxy, cX, cY, cZ);
         bool spojeno = false;
-        // The boxes taken as filed, so that one query's buckets are near the last
-        // one's (which box meets a pair first does not matter to the groups).
-        m.index.kazdyPodany([&](const IndexBoxu::Box& A) {
-            const uint32_t a = A.i;
-            // The touching later boxes noted without a branch (whether a candidate
-            // touches is a coin toss the processor cannot learn), then joined.
-            uint32_t pocet = 0;
-            m.index.pozdejsi(a, A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
-                if (pocet == m.dotyky.size()) m.dotyky.resize(2 * pocet + 64);
-                m.dotyky[pocet] = b.i;
-                pocet += dotyk(A, b, cX, cY, cZ);
-            });
+        // a joined with the touching boxes noted.
+        const auto spoj = [&](uint32_t a, uint32_t pocet) __attribute__((always_inline)) {
             for (uint32_t t = 0; t < pocet; ++t) {
                 const uint32_t ra = koren(m.rodic, m.cislo[a]), rb = koren(m.rodic, m.cislo[m.dotyky[t]]);
                 if (ra == rb) continue;
                 m.rodic[std::max(ra, rb)] = std::min(ra, rb);
+                m.zmeneny[std::min(ra, rb)] = 1;
                 spojeno = true;
             }
-        });
+        };
+        if (prvni) {
+            // Every pair looked at once, from the box filed first. The boxes are taken
+            // as filed, so that one query's buckets are near the last one's (which box
+            // meets a pair first does not matter to the groups).
+            m.index.kazdyPodany([&](const IndexBoxu::Box& A) {
+                // The touching later boxes noted without a branch (whether a candidate
+                // touches is a coin toss the processor cannot learn), then joined.
+                uint32_t pocet = 0;
+                m.index.pozdejsi(A.i, A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
+                    if (pocet == m.dotyky.size()) m.dotyky.resize(2 * pocet + 64);
+                    m.dotyky[pocet] = b.i;
+                    pocet += dotyk(A, b, cX, cY, cZ);
+                });
+                spoj(A.i, pocet);
+            });
+        } else {
+            // Two boxes that both stayed as they were did not touch before and do not
+            // now: only the boxes grown by the last round look, at every box.
+            for (uint32_t a = 0; a < m.boxy.size(); ++a) {
+                if (!m.rostl[a]) continue;
+                const Ind& A = m.boxy[a];
+                uint32_t pocet = 0;
+                m.index.kandidati(A, cX, cY, cZ, [&](const IndexBoxu::Box& b) __attribute__((always_inline)) {
+                    if (pocet == m.dotyky.size()) m.dotyky.resize(2 * pocet + 64);
+                    m.dotyky[pocet] = b.i;
+                    pocet += (b.i != a) & dotyk(A, b, cX, cY, cZ);
+                });
+                spoj(a, pocet);
+            }
+        }
         if (!spojeno) break;
         // The boxes of the groups as they now stand, each under its first member.
+        // Worked from the last round's boxes, in place: a group's place is never
+        // after the places of the boxes it takes in.
         uint32_t k = 0;
         m.skupina.assign(n, UINT32_MAX);
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint32_t r = koren(m.rodic, i);
+        m.rostl.resize(n);
+        for (uint32_t b = 0; b < m.boxy.size(); ++b) {
+            const uint32_t r = koren(m.rodic, m.cislo[b]);
             if (m.skupina[r] == UINT32_MAX) {
                 m.skupina[r] = k;
                 m.cislo[k] = r;
-                m.boxy[k++] = l[i];
+                m.rostl[k] = m.zmeneny[r];
+                m.zmeneny[r] = 0;
+                m.boxy[k++] = m.boxy[b];
                 continue;
             }
-            obal(m.boxy[m.skupina[r]], l[i]);
+            obal(m.boxy[m.skupina[r]], m.boxy[b]);
         }
         m.boxy.resize(k);
     }
