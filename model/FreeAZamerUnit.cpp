@@ -117,13 +117,19 @@ inline float celeMm(double v) {
 class MrizkaBunek {
 public:
     static constexpr uint32_t kPrazdna = UINT32_MAX;
-    struct Slot {
+    // Four floats worked as one.
+    typedef float Ctyri __attribute__((vector_size(16)));
+    // A slot is one cache line.
+    struct alignas(64) Slot {
+        // The box as X1, Y1, Z1, 0 and -X2, -Y2, -Z2, -0: both halves grow by taking
+        // the smaller value, four lanes at a time.
+        Ctyri dolni, horni;
         int32_t x, y, z;
         uint32_t cislo = kPrazdna;
-        float x1, x2, y1, y2, z1, z2;
         uint32_t prvni;  // the first point of the lowest level
         uint8_t minL, maxL;
     };
+    static Ctyri mensi(Ctyri a, Ctyri b) { return a < b ? a : b; }
     explicit MrizkaBunek(std::vector<Slot>& sloty) : sloty_(sloty) {
         if (sloty_.empty())
             sloty_.resize(4096);
@@ -527,11 +533,11 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
             if (pozadano + 2 <= mDalsi) pozadej(pozadano), pozadej(pozadano + 1), pozadano += 2;
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
-            const float fx = d.fx[i], fy = d.fy[i], fz = d.fz[i];
+            const MrizkaBunek::Ctyri bod = {d.fx[i], d.fy[i], d.fz[i], 0.0f};
             bool nova = false;
             MrizkaBunek::Slot& c = mrizka.najdi(d.x[i], d.y[i], d.z[i], d.h[i], nova);
             if (nova) {
-                c.x1 = c.x2 = fx, c.y1 = c.y2 = fy, c.z1 = c.z2 = fz;
+                c.dolni = bod, c.horni = -bod;
                 c.prvni = j;
                 c.minL = c.maxL = L;
                 kand[pocetKand++] = {j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L};
@@ -542,9 +548,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
                 c.maxL = L;
                 kand[pocetKand++] = {j, c.cislo, d.sx[i], d.sy[i], d.sz[i], L};
             }
-            c.x1 = std::min(c.x1, fx), c.x2 = std::max(c.x2, fx);
-            c.y1 = std::min(c.y1, fy), c.y2 = std::max(c.y2, fy);
-            c.z1 = std::min(c.z1, fz), c.z2 = std::max(c.z2, fz);
+            c.dolni = MrizkaBunek::mensi(c.dolni, bod), c.horni = MrizkaBunek::mensi(c.horni, -bod);
         }
         for (; pozadano < mDalsi; ++pozadano) pozadej(pozadano);
     }
@@ -577,7 +581,9 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     s.ind.reserve(bunky.size());
     for (const auto& [klic, v] : poradi) {
         const MrizkaBunek::Slot& c = bunky[v];
-        s.ind.push_back({c.x1, c.x2, c.y1, c.y2, c.z1, c.z2, hlava[v], konec[v], pocet[v], c.maxL});
+        // A zero upper bound comes back without sign.
+        s.ind.push_back({c.dolni[0], -c.horni[0] + 0.0f, c.dolni[1], -c.horni[1] + 0.0f, c.dolni[2], -c.horni[2] + 0.0f,
+                         hlava[v], konec[v], pocet[v], c.maxL});
     }
     mrizka.uvolniPrebytek();
     return true;

@@ -62,6 +62,18 @@ TEST(Locate, CellsOfAnAxis) {
     EXPECT_EQ(l.size(), 2u);
 }
 
+TEST(Locate, BoxEdgesRoundingToZeroHaveNoSign) {
+    // Points at -0.4 and -0.2 mm round to zero: both edges of the box are +0, not -0
+    // (a sign would show in texts as "-0").
+    std::vector<Indikace_1_Rec> l;
+    ASSERT_TRUE(rustIndikaci(takt({{-0.4, -0.2, -0.4, 60}, {-0.2, -0.4, -0.2, 60}}, -1, 100), param(), l));
+    ASSERT_EQ(l.size(), 1u);
+    for (const float v : {l[0].X1, l[0].X2, l[0].Y1, l[0].Y2, l[0].Z1, l[0].Z2}) {
+        EXPECT_EQ(v, 0.0f);
+        EXPECT_FALSE(std::signbit(v));
+    }
+}
+
 TEST(Locate, NeighboursWithinTheCellSizeJoin) {
     struct Pripad {
         double x2;
