@@ -116,7 +116,6 @@ inline float celeMm(double v) {
 // that a run need not ask for fresh memory again (page faults cost more than the run).
 class MrizkaBunek {
 public:
-    static constexpr uint32_t kPrazdna = UINT32_MAX;
     // Four floats worked as one.
     typedef float Ctyri __attribute__((vector_size(16)));
     // A slot is one cache line.
@@ -125,16 +124,21 @@ public:
         // the smaller value, four lanes at a time.
         Ctyri dolni, horni;
         int32_t x, y, z;
-        uint32_t cislo = kPrazdna;
-        uint32_t prvni;  // the first point of the lowest level
+        uint32_t cislo;
+        uint32_t beh = 0;  // the run that took the slot: the slots of other runs are free
+        uint32_t prvni;    // the first point of the lowest level
         uint8_t minL, maxL;
     };
     static Ctyri mensi(Ctyri a, Ctyri b) { return a < b ? a : b; }
-    explicit MrizkaBunek(std::vector<Slot>& sloty) : sloty_(sloty) {
-        if (sloty_.empty())
-            sloty_.resize(4096);
-        else
+    // The table and the number of the last run are the caller's, kept from run to run:
+    // a new run's number frees every slot without a write (emptied once in 2^32 runs).
+    MrizkaBunek(std::vector<Slot>& sloty, uint32_t& beh) : sloty_(sloty) {
+        if (sloty_.empty()) sloty_.resize(4096);
+        if (++beh == 0) {
             std::fill(sloty_.begin(), sloty_.end(), Slot{});
+            beh = 1;
+        }
+        beh_ = beh;
         data_ = sloty_.data(), maska_ = sloty_.size() - 1;
     }
     // Room made for k more cells, so that najdi need not look.
@@ -159,8 +163,9 @@ public:
         const size_t maska = maska_;
         for (size_t i = h & maska;; i = (i + 1) & maska) {
             Slot& s = data[i];
-            if (s.cislo == kPrazdna) {
+            if (s.beh != beh_) {
                 s.x = x, s.y = y, s.z = z;
+                s.beh = beh_;
                 s.cislo = uint32_t(pocet_++);
                 nova = true;
                 return s;
@@ -177,7 +182,7 @@ public:
         v.resize(pocet_);
         maxL.resize(pocet_);
         for (const Slot& s : sloty_)
-            if (s.cislo != kPrazdna) v[s.cislo] = s, maxL[s.cislo] = s.maxL;
+            if (s.beh == beh_) v[s.cislo] = s, maxL[s.cislo] = s.maxL;
     }
     // A table far larger than this run needed is given back.
     void uvolniPrebytek() {
@@ -190,14 +195,15 @@ private:
         stare.swap(sloty_);
         const size_t maska = sloty_.size() - 1;
         for (const Slot& s : stare) {
-            if (s.cislo == kPrazdna) continue;
+            if (s.beh != beh_) continue;
             size_t i = rozptyl(s.x, s.y, s.z) & maska;
-            while (sloty_[i].cislo != kPrazdna) i = (i + 1) & maska;
+            while (sloty_[i].beh == beh_) i = (i + 1) & maska;
             sloty_[i] = s;
         }
         data_ = sloty_.data(), maska_ = sloty_.size() - 1;
     }
     std::vector<Slot>& sloty_;
+    uint32_t beh_;
     Slot* data_ = nullptr;
     size_t maska_ = 0;
     size_t pocet_ = 0;
@@ -459,6 +465,7 @@ void seradPodleKlice(std::vector<std::pair<uint64_t, uint32_t>>& a, std::vector<
 // The growth's working memory, kept from run to run.
 struct PametRustu {
     std::vector<MrizkaBunek::Slot> sloty;
+    uint32_t beh = 0;
     std::vector<Kandidat> kandidati;
     std::vector<MrizkaBunek::Slot> bunky;
     std::vector<uint8_t> maxL;
@@ -489,7 +496,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
 
     std::vector<Kandidat>& kandidati = m.kandidati;
     size_t pocetKand = 0;
-    MrizkaBunek mrizka(m.sloty);
+    MrizkaBunek mrizka(m.sloty, m.beh);
     const uint8_t* amp = tk.RE_Amplitude.data();
     const Position* pos = tk.RE_Position.data();
     const uint8_t od = uint8_t(start);
