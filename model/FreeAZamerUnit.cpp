@@ -850,7 +850,7 @@ struct PametSkupin {
     Slucovani sl;
     std::vector<uint32_t> rodic, skupina, cislo, zacatky, kam, clenove, dotyky;
     std::vector<Ind> boxy, mistni, vysledek;
-    std::vector<uint8_t> volny, zmeneny, rostl;
+    std::vector<uint8_t> zmeneny, rostl;
 };
 
 uint32_t koren(std::vector<uint32_t>& rodic, uint32_t i) {
@@ -864,22 +864,29 @@ uint32_t koren(std::vector<uint32_t>& rodic, uint32_t i) {
 // The passes of one small group on its own (every pair tried; a group this small
 // gains nothing from an index).
 void pruchodyMale(std::vector<Ind>& l, std::vector<Uzel>& uzly, int32_t cX, int32_t cY, int32_t cZ,
-                  std::vector<uint8_t>& volny, std::vector<Ind>& nova) {
+                  std::vector<Ind>& nova) {
     for (bool spojeno = true; spojeno;) {
         spojeno = false;
         const size_t n = l.size();
-        volny.assign(n, 1);
+        // The free indications as bits: the lowest is the next a, all others are later.
+        uint32_t volne = n >= 32 ? ~0u : (1u << n) - 1;
         nova.clear();
-        for (size_t a = 0; a < n; ++a) {
-            if (!volny[a]) continue;
-            volny[a] = 0;
-            size_t b = a + 1;
-            while (b < n && !(volny[b] && dotyk(l[a], l[b], cX, cY, cZ))) ++b;
-            if (b == n) {
+        while (volne) {
+            const unsigned a = unsigned(__builtin_ctz(volne));
+            volne &= volne - 1;
+            unsigned b = 32;
+            for (uint32_t kandidati = volne; kandidati; kandidati &= kandidati - 1) {
+                const unsigned t = unsigned(__builtin_ctz(kandidati));
+                if (dotyk(l[a], l[t], cX, cY, cZ)) {
+                    b = t;
+                    break;
+                }
+            }
+            if (b == 32) {
                 nova.push_back(l[a]);
                 continue;
             }
-            volny[b] = 0;
+            volne &= ~(1u << b);
             nova.push_back(sjednot(l[a], l[b], uzly));
             spojeno = true;
         }
@@ -1011,7 +1018,7 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
         m.mistni.clear();
         for (uint32_t i = 0; i < k; ++i) m.mistni.push_back(l[c[i]]);
         if (k <= kMala) {
-            pruchodyMale(m.mistni, s.uzly, cX, cY, cZ, m.volny, m.boxy);
+            pruchodyMale(m.mistni, s.uzly, cX, cY, cZ, m.boxy);
         } else {
             m.sl.zmena.clear();
             while (pruchod(m.mistni, s.uzly, cX, cY, cZ, m.sl))
