@@ -502,8 +502,8 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     const uint8_t od = uint8_t(start);
 
     // Batch by batch: the strong points' indices (a pass over the amplitudes), their
-    // cells and positions, then the cells' slots, fetched while the batch's keys were
-    // worked out (so that the slot loop does little besides the table). The strong
+    // cells and positions, then the cells' slots, each asked for a few points ahead
+    // (asked for all at once, they crowd out each other and the positions). The strong
     // points of the next batch are known by then, and their positions are asked for
     // a few at a time during the slot loop: only the lines that hold them are read,
     // and the requests never pile up at once.
@@ -527,7 +527,8 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         mrizka.mistoPro(k);
         if (kandidati.size() < pocetKand + k) kandidati.resize(std::max(2 * kandidati.size(), pocetKand + k));
         Kandidat* const kand = kandidati.data();
-        for (size_t i = 0; i < k; ++i) mrizka.predem(d.h[i]);
+        constexpr size_t kPredem = 32;
+        for (size_t i = 0; i < std::min(k, kPredem); ++i) mrizka.predem(d.h[i]);
         // The next batch's positions asked for, two points a step (a position may
         // span two lines).
         const uint32_t* const dj = dalsi.data();
@@ -538,6 +539,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         };
         for (size_t i = 0; i < k; ++i) {
             if (pozadano + 2 <= mDalsi) pozadej(pozadano), pozadej(pozadano + 1), pozadano += 2;
+            if (i + kPredem < k) mrizka.predem(d.h[i + kPredem]);
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
             const MrizkaBunek::Ctyri bod = {d.fx[i], d.fy[i], d.fz[i], 0.0f};
