@@ -291,11 +291,8 @@ AVX2_POMOCNA int osa4(__m256d v, const OsaAZ& a, __m128i& kk) {
 }
 // Four coordinates in whole millimetres (as celeMm).
 AVX2_POMOCNA __m128 cele4(__m256d v) {
-    const __m256d posun = _mm256_set1_pd(6755399441055744.0);
-    const __m256d r = _mm256_sub_pd(_mm256_add_pd(v, posun), posun);
-    const __m256d bezZnamenka = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-    const __m256d maly = _mm256_cmp_pd(_mm256_and_pd(v, bezZnamenka), _mm256_set1_pd(2251799813685248.0), _CMP_LT_OQ);
-    return _mm_add_ps(_mm256_cvtpd_ps(_mm256_blendv_pd(v, r, maly)), _mm_setzero_ps());
+    const __m256d r = _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    return _mm_add_ps(_mm256_cvtpd_ps(r), _mm_setzero_ps());
 }
 // The lanes chosen by the shuffle pk stored from place k on.
 template <typename T>
