@@ -503,7 +503,9 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     // (asked for all at once, they crowd out each other and the positions). The strong
     // points of the next batch are known by then, and their positions are asked for
     // a few at a time during the slot loop: only the lines that hold them are read,
-    // and the requests never pile up at once.
+    // and the requests never pile up at once. The amplitudes of the batch after next
+    // are asked for alike (the processor's own fetching does not keep up with a pass
+    // that reads 2 kB and then pauses).
     constexpr size_t kDavka = DavkaBodu::kDavka;
     std::vector<uint32_t> silne(kDavka), dalsi(kDavka);
     DavkaBodu& d = *m.davka;
@@ -534,8 +536,14 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
             const char* c = reinterpret_cast<const char*>(pos + dj[q]);
             __builtin_prefetch(c), __builtin_prefetch(c + sizeof(Position) - 1);
         };
+        // The amplitudes of the batch after next, a line a step.
+        const size_t a0 = std::min(n, b0 + 2 * kDavka), a1 = std::min(n, b0 + 3 * kDavka);
+        const size_t linek = (a1 - a0 + 63) / 64;
+        const uint8_t* const ampDale = amp + a0;
+        size_t aPozadano = 0;
         for (size_t i = 0; i < k; ++i) {
             if (pozadano + 2 <= mDalsi) pozadej(pozadano), pozadej(pozadano + 1), pozadano += 2;
+            if (aPozadano < linek) __builtin_prefetch(ampDale + 64 * aPozadano++);
             if (i + kPredem < k) mrizka.predem(d.h[i + kPredem]);
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
@@ -557,6 +565,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
             c.dolni = MrizkaBunek::mensi(c.dolni, bod), c.horni = MrizkaBunek::mensi(c.horni, -bod);
         }
         for (; pozadano < mDalsi; ++pozadano) pozadej(pozadano);
+        for (; aPozadano < linek; ++aPozadano) __builtin_prefetch(ampDale + 64 * aPozadano);
     }
     if (zrusit && zrusit->load()) return false;
     kandidati.resize(pocetKand);
