@@ -132,7 +132,7 @@ public:
     static Ctyri mensi(Ctyri a, Ctyri b) { return a < b ? a : b; }
     // The table and the number of the last run are the caller's, kept from run to run:
     // a new run's number frees every slot without a write (emptied once in 2^32 runs).
-    MrizkaBunek(std::vector<Slot>& sloty, uint32_t& beh) : sloty_(sloty) {
+    MrizkaBunek(std::vector<Slot>& sloty, std::vector<uint32_t>& mista, uint32_t& beh) : sloty_(sloty), mista_(mista) {
         if (sloty_.empty()) sloty_.resize(4096);
         if (++beh == 0) {
             std::fill(sloty_.begin(), sloty_.end(), Slot{});
@@ -140,10 +140,12 @@ public:
         }
         beh_ = beh;
         data_ = sloty_.data(), maska_ = sloty_.size() - 1;
+        mistaData_ = mista_.data();
     }
     // Room made for k more cells, so that najdi need not look.
     void mistoPro(size_t k) {
         while ((pocet_ + k + 1) * 2 > sloty_.size()) zvetsi();
+        if (mista_.size() < pocet_ + k) mista_.resize(std::max(2 * mista_.size(), pocet_ + k)), mistaData_ = mista_.data();
     }
     // The cell's hash: a sum of the indices times odd constants, then mixed. Written
     // with 32-bit operations only, so that four cells can be worked at once.
@@ -166,7 +168,8 @@ public:
             if (s.beh != beh_) {
                 s.x = x, s.y = y, s.z = z;
                 s.beh = beh_;
-                s.cislo = uint32_t(pocet_++);
+                s.cislo = uint32_t(pocet_);
+                mistaData_[pocet_++] = uint32_t(i);
                 nova = true;
                 return s;
             }
@@ -176,14 +179,9 @@ public:
             }
         }
     }
-    // The cells in a row by number, and their highest levels apart (the candidates
-    // ask for those in no order).
-    void podleCisla(std::vector<Slot>& v, std::vector<uint8_t>& maxL) const {
-        v.resize(pocet_);
-        maxL.resize(pocet_);
-        for (const Slot& s : sloty_)
-            if (s.beh == beh_) v[s.cislo] = s, maxL[s.cislo] = s.maxL;
-    }
+    // The cells by number.
+    size_t pocet() const { return pocet_; }
+    const Slot& bunka(uint32_t cislo) const { return data_[mistaData_[cislo]]; }
     // A table far larger than this run needed is given back.
     void uvolniPrebytek() {
         if (sloty_.size() > 8 * std::max<size_t>(pocet_, 2048)) std::vector<Slot>().swap(sloty_);
@@ -199,10 +197,13 @@ private:
             size_t i = rozptyl(s.x, s.y, s.z) & maska;
             while (sloty_[i].beh == beh_) i = (i + 1) & maska;
             sloty_[i] = s;
+            mista_[s.cislo] = uint32_t(i);
         }
         data_ = sloty_.data(), maska_ = sloty_.size() - 1;
     }
     std::vector<Slot>& sloty_;
+    std::vector<uint32_t>& mista_;  // the slot of each cell, by number
+    uint32_t* mistaData_ = nullptr;
     uint32_t beh_;
     Slot* data_ = nullptr;
     size_t maska_ = 0;
@@ -220,14 +221,15 @@ struct Kandidat {
 
 
 // The strong points of one batch within the volume, field by field: index, cell, hash
-// of the cell, position in whole millimetres and narrowed to Single. Four spare
-// entries take the whole groups the vector path writes.
+// of the cell, position in whole millimetres and narrowed to Single. Eight spare
+// entries take the whole groups the vector paths write.
 struct DavkaBodu {
     static constexpr size_t kDavka = 2048;
-    uint32_t j[kDavka + 4], h[kDavka + 4];
-    int32_t x[kDavka + 4], y[kDavka + 4], z[kDavka + 4];
-    float fx[kDavka + 4], fy[kDavka + 4], fz[kDavka + 4];
-    float sx[kDavka + 4], sy[kDavka + 4], sz[kDavka + 4];
+    static constexpr size_t kRezerva = 8;
+    uint32_t j[kDavka + kRezerva], h[kDavka + kRezerva];
+    int32_t x[kDavka + kRezerva], y[kDavka + kRezerva], z[kDavka + kRezerva];
+    float fx[kDavka + kRezerva], fy[kDavka + kRezerva], fz[kDavka + kRezerva];
+    float sx[kDavka + kRezerva], sy[kDavka + kRezerva], sz[kDavka + kRezerva];
 };
 
 // The located volume and its grid.
@@ -302,7 +304,21 @@ AVX2_POMOCNA void uloz4(T* kam, size_t k, __m128i w, __m128i pk) {
 
 static_assert(sizeof(Position) == 3 * sizeof(double) && offsetof(Position, Y) == sizeof(double) &&
                   offsetof(Position, Z) == 2 * sizeof(double),
-              "the vector path reads a position as three doubles in a row");
+              "the vector paths read a position as three doubles in a row");
+
+// The positions of points s[0..3] turned into a vector of Xs, one of Ys and one of Zs:
+// read as (X, Y) pairs and single Zs (plain loads beat a gather, and a masked load of
+// a whole position is slow where it straddles two cache lines).
+AVX2_POMOCNA void ctyriPolohy(const double* zaklad, const uint32_t* s, __m256d& X, __m256d& Y, __m256d& Z) {
+    const double* q0 = zaklad + 3 * size_t(s[0]);
+    const double* q1 = zaklad + 3 * size_t(s[1]);
+    const double* q2 = zaklad + 3 * size_t(s[2]);
+    const double* q3 = zaklad + 3 * size_t(s[3]);
+    const __m256d xy02 = _mm256_set_m128d(_mm_loadu_pd(q2), _mm_loadu_pd(q0));
+    const __m256d xy13 = _mm256_set_m128d(_mm_loadu_pd(q3), _mm_loadu_pd(q1));
+    X = _mm256_unpacklo_pd(xy02, xy13), Y = _mm256_unpackhi_pd(xy02, xy13);
+    Z = _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(q2 + 2), q3 + 2), _mm_loadh_pd(_mm_load_sd(q0 + 2), q1 + 2));
+}
 
 // The same, four points at a time with AVX2. A group in which a point of the volume
 // needs the exact cell arithmetic (a quotient within a hair of a whole number, or out
@@ -317,17 +333,8 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
     size_t k = 0, i = 0;
     for (; i + 4 <= m; i += 4) {
         const __m128i jj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(silne + i));
-        // The four positions read as (X, Y) pairs and single Zs, and turned into a
-        // vector of Xs, one of Ys and one of Zs (plain loads beat a gather here).
-        const double* q0 = zaklad + 3 * size_t(silne[i]);
-        const double* q1 = zaklad + 3 * size_t(silne[i + 1]);
-        const double* q2 = zaklad + 3 * size_t(silne[i + 2]);
-        const double* q3 = zaklad + 3 * size_t(silne[i + 3]);
-        const __m256d xy02 = _mm256_set_m128d(_mm_loadu_pd(q2), _mm_loadu_pd(q0));
-        const __m256d xy13 = _mm256_set_m128d(_mm_loadu_pd(q3), _mm_loadu_pd(q1));
-        const __m256d X = _mm256_unpacklo_pd(xy02, xy13), Y = _mm256_unpackhi_pd(xy02, xy13);
-        const __m256d Z = _mm256_set_m128d(_mm_loadh_pd(_mm_load_sd(q2 + 2), q3 + 2),
-                                           _mm_loadh_pd(_mm_load_sd(q0 + 2), q1 + 2));
+        __m256d X, Y, Z;
+        ctyriPolohy(zaklad, silne + i, X, Y, Z);
         const __m128 xf = _mm256_cvtpd_ps(X), yf = _mm256_cvtpd_ps(Y), zf = _mm256_cvtpd_ps(Z);
         const __m128 v = _mm_and_ps(
             _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(xf, xlo), _mm_cmple_ps(xf, xhi)),
@@ -356,31 +363,116 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
     for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
     return k;
 }
+
+#define AVX512_CIL "avx512f,avx512bw,avx512vl,avx2,popcnt"
+// (The zero-masked forms below, with every lane kept, are the plain instructions; the
+// unmasked intrinsics draw compiler warnings about their undefined pass-through.)
+#define AVX512_POMOCNA __attribute__((target(AVX512_CIL), always_inline)) inline
+// The cells of eight coordinates along axis a, and a mask of the lanes whose quotient
+// the fast arithmetic settles (as in bunka).
+AVX512_POMOCNA __mmask8 osa8(__m512d v, const OsaAZ& a, __m256i& kk) {
+    const __m512d q = _mm512_mul_pd(_mm512_sub_pd(v, _mm512_set1_pd(a.zaklad)), _mm512_set1_pd(a.inv));
+    const __m512d t = _mm512_maskz_roundscale_pd(0xFF, q, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m512d eps = _mm512_set1_pd(1e-6);
+    __mmask8 ok = _mm512_cmp_pd_mask(q, _mm512_setzero_pd(), _CMP_GT_OQ);
+    ok = _mm512_mask_cmp_pd_mask(ok, q, _mm512_set1_pd(1e9), _CMP_LT_OQ);
+    ok = _mm512_mask_cmp_pd_mask(ok, _mm512_sub_pd(q, t), eps, _CMP_GT_OQ);
+    ok = _mm512_mask_cmp_pd_mask(ok, _mm512_sub_pd(_mm512_add_pd(t, _mm512_set1_pd(1.0)), q), eps, _CMP_GT_OQ);
+    kk = _mm256_add_epi32(_mm512_maskz_cvttpd_epi32(0xFF, q), _mm256_set1_epi32(1));
+    return ok;
+}
+// Eight coordinates in whole millimetres (as celeMm).
+AVX512_POMOCNA __m256 cele8(__m512d v) {
+    const __m512d r = _mm512_maskz_roundscale_pd(0xFF, v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    return _mm256_add_ps(_mm512_maskz_cvtpd_ps(0xFF, r), _mm256_setzero_ps());
+}
+// Two vectors of four doubles as one of eight.
+AVX512_POMOCNA __m512d osm(__m256d a, __m256d b) {
+    return _mm512_maskz_insertf64x4(0xFF, _mm512_castpd256_pd512(a), b, 1);
+}
+// The lanes chosen by the permutation pk stored from place k on.
+template <typename T>
+AVX512_POMOCNA void uloz8(T* kam, size_t k, __m256i w, __m256i pk) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(kam + k), _mm256_permutexvar_epi32(pk, w));
+}
+
+// The same, eight points at a time with AVX-512; the lanes inside the volume are
+// packed to the front by one permutation, used for every field.
+__attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, size_t m, const Position* pos,
+                                                      const ObjemAZ& o, DavkaBodu& d) {
+    const double* zaklad = reinterpret_cast<const double*>(pos);
+    const __m256 xlo = _mm256_set1_ps(o.xlo), xhi = _mm256_set1_ps(o.xhi), ylo = _mm256_set1_ps(o.ylo),
+                 yhi = _mm256_set1_ps(o.yhi), zlo = _mm256_set1_ps(o.zlo), zhi = _mm256_set1_ps(o.zhi);
+    const __m256i n0 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[0])), n1 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[1])),
+                  n2 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[2])), n3 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[3]));
+    const __m256i poradi = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    size_t k = 0, i = 0;
+    for (; i + 8 <= m; i += 8) {
+        const __m256i jj = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(silne + i));
+        __m256d X0, Y0, Z0, X1, Y1, Z1;
+        ctyriPolohy(zaklad, silne + i, X0, Y0, Z0);
+        ctyriPolohy(zaklad, silne + i + 4, X1, Y1, Z1);
+        const __m512d X = osm(X0, X1), Y = osm(Y0, Y1), Z = osm(Z0, Z1);
+        const __m256 xf = _mm512_maskz_cvtpd_ps(0xFF, X), yf = _mm512_maskz_cvtpd_ps(0xFF, Y), zf = _mm512_maskz_cvtpd_ps(0xFF, Z);
+        __mmask8 uvnitr = _mm256_cmp_ps_mask(xf, xlo, _CMP_GE_OQ);
+        uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, xf, xhi, _CMP_LE_OQ);
+        uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, yf, ylo, _CMP_GE_OQ);
+        uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, yf, yhi, _CMP_LE_OQ);
+        uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, zf, zlo, _CMP_GE_OQ);
+        uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, zf, zhi, _CMP_LE_OQ);
+        if (!uvnitr) continue;
+        __m256i cx, cy, cz;
+        const __mmask8 ok = osa8(X, o.ox, cx) & osa8(Y, o.oy, cy) & osa8(Z, o.oz, cz);
+        if (uvnitr & ~ok) {
+            for (size_t t = i; t < i + 8; ++t) k += klicBodu(pos, silne[t], o, d, k);
+            continue;
+        }
+        __m256i h = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cx, n0), _mm256_mullo_epi32(cy, n1)),
+                                     _mm256_mullo_epi32(cz, n2));
+        h = _mm256_xor_si256(h, _mm256_srli_epi32(h, 15));
+        h = _mm256_mullo_epi32(h, n3);
+        h = _mm256_xor_si256(h, _mm256_srli_epi32(h, 13));
+        const __m256i pk = _mm256_maskz_compress_epi32(uvnitr, poradi);
+        uloz8(d.j, k, jj, pk), uloz8(d.x, k, cx, pk), uloz8(d.y, k, cy, pk), uloz8(d.z, k, cz, pk), uloz8(d.h, k, h, pk);
+        uloz8(d.fx, k, _mm256_castps_si256(cele8(X)), pk), uloz8(d.fy, k, _mm256_castps_si256(cele8(Y)), pk);
+        uloz8(d.fz, k, _mm256_castps_si256(cele8(Z)), pk);
+        uloz8(d.sx, k, _mm256_castps_si256(xf), pk), uloz8(d.sy, k, _mm256_castps_si256(yf), pk);
+        uloz8(d.sz, k, _mm256_castps_si256(zf), pk);
+        k += size_t(__builtin_popcount(unsigned(uvnitr)));
+    }
+    for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
+    return k;
+}
 #undef AVX2_POMOCNA
+#undef AVX512_POMOCNA
 #endif
 
 
-// Whether the cell keys are worked four at a time: where the processor has AVX2,
-// unless a test asks for the plain way.
-bool maAVX2() {
+// The widest vectors the processor offers to the growth (VektoryAZ).
+int nejsirsiVektory() {
 #ifdef AZ_VEKTOROVE
-    static const bool ma = [] {
+    static const int v = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512vl"))
+            return int(VektoryAZ::AVX512);
+        return int(__builtin_cpu_supports("avx2") ? VektoryAZ::AVX2 : VektoryAZ::Zadne);
     }();
-    return ma;
+    return v;
 #else
-    return false;
+    return int(VektoryAZ::Zadne);
 #endif
 }
-std::atomic<bool> g_vektorove{maAVX2()};
+// The vectors in use: the widest there are, unless a test asks for narrower ones.
+std::atomic<int> g_vektory{nejsirsiVektory()};
 
 // The batch's strong points entered in the batch: their number.
-size_t klice(const uint32_t* silne, size_t m, const Position* pos, const ObjemAZ& o, DavkaBodu& d, bool vektorove) {
+size_t klice(const uint32_t* silne, size_t m, const Position* pos, const ObjemAZ& o, DavkaBodu& d, int vektory) {
 #ifdef AZ_VEKTOROVE
-    if (vektorove) return kliceAVX2(silne, m, pos, o, d);
+    if (vektory >= int(VektoryAZ::AVX512)) return kliceAVX512(silne, m, pos, o, d);
+    if (vektory >= int(VektoryAZ::AVX2)) return kliceAVX2(silne, m, pos, o, d);
 #else
-    (void)vektorove;
+    (void)vektory;
 #endif
     return klicePoJednom(silne, m, pos, o, d);
 }
@@ -430,13 +522,35 @@ __attribute__((target("avx2"))) size_t silneBodyAVX2(const uint8_t* amp, size_t 
     }
     return m + silneBodyPoJednom(amp, j, b1, od, out + m);
 }
+
+// The same, 64 amplitudes at a time with AVX-512: each group of sixteen packs its
+// strong points' indices to the front.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx2,popcnt"))) size_t silneBodyAVX512(const uint8_t* amp, size_t b0,
+                                                                                      size_t b1, uint8_t od,
+                                                                                      uint32_t* out) {
+    size_t m = 0, j = b0;
+    const __m512i dole = _mm512_set1_epi8(char(od)), nahore = _mm512_set1_epi8(100);
+    const __m512i poradi = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (; j + 64 <= b1; j += 64) {
+        const __m512i a = _mm512_loadu_si512(amp + j);
+        const uint64_t maska = _mm512_mask_cmple_epu8_mask(_mm512_cmpge_epu8_mask(a, dole), a, nahore);
+        for (int q = 0; q < 4; ++q) {
+            const __mmask16 m16 = __mmask16(maska >> (16 * q));
+            const __m512i mista = _mm512_add_epi32(poradi, _mm512_set1_epi32(int(j + 16 * size_t(q))));
+            _mm512_storeu_si512(out + m, _mm512_maskz_compress_epi32(m16, mista));
+            m += size_t(__builtin_popcount(unsigned(m16)));
+        }
+    }
+    return m + silneBodyPoJednom(amp, j, b1, od, out + m);
+}
 #endif
 
-size_t silneBody(const uint8_t* amp, size_t b0, size_t b1, uint8_t od, uint32_t* out, bool vektorove) {
+size_t silneBody(const uint8_t* amp, size_t b0, size_t b1, uint8_t od, uint32_t* out, int vektory) {
 #ifdef AZ_VEKTOROVE
-    if (vektorove) return silneBodyAVX2(amp, b0, b1, od, out);
+    if (vektory >= int(VektoryAZ::AVX512)) return silneBodyAVX512(amp, b0, b1, od, out);
+    if (vektory >= int(VektoryAZ::AVX2)) return silneBodyAVX2(amp, b0, b1, od, out);
 #else
-    (void)vektorove;
+    (void)vektory;
 #endif
     return silneBodyPoJednom(amp, b0, b1, od, out);
 }
@@ -464,7 +578,7 @@ struct PametRustu {
     std::vector<MrizkaBunek::Slot> sloty;
     uint32_t beh = 0;
     std::vector<Kandidat> kandidati;
-    std::vector<MrizkaBunek::Slot> bunky;
+    std::vector<uint32_t> mista;
     std::vector<uint8_t> maxL;
     std::vector<uint32_t> hlava, konec, pocet, cetnosti;
     std::vector<std::pair<uint64_t, uint32_t>> poradi, poradi2;
@@ -493,7 +607,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
 
     std::vector<Kandidat>& kandidati = m.kandidati;
     size_t pocetKand = 0;
-    MrizkaBunek mrizka(m.sloty, m.beh);
+    MrizkaBunek mrizka(m.sloty, m.mista, m.beh);
     const uint8_t* amp = tk.RE_Amplitude.data();
     const Position* pos = tk.RE_Position.data();
     const uint8_t od = uint8_t(start);
@@ -510,9 +624,9 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     std::vector<uint32_t> silne(kDavka), dalsi(kDavka);
     DavkaBodu& d = *m.davka;
     const ObjemAZ objem{xlo, xhi, ylo, yhi, zlo, zhi, ox, oy, oz};
-    const bool vektorove = g_vektorove.load(std::memory_order_relaxed);
+    const int vektory = g_vektory.load(std::memory_order_relaxed);
     const auto sken = [&](size_t b0, std::vector<uint32_t>& out) {
-        return silneBody(amp, b0, std::min(n, b0 + kDavka), od, out.data(), vektorove);
+        return silneBody(amp, b0, std::min(n, b0 + kDavka), od, out.data(), vektory);
     };
     size_t mDalsi = n > 0 ? sken(0, dalsi) : 0;
     for (size_t b0 = 0; b0 < n; b0 += kDavka) {
@@ -520,7 +634,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         silne.swap(dalsi);
         const size_t m = mDalsi;
         mDalsi = b0 + kDavka < n ? sken(b0 + kDavka, dalsi) : 0;
-        const size_t k = klice(silne.data(), m, pos, objem, d, vektorove);
+        const size_t k = klice(silne.data(), m, pos, objem, d, vektory);
         // Room for every point of the batch to found a cell and to be a candidate, so
         // that the slot loop checks neither.
         mrizka.mistoPro(k);
@@ -571,12 +685,19 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
     kandidati.resize(pocetKand);
 
     // The maximum points of each cell, chained in storage order.
-    std::vector<MrizkaBunek::Slot>& bunky = m.bunky;
-    mrizka.podleCisla(bunky, m.maxL);
+    const uint32_t bunek = uint32_t(mrizka.pocet());
+    std::vector<std::pair<uint64_t, uint32_t>>& poradi = m.poradi;
+    poradi.resize(bunek);
+    m.maxL.resize(bunek);
+    for (uint32_t v = 0; v < bunek; ++v) {
+        const MrizkaBunek::Slot& c = mrizka.bunka(v);
+        m.maxL[v] = c.maxL;
+        poradi[v] = {(uint64_t(c.minL) << 32) | c.prvni, v};
+    }
     std::vector<uint32_t>&hlava = m.hlava, &konec = m.konec, &pocet = m.pocet;
-    hlava.assign(bunky.size(), UINT32_MAX);
-    konec.assign(bunky.size(), UINT32_MAX);
-    pocet.assign(bunky.size(), 0);
+    hlava.assign(bunek, UINT32_MAX);
+    konec.assign(bunek, UINT32_MAX);
+    pocet.assign(bunek, 0);
     for (const Kandidat& k : kandidati) {
         if (k.L != m.maxL[k.bunka]) continue;
         const uint32_t u = uint32_t(s.uzly.size());
@@ -589,13 +710,10 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         ++pocet[k.bunka];
     }
 
-    std::vector<std::pair<uint64_t, uint32_t>>& poradi = m.poradi;
-    poradi.resize(bunky.size());
-    for (uint32_t v = 0; v < bunky.size(); ++v) poradi[v] = {(uint64_t(bunky[v].minL) << 32) | bunky[v].prvni, v};
     seradPodleKlice(poradi, m.poradi2, m.cetnosti);
-    s.ind.reserve(bunky.size());
+    s.ind.reserve(bunek);
     for (const auto& [klic, v] : poradi) {
-        const MrizkaBunek::Slot& c = bunky[v];
+        const MrizkaBunek::Slot& c = mrizka.bunka(v);
         // A zero upper bound comes back without sign.
         s.ind.push_back({c.dolni[0], -c.horni[0] + 0.0f, c.dolni[1], -c.horni[1] + 0.0f, c.dolni[2], -c.horni[2] + 0.0f,
                          hlava[v], konec[v], pocet[v], c.maxL});
@@ -1072,9 +1190,9 @@ Seznam zVektoru(const std::vector<Indikace_1_Rec>& l) {
 
 }  // namespace
 
-bool nastavVektoroveKlice(bool zapnout) {
-    g_vektorove = zapnout && maAVX2();
-    return g_vektorove;
+VektoryAZ nastavVektoryAZ(VektoryAZ nejvyse) {
+    g_vektory = std::min(int(nejvyse), nejsirsiVektory());
+    return VektoryAZ(g_vektory.load());
 }
 
 int32_t bunkaAZ(double v, float lo, int32_t c) {

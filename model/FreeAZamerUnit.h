@@ -38,11 +38,13 @@ ParametryAZ parametryAZ(const Nastaveni_Rec& n);
 // `c` mm: cells 0 and 1 stay empty, the first point of the range falls into cell 2.
 int32_t bunkaAZ(double v, float lo, int32_t c);
 
-// The growth works the cells of four points at a time where the processor has AVX2.
-// Tests turn that off to compare it with the plain way; the answer is whether the
-// vector way is on afterwards (never where the processor lacks it). Not while a run is
+// The growth picks the strong points and works their cells in vectors: eight points at
+// a time where the processor has AVX-512, four where it has AVX2. Tests ask for
+// narrower vectors (or none) to compare each way with the plain one; the answer is the
+// width in use afterwards (never wider than the processor offers). Not while a run is
 // in progress.
-bool nastavVektoroveKlice(bool zapnout);
+enum class VektoryAZ { Zadne = 0, AVX2 = 1, AVX512 = 2 };
+VektoryAZ nastavVektoryAZ(VektoryAZ nejvyse);
 
 // Growth on the cell grid: the working indications in the order they were founded.
 // Cells are kept sparse (only those that received a point). Returns false when `zrusit`

@@ -466,12 +466,12 @@ TEST(Locate, MergingMatchesThePlainPassWiseRule) {
     EXPECT_GT(sloucenych, 30);  // the sets do exercise the merging
 }
 
-TEST(Locate, CellKeysFourAtATimeMatchThePlainWay) {
+TEST(Locate, CellKeysInVectorsMatchThePlainWay) {
     // Coordinates on cell borders and a hair either side of them, on half millimetres
     // (rounding ties), whole millimetres at and beyond the volume's edges: the growth
-    // worked four points at a time and point by point both match the plain
-    // implementation. Points that are not numbers are then dropped alike by both ways.
-    const bool maVektor = nastavVektoroveKlice(true);
+    // worked point by point, four and eight points at a time all match the plain
+    // implementation. Points that are not numbers are then dropped alike by every way.
+    const int nejvyse = int(nastavVektoryAZ(VektoryAZ::AVX512));
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(-5, 105);
     const auto souradnice = [&](double lo, int c) {
@@ -501,12 +501,12 @@ TEST(Locate, CellKeysFourAtATimeMatchThePlainWay) {
     const Peak_Channels_rec t = takt(body, lo, hi);
     const std::vector<Indikace_1_Rec> moje = prostyRust(t, p);
     ASSERT_GT(moje.size(), 100u);
-    std::vector<Indikace_1_Rec> vysledky[2];
-    for (int vektor = 0; vektor < 2; ++vektor) {
-        if (vektor && !maVektor) continue;
-        nastavVektoroveKlice(vektor);
-        ASSERT_TRUE(rustIndikaci(t, p, vysledky[vektor]));
-        porovnej(vysledky[vektor], moje, vektor ? "four at a time" : "one at a time");
+    const char* const jak[] = {"one at a time", "four at a time", "eight at a time"};
+    std::vector<Indikace_1_Rec> vysledky[3];
+    for (int v = 0; v <= nejvyse; ++v) {
+        nastavVektoryAZ(VektoryAZ(v));
+        ASSERT_TRUE(rustIndikaci(t, p, vysledky[v]));
+        porovnej(vysledky[v], moje, jak[v]);
     }
 
     const double nic[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300};
@@ -515,23 +515,25 @@ TEST(Locate, CellKeysFourAtATimeMatchThePlainWay) {
         (rng() % 2 ? b.x : rng() % 2 ? b.y : b.z) = nic[rng() % 4];
     }
     const Peak_Channels_rec s = takt(body, lo, hi);
-    for (int vektor = 0; vektor < 2; ++vektor) {
-        if (vektor && !maVektor) continue;
-        nastavVektoroveKlice(vektor);
-        ASSERT_TRUE(rustIndikaci(s, p, vysledky[vektor]));
+    for (int v = 0; v <= nejvyse; ++v) {
+        nastavVektoryAZ(VektoryAZ(v));
+        ASSERT_TRUE(rustIndikaci(s, p, vysledky[v]));
     }
-    nastavVektoroveKlice(true);
-    if (!maVektor) GTEST_SKIP() << "no AVX2 here: only the plain way was compared";
-    porovnej(vysledky[1], vysledky[0], "not numbers");
+    nastavVektoryAZ(VektoryAZ::AVX512);
     EXPECT_LT(vysledky[0].size(), moje.size());
+    for (int v = 1; v <= nejvyse; ++v) porovnej(vysledky[v], vysledky[0], std::string("not numbers, ") + jak[v]);
+    if (nejvyse < int(VektoryAZ::AVX512))
+        GTEST_SKIP() << "this processor lacks " << (nejvyse ? "AVX-512" : "AVX2 and AVX-512")
+                     << ": the ways it lacks were not compared";
 }
 
 TEST(Locate, StrongPointsPickedAlikeWholeGroupsOrOneByOne) {
     // Amplitudes on both sides of the start level and of 100, up to 255, over more than
-    // one batch and a tail that fills no group of 32: both ways of picking the strong
-    // points give the plain rule's indications, and so do small takts that fill no
-    // group at all.
-    const bool maVektor = nastavVektoroveKlice(true);
+    // one batch and a tail that fills no group of 32 or 64: every way of picking the
+    // strong points gives the plain rule's indications, and so do small takts that fill
+    // no group at all.
+    const int nejvyse = int(nastavVektoryAZ(VektoryAZ::AVX512));
+    const char* const jak[] = {"one by one, ", "groups of 32, ", "groups of 64, "};
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(0, 100);
     const uint8_t urovne[] = {0, 1, 56, 57, 58, 99, 100, 101, 128, 200, 255};
@@ -542,13 +544,13 @@ TEST(Locate, StrongPointsPickedAlikeWholeGroupsOrOneByOne) {
         const Peak_Channels_rec t = takt(body);
         const std::vector<Indikace_1_Rec> moje = prostyRust(t, p);
         if (pocet > 100) ASSERT_GT(moje.size(), 50u);
-        for (int vektor = 0; vektor < 2; ++vektor) {
-            if (vektor && !maVektor) continue;
-            nastavVektoroveKlice(vektor);
+        for (int v = 0; v <= nejvyse; ++v) {
+            nastavVektoryAZ(VektoryAZ(v));
             std::vector<Indikace_1_Rec> jejich;
             ASSERT_TRUE(rustIndikaci(t, p, jejich));
-            porovnej(jejich, moje, (vektor ? "whole groups, " : "one by one, ") + std::to_string(pocet) + " points");
+            porovnej(jejich, moje, jak[v] + std::to_string(pocet) + " points");
         }
     }
-    nastavVektoroveKlice(true);
+    nastavVektoryAZ(VektoryAZ::AVX512);
+    if (nejvyse < int(VektoryAZ::AVX512)) GTEST_SKIP() << "this processor lacks AVX-512: not every way was compared";
 }
