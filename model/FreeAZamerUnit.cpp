@@ -406,15 +406,24 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
     const __m256i n0 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[0])), n1 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[1])),
                   n2 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[2])), n3 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[3]));
     const __m256i poradi = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    size_t k = 0, i = 0;
-    for (; i + 8 <= m; i += 8) {
-        const __m256i jj = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(silne + i));
+    size_t k = 0;
+    for (size_t i = 0; i < m; i += 8) {
+        // The last group, short of eight, repeats its last point in the lanes past the
+        // end, and those lanes are left out.
+        const size_t platnych = std::min<size_t>(8, m - i);
+        const uint32_t* s8 = silne + i;
+        uint32_t posledni[8];
+        if (platnych < 8) {
+            for (size_t q = 0; q < 8; ++q) posledni[q] = silne[i + std::min(q, platnych - 1)];
+            s8 = posledni;
+        }
+        const __m256i jj = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s8));
         __m256d X0, Y0, Z0, X1, Y1, Z1;
-        ctyriPolohy(zaklad, silne + i, X0, Y0, Z0);
-        ctyriPolohy(zaklad, silne + i + 4, X1, Y1, Z1);
+        ctyriPolohy(zaklad, s8, X0, Y0, Z0);
+        ctyriPolohy(zaklad, s8 + 4, X1, Y1, Z1);
         const __m512d X = osm(X0, X1), Y = osm(Y0, Y1), Z = osm(Z0, Z1);
         const __m256 xf = _mm512_maskz_cvtpd_ps(0xFF, X), yf = _mm512_maskz_cvtpd_ps(0xFF, Y), zf = _mm512_maskz_cvtpd_ps(0xFF, Z);
-        __mmask8 uvnitr = _mm256_cmp_ps_mask(xf, xlo, _CMP_GE_OQ);
+        __mmask8 uvnitr = _mm256_mask_cmp_ps_mask(__mmask8((1u << platnych) - 1), xf, xlo, _CMP_GE_OQ);
         uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, xf, xhi, _CMP_LE_OQ);
         uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, yf, ylo, _CMP_GE_OQ);
         uvnitr = _mm256_mask_cmp_ps_mask(uvnitr, yf, yhi, _CMP_LE_OQ);
@@ -424,7 +433,7 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
         __m256i cx, cy, cz;
         const __mmask8 ok = osa8(X, o.ox, cx) & osa8(Y, o.oy, cy) & osa8(Z, o.oz, cz);
         if (uvnitr & ~ok) {
-            for (size_t t = i; t < i + 8; ++t) k += klicBodu(pos, silne[t], o, d, k);
+            for (size_t t = 0; t < platnych; ++t) k += klicBodu(pos, s8[t], o, d, k);
             continue;
         }
         __m256i h = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cx, n0), _mm256_mullo_epi32(cy, n1)),
@@ -440,7 +449,6 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
         uloz8(d.sz, k, _mm256_castps_si256(zf), pk);
         k += size_t(__builtin_popcount(unsigned(uvnitr)));
     }
-    for (; i < m; ++i) k += klicBodu(pos, silne[i], o, d, k);
     return k;
 }
 #undef AVX2_POMOCNA
@@ -995,24 +1003,24 @@ void pruchodyMale(std::vector<Ind>& l, std::vector<Uzel>& uzly, int32_t cX, int3
         spojeno = false;
         const size_t n = l.size();
         // The free indications as bits: the lowest is the next a, all others are later.
-        uint32_t volne = n >= 32 ? ~0u : (1u << n) - 1;
+        uint64_t volne = n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
         nova.clear();
         while (volne) {
-            const unsigned a = unsigned(__builtin_ctz(volne));
+            const unsigned a = unsigned(__builtin_ctzll(volne));
             volne &= volne - 1;
-            unsigned b = 32;
-            for (uint32_t kandidati = volne; kandidati; kandidati &= kandidati - 1) {
-                const unsigned t = unsigned(__builtin_ctz(kandidati));
+            unsigned b = 64;
+            for (uint64_t kandidati = volne; kandidati; kandidati &= kandidati - 1) {
+                const unsigned t = unsigned(__builtin_ctzll(kandidati));
                 if (dotyk(l[a], l[t], cX, cY, cZ)) {
                     b = t;
                     break;
                 }
             }
-            if (b == 32) {
+            if (b == 64) {
                 nova.push_back(l[a]);
                 continue;
             }
-            volne &= ~(1u << b);
+            volne &= ~(uint64_t(1) << b);
             nova.push_back(sjednot(l[a], l[b], uzly));
             spojeno = true;
         }
@@ -1114,7 +1122,7 @@ bool slucuj(Seznam& s, int32_t cX, int32_t cY, int32_t cZ, PametSkupin& m, const
     m.clenove.resize(n);
     for (uint32_t i = 0; i < n; ++i) m.clenove[m.kam[m.cislo[i]]++] = i;
 
-    constexpr uint32_t kMala = 32;
+    constexpr uint32_t kMala = 64;
     m.vysledek.clear();
     m.vysledek.reserve(g);
     for (uint32_t q = 0; q < g; ++q) {
