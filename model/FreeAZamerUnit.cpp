@@ -663,9 +663,20 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         const size_t linek = (a1 - a0 + 63) / 64;
         const uint8_t* const ampDale = amp + a0;
         size_t aPozadano = 0;
+        // The pages of the positions three batches ahead, a line of each: the address
+        // translations are then at hand when the positions are asked for (a dozen new
+        // pages looked up at once stall the requests).
+        const size_t p0 = std::min(n, b0 + 3 * kDavka), p1 = std::min(n, b0 + 4 * kDavka);
+        const size_t bajtu = (p1 - p0) * sizeof(Position);
+        const size_t stranek = bajtu ? bajtu / 4096 + 1 : 0;
+        const char* const posDale = reinterpret_cast<const char*>(pos + p0);
+        const auto stranka = [&](size_t q) __attribute__((always_inline)) {
+            __builtin_prefetch(posDale + std::min(4096 * q, bajtu - 1));
+        };
         for (size_t i = 0; i < k; ++i) {
             if (pozadano + 2 <= mDalsi) pozadej(pozadano), pozadej(pozadano + 1), pozadano += 2;
             if (aPozadano < linek) __builtin_prefetch(ampDale + 64 * aPozadano++);
+            if (i < stranek) stranka(i);
             if (i + kPredem < k) mrizka.predem(d.h[i + kPredem]);
             const uint32_t j = d.j[i];
             const uint8_t L = amp[j];
@@ -688,6 +699,7 @@ bool rust(const Peak_Channels_rec& tk, const ParametryAZ& p, Seznam& s, PametRus
         }
         for (; pozadano < mDalsi; ++pozadano) pozadej(pozadano);
         for (; aPozadano < linek; ++aPozadano) __builtin_prefetch(ampDale + 64 * aPozadano);
+        for (size_t q = k; q < stranek; ++q) stranka(q);
     }
     if (zrusit && zrusit->load()) return false;
     kandidati.resize(pocetKand);
