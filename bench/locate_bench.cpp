@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "CteVMUnit.h"
@@ -80,15 +81,32 @@ void BM_Podlaha(benchmark::State& st) {
     for (auto _ : st) podlaha(tk);
 }
 
+// Milliseconds of f().
+template <typename F>
+double ms(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Beside the time of a run, the floor measured in the same benchmark (five passes
+// before the runs and five after, so that a slower or faster spell of the machine
+// weighs on both) and the run's multiple of it.
 void BM_Zamereni(benchmark::State& st) {
     Peak_Channels_rec tk = takt();
     size_t n = 0;
     for (int i = 0; i < 2; ++i) ZamerTakt(tk, 45, parametry());
+    podlaha(tk);
+    double podlahy = 0, behy = 0;
+    for (int i = 0; i < 5; ++i) podlahy += ms([&] { podlaha(tk); });
     for (auto _ : st) {
-        ZamerTakt(tk, 45, parametry());
+        behy += ms([&] { ZamerTakt(tk, 45, parametry()); });
         n = tk.AZ_Indikace.size();
     }
+    for (int i = 0; i < 5; ++i) podlahy += ms([&] { podlaha(tk); });
     st.counters["indikace"] = double(n);
+    st.counters["podlaha_ms"] = podlahy / 10;
+    st.counters["nasobek_podlahy"] = (behy / double(st.iterations())) / (podlahy / 10);
 }
 
 }  // namespace
