@@ -22,6 +22,11 @@
 #define AZ_VEKTOROVE 1
 #endif
 
+// The cell hash is written once for one cell and for vectors of eight; it is always
+// inlined into the AVX-512 code, so the compiler's note that passing such vectors to a
+// function built without AVX would change the calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // One axis of the cell grid whose located range starts at `lo`, cells of `c` mm.
@@ -148,13 +153,19 @@ public:
         if (mista_.size() < pocet_ + k) mista_.resize(std::max(2 * mista_.size(), pocet_ + k)), mistaData_ = mista_.data();
     }
     // The cell's hash: a sum of the indices times odd constants, then mixed. Written
-    // with 32-bit operations only, so that four cells can be worked at once.
-    static uint32_t rozptyl(int32_t x, int32_t y, int32_t z) {
-        uint32_t h = uint32_t(x) * kNasobek[0] + uint32_t(y) * kNasobek[1] + uint32_t(z) * kNasobek[2];
+    // with 32-bit operations only, so that several cells can be worked at once.
+    // The same formula serves one cell and vectors of four or eight (U of uint32_t
+    // or of a vector of them). Always inlined, so no call passes a wide vector.
+    template <typename U>
+    __attribute__((always_inline)) static U rozptyl(U x, U y, U z) {
+        U h = x * kNasobek[0] + y * kNasobek[1] + z * kNasobek[2];
         h ^= h >> 15;
         h *= kNasobek[3];
         h ^= h >> 13;
         return h;
+    }
+    static uint32_t rozptyl(int32_t x, int32_t y, int32_t z) {
+        return rozptyl(uint32_t(x), uint32_t(y), uint32_t(z));
     }
     static constexpr uint32_t kNasobek[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x2C1B3C6Du};
     void predem(uint32_t h) const { __builtin_prefetch(data_ + (h & maska_)); }
@@ -302,6 +313,10 @@ AVX2_POMOCNA void uloz4(T* kam, size_t k, __m128i w, __m128i pk) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(kam + k), _mm_shuffle_epi8(w, pk));
 }
 
+// Four and eight unsigned 32-bit lanes, for the cell hash.
+typedef uint32_t Ctyri32 __attribute__((vector_size(16)));
+typedef uint32_t Osm32 __attribute__((vector_size(32)));
+
 static_assert(sizeof(Position) == 3 * sizeof(double) && offsetof(Position, Y) == sizeof(double) &&
                   offsetof(Position, Z) == 2 * sizeof(double),
               "the vector paths read a position as three doubles in a row");
@@ -328,8 +343,6 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
     const double* zaklad = reinterpret_cast<const double*>(pos);
     const __m128 xlo = _mm_set1_ps(o.xlo), xhi = _mm_set1_ps(o.xhi), ylo = _mm_set1_ps(o.ylo),
                  yhi = _mm_set1_ps(o.yhi), zlo = _mm_set1_ps(o.zlo), zhi = _mm_set1_ps(o.zhi);
-    const __m128i n0 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[0])), n1 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[1])),
-                  n2 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[2])), n3 = _mm_set1_epi32(int(MrizkaBunek::kNasobek[3]));
     size_t k = 0, i = 0;
     for (; i + 4 <= m; i += 4) {
         const __m128i jj = _mm_loadu_si128(reinterpret_cast<const __m128i*>(silne + i));
@@ -348,10 +361,7 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
             for (size_t t = i; t < i + 4; ++t) k += klicBodu(pos, silne[t], o, d, k);
             continue;
         }
-        __m128i h = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi32(cx, n0), _mm_mullo_epi32(cy, n1)), _mm_mullo_epi32(cz, n2));
-        h = _mm_xor_si128(h, _mm_srli_epi32(h, 15));
-        h = _mm_mullo_epi32(h, n3);
-        h = _mm_xor_si128(h, _mm_srli_epi32(h, 13));
+        const __m128i h = __m128i(MrizkaBunek::rozptyl(Ctyri32(cx), Ctyri32(cy), Ctyri32(cz)));
         const __m128i pk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPakuj[size_t(uvnitr)].data()));
         uloz4(d.j, k, jj, pk), uloz4(d.x, k, cx, pk), uloz4(d.y, k, cy, pk), uloz4(d.z, k, cz, pk), uloz4(d.h, k, h, pk);
         uloz4(d.fx, k, _mm_castps_si128(cele4(X)), pk), uloz4(d.fy, k, _mm_castps_si128(cele4(Y)), pk);
@@ -403,8 +413,6 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
     const double* zaklad = reinterpret_cast<const double*>(pos);
     const __m256 xlo = _mm256_set1_ps(o.xlo), xhi = _mm256_set1_ps(o.xhi), ylo = _mm256_set1_ps(o.ylo),
                  yhi = _mm256_set1_ps(o.yhi), zlo = _mm256_set1_ps(o.zlo), zhi = _mm256_set1_ps(o.zhi);
-    const __m256i n0 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[0])), n1 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[1])),
-                  n2 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[2])), n3 = _mm256_set1_epi32(int(MrizkaBunek::kNasobek[3]));
     const __m256i poradi = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     size_t k = 0;
     for (size_t i = 0; i < m; i += 8) {
@@ -436,11 +444,7 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
             for (size_t t = 0; t < platnych; ++t) k += klicBodu(pos, s8[t], o, d, k);
             continue;
         }
-        __m256i h = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(cx, n0), _mm256_mullo_epi32(cy, n1)),
-                                     _mm256_mullo_epi32(cz, n2));
-        h = _mm256_xor_si256(h, _mm256_srli_epi32(h, 15));
-        h = _mm256_mullo_epi32(h, n3);
-        h = _mm256_xor_si256(h, _mm256_srli_epi32(h, 13));
+        const __m256i h = __m256i(MrizkaBunek::rozptyl(Osm32(cx), Osm32(cy), Osm32(cz)));
         const __m256i pk = _mm256_maskz_compress_epi32(uvnitr, poradi);
         uloz8(d.j, k, jj, pk), uloz8(d.x, k, cx, pk), uloz8(d.y, k, cy, pk), uloz8(d.z, k, cz, pk), uloz8(d.h, k, h, pk);
         uloz8(d.fx, k, _mm256_castps_si256(cele8(X)), pk), uloz8(d.fy, k, _mm256_castps_si256(cele8(Y)), pk);
