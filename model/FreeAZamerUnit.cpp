@@ -157,7 +157,7 @@ public:
     // The same formula serves one cell and vectors of four or eight (U of uint32_t
     // or of a vector of them). Always inlined, so no call passes a wide vector.
     template <typename U>
-    __attribute__((always_inline)) static U rozptyl(U x, U y, U z) {
+    __attribute__((always_inline)) static U rozptyl(const U& x, const U& y, const U& z) {
         U h = x * kNasobek[0] + y * kNasobek[1] + z * kNasobek[2];
         h ^= h >> 15;
         h *= kNasobek[3];
@@ -939,7 +939,7 @@ bool pruchod(std::vector<Ind>& seznam, std::vector<Uzel>& uzly, int32_t cX, int3
             if (d == sl.dvojice.size()) sl.dvojice.resize(std::max<size_t>(1024, d * 2));
             const bool pozdeji = b.i > c;
             const bool drive = (b.i < c) & !sl.zmena[b.i];
-            const bool plati = (pozdeji & dotyk(C, b, cX, cY, cZ)) | (drive & dotyk(b, C, cX, cY, cZ));
+            const int plati = (int(pozdeji) & int(dotyk(C, b, cX, cY, cZ))) | (int(drive) & int(dotyk(b, C, cX, cY, cZ)));
             sl.dvojice[d] = pozdeji ? std::pair{c, b.i} : std::pair{b.i, c};
             d += plati;
         });

@@ -543,7 +543,9 @@ TEST(Locate, StrongPointsPickedAlikeWholeGroupsOrOneByOne) {
         for (size_t i = 0; i < pocet; ++i) body.push_back({u(rng), u(rng), u(rng), urovne[rng() % std::size(urovne)]});
         const Peak_Channels_rec t = takt(body);
         const std::vector<Indikace_1_Rec> moje = prostyRust(t, p);
-        if (pocet > 100) ASSERT_GT(moje.size(), 50u);
+        if (pocet > 100) {
+            ASSERT_GT(moje.size(), 50u);
+        }
         for (int v = 0; v <= nejvyse; ++v) {
             nastavVektoryAZ(VektoryAZ(v));
             std::vector<Indikace_1_Rec> jejich;
