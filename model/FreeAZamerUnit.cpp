@@ -22,11 +22,6 @@
 #define AZ_VEKTOROVE 1
 #endif
 
-// The cell hash is written once for one cell and for vectors of eight; it is always
-// inlined into the AVX-512 code, so the compiler's note that passing such vectors to a
-// function built without AVX would change the calling convention does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 // One axis of the cell grid whose located range starts at `lo`, cells of `c` mm.
@@ -155,17 +150,19 @@ public:
     // The cell's hash: a sum of the indices times odd constants, then mixed. Written
     // with 32-bit operations only, so that several cells can be worked at once.
     // The same formula serves one cell and vectors of four or eight (U of uint32_t
-    // or of a vector of them). Always inlined, so no call passes a wide vector.
+    // or of a vector of them). Vectors go in and out by reference: a wide vector
+    // passed by value to code built without AVX would change the calling convention.
     template <typename U>
-    __attribute__((always_inline)) static U rozptyl(const U& x, const U& y, const U& z) {
-        U h = x * kNasobek[0] + y * kNasobek[1] + z * kNasobek[2];
+    __attribute__((always_inline)) static void rozptyl(const U& x, const U& y, const U& z, U& h) {
+        h = x * kNasobek[0] + y * kNasobek[1] + z * kNasobek[2];
         h ^= h >> 15;
         h *= kNasobek[3];
         h ^= h >> 13;
-        return h;
     }
     static uint32_t rozptyl(int32_t x, int32_t y, int32_t z) {
-        return rozptyl(uint32_t(x), uint32_t(y), uint32_t(z));
+        uint32_t h;
+        rozptyl(uint32_t(x), uint32_t(y), uint32_t(z), h);
+        return h;
     }
     static constexpr uint32_t kNasobek[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x2C1B3C6Du};
     void predem(uint32_t h) const { __builtin_prefetch(data_ + (h & maska_)); }
@@ -361,7 +358,9 @@ __attribute__((target("avx2"))) size_t kliceAVX2(const uint32_t* silne, size_t m
             for (size_t t = i; t < i + 4; ++t) k += klicBodu(pos, silne[t], o, d, k);
             continue;
         }
-        const __m128i h = __m128i(MrizkaBunek::rozptyl(Ctyri32(cx), Ctyri32(cy), Ctyri32(cz)));
+        Ctyri32 h4;
+        MrizkaBunek::rozptyl(Ctyri32(cx), Ctyri32(cy), Ctyri32(cz), h4);
+        const __m128i h = __m128i(h4);
         const __m128i pk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPakuj[size_t(uvnitr)].data()));
         uloz4(d.j, k, jj, pk), uloz4(d.x, k, cx, pk), uloz4(d.y, k, cy, pk), uloz4(d.z, k, cz, pk), uloz4(d.h, k, h, pk);
         uloz4(d.fx, k, _mm_castps_si128(cele4(X)), pk), uloz4(d.fy, k, _mm_castps_si128(cele4(Y)), pk);
@@ -444,7 +443,9 @@ __attribute__((target(AVX512_CIL))) size_t kliceAVX512(const uint32_t* silne, si
             for (size_t t = 0; t < platnych; ++t) k += klicBodu(pos, s8[t], o, d, k);
             continue;
         }
-        const __m256i h = __m256i(MrizkaBunek::rozptyl(Osm32(cx), Osm32(cy), Osm32(cz)));
+        Osm32 h8;
+        MrizkaBunek::rozptyl(Osm32(cx), Osm32(cy), Osm32(cz), h8);
+        const __m256i h = __m256i(h8);
         const __m256i pk = _mm256_maskz_compress_epi32(uvnitr, poradi);
         uloz8(d.j, k, jj, pk), uloz8(d.x, k, cx, pk), uloz8(d.y, k, cy, pk), uloz8(d.z, k, cz, pk), uloz8(d.h, k, h, pk);
         uloz8(d.fx, k, _mm256_castps_si256(cele8(X)), pk), uloz8(d.fy, k, _mm256_castps_si256(cele8(Y)), pk);
