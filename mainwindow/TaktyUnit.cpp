@@ -16,6 +16,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
+#include "model/number_format.h"
 #include "model/numeric.h"
 #include "model/ui_callbacks.h"
 
@@ -117,7 +118,7 @@ QString textSmeru(uint8_t smer) {
 QString textCelehoCisla(int32_t v) { return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v); }
 
 QString textZesileni(float dB) {
-    return (dB > 0 ? QStringLiteral("+") : QString()) + QString::asprintf("%5.1f", double(dB));
+    return (dB > 0 ? QStringLiteral("+") : QString()) + num::formatF(dB, 5, 1);
 }
 
 // ------------------------------------------------------------------ items and readouts

@@ -7,6 +7,7 @@
 
 #include "PocitejDataUnit.h"
 #include "errors.h"
+#include "number_format.h"
 #include "numeric.h"
 #include "parameter_text.h"
 
@@ -28,7 +29,7 @@ QString textCisla(float v) {
     return s;
 }
 
-QString textDesetin(double v, int desetin) { return cisla().toString(v, 'f', desetin); }
+QString textDesetin(double v, int desetin) { return num::formatF(v, 0, desetin, cisla()); }
 
 std::optional<double> ctiCislo(const QString& text) {
     const QString t = text.trimmed();

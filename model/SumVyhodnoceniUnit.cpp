@@ -6,9 +6,10 @@
 
 #include "CteNastaveniUnit.h"
 #include "SumPrijemUnit.h"
+#include "number_format.h"
 #include "numeric.h"
 
-QString cisloText(double v, int desetin) { return QLocale().toString(v, 'f', desetin); }
+QString cisloText(double v, int desetin) { return num::formatF(v, 0, desetin, QLocale()); }
 
 namespace {
 const Stat_chanel_Rec* takt(const SUMRecord& s, int t, int f) {

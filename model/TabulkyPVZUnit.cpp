@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "number_format.h"
+
 std::vector<Hlavicka_PVZ_Rec> Hlavicky_PVZ;
 std::vector<Jednotka_PVZ_Rec> Jednotky_PVZ;
 std::vector<Pohyb_PVZ_Rec> Pohyby_PVZ;
@@ -28,7 +30,7 @@ bool jeRotacniJednotka(int kod) { return kod == 2 || kod == 5 || kod == 6; }
 QString textMeritka(float meritko, int kod) {
     if (kod < 1 || kod > 6 || meritko == 0 || !std::isfinite(meritko)) return QString();
     const double rec = 1.0 / double(meritko);
-    return QString::asprintf("%2.2f", rec) +
+    return num::formatF(rec, 2, 2) +
            (jeRotacniJednotka(kod) ? QStringLiteral(" st / div") : QStringLiteral(" mm / div"));
 }
 

@@ -11,6 +11,7 @@
 #include "model/CteSUMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
+#include "model/number_format.h"
 #include "model/ole_date.h"
 
 uint16_t SouborPrehledu = 0, TaktPrehledu = 0;
@@ -110,7 +111,7 @@ TFormSouborSUMSumu::TFormSouborSUMSumu()
         const Data_FileMP_Rec& f = s.Data_FileMP[size_t(r)];
         const bool bez = f.Average_Amplitud_Proc == 0 && f.Average_Amplitud_Deci == 0;
         bunka(m, r, 0, f.neme_FileMP);
-        bunka(m, r, 1, cisloText(f.size_FileMP / 1000.0, 1) + QStringLiteral(" kB"));
+        bunka(m, r, 1, num::formatF(f.size_FileMP / 1000.0, 4, 1, QLocale()) + QStringLiteral(" kB"));
         bunka(m, r, 2, QString::number(f.Suma_Steps));
         bunka(m, r, 3, QString::number(f.Suma_Peak));
         bunka(m, r, 4, bez ? QStringLiteral("---") : cisloText(f.Average_Amplitud_Proc, 2) + QStringLiteral(" %"));

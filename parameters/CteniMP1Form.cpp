@@ -23,6 +23,7 @@
 #include "model/SouboryUnit.h"
 #include "model/binary_io.h"
 #include "model/cp1250.h"
+#include "model/number_format.h"
 #include "model/ui_callbacks.h"
 
 using namespace mpview;
@@ -211,7 +212,7 @@ void TFormCteniMP1::buildTakty(QWidget* t) {
                                QString::number(tenthsRounded(c.Probe_Delay)),
                                QString::number(c.Tx),
                                QString::number(c.Rx),
-                               QString::asprintf("%2.1f", double(c.Angle)),
+                               num::formatF(c.Angle, 2, 1),
                                QString::number(i.Rec),
                                QString::number(h.playback_channel_block[size_t(r)].Rep)};
         for (int k = 0; k < v.size(); ++k) setCell(takty_, r, k, v[k]);
@@ -244,7 +245,7 @@ void TFormCteniMP1::buildNastaveni(QWidget* t) {
     const PMP1Record& h = *header_;
     auto osa = [](uint8_t v) { return QStringLiteral("#") + QString::number(v); };
     const QString radky[17][2] = {
-        {"Resolution", QString::asprintf("%3.1f", double(h.resolution) / 10) + kMm},
+        {"Resolution", num::formatF(double(h.resolution) / 10, 3, 1) + kMm},
         {"Raster Length", QString::number(h.axial_length) + kMm},
         {"Raster Overshoot", QString::number(h.axial_overshoot) + kMm},
         {"Raster Spacing", QString::number(h.rester_pitch) + kMm},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/number_format.h"
 #include "model/numeric.h"
 
 namespace mpview {
@@ -88,14 +89,14 @@ TaktStatistics taktStatistics(const Peak_Channels_MP1_rec& p, const std::array<f
         float sum = 0;
         for (int c = 1; c <= 100; ++c) sum += float(int64_t(c) * int64_t(p.Amplitude[size_t(c)].Suma_Amplitude));
         s.meanAmplitude = sum / float(p.Suma_Chanel);
-        s.amplitudeText = QString::asprintf("%3.2f", double(s.meanAmplitude)) + QStringLiteral(" %");
+        s.amplitudeText = num::formatF(s.meanAmplitude, 3, 2) + QStringLiteral(" %");
     } else {
         s.amplitudeText = QStringLiteral("---");
     }
     if (num::Trunc<int64_t>(s.meanAmplitude) == 0)
         s.gainText = QStringLiteral("---");
     else
-        s.gainText = QString::asprintf("%3.2f", double(gainOfAmplitude(s.meanAmplitude, dB))) + QStringLiteral(" dB");
+        s.gainText = num::formatF(gainOfAmplitude(s.meanAmplitude, dB), 3, 2) + QStringLiteral(" dB");
     return s;
 }
 
@@ -209,29 +210,29 @@ std::array<QString, 14> summaryRow(const PMPRecord& h, int takt) {
     std::array<QString, 14> r;
     if (takt < 0 || takt >= channelCount(h)) return r;
     const Channel_Map_Rec& c = h.Offset3.Channel[size_t(takt)];
-    auto f = [](const char* fmt, double v) { return QString::asprintf(fmt, v); };
+    auto f = [](int sirka, int desetin, double v) { return num::formatF(v, sirka, desetin); };
     r[0] = QString::number(takt + 1);
     r[1] = QString::number(c.m_nDACCurvelID);
     const std::vector<const Gates_Rec*> gates = validGates(c);
     for (const Gates_Rec* g : gates)
         if (!gateModeShort(g->m_DispleyMode).isEmpty()) r[2] = gateModeShort(g->m_DispleyMode);
-    r[3] = f("%5.0f", c.m_fVelocity);
+    r[3] = f(5, 0, c.m_fVelocity);
     r[4] = dacTriggerText(c.m_cDACTrigger);
     const Probe_Pan_Rec* pan = panOfProbe(h, c.m_nRxProbeID);
     if (pan) {
-        r[5] = f("%5.0f", pan->m_fOffsetX);
-        r[6] = f("%5.0f", pan->m_fOffsetY);
+        r[5] = f(5, 0, pan->m_fOffsetX);
+        r[6] = f(5, 0, pan->m_fOffsetY);
     }
-    r[7] = f("%5.1f", c.m_fGain);
+    r[7] = f(5, 1, c.m_fGain);
     if (!gates.empty()) {
         const Gates_Rec* g = gates.back();
-        r[8] = f("%5.1f", g->m_fStart);
-        r[9] = f("%5.1f", g->m_fWidth);
+        r[8] = f(5, 1, g->m_fStart);
+        r[9] = f(5, 1, g->m_fWidth);
         r[10] = QString::number(g->m_nThreshold);
     }
     r[11] = QString::number(c.m_nTxProbeID);
     r[12] = QString::number(c.m_nRxProbeID);
-    if (const Probe_Information_Map_Rec* p = probeOfPan(h, pan)) r[13] = f("%5.1f", p->m_fBeamAngle);
+    if (const Probe_Information_Map_Rec* p = probeOfPan(h, pan)) r[13] = f(5, 1, p->m_fBeamAngle);
     return r;
 }
 
@@ -294,7 +295,7 @@ GateGroups gateGroups(const Channel_Map_Rec& c) {
 
 double shownValue(double v, int decimals) {
     if (!std::isfinite(v)) return 0;
-    const QString t = QString::asprintf(decimals == 0 ? "%5.0f" : "%5.1f", v).trimmed();
+    const QString t = num::formatF(v, 5, decimals == 0 ? 0 : 1).trimmed();
     return t.toDouble();
 }
 

@@ -6,6 +6,7 @@
 
 #include "CteniMPLogika.h"
 #include "CteniMPPrvky.h"
+#include "model/number_format.h"
 
 using namespace mpview;
 
@@ -81,7 +82,7 @@ void TFormTaktMP1::Napln(int t) {
         QString::number(p.Rep) + QStringLiteral(" %"),
         QString::number(c.Width) + kMm,
         // right block
-        QString::asprintf("%3.1f", double(c.Probe_Delay) / 10) + kMm,
+        num::formatF(double(c.Probe_Delay) / 10, 3, 1) + kMm,
         QString::number(i.Off) + kMm,
         QString::number(radialOffset(h, takt_)) + kMm,
         probeModeText(c.Field6),

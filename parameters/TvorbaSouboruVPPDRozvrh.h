@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 
+#include "model/number_format.h"
 #include "model/numeric.h"
 #include "platform/FloatSpin.h"
 
@@ -70,8 +71,10 @@ using VolbaSouboru = std::function<QString(QWidget* parent, bool ulozit, const Q
 void nastavVolbuSouboru(VolbaSouboru v);
 QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh = QString());
 
-// A number as shown: the user's decimal separator, no group separators.
+// A number as shown: the user's decimal separator, no group separators; fixed decimals
+// ('f') rounded as printf rounds them.
 inline QString zobrazCislo(double v, char format, int presnost) {
+    if (format == 'f') return num::formatF(v, 0, presnost, QLocale());
     return QString::number(v, format, presnost).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 

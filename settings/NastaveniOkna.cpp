@@ -6,6 +6,7 @@
 
 #include "mainwindow/PlochaUnit.h"
 #include "model/TypyUnit.h"
+#include "model/number_format.h"
 
 void TStavenyDialog::setVisible(bool visible) {
     if (visible && !postaveno_) {
@@ -30,8 +31,4 @@ void zamerPohled() {
     if (!K.PL_PanelGL_GL.empty() && K.PL_PanelGL_GL[0]) K.PL_PanelGL_GL[0]->setFocus();
 }
 
-QString textCisla(double v, int desetinna) {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', desetinna);
-}
+QString textCisla(double v, int desetinna) { return num::formatF(v, 2, desetinna, QLocale()); }

@@ -27,5 +27,5 @@ private:
 void hlidejVypocet(QWidget* okno, QPushButton* ok, QPushButton* pouzit);
 // The keyboard focus back to the first view panel.
 void zamerPohled();
-// A number with `desetinna` decimals in the user's format, without group separators.
+// A number as printf "%2.<desetinna>f" writes it, with the user's decimal separator.
 QString textCisla(double v, int desetinna);

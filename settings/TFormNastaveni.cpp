@@ -817,8 +817,7 @@ void TFormNastaveni::vyplnInfo() {
         if (g[i] < 0 || size_t(g[i]) >= p.P_dB_Am.size() || p.P_dB_Am[size_t(g[i])].empty()) continue;
         const int L = p.P_dB_Am[size_t(g[i])].front();
         const double dn = p.P_dB_Dn[size_t(g[i])].empty() ? 0 : p.P_dB_Dn[size_t(g[i])].front();
-        QLocale l;
-        Info[size_t(i)]->setText(QStringLiteral("Amplituda %1%, Dn = %2 mm").arg(L).arg(l.toString(dn, 'f', 1)));
+        Info[size_t(i)]->setText(QStringLiteral("Amplituda %1%, Dn = %2 mm").arg(L).arg(textCisla(dn, 1)));
         const uint32_t c = Urovne.Barva[size_t(std::clamp(L, 1, 100) - 1)];
         QPalette pal = Info[size_t(i)]->palette();
         pal.setColor(QPalette::Window, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/JeFormUnit.h"
@@ -24,6 +26,7 @@
 #include "model/UrovneUnit.h"
 #include "model/errors.h"
 #include "model/numeric.h"
+#include "model/parameter_text.h"
 #include "platform/FloatSpin.h"
 
 namespace {
@@ -50,6 +53,25 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
 }
 
 enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
+
+// The dB and Dn cell editors take a number typed with '.' or ',' whatever the user's
+// decimal separator is.
+class TBunkovyEditor : public TFloatSpinEdit {
+public:
+    using TFloatSpinEdit::TFloatSpinEdit;
+    bool CharAllowed(QChar c) const override {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) return EditorEnabled;
+        return TFloatSpinEdit::CharAllowed(c);
+    }
+};
+
+// A cell editor's value: its text as a number with either separator; a text that is no
+// number, or a number no Single holds, counts as the editor's minimum.
+double hodnotaBunky(const TFloatSpinEdit* e) {
+    const std::optional<double> v = partext::parseReal(e->text());
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max())) return e->MinValue;
+    return *v;
+}
 
 }  // namespace
 
@@ -116,8 +138,8 @@ void TFormUrovne::postav() {
     popisek("[%]", 740, 10);
     popisek("Základní náhradní vada:", 400, 45);
     popisek("[mm]", 740, 45);
-    auto editor = [&](int x, int y, int w, double min, double max, double krok, int body) {
-        auto* e = new TFloatSpinEdit(this);
+    auto editor = [&](int x, int y, int w, double min, double max, double krok, int body, bool bunka = false) {
+        TFloatSpinEdit* e = bunka ? new TBunkovyEditor(this) : new TFloatSpinEdit(this);
         e->setFont(pismo(body));
         e->MinValue = min, e->MaxValue = max, e->Increment = krok;
         e->setGeometry(x, y, w, e->minimumEditHeight());
@@ -167,8 +189,8 @@ void TFormUrovne::postav() {
         t->show();
         GR[size_t(k)] = t;
     }
-    SE21 = editor(0, 0, 40, -100, 100, 0.5, 7);
-    SE22 = editor(0, 0, 40, 0, 20, 0.1, 7);
+    SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, true);
+    SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, true);
     for (TFloatSpinEdit* e : {SE21, SE22}) {
         e->hide();
         connect(e, &QLineEdit::editingFinished, this, [this, e] { chranene([this, e] { SE2Exit(e); }); });
@@ -262,19 +284,14 @@ void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
     SE22->hide();
     const int L = 25 * (Aktualni_Tabulka - 1) + radekEditoru_ + 1;
     if (L < 1 || L > 100) return;
-    // A text that is no number keeps the stored value.
-    bool ok = false;
-    QLocale l;
-    const double v = l.toDouble(e->text(), &ok);
-    if (ok && std::isfinite(v)) {
-        QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)];
-        if (e == SE21) {
-            Urovne_Kopie.dB[size_t(L - 1)] = float(v);
-            t->item(radekEditoru_, kDB)->setText(textCisla(Urovne_Kopie.dB[size_t(L - 1)], 2));
-        } else {
-            Urovne_Kopie.Dn[size_t(L - 1)] = float(v);
-            t->item(radekEditoru_, kDn)->setText(textCisla(Urovne_Kopie.Dn[size_t(L - 1)], 1));
-        }
+    const double v = hodnotaBunky(e);
+    QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)];
+    if (e == SE21) {
+        Urovne_Kopie.dB[size_t(L - 1)] = float(v);
+        t->item(radekEditoru_, kDB)->setText(textCisla(Urovne_Kopie.dB[size_t(L - 1)], 2));
+    } else {
+        Urovne_Kopie.Dn[size_t(L - 1)] = float(v);
+        t->item(radekEditoru_, kDn)->setText(textCisla(Urovne_Kopie.Dn[size_t(L - 1)], 1));
     }
     prekresli();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/number_format.h"
 #include "model/numeric.h"
 
 // ---------------------------------------------------------------- resets
@@ -304,12 +305,7 @@ float prvniHodnota(uint8_t a, const std::vector<std::vector<V>>& seznamy) {
 float dBUrovne(uint8_t a) { return prvniHodnota(a, Prevody.P_Am_dB); }
 float DnUrovne(uint8_t a) { return prvniHodnota(a, Prevody.P_Am_Dn); }
 
-QString formatCisla(long double v, int sirka, int mista) {
-    QString s = QString::asprintf("%*.*f", sirka, mista, double(v));
-    const QString tecka = QLocale().decimalPoint();
-    if (tecka != QStringLiteral(".")) s.replace(QLatin1Char('.'), tecka);
-    return s;
-}
+QString formatCisla(long double v, int sirka, int mista) { return num::formatF(v, sirka, mista, QLocale()); }
 
 QString textAmplitudy(uint8_t a, uint8_t coZobraz) {
     switch (coZobraz) {

@@ -374,6 +374,61 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
     EXPECT_GE(prekresleni_, 1);
 }
 
+// The editor's texts are rounded as printf rounds (an exact half to the even digit), and
+// its cell editors take a number typed with either separator and a text that is no number
+// as their minimum; under a comma locale and under the C locale alike.
+TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparator) {
+    const QLocale puvodni;
+    for (const QLocale& jazyk : {QLocale(QLocale::Czech), QLocale::c()}) {
+        QLocale::setDefault(jazyk);  // before the editors are made: they keep their locale
+        const QString c = jazyk.decimalPoint();
+        SCOPED_TRACE(c.toStdString());
+        Urovne.Dn[6] = 5.25f;             // level 7: exactly half-way at one decimal
+        Urovne.dB[7] = -0.625f;           // level 8: exactly half-way at two decimals
+        Urovne.Zakladni_Vada = 0.125f;    // likewise
+        TFormUrovne d;
+        d.resize(800, 680);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTableWidget* g = d.GR[0];
+        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("5") + c + QStringLiteral("2"));
+        EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
+        EXPECT_EQ(d.SE12->text(), QStringLiteral("0") + c + QStringLiteral("12"));
+
+        // Clicks the cell of level `radek` + 1, types or pastes into its editor and leaves it.
+        auto zadej = [&](int radek, int sloupec, const std::function<void(TFloatSpinEdit*)>& pis) {
+            const QRect r = g->visualItemRect(g->item(radek, sloupec));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            TFloatSpinEdit* e = sloupec == 1 ? d.SE21 : d.SE22;
+            ASSERT_TRUE(e->isVisible());
+            ASSERT_TRUE(e->hasFocus());
+            pis(e);
+            g->setFocus();
+            EXPECT_FALSE(e->isVisible());
+        };
+        const struct {
+            const char* typ;
+            float dn;
+        } psane[] = {{"1.5", 1.5f}, {"1,5", 1.5f}, {"12.25", 12.25f}};
+        for (const auto& p : psane) {
+            zadej(6, 2, [&](TFloatSpinEdit* e) { QTest::keyClicks(e, QString::fromLatin1(p.typ)); });
+            EXPECT_EQ(d.Urovne_Kopie.Dn[6], p.dn) << p.typ;
+        }
+        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("12") + c + QStringLiteral("2"));  // 12.25: half-way again
+        // Letters cannot be typed, but a paste brings them: no number is the editor's minimum.
+        zadej(7, 1, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("abc")); });
+        EXPECT_EQ(d.Urovne_Kopie.dB[7], -100.0f);
+        EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-100") + c + QStringLiteral("00"));
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1.5.")); });
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 0.0f);
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // no Single holds it
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 0.0f);
+        d.close();
+    }
+    QLocale::setDefault(puvodni);
+}
+
 TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {
     VM_Rec& vm = aktualniVM();
     vm.Offset1.Data = true;
