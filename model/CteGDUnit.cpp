@@ -15,6 +15,7 @@ namespace {
 constexpr int kPrikazZobrazGeometrii = 34;
 constexpr size_t kRovinaMin = 3;  // JePlane + N_Lines
 constexpr size_t kCara = 41;      // JeLines + 3 colour + width + 6 coordinates
+constexpr size_t kHlavicka = 30;  // three block positions, Version, two dates
 
 void cteBool(BinaryReader& r, bool& b) {
     uint8_t v = b ? 1 : 0;
@@ -44,6 +45,16 @@ void zmenPocetCar(GPlanesRecord& r, size_t n) {
 }
 
 PGDRecord cteGDData(const char* data, size_t size) {
+    // A file shorter than the header, or one whose block 1 starts inside the header or
+    // past the end of the file, is no geometry (random bytes give a position far beyond
+    // any file): reading it would give an empty geometry that a save then writes over
+    // the file. offset2 only records the length the file was written with and is not
+    // followed, so a file that ends early inside its planes still reads as far as it goes.
+    if (size < kHlavicka)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: má jen %1 bajtů, "
+                                             "samotná hlavička souboru geometrie má %2 bajtů.")
+                                  .arg(size)
+                                  .arg(kHlavicka));
     BinaryReader r(data, size);
     PGDRecord g;
     File_Header_GD_Rec& h = g.Offset0;
@@ -53,6 +64,16 @@ PGDRecord cteGDData(const char* data, size_t size) {
     r.read(h.Version);
     r.read(h.date_time_zaloz);
     r.read(h.date_time_uloz);
+    if (h.offset1 > size)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží za "
+                                             "koncem souboru, který má %2 bajtů.")
+                                  .arg(h.offset1)
+                                  .arg(size));
+    if (h.offset1 < kHlavicka)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží uvnitř "
+                                             "hlavičky souboru, která má %2 bajtů.")
+                                  .arg(h.offset1)
+                                  .arg(kHlavicka));
 
     r.seek(h.offset1);
     Data_Rec& d = g.Offset1;

@@ -57,8 +57,9 @@ extern Promene_Geometrie_Rec Geometrie;
 void zmenPocetCar(GPlanesRecord& r, size_t n);
 
 // Parses the bytes of a geometry file. A file that ends early leaves the fields past
-// its end as they are in a fresh record; a count the remaining bytes cannot hold
-// throws FileFormatError.
+// its end as they are in a fresh record; a count the remaining bytes cannot hold, a
+// file shorter than the 30-byte header and a block 1 that starts inside the header or
+// past the end of the file throw FileFormatError.
 PGDRecord cteGDData(const char* data, size_t size);
 // The bytes of a geometry file for `g`, with `ulozeno` as the date of saving.
 // Throws FileFormatError when the counts do not match the lists.

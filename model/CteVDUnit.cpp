@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "SouboryUnit.h"
@@ -22,6 +23,29 @@ constexpr size_t kTaktMin = 1 + 4 + 3 + 2;  // Stav, channel, three strings, NON
 constexpr size_t kIndikaceMin = 15 * 4 + 1 + 1 + 2;
 constexpr size_t kObrazMin = 4;             // NON_Peak
 constexpr size_t kBod = 6 * 4;              // colour and position as float32
+constexpr size_t kHlavicka = 38;            // five block positions, Version, two dates
+
+// A file shorter than the header, or one whose blocks start inside the header or past
+// the end of the file, is no results file (random bytes give positions far beyond any
+// file, a geometry file positions inside this header): reading it would give empty
+// results that a save then writes over the file.
+void hlavickaSedi(const File_Header_VD_Rec& h, size_t size) {
+    const uint32_t pozice[] = {h.offset1, h.offset2, h.offset3, h.offset4};
+    for (size_t i = 0; i < std::size(pozice); ++i) {
+        if (pozice[i] > size)
+            throw FileFormatError(QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: pozice bloku %1 (%2) "
+                                                 "leží za koncem souboru, který má %3 bajtů.")
+                                      .arg(i + 1)
+                                      .arg(pozice[i])
+                                      .arg(size));
+        if (pozice[i] < kHlavicka)
+            throw FileFormatError(QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: pozice bloku %1 (%2) "
+                                                 "leží uvnitř hlavičky souboru, která má %3 bajtů.")
+                                      .arg(i + 1)
+                                      .arg(pozice[i])
+                                      .arg(kHlavicka));
+    }
+}
 
 void pocetSeVejde(size_t pocet, size_t velikost, size_t zbyva, const char* co) {
     if (pocet * velikost > zbyva)
@@ -99,6 +123,11 @@ const char* smerSondy(uint8_t d) {
 }  // namespace
 
 PVDRecord cteVDData(const char* data, size_t size) {
+    if (size < kHlavicka)
+        throw FileFormatError(QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: má jen %1 bajtů, "
+                                             "samotná hlavička souboru výsledků má %2 bajtů.")
+                                  .arg(size)
+                                  .arg(kHlavicka));
     BinaryReader r(data, size);
     PVDRecord v;
     File_Header_VD_Rec& h = v.Offset0;
@@ -110,6 +139,7 @@ PVDRecord cteVDData(const char* data, size_t size) {
     r.read(h.Version);
     r.read(h.date_time_zaloz);
     r.read(h.date_time_uloz);
+    hlavickaSedi(h, size);
 
     // Block 1 (history) holds nothing.
     r.seek(h.offset1);

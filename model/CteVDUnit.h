@@ -94,8 +94,9 @@ struct Promene_Hodnoceni_Rec {
 extern Promene_Hodnoceni_Rec Hodnoceni;
 
 // Parses the bytes of a results file. A file that ends early leaves the fields past
-// its end as they are in a fresh record; a count the remaining bytes cannot hold
-// throws FileFormatError.
+// its end as they are in a fresh record; a count the remaining bytes cannot hold, a
+// file shorter than the 38-byte header and a block position inside the header or past
+// the end of the file throw FileFormatError.
 PVDRecord cteVDData(const char* data, size_t size);
 // The bytes of a results file for `v`, with `ulozeno` as the date of saving.
 // Throws FileFormatError, before anything is written, for a text too long for its

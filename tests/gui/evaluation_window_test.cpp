@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <random>
 
 #include "evaluation/HodnoceniSouborVDForm.h"
 #include "evaluation/NahledVD.h"
@@ -198,6 +199,74 @@ TEST_F(EvaluationWindow, OpenSaveKeepsBlocksAndSaveAsSwitchesFile) {
     w->akce(PrikazVD::UlozitJako, true)->trigger();
     EXPECT_EQ(ui_.questions.size(), 1);
     EXPECT_EQ(nacti(otp_), predtim);
+}
+
+// A file that is no results file is refused with the error message; the window keeps
+// what it showed and its file, and "Uložit" never writes over the refused file.
+TEST_F(EvaluationWindow, ForeignFileIsRefusedAndNeverWrittenOver) {
+    std::mt19937 nahoda(20000);  // fixed seed: the same bytes on every run
+    QByteArray nahodne(20000, '\0');
+    for (char& c : nahodne) c = char(nahoda() & 0xFF);
+    const QString cizi = dir_.filePath(QStringLiteral("Cizi.OTP"));
+    auto zapis = [&cizi](const QByteArray& b) {
+        QFile f(cizi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    const QString zacatek = QStringLiteral("Soubor „%1“: Nejde o soubor výsledků zaměřování, nebo je poškozený: ").arg(cizi);
+
+    // A window without results: nothing to save after the refusal.
+    zapis(nahodne);
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    vybery_ << cizi;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    QTest::qWait(50);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(ui_.messages[0].text.startsWith(zacatek + QStringLiteral("pozice bloku 1 ")))
+        << ui_.messages[0].text.toStdString();
+    EXPECT_TRUE(PVD_Data.empty());
+    EXPECT_EQ(w->table()->RecordCount(), 0);
+    EXPECT_FALSE(w->akce(PrikazVD::Ulozit, true)->isEnabled());
+    EXPECT_FALSE(w->akce(PrikazVD::Ulozit, false)->isEnabled());
+    EXPECT_TRUE(SOUB_VD_ED.CeleJmeno.isEmpty());
+    EXPECT_EQ(nacti(cizi), nahodne);
+
+    // A window showing a file: its rows and its file stay, and "Uložit" writes that file.
+    vybery_ << otp_;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    QTest::qWait(50);
+    ASSERT_EQ(w->table()->RecordCount(), kRadku);
+    const QByteArray hlavicka = fx::otp::fileBytes(soubor()).left(30);
+    const struct {
+        const char* co;
+        QByteArray bajty;
+        QString zprava;
+    } pripady[] = {
+        {"random bytes", nahodne, QStringLiteral("pozice bloku 1 ")},
+        {"a header cut at 30 bytes", hlavicka, QStringLiteral("má jen 30 bajtů")},
+    };
+    for (const auto& p : pripady) {
+        zapis(p.bajty);
+        ui_.messages.clear();
+        vybery_ << cizi;
+        w->akce(PrikazVD::Otevrit, false)->trigger();
+        QTest::qWait(50);
+        ASSERT_EQ(ui_.messages.size(), 1u) << p.co;
+        EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error) << p.co;
+        EXPECT_TRUE(ui_.messages[0].text.startsWith(zacatek + p.zprava)) << ui_.messages[0].text.toStdString();
+        EXPECT_EQ(w->table()->RecordCount(), kRadku) << p.co;
+        EXPECT_EQ(SOUB_VD_ED.CeleJmeno, QStringLiteral("Vysledky.OTP")) << p.co;
+        ASSERT_EQ(PVD_Data.size(), 1u);
+        EXPECT_EQ(PVD_Data[0].Offset2.NON_Scan, 3) << p.co;
+
+        const QByteArray puvodni = nacti(otp_);
+        w->akce(PrikazVD::Ulozit, true)->trigger();
+        EXPECT_EQ(nacti(cizi), p.bajty) << p.co;
+        // The window's own file was saved: only its saved date (bytes 30..37) may differ.
+        EXPECT_EQ(nacti(otp_).mid(38), puvodni.mid(38)) << p.co;
+    }
 }
 
 TEST_F(EvaluationWindow, NewKeepsRowsWithoutImagesAndAsksForAName) {
@@ -508,6 +577,27 @@ TEST_F(AttachDialog, StornoThroughTheLauncherChangesNothing) {
     EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("Drivejsi.OTP"));
     EXPECT_EQ(nacti(otp_), puvodni);
     EXPECT_FALSE(aktualniVM().Offset6.Data);
+}
+
+TEST_F(AttachDialog, ForeignFileIsRefusedWithTheErrorMessage) {
+    SOUB_VD.CeleJmeno = QStringLiteral("Drivejsi.OTP");
+    const QByteArray cizi("hello");
+    {
+        QFile f(dir_.filePath(QStringLiteral("Cizi.OTP")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cizi);
+    }
+    SPUB_OBEC.CeleJmeno = QStringLiteral("Cizi.OTP");
+    EXPECT_EQ(vytvorOtevreniVD(), nullptr);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(ui_.messages[0].text.endsWith(
+        QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: má jen 5 bajtů, samotná hlavička souboru "
+                       "výsledků má 38 bajtů.")))
+        << ui_.messages[0].text.toStdString();
+    EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("Drivejsi.OTP"));
+    EXPECT_FALSE(aktualniVM().Offset6.Data);
+    EXPECT_EQ(nacti(dir_.filePath(QStringLiteral("Cizi.OTP"))), cizi);
 }
 
 TEST_F(AttachDialog, FileThatCannotBeOpenedIsReported) {

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "geo_builder.h"
+#include "sum_builder.h"
 #include "geometry/FormGemetrieBodRucne.h"
 #include "geometry/FormGeometrie.h"
 #include "geometry/GeometrieLogika.h"
@@ -317,6 +318,77 @@ TEST_F(GeometryEditor, UnsavedWorkAndRefusedFiles) {
     pump(50);
     EXPECT_EQ(editor(), nullptr);
     EXPECT_TRUE(PGD_Data.empty());
+}
+
+// A file that is no geometry ("Všechny soubory" lets any file be chosen) is refused with
+// the error message; the editor keeps its geometry, caption and file, and "Uložit"
+// writes that file, never the refused one.
+TEST_F(GeometryEditor, ForeignFileIsRefusedAndNeverWrittenOver) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(1);
+    g.planes[0].lines[0].X2 = 75;
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("dil.GEO")));
+    const QByteArray dil = fx::geo::fileBytes(g);
+    fx::sum::Sum sum;
+    sum.created = 44270.5;
+    sum.taktCount = 1;
+    fx::sum::File sf;
+    sf.name = QStringLiteral("S1.MP");
+    sf.takts.resize(1);
+    sum.files = {sf};
+    const struct {
+        const char* jmeno;
+        QByteArray bajty;
+        QString zprava;
+    } pripady[] = {
+        {"tiny.GEO", QByteArray("hello"), QStringLiteral("má jen 5 bajtů")},
+        {"hlava.GEO", dil.left(20), QStringLiteral("má jen 20 bajtů")},
+        {"sumy.SUM", fx::sum::build(sum), QStringLiteral("pozice bloku 1 (1088789968) leží za koncem souboru")},
+    };
+    for (const auto& p : pripady) {
+        QFile z(cesta(p.jmeno));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write(p.bajty);
+    }
+
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    zvolSoubor(cesta("dil.GEO"));
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dil.GEO"));
+
+    for (const auto& p : pripady) {
+        const int videno = int(m_.videno.size());
+        zvolSoubor(cesta(p.jmeno));
+        odpovez("Konec");
+        f->akce(P::Otevrit)->trigger();
+        pump(50);
+        ASSERT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+        const QString zprava = m_.videno.last();
+        EXPECT_TRUE(zprava.startsWith(QStringLiteral("Chyba: Soubor „%1“: Nejde o soubor geometrie, nebo je poškozený: ")
+                                          .arg(cesta(p.jmeno))))
+            << zprava.toStdString();
+        EXPECT_TRUE(zprava.contains(p.zprava)) << zprava.toStdString();
+        ASSERT_EQ(PGD_Data.size(), 1u) << p.jmeno;
+        ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1) << p.jmeno;
+        EXPECT_EQ(PGD_Data[0].Offset1.Planes[0].X2[0], 75.0f) << p.jmeno;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dil.GEO")) << p.jmeno;
+        EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO")) << p.jmeno;
+        EXPECT_TRUE(f->akce(P::Ulozit)->isEnabled());
+
+        // "Uložit" writes the editor's own file, asking nothing.
+        QFile::remove(cesta("dil.GEO"));
+        f->akce(P::Ulozit)->trigger();
+        pump(50);
+        EXPECT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+        EXPECT_EQ(velikost(cesta("dil.GEO")), dil.size()) << p.jmeno;
+        QFile z(cesta(p.jmeno));
+        ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+        EXPECT_EQ(z.readAll(), p.bajty) << p.jmeno;
+    }
 }
 
 TEST_F(GeometryEditor, DoubleClickEndsThePlane) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <random>
 
 #include "CteGDUnit.h"
 #include "CteVMUnit.h"
@@ -13,6 +14,7 @@
 #include "errors.h"
 #include "file_test_support.h"
 #include "geo_builder.h"
+#include "sum_builder.h"
 #include "ui_callbacks.h"
 #include "vmdump_runner.h"
 
@@ -155,12 +157,13 @@ TEST(GeoFile, NoDataFlagStopsReading) {
 
 TEST(GeoFile, FileEndingEarlyKeepsTheFieldsPastItsEnd) {
     const QByteArray cela = rucniSoubor().data();
-    // Cut inside the saved date (22..29): offsets, version and created date are read.
-    const QByteArray hlava = cela.left(22);
+    // Cut right after the header: block 1 starts at the end, its flag is not there.
+    // (A file cut inside its header is refused: ForeignFilesAndFilesWithoutTheirHeaderAreRefused.)
+    const QByteArray hlava = cela.left(30);
     const PGDRecord g = cteGDData(hlava.constData(), size_t(hlava.size()));
     EXPECT_EQ(g.Offset0.offset2, 79u);
     EXPECT_EQ(g.Offset0.date_time_zaloz, 45000.5);
-    EXPECT_EQ(g.Offset0.date_time_uloz, 0.0);
+    EXPECT_EQ(g.Offset0.date_time_uloz, 45001.25);
     EXPECT_FALSE(g.Offset1.JsouData);
 
     // Cut after the plane counts: the plane list is sized, the bytes of the
@@ -171,6 +174,94 @@ TEST(GeoFile, FileEndingEarlyKeepsTheFieldsPastItsEnd) {
     // Cut inside the line's last coordinate: the line count (41 bytes) cannot be held.
     const QByteArray vCare = cela.left(77);
     EXPECT_THROW(cteGDData(vCare.constData(), size_t(vCare.size())), FileFormatError);
+}
+
+// Files that are no geometry: shorter than the 30-byte header, or with block 1 inside
+// the header or past the end. Each is refused with a Czech message, by the reader, by
+// CteGD and NactiGD (what was loaded stays) and by vmdump (exit 2).
+TEST(GeoFile, ForeignFilesAndFilesWithoutTheirHeaderAreRefused) {
+    const QByteArray cela = rucniSoubor().data();  // 79 bytes
+    auto sBlokem = [](uint32_t pozice) {
+        fx::Bytes b = rucniSoubor();
+        b.putU32At(4, pozice);
+        return b.data();
+    };
+    std::mt19937 nahoda(20000);  // fixed seed: the same bytes on every run
+    QByteArray nahodne(20000, '\0');
+    for (char& c : nahodne) c = char(nahoda() & 0xFF);
+    fx::sum::Sum sum;
+    sum.created = 44270.5;  // 0x40E5_9DD0_0000_0000: the high half, 1088789968, is read as block 1
+    sum.taktCount = 1;
+    fx::sum::File sf;
+    sf.name = QStringLiteral("S1.MP");
+    sf.takts.resize(1);
+    sum.files = {sf};
+
+    struct Pripad {
+        const char* co;
+        QByteArray bajty;
+        QString zprava;
+    };
+    const Pripad pripady[] = {
+        {"five bytes of text", QByteArray("hello"), QStringLiteral("má jen 5 bajtů, samotná hlavička souboru geometrie má 30 bajtů")},
+        {"the header cut at 20 bytes", cela.left(20), QStringLiteral("má jen 20 bajtů")},
+        {"the header one byte short", cela.left(29), QStringLiteral("má jen 29 bajtů")},
+        {"20000 random bytes", nahodne, QStringLiteral("leží za koncem souboru, který má 20000 bajtů")},
+        {"block 1 one byte past the end", sBlokem(80), QStringLiteral("pozice bloku 1 (80) leží za koncem souboru, který má 79 bajtů")},
+        {"block 1 inside the header", sBlokem(29), QStringLiteral("pozice bloku 1 (29) leží uvnitř hlavičky souboru, která má 30 bajtů")},
+        {"a noise evaluation file", fx::sum::build(sum), QStringLiteral("pozice bloku 1 (1088789968) leží za koncem souboru")},
+    };
+    QTemporaryDir dir;
+    for (const Pripad& p : pripady) {
+        try {
+            cteGDData(p.bajty.constData(), size_t(p.bajty.size()));
+            ADD_FAILURE() << p.co << ": read as a geometry";
+        } catch (const FileFormatError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: ")))
+                << p.co << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(p.zprava)) << p.co << ": " << e.message().toStdString();
+        }
+        fx::Bytes soubor;
+        soubor.raw(p.bajty);
+        ASSERT_TRUE(soubor.save(dir.filePath("cizi.GEO")));
+        QByteArray json;
+        EXPECT_EQ(vmdump({"geo", dir.filePath("cizi.GEO")}, &json), 2) << p.co;
+        EXPECT_TRUE(QString::fromUtf8(json).contains(p.zprava)) << p.co << ": " << json.toStdString();
+    }
+
+    // The editor's reader and the main window's loading: what they held stays.
+    PGD_Data.assign(1, PGDRecord{});
+    PGD_Data[0].Offset0.Version = 77;
+    Geometrie.Soubor_Editoru = true;
+    SOUB_GD_ED.CeleCesta = SOUB_GD.CeleCesta = dir.path() + "/";
+    SOUB_GD_ED.CeleJmeno = SOUB_GD.CeleJmeno = "cizi.GEO";  // the noise evaluation file
+    try {
+        CteGD();
+        FAIL() << "a noise evaluation file read as a geometry";
+    } catch (const FileFormatError& e) {
+        EXPECT_TRUE(e.message().contains("cizi.GEO")) << e.message().toStdString();
+    }
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    EXPECT_EQ(PGD_Data[0].Offset0.Version, 77);
+    CommandUi u;
+    setUi(&u);
+    novaSada();
+    aktualniVM().Offset8->Data = true;
+    EXPECT_THROW(NactiGD(), FileFormatError);
+    EXPECT_FALSE(aktualniVM().Offset5.Data);
+    EXPECT_FALSE(aktualniVM().Offset1.Zobraz_GD);
+    EXPECT_TRUE(u.commands.empty());
+    setUi(nullptr);
+    NulujGD();
+
+    // The smallest real file, the empty 35-byte geometry, still reads.
+    const QByteArray b35 = fx::geo::fileBytes(fx::geo::File{});
+    ASSERT_EQ(b35.size(), 35);
+    const PGDRecord g = cteGDData(b35.constData(), size_t(b35.size()));
+    EXPECT_TRUE(g.Offset1.JsouData);
+    EXPECT_EQ(g.Offset1.N_Planes, 0);
+    ASSERT_TRUE(fx::geo::saveFile(fx::geo::File{}, dir.filePath("prazdna.geo")));
+    EXPECT_EQ(vmdump({"geo", dir.filePath("prazdna.geo")}), 0);
 }
 
 TEST(GeoFile, CountsThatTheFileCannotHoldAreRefused) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <random>
 
 #include "CteVDUnit.h"
 #include "CteVMUnit.h"
@@ -13,7 +14,9 @@
 #include "byte_builder.h"
 #include "errors.h"
 #include "file_test_support.h"
+#include "geo_builder.h"
 #include "otp_builder.h"
+#include "sum_builder.h"
 #include "ui_callbacks.h"
 #include "vmdump_runner.h"
 
@@ -276,21 +279,110 @@ TEST(OtpFile, CountsThatTheFileCannotHoldAreRefused) {
 
 TEST(OtpFile, FileEndingEarlyKeepsTheFieldsPastItsEnd) {
     const QByteArray cela = rucniSoubor().data();
-    // Up to the saved date: the block positions point past the end, nothing more is read.
-    const QByteArray hlava = cela.left(30);
-    const PVDRecord v = cteVDData(hlava.constData(), size_t(hlava.size()));
-    EXPECT_EQ(v.Offset0.offset3, 151u);
-    EXPECT_EQ(v.Offset0.date_time_zaloz, 44000.0);
-    EXPECT_EQ(v.Offset0.date_time_uloz, 0.0);
-    EXPECT_EQ(v.Offset2.NON_Scan, 0);
-    EXPECT_EQ(v.Offset4.NON_Image, 0);
-
-    // Cut after the indication (151): the image block position is past the end.
+    // Cut after the indication (151): the image block starts right at the end, so its
+    // count is not there. (A file cut inside its header or before block 4 is refused:
+    // ForeignFilesAndFilesWithoutTheirHeaderAreRefused.)
     const QByteArray bezObrazu = cela.left(151);
     const PVDRecord w = cteVDData(bezObrazu.constData(), size_t(bezObrazu.size()));
     EXPECT_EQ(w.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0).Note, QStringLiteral("č"));
     EXPECT_EQ(w.Offset4.NON_Image, 0);
     EXPECT_TRUE(w.Offset4.ListOfImage.empty());
+}
+
+// Files that are no results file: shorter than the 38-byte header, or with a block
+// position inside the header or past the end. Each is refused with a Czech message,
+// by the reader, by CteVD (the results in use stay) and by vmdump (exit 2).
+TEST(OtpFile, ForeignFilesAndFilesWithoutTheirHeaderAreRefused) {
+    const QByteArray cela = rucniSoubor().data();  // 181 bytes
+    auto sPozici = [](int slot, uint32_t hodnota) {
+        fx::Bytes b = rucniSoubor();
+        b.putU32At(slot, hodnota);
+        return b.data();
+    };
+    std::mt19937 nahoda(20000);  // fixed seed: the same bytes on every run
+    QByteArray nahodne(20000, '\0');
+    for (char& c : nahodne) c = char(nahoda() & 0xFF);
+    fx::sum::Sum sum;
+    sum.created = 44270.5;  // 0x40E5_9DD0_0000_0000: the high half, 1088789968, is read as block 1
+    sum.taktCount = 1;
+    fx::sum::File sf;
+    sf.name = QStringLiteral("S1.MP");
+    sf.takts.resize(1);
+    sum.files = {sf};
+    fx::geo::File geo;  // one plane of one line, 79 bytes: its block 1 at 30, inside this header
+    geo.planes.resize(1);
+    geo.planes[0].lines.resize(1);
+
+    struct Pripad {
+        const char* co;
+        QByteArray bajty;
+        QString zprava;
+    };
+    const Pripad pripady[] = {
+        {"five bytes of text", QByteArray("hello"), QStringLiteral("má jen 5 bajtů, samotná hlavička souboru výsledků má 38 bajtů")},
+        {"the header cut at 30 bytes", cela.left(30), QStringLiteral("má jen 30 bajtů")},
+        {"the header one byte short", cela.left(37), QStringLiteral("má jen 37 bajtů")},
+        {"an empty file", QByteArray(), QStringLiteral("má jen 0 bajtů")},
+        {"20000 random bytes", nahodne, QStringLiteral("leží za koncem souboru, který má 20000 bajtů")},
+        {"block 1 one byte past the end", sPozici(4, 182), QStringLiteral("pozice bloku 1 (182) leží za koncem souboru, který má 181 bajtů")},
+        {"block 2 past the end", sPozici(8, 182), QStringLiteral("pozice bloku 2 (182)")},
+        {"block 3 far past the end", sPozici(12, 0xFFFFFFFFu), QStringLiteral("pozice bloku 3 (4294967295)")},
+        {"block 4 past the end", sPozici(16, 200), QStringLiteral("pozice bloku 4 (200)")},
+        {"block 2 inside the header", sPozici(8, 37), QStringLiteral("pozice bloku 2 (37) leží uvnitř hlavičky souboru, která má 38 bajtů")},
+        {"the whole file cut before block 4", cela.left(150), QStringLiteral("pozice bloku 3 (151)")},
+        {"a noise evaluation file", fx::sum::build(sum), QStringLiteral("pozice bloku 1")},
+        {"a geometry file", fx::geo::fileBytes(geo), QStringLiteral("pozice bloku 1 (30) leží uvnitř hlavičky")},
+    };
+    Slozka sl;
+    for (const Pripad& p : pripady) {
+        try {
+            cteVDData(p.bajty.constData(), size_t(p.bajty.size()));
+            ADD_FAILURE() << p.co << ": read as results";
+        } catch (const FileFormatError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: ")))
+                << p.co << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(p.zprava)) << p.co << ": " << e.message().toStdString();
+        }
+        fx::Bytes soubor;
+        soubor.raw(p.bajty);
+        ASSERT_TRUE(soubor.save(sl.cesta("cizi.OTP")));
+        QByteArray json;
+        EXPECT_EQ(vmdump({"otp", sl.cesta("cizi.OTP")}, &json), 2) << p.co;
+        EXPECT_TRUE(QString::fromUtf8(json).contains(p.zprava)) << p.co << ": " << json.toStdString();
+    }
+
+    // Through CteVD: the results in use stay, the message names the file.
+    NulujVD();
+    PVD_Data.resize(1);
+    PVD_Data[0].Offset0.Version = 55;
+    Hodnoceni.JeEditVD = true;
+    SOUB_VD_ED.CeleJmeno = "cizi.OTP";  // the last case: the geometry file
+    try {
+        CteVD();
+        FAIL() << "a geometry file read as results";
+    } catch (const FileFormatError& e) {
+        EXPECT_TRUE(e.message().contains("cizi.OTP")) << e.message().toStdString();
+    }
+    ASSERT_EQ(PVD_Data.size(), 1u);
+    EXPECT_EQ(PVD_Data[0].Offset0.Version, 55);
+    NulujVD();
+
+    // The smallest real file, 42 bytes without scans or images, and one whose blocks
+    // all start at the end of the file (38 bytes, both counts missing) still read.
+    fx::otp::File prazdny;
+    const QByteArray b42 = fx::otp::fileBytes(prazdny);
+    ASSERT_EQ(b42.size(), 42);
+    const PVDRecord v = cteVDData(b42.constData(), size_t(b42.size()));
+    EXPECT_EQ(v.Offset0.offset4, 40u);
+    EXPECT_EQ(v.Offset2.NON_Scan, 0);
+    EXPECT_EQ(v.Offset4.NON_Image, 0);
+    prazdny.offset1 = prazdny.offset2 = prazdny.offset3 = prazdny.offset4 = 38;
+    const QByteArray b38 = fx::otp::fileBytes(prazdny).left(38);
+    const PVDRecord w = cteVDData(b38.constData(), size_t(b38.size()));
+    EXPECT_EQ(w.Offset0.date_time_uloz, 44271.75);
+    EXPECT_TRUE(w.Offset2.ListOfScan.empty());
+    ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, sl.cesta("prazdny.otp")));
+    EXPECT_EQ(vmdump({"otp", sl.cesta("prazdny.otp")}), 0);
 }
 
 TEST(OtpFile, SavingRefreshesTheIndicationsShownForTheScan) {

@@ -608,4 +608,24 @@ TEST(VmdumpRoundtrips, FixedWidthAndPvz) {
         readTaktFile(readAll(po + QStringLiteral(".takts.xml")), QStringLiteral("x"), 0);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[10].TA_ID, QStringLiteral("11"));
+
+    // A takt file without takts leaves the first scan with none: as "Uložit Takty" in the
+    // editor, the message and no takt file; the parameter file is still written.
+    fx::TaktFile prazdny;
+    prazdny.takts.clear();
+    const QString tp = tmp.write(QStringLiteral("t0.xml"), fx::taktFileText(prazdny));
+    const QString po2 = tmp.folder() + QStringLiteral("po2.xml");
+    r = runVmdumpTool({QStringLiteral("pvz-roundtrip"), px, po2, QStringLiteral("--takts"), tp});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData() << r.out.constData();
+    const QJsonArray zpravy0 = r.json()[QStringLiteral("messages")].toArray();
+    ASSERT_EQ(zpravy0.size(), 1) << r.out.constData();
+    EXPECT_EQ(zpravy0[0].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("information"));
+    EXPECT_EQ(zpravy0[0].toObject()[QStringLiteral("text")].toString(),
+              QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
+    EXPECT_FALSE(r.json().contains(QStringLiteral("takt_file"))) << r.out.constData();
+    EXPECT_FALSE(QFile::exists(po2 + QStringLiteral(".takts.xml")));
+    std::vector<PVP2Record> back0;
+    readPvzScans(readAll(po2), QStringLiteral("po2.xml"), back0);
+    ASSERT_EQ(back0.size(), 2u);
+    EXPECT_TRUE(back0[0].Takts_parametres.empty());
 }

@@ -3,7 +3,8 @@
 // vmdump pvz-roundtrip IN OUT [--takts TAKTFILE]: an XML parameter file loaded into the
 // editor's tables and written to OUT by the XML writer. With --takts, the takt file
 // replaces the takts of the first scan first (as "Načíst Takty" does), and that scan's
-// takts are also written as a takt file to OUT + ".takts.xml".
+// takts are also written as a takt file to OUT + ".takts.xml"; a scan left without takts
+// gets the message of "Uložit Takty" and no takt file, as in the editor.
 #include <cstdio>
 
 #include "CtePD2XmlUnit.h"
@@ -13,6 +14,7 @@
 #include "ZapisujPD2XmlUnit.h"
 #include "ZapisujPDUnit.h"
 #include "errors.h"
+#include "ui_callbacks.h"
 #include "vmdump.h"
 
 namespace {
@@ -71,16 +73,22 @@ int cmdPvzRoundtrip(const VmdumpArgs& a, Json& j) {
     }
     nastavCestuVP(a.positional[1]);
     ZapisujVP2Xml();
+    bool taktyZapsany = false;
     if (!taktFile.isEmpty()) {
-        nastavCestuTakty(a.positional[1] + QStringLiteral(".takts.xml"));
-        ZapisujTaktyXml(prvni);
+        if (radkyTaktu(prvni).empty()) {
+            ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
+        } else {
+            nastavCestuTakty(a.positional[1] + QStringLiteral(".takts.xml"));
+            ZapisujTaktyXml(prvni);
+            taktyZapsany = true;
+        }
     }
 
     j.beginObject();
     j.field("scans", int(Hlavicky_PVZ.size()));
     j.field("takts", int(Takty_PVZ.size()));
     j.field("moves", int(Pohyby_PVZ.size()));
-    if (!taktFile.isEmpty()) j.field("takt_file", cestaTakty());
+    if (taktyZapsany) j.field("takt_file", cestaTakty());
     vmdumpMessages(j);
     j.endObject();
     return 0;
