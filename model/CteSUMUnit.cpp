@@ -95,14 +95,14 @@ SUMRecord cteSUMData(const char* data, size_t size) {
             if (t.NumberAmplitude > 100) poskozen(QStringLiteral("takt má %1 tříd amplitudy (nejvýše 100).").arg(t.NumberAmplitude));
             musiSeVejit(r, size_t(t.NumberAmplitude) * kTrida + 20, QStringLiteral("třídy amplitudy (%1)").arg(t.NumberAmplitude));
             t.Stat_amplitude.resize(t.NumberAmplitude);
-            int predchozi = 0;
+            // Entries out of order or repeated are kept as stored: whoever lists them
+            // walks the classes from 1 to 100.
             for (Stat_amplitude_Rec& a : t.Stat_amplitude) {
                 cti(r, a.Amplitude, "Amplitude");
                 cti(r, a.Suma_Peak_Amplitude_Nemen, "Suma_Peak_Amplitude_Nemen");
                 cti(r, a.Suma_Peak_Amplitude, "Suma_Peak_Amplitude");
-                if (a.Amplitude < 1 || a.Amplitude > 100 || a.Amplitude <= predchozi)
-                    poskozen(QStringLiteral("třída amplitudy %1 leží mimo 1 až 100 nebo není vzestupně.").arg(a.Amplitude));
-                predchozi = a.Amplitude;
+                if (a.Amplitude < 1 || a.Amplitude > 100)
+                    poskozen(QStringLiteral("třída amplitudy %1 leží mimo 1 až 100.").arg(a.Amplitude));
             }
             cti(r, t.Average_Amplitud_Proc, "Average_Amplitud_Proc");
             cti(r, t.Average_Amplitud_Deci, "Average_Amplitud_Deci");

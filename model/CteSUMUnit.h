@@ -57,8 +57,8 @@ extern std::vector<SUMRecord> SUM_Data;
 SUMRecord novySUMRecord(double now);
 
 // Parses the bytes of a *.SUM file. Every count is checked against the bytes left and
-// every class against 1..100 (ascending, no repeats); a file that cannot hold what it
-// announces throws FileFormatError. Bytes after the last file block are ignored.
+// every class against 1..100 (in any order, repeats allowed); a file that cannot hold
+// what it announces throws FileFormatError. Bytes after the last file block are ignored.
 SUMRecord cteSUMData(const char* data, size_t size);
 // The bytes of a *.SUM file for `s`. Throws FileFormatError when the counts do not
 // match the lists or a text cannot be stored.

@@ -2,15 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -20,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,6 +38,7 @@
 #include "model/SouboryUnit.h"
 #include "model/SumPrijemUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
+#include "model/ui_callbacks.h"
 #include "noise/export/ExportSUMUnit.h"
 #include "noise/export/TiskSumUnit.h"
 
@@ -66,11 +69,89 @@ QLineSeries* cara(QChart* g, const QColor& c, int sirka) {
     g->addSeries(s);
     return s;
 }
+
+// Qt keeps one category per distinct label, so two files of the same name would share
+// one. Labels are drawn as HTML: an empty comment with the position keeps equal texts
+// apart and shows nothing.
+QString popisekKategorie(const QString& text, int i) {
+    return text.toHtmlEscaped() + QStringLiteral("<!--%1-->").arg(i);
+}
+
+// Labels `texty` of the positions 0..n-1 of the bottom axis, put where they can be read
+// whole. Qt cuts a label to "..." when it is wider than the axis divided by the number of
+// labels (plus one), when it is taller than the axis (at most 0.4 of the chart) or hides
+// it when it sticks out of the chart; so only every k-th position is labelled when the
+// labels would not fit side by side, and they stand upright when that shows more of
+// them whole.
+void popiskyOsy(QCategoryAxis* osa, const QStringList& texty, const QSizeF& graf, const QRectF& plocha) {
+    const int n = int(texty.size());
+    if (n == 0 || plocha.width() <= 0) return;
+    // Room Qt keeps around a label (its padding of 4 on both sides, the text's margins)
+    // and a little more between two labels.
+    constexpr qreal kOkraj = 12;
+    const QFontMetricsF fm(osa->labelsFont());
+    qreal nejsirsi = 0;
+    for (const QString& t : texty) nejsirsi = std::max(nejsirsi, fm.horizontalAdvance(t));
+    const qreal jednotka = plocha.width() / n;
+    // Positions whose labels, `s` pixels across, are shown whole and apart.
+    auto vyber = [&](qreal s) {
+        std::vector<int> j;
+        const qreal sirka = s + kOkraj;
+        const int nejvic = int(graf.width() / sirka) - 1;
+        if (nejvic < 1) return j;
+        const int krok = std::max((n + nejvic - 1) / nejvic, int(std::ceil(sirka / jednotka)));
+        for (int i = 0; i < n; ++i) {
+            const qreal x = plocha.left() + (i + 0.5) * jednotka;
+            if (x - sirka / 2 < 0 || x + sirka / 2 > graf.width()) continue;
+            if (!j.empty() && i - j.back() < krok) continue;
+            j.push_back(i);
+        }
+        return j;
+    };
+    const std::vector<int> lezato = vyber(nejsirsi), nastojato = vyber(fm.height());
+    const bool celeNastojato = nejsirsi + kOkraj <= 0.4 * graf.height() - 4;
+    const bool svisle = lezato.empty() || (celeNastojato && nastojato.size() > lezato.size());
+    const std::vector<int>& j = svisle ? nastojato : lezato;
+    QStringList kategorie;
+    for (int i : j) kategorie << popisekKategorie(texty[i], i);
+    const int uhel = svisle ? -90 : 0;
+    if (osa->labelsAngle() == uhel && osa->categoriesLabels() == kategorie) return;
+    for (const QString& k : osa->categoriesLabels()) osa->remove(k);
+    osa->setLabelsAngle(uhel);
+    for (size_t i = 0; i < j.size(); ++i) osa->append(kategorie[qsizetype(i)], j[i]);
+}
+
+// The bottom axis of a chart with one position per label of `texty` (a file, or a bar),
+// labelled again whenever the plot area changes (the vertical axes and the window's
+// chart choice decide its width).
+QCategoryAxis* osaPopisku(QChartView* v, const QStringList& texty) {
+    QChart* g = v->chart();
+    auto* osa = new QCategoryAxis;
+    osa->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    osa->setStartValue(-0.5);
+    osa->setRange(-0.5, texty.size() - 0.5);
+    // Until the chart is laid out: its size, less the usual room of the vertical axes.
+    popiskyOsy(osa, texty, v->size(), QRectF(60, 0, v->width() - 120, v->height()));
+    g->addAxis(osa, Qt::AlignBottom);
+    // Queued: the labels are not changed in the middle of the chart's own layout.
+    QObject::connect(
+        g, &QChart::plotAreaChanged, osa,
+        [osa, g, texty](const QRectF& r) { popiskyOsy(osa, texty, g->size(), r); }, Qt::QueuedConnection);
+    return osa;
+}
+
+// The program's question before a file is replaced; true when it may be written.
+bool smiPrepsat(const QString& cesta) {
+    if (!QFileInfo::exists(cesta)) return true;
+    return ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(cesta).fileName()));
+}
 }  // namespace
 
 std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyhodnoceniSumu::vyberSouboru =
     [](QWidget* w, const QString& filtr, bool ulozit, const QString& navrh) {
-        return ulozit ? QFileDialog::getSaveFileName(w, QString(), navrh, filtr)
+        // The commands complete the name (extension, case) and ask about the file they
+        // will really write, so the dialog does not ask about the name as typed.
+        return ulozit ? QFileDialog::getSaveFileName(w, QString(), navrh, filtr, nullptr, QFileDialog::DontConfirmOverwrite)
                       : QFileDialog::getOpenFileName(w, QString(), navrh, filtr);
     };
 bool TFormVyhodnoceniSumu::otevritSesit = true;
@@ -105,8 +186,9 @@ TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
         l->setEnabled(false);
         lbox_[size_t(i)] = l;
     }
-    connect(lbox_[0], &QListWidget::itemClicked, this, [this] { chranene([this] { SouboryClick(); }); });
-    connect(lbox_[1], &QListWidget::itemClicked, this, [this] { chranene([this] { TaktyClick(); }); });
+    // A move with the keys selects as a click does; the window's own fills block these.
+    connect(lbox_[0], &QListWidget::currentRowChanged, this, [this] { chranene([this] { SouboryClick(); }); });
+    connect(lbox_[1], &QListWidget::currentRowChanged, this, [this] { chranene([this] { TaktyClick(); }); });
     const char* texty[4] = {"Přidat", "Odebrat", "+", "-"};
     const int x[4] = {10, 130, 65, 98}, w[4] = {50, 50, 28, 28};
     for (int i = 0; i < 4; ++i) {
@@ -303,8 +385,10 @@ void TFormVyhodnoceniSumu::rozvrhGrafu() {
 }
 
 void TFormVyhodnoceniSumu::vymazZobrazeni() {
+    const QSignalBlocker b0(lbox_[0]), b1(lbox_[1]);
     lbox_[0]->clear();
     lbox_[1]->clear();
+    zobrazenyTakt_ = -1;
     sg1_->clear();
     sg1_->setRowCount(1);
     sg1_->setColumnCount(5);
@@ -342,6 +426,7 @@ void TFormVyhodnoceniSumu::NaplnKomponenty(int soubor, int takt) {
     const uint16_t radek = Radek_Mrizky;
     rozvrhGrafu();
     vymazZobrazeni();
+    const QSignalBlocker b0(lbox_[0]), b1(lbox_[1]);
     for (const Data_FileMP_Rec& f : s->Data_FileMP)
         lbox_[0]->addItem(QStringLiteral("%1  (%2 kB)").arg(f.neme_FileMP).arg(std::nearbyint(f.size_FileMP / 1000.0)));
     const int n = int(s->Data_FileMP.size());
@@ -357,12 +442,13 @@ void TFormVyhodnoceniSumu::NaplnKomponenty(int soubor, int takt) {
 }
 
 int TFormVyhodnoceniSumu::vybranySoubor() const { return std::max(0, sg1_->currentRow()); }
-int TFormVyhodnoceniSumu::vybranyTakt() const { return lbox_[1]->currentRow(); }
+int TFormVyhodnoceniSumu::vybranyTakt() const { return zobrazenyTakt_; }
 
 void TFormVyhodnoceniSumu::naplnTakt() {
     const SUMRecord* s = vyhodnoceni();
     const int t = lbox_[1]->currentRow();
     if (!s || t < 0) return;
+    zobrazenyTakt_ = t;
     QStringList h;
     for (int c = 0; c < 5; ++c) h << hlavickaMrizky(c, dB());
     sg1_->setHorizontalHeaderLabels(h);
@@ -391,24 +477,17 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
     };
     auto C = [&](int j) { return double(s.Data_FileMP[size_t(j)].Stat_chanel[size_t(t)].Suma_Peak_chanel); };
 
-    // Averages chart: files along the bottom axis by their index.
+    // Averages chart: files along the bottom axis by their index, one category each.
     QChart* g = graf_[0]->chart();
-    auto* osaX = new QBarCategoryAxis;
-    osaX->append(jmena);
-    g->addAxis(osaX, Qt::AlignBottom);
-    auto* osaA = new QValueAxis;
-    osaA->setRange(m.a, m.b);
-    osaA->setTitleText(d ? QStringLiteral("dB") : QStringLiteral("%"));
-    g->addAxis(osaA, Qt::AlignLeft);
-    QValueAxis* osaC = osaA;
-    const bool oboje = Znacky[6] != 0;
-    if (Znacky[5] || oboje) {
-        if (oboje) {
-            osaC = new QValueAxis;
-            g->addAxis(osaC, Qt::AlignRight);
-        }
+    QCategoryAxis* osaX = osaPopisku(graf_[0], jmena);
+    const bool amplitudy = Znacky[4] || Znacky[6], zaznamy = Znacky[5] || Znacky[6];
+    // Each shown quantity has its own visible axis: the counts on the right beside the
+    // amplitudes, on the left when they are shown alone.
+    if (zaznamy) {
+        auto* osaC = new QValueAxis;
         osaC->setRange(0, std::max(m.c, 1.0));
         osaC->setTitleText(QStringLiteral("Počet záznamů"));
+        g->addAxis(osaC, amplitudy ? Qt::AlignRight : Qt::AlignLeft);
         auto* sloupce = new QBarSeries;
         auto* set = new QBarSet(QString());
         set->setColor(QColor(255, 0, 0));
@@ -434,7 +513,11 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
             x->attachAxis(osaC);
         }
     }
-    if (Znacky[4] || oboje) {
+    if (amplitudy) {
+        auto* osaA = new QValueAxis;
+        osaA->setRange(m.a, m.b);
+        osaA->setTitleText(d ? QStringLiteral("dB") : QStringLiteral("%"));
+        g->addAxis(osaA, Qt::AlignLeft);
         QLineSeries* a = cara(g, QColor(0, 0, 255), 3);
         QLineSeries* r[4] = {cara(g, Qt::black, 0), cara(g, Qt::black, 0), cara(g, QColor(255, 0, 0), 1),
                              cara(g, QColor(255, 0, 0), 1)};
@@ -456,9 +539,11 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
             x->attachAxis(osaA);
         }
     }
-    if (!Znacky[4] && !oboje) osaA->hide();
+    // Every file has its position, also where a series has no point.
+    osaX->setRange(-0.5, n - 0.5);
 
-    // Records chart: each file's non-empty classes, side by side by their order.
+    // Records chart: each file's non-empty classes, side by side by their order. A
+    // position is labelled with the class of the first file that has a bar there.
     QChart* z = graf_[1]->chart();
     auto* sloupce = new QBarSeries;
     QStringList popisky;
@@ -480,9 +565,7 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
     }
     sloupce->setBarWidth(0.8);
     z->addSeries(sloupce);
-    auto* osaT = new QBarCategoryAxis;
-    osaT->append(popisky.isEmpty() ? QStringList{QString()} : popisky);
-    z->addAxis(osaT, Qt::AlignBottom);
+    QCategoryAxis* osaT = osaPopisku(graf_[1], popisky.isEmpty() ? QStringList{QString()} : popisky);
     auto* osaP = new QValueAxis;
     osaP->setRange(0, vyska * 1.1);
     osaP->setTitleText(QStringLiteral("Počet záznamů"));
@@ -490,6 +573,7 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
     z->addAxis(osaP, Qt::AlignLeft);
     sloupce->attachAxis(osaT);
     sloupce->attachAxis(osaP);
+    osaT->setRange(-0.5, std::max<qsizetype>(popisky.size(), 1) - 0.5);
 }
 
 void TFormVyhodnoceniSumu::prazdneVyhodnoceni() {
@@ -526,6 +610,8 @@ void TFormVyhodnoceniSumu::NovySouborClick() {
         jmeno = (tecka < 0 ? jmeno : jmeno.left(tecka)) + QStringLiteral(".SUM");
     }
     const QString cesta = fi.absolutePath() + QLatin1Char('/') + jmeno;
+    // The file written may not be the name typed (kontrola.sum becomes kontrola.SUM).
+    if (!smiPrepsat(cesta)) return;
     NovySUM(cesta);
     cestaSUM(cesta);
     rozvrhGrafu();
@@ -657,7 +743,7 @@ void TFormVyhodnoceniSumu::KriteriaClick() {
 }
 
 void TFormVyhodnoceniSumu::KorekceClick() {
-    if (pocetSouboru() == 0 || lbox_[1]->currentRow() < 0 || JeForm[JeFormOkno::TFormKorekceSumu]) return;
+    if (pocetSouboru() == 0 || vybranyTakt() < 0 || JeForm[JeFormOkno::TFormKorekceSumu]) return;
     auto* d = new TFormKorekceSumu(this, vybranySoubor(), vybranyTakt());
     d->show();
 }
@@ -693,6 +779,7 @@ void TFormVyhodnoceniSumu::TiskClick() {
     QString c = vyberSouboru(this, QStringLiteral("Sešit Excelu (*.xlsx)"), true, navrh);
     if (c.isEmpty()) return;
     if (QFileInfo(c).suffix().isEmpty()) c += QStringLiteral(".xlsx");
+    if (!smiPrepsat(c)) return;
     zapisSesit(c);
     if (otevritSesit) QDesktopServices::openUrl(QUrl::fromLocalFile(c));
 }

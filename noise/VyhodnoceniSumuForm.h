@@ -65,7 +65,7 @@ public:
     QMenu* podnabidka(int i) const { return menu_[size_t(i)]; }
     bool dB() const { return Znacky[3] != 0; }
     int vybranySoubor() const;  // file of the selected grid row
-    int vybranyTakt() const;
+    int vybranyTakt() const;    // takt shown in the grid and the charts, -1 for none
     // Writes the workbook to `cesta` (what "Tisk" does after asking).
     void zapisSesit(const QString& cesta);
 
@@ -93,6 +93,7 @@ private:
     std::array<QChartView*, 2> graf_{};
     std::array<QGroupBox*, 2> gbox_{};
     bool zaneprazdnen_ = false;
+    int zobrazenyTakt_ = -1;
 };
 
 // Index of the file whose grid row is selected; survives refills and new windows.

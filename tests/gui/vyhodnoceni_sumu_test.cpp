@@ -3,9 +3,14 @@
 // dialogs, saving, the workbook and the report preview.
 #include <gtest/gtest.h>
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
+#include <QGraphicsTextItem>
+#include <QLineSeries>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +27,7 @@
 
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/ZobrazUnit.h"
+#include "modal_answers.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteSUMUnit.h"
 #include "model/ui_callbacks.h"
@@ -31,11 +37,21 @@
 #include "noise/SouborSUMSumuForm.h"
 #include "noise/VyhodnoceniSumuForm.h"
 #include "platform/FloatSpin.h"
+#include "sum_builder.h"
 
 namespace {
 
+// Lets the window settle. The tests run outside an event loop, so the chart items that
+// Qt deletes later are deleted here, as the program's loop would.
+void ustal() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 void snimek(QWidget* w, const char* jmeno) {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ustal();
     QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
     w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/") + QString::fromLatin1(jmeno));
 }
@@ -255,6 +271,362 @@ TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
     QApplication::processEvents();
     EXPECT_FALSE(JeForm[JeFormOkno::TFormVyhodnoceniSumu]);
     Urovne = puvodni;
+    setUi(nullptr);
+}
+
+// ---- an evaluation opened from a file ----
+
+// An evaluation of the files `jmena`, two takts each: file j has 100 + 10 j records with
+// a mean of 10 + j dB in takt 1 (class 40), and 5 + j records at 20 + j dB in takt 2
+// (class 70).
+fx::sum::Sum hodnoceni(const QStringList& jmena) {
+    fx::sum::Sum s;
+    s.created = 46001.5;
+    s.taktCount = 2;
+    for (int j = 0; j < int(jmena.size()); ++j) {
+        fx::sum::File f;
+        f.name = jmena[j];
+        f.size = 2000;
+        for (int t = 0; t < 2; ++t) {
+            fx::sum::Takt k;
+            k.peaksRead = k.peaks = uint32_t(t == 0 ? 100 + 10 * j : 5 + j);
+            k.classes = {{uint8_t(t == 0 ? 40 : 70), k.peaks, k.peaks}};
+            k.meanProc = t == 0 ? 40.0f : 70.0f;
+            k.meanDeci = float(t == 0 ? 10 + j : 20 + j);
+            f.takts.push_back(k);
+        }
+        s.files.push_back(f);
+    }
+    return s;
+}
+
+// A new noise window that answers its file questions from `odpovedi`.
+TFormVyhodnoceniSumu* noveOkno(std::deque<QString>& odpovedi) {
+    TFormVyhodnoceniSumu::vyberSouboru = [&odpovedi](QWidget*, const QString&, bool, const QString&) {
+        if (odpovedi.empty()) return QString();
+        QString o = odpovedi.front();
+        odpovedi.pop_front();
+        return o;
+    };
+    TFormVyhodnoceniSumu::otevritSesit = false;
+    Radek_Mrizky = 0;
+    ZobrazVyhodnoceniSumu();
+    auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
+    if (w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    return w;
+}
+
+// `s` saved as `jmeno` in `dir` and opened in a new window.
+TFormVyhodnoceniSumu* otevri(const QTemporaryDir& dir, const fx::sum::Sum& s, const QString& jmeno,
+                             std::deque<QString>& odpovedi) {
+    if (!fx::sum::save(s, dir.filePath(jmeno))) return nullptr;
+    TFormVyhodnoceniSumu* w = noveOkno(odpovedi);
+    if (!w) return nullptr;
+    odpovedi = {dir.filePath(jmeno)};
+    w->polozka("Otevřít")->trigger();
+    ustal();
+    return w;
+}
+
+void zavri(QWidget* w) {
+    w->close();
+    QApplication::processEvents();
+}
+
+// The averages line of the averages chart (the series drawn 3 pixels wide).
+QLineSeries* caraPrumeru(QChartView* v) {
+    for (QAbstractSeries* s : v->chart()->series())
+        if (auto* l = qobject_cast<QLineSeries*>(s); l && l->pen().width() == 3) return l;
+    return nullptr;
+}
+
+// Texts the chart shows now (axis labels and titles), as the user reads them.
+QStringList viditelneTexty(QChartView* v) {
+    QStringList t;
+    for (QGraphicsItem* i : v->scene()->items())
+        if (auto* x = dynamic_cast<QGraphicsTextItem*>(i); x && x->isVisible() && !x->toPlainText().isEmpty())
+            t << x->toPlainText();
+    return t;
+}
+
+// Every point of every line and every bar of the chart lies in its plot area.
+void bodyVPloše(QChartView* v, const char* kde) {
+    QChart* g = v->chart();
+    const QRectF plocha = g->plotArea().adjusted(-1, -1, 1, 1);
+    for (QAbstractSeries* s : g->series()) {
+        if (auto* l = qobject_cast<QXYSeries*>(s)) {
+            for (const QPointF& p : l->points())
+                EXPECT_TRUE(plocha.contains(g->mapToPosition(p, s))) << kde << ": point " << p.x() << ", " << p.y();
+        } else if (auto* b = qobject_cast<QBarSeries*>(s)) {
+            for (QBarSet* set : b->barSets())
+                for (int i = 0; i < set->count(); ++i)
+                    EXPECT_TRUE(plocha.contains(g->mapToPosition(QPointF(i, set->at(i)), s))) << kde << ": bar " << i;
+        }
+    }
+}
+
+// Keys in the takt list show the takt as a click does, and the correction then edits
+// the takt shown; keys in the file list set the list buttons as a click does.
+TEST(VyhodnoceniSumu, KeyboardMovesInTheListsActAsClicks) {
+    gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "B.SCN", "C.SCN"}), "klavesy.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(zpravy.messages.empty());
+    QTableWidget* g = w->mrizka();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(text(g, 1, 1), "110");
+
+    w->takty()->setFocus();
+    QTest::keyClick(w->takty(), Qt::Key_Down);
+    EXPECT_EQ(w->takty()->currentRow(), 1);
+    EXPECT_EQ(text(g, 1, 1), "6");
+    EXPECT_EQ(text(g, 2, 3), "22.00 dB");
+    QLineSeries* a = caraPrumeru(w->graf(0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->count(), 3);
+    EXPECT_EQ(a->at(0).y(), 20.0);
+    EXPECT_EQ(a->at(2).y(), 22.0);
+    auto* zaznamy = qobject_cast<QBarSeries*>(w->graf(1)->chart()->series().value(0));
+    ASSERT_NE(zaznamy, nullptr);
+    ASSERT_EQ(zaznamy->count(), 3);
+    EXPECT_EQ(zaznamy->barSets()[2]->at(0), 7.0);
+
+    // The correction of the third file edits takt 2, the one shown.
+    g->setCurrentCell(2, 0);
+    w->polozka("Korekce průměrů")->trigger();
+    auto* kor = posledniDialog<TFormKorekceSumu>();
+    ASSERT_NE(kor, nullptr);
+    kor->zaznamy()->setText(QStringLiteral("100"));
+    EXPECT_EQ(SUM_Data.front().Data_FileMP[2].Stat_chanel[1].Suma_Peak_chanel, 14u);
+    EXPECT_EQ(SUM_Data.front().Data_FileMP[2].Stat_chanel[0].Suma_Peak_chanel, 120u);
+    zavri(kor);
+
+    QTest::keyClick(w->takty(), Qt::Key_Up);
+    EXPECT_EQ(text(g, 1, 1), "110");
+    EXPECT_EQ(caraPrumeru(w->graf(0))->at(2).y(), 12.0);
+
+    // File list: "+" (down) and "-" (up) follow the keys; the grid stays on its takt.
+    QPushButton* dolu = w->tlacitko(2);
+    QPushButton* nahoru = w->tlacitko(3);
+    ASSERT_EQ(w->soubory()->currentRow(), 0);
+    EXPECT_TRUE(dolu->isEnabled());
+    EXPECT_FALSE(nahoru->isEnabled());
+    w->soubory()->setFocus();
+    QTest::keyClick(w->soubory(), Qt::Key_Down);
+    EXPECT_EQ(w->soubory()->currentRow(), 1);
+    EXPECT_TRUE(dolu->isEnabled());
+    EXPECT_TRUE(nahoru->isEnabled());
+    QTest::keyClick(w->soubory(), Qt::Key_Down);
+    EXPECT_FALSE(dolu->isEnabled());
+    EXPECT_TRUE(nahoru->isEnabled());
+    EXPECT_EQ(text(g, 1, 1), "110");
+    EXPECT_TRUE(zpravy.messages.empty());
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// Files of the same name each get their point; file names are readable (upright or
+// thinned, never cut to "..."); every series of both charts has visible axes, whatever
+// the averages chart shows.
+TEST(VyhodnoceniSumu, ChartsGiveEveryFileItsPointLabelAndAxes) {
+    gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "A.SCN", "B.SCN"}), "grafy.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(zpravy.messages.empty());
+    ASSERT_EQ(caraPrumeru(w->graf(0))->count(), 3);
+    bodyVPloše(w->graf(0), "same names");
+    const QStringList t = viditelneTexty(w->graf(0));
+    EXPECT_EQ(t.count(QStringLiteral("A.SCN")), 2) << t.join(" | ").toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("B.SCN")), 1) << t.join(" | ").toStdString();
+
+    const char* volby[3] = {"Amplituda", "Počet záznamů", "Amplituda - Počet záznamů"};
+    for (const char* v : volby) {
+        w->polozka(QString::fromUtf8(v))->trigger();
+        ustal();
+        for (int i = 0; i < 2; ++i) {
+            QChart* ch = w->graf(i)->chart();
+            ASSERT_FALSE(ch->series().isEmpty()) << v;
+            for (QAbstractSeries* s : ch->series()) {
+                int vodorovne = 0, svisle = 0;
+                for (QAbstractAxis* o : s->attachedAxes()) {
+                    EXPECT_TRUE(o->isVisible()) << v << ", chart " << i << ": " << o->titleText().toStdString();
+                    (o->orientation() == Qt::Horizontal ? vodorovne : svisle)++;
+                }
+                EXPECT_EQ(vodorovne, 1) << v << ", chart " << i;
+                EXPECT_EQ(svisle, 1) << v << ", chart " << i;
+            }
+        }
+        bodyVPloše(w->graf(0), v);
+    }
+    // Records alone are counted on the left axis, titled so.
+    w->polozka("Počet záznamů")->trigger();
+    ustal();
+    QAbstractAxis* vlevo = nullptr;
+    for (QAbstractAxis* o : w->graf(0)->chart()->axes(Qt::Vertical))
+        if (o->alignment() == Qt::AlignLeft) vlevo = o;
+    ASSERT_NE(vlevo, nullptr);
+    EXPECT_EQ(vlevo->titleText(), QStringLiteral("Počet záznamů"));
+    snimek(w, "vyhodnoceni_sumu_zaznamy.png");
+    zavri(w);
+
+    // Names too wide to stand side by side: each label shown is a whole name. Eight of
+    // eleven characters stand upright in the half-width chart; eight long ones lie
+    // thinned out in the full-width chart; thirty short ones are thinned out.
+    struct Pripad {
+        const char* vzor;
+        int pocet;
+        const char* volba;
+        int nejmene;  // whole names shown at least
+    };
+    const Pripad pripady[] = {{"SKEN_%1.SCN", 8, "Graf průměrů a záznamů", 8},
+                              {"kontrola_citlivosti_%1.SCN", 8, "Graf průměrů", 2},
+                              {"S%1.SCN", 30, "Graf průměrů a záznamů", 5}};
+    for (const Pripad& p : pripady) {
+        QStringList jmena;
+        for (int j = 1; j <= p.pocet; ++j) jmena << QString::fromUtf8(p.vzor).arg(j, 2, 10, QLatin1Char('0'));
+        w = otevri(dir, hodnoceni(jmena), QStringLiteral("jmena.SUM"), odpovedi);
+        ASSERT_NE(w, nullptr);
+        w->polozka(QString::fromUtf8(p.volba))->trigger();
+        ustal();
+        bodyVPloše(w->graf(0), p.vzor);
+        int celych = 0;
+        for (const QString& x : viditelneTexty(w->graf(0))) {
+            EXPECT_FALSE(x.contains(QStringLiteral("...")) || x.contains(QChar(0x2026))) << p.vzor << ": " << x.toStdString();
+            if (x.contains(QStringLiteral(".SCN"))) {
+                EXPECT_TRUE(jmena.contains(x)) << p.vzor << ": " << x.toStdString();
+                ++celych;
+            }
+        }
+        EXPECT_GE(celych, p.nejmene) << p.vzor;
+        snimek(w, QStringLiteral("vyhodnoceni_sumu_jmena_%1.png").arg(int(&p - pripady)).toUtf8().constData());
+        zavri(w);
+    }
+    EXPECT_TRUE(zpravy.messages.empty());
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// Class entries stored out of order and repeated: the overview lists them by rising
+// amplitude, a repeated one twice, and the records chart keeps every bar.
+TEST(VyhodnoceniSumu, ClassEntriesOutOfOrderAreListedByAmplitude) {
+    gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    fx::sum::Sum s = hodnoceni({"A.SCN", "B.SCN"});
+    s.files[0].takts[0].classes = {{60, 3, 3}, {40, 5, 5}, {60, 7, 6}, {20, 1, 1}};
+    TFormVyhodnoceniSumu* w = otevri(dir, s, "tridy.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(zpravy.messages.empty()) << zpravy.messages.front().text.toStdString();
+    ASSERT_EQ(SUM_Data.size(), 1u) << modaly.videno.join(" | ").toStdString();
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 2);
+
+    auto* zaznamy = qobject_cast<QBarSeries*>(w->graf(1)->chart()->series().value(0));
+    ASSERT_NE(zaznamy, nullptr);
+    const QBarSet* a = zaznamy->barSets()[0];
+    ASSERT_EQ(a->count(), 4);
+    const double vysky[4] = {1, 5, 3, 6};  // classes 20, 40, 60, 60
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a->at(i), vysky[i]) << i;
+    bodyVPloše(w->graf(1), "records chart");
+
+    w->tlacitkoLisy("Soubor SUM")->trigger();
+    auto* p = posledniDialog<TFormSouborSUMSumu>();
+    ASSERT_NE(p, nullptr);
+    QTableWidget* m = p->mrizka(2);
+    ASSERT_EQ(m->rowCount(), 4);
+    const char* radky[4][2] = {{"20 %", "1"}, {"40 %", "5"}, {"60 %", "3"}, {"60 %", "6"}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(text(m, r, 0), radky[r][0]) << r;
+        EXPECT_EQ(text(m, r, 2), radky[r][1]) << r;
+    }
+    zavri(p);
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// "Nový" asks about the file it will write, also when the name typed differs from it in
+// its extension or case; answered no, nothing is written and the window stays as it
+// was. "Tisk" asks the same about the workbook it completes with ".xlsx".
+TEST(VyhodnoceniSumu, NewAsksBeforeReplacingTheFileItWillWrite) {
+    gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
+    RecordingUi zpravy;
+    zpravy.answer = false;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    const QString cil = dir.filePath("kontrola.SUM");
+    ASSERT_TRUE(fx::sum::save(hodnoceni({"A.SCN"}), cil));
+    const QByteArray puvodni = [&] {
+        QFile f(cil);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(puvodni.size(), 26);
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = noveOkno(odpovedi);
+    ASSERT_NE(w, nullptr);
+    const QString otazka = QStringLiteral(": Soubor kontrola.SUM již existuje. Přepsat?");
+
+    int n = 0;
+    for (const char* napsano : {"kontrola.sum", "kontrola.txt", "kontrola", "kontrola.SUM"}) {
+        odpovedi = {dir.filePath(QString::fromUtf8(napsano))};
+        w->polozka("Nový")->trigger();
+        ASSERT_EQ(zpravy.questions.size(), ++n) << napsano;
+        EXPECT_EQ(zpravy.questions.back(), otazka) << napsano;
+        QFile f(cil);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), puvodni) << napsano;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu")) << napsano;
+        EXPECT_FALSE(w->polozka("Uložit")->isEnabled()) << napsano;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kontrola.SUM"});
+
+    // Yes: the new evaluation replaces the file.
+    zpravy.answer = true;
+    odpovedi = {dir.filePath("kontrola.sum")};
+    w->polozka("Nový")->trigger();
+    EXPECT_EQ(zpravy.questions.size(), n + 1);
+    EXPECT_EQ(QFile(cil).size(), 26);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu: kontrola.SUM"));
+
+    // The workbook "sesit" is written as sesit.xlsx, which exists.
+    const QString sesit = dir.filePath("sesit.xlsx");
+    {
+        QFile f(sesit);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stary");
+    }
+    zpravy.answer = false;
+    odpovedi = {dir.filePath("sesit")};
+    w->polozka("Tisk")->trigger();
+    EXPECT_EQ(zpravy.questions.back(), QStringLiteral(": Soubor sesit.xlsx již existuje. Přepsat?"));
+    {
+        QFile f(sesit);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("stary"));
+    }
+    zpravy.answer = true;
+    odpovedi = {dir.filePath("sesit")};
+    w->polozka("Tisk")->trigger();
+    {
+        QFile f(sesit);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(2), QByteArray("PK"));
+    }
+    EXPECT_TRUE(zpravy.messages.empty());
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
     setUi(nullptr);
 }
 

@@ -200,9 +200,9 @@ TEST(SumFile, DamagedFilesAreRefused) {
         d.files[0].takts[0].classCountOverride = 200;
         pripady.push_back({"class count past the end", fx::sum::build(d)});
     }
-    for (uint8_t a : {uint8_t(0), uint8_t(101), uint8_t(12)}) {
+    for (uint8_t a : {uint8_t(0), uint8_t(101)}) {
         auto d = s;
-        d.files[1].takts[0].classes[1].amplitude = a;  // 0, above 100, a repeat of 12
+        d.files[1].takts[0].classes[1].amplitude = a;  // 0, above 100
         pripady.push_back({"class value", fx::sum::build(d)});
     }
     {
@@ -223,6 +223,43 @@ TEST(SumFile, DamagedFilesAreRefused) {
         } catch (const FileFormatError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("poškozený"))) << p.co;
         }
+    }
+}
+
+// Class entries out of order or repeated are read as they stand (the overview lists
+// them by amplitude), shown by vmdump in stored order and written back unchanged.
+TEST(SumFile, ClassEntriesOutOfOrderOrRepeatedAreRead) {
+    auto d = dvaSoubory();
+    d.files[1].takts[0].classes = {{60, 3, 3}, {40, 5, 5}, {60, 7, 6}, {1, 2, 2}, {100, 1, 1}};
+    const QByteArray b = fx::sum::build(d);
+    const SUMRecord s = cteSUMData(b.constData(), size_t(b.size()));
+    const Stat_chanel_Rec& t = s.Data_FileMP[1].Stat_chanel[0];
+    ASSERT_EQ(t.NumberAmplitude, 5);
+    ASSERT_EQ(t.Stat_amplitude.size(), 5u);
+    const int tridy[5][3] = {{60, 3, 3}, {40, 5, 5}, {60, 7, 6}, {1, 2, 2}, {100, 1, 1}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(t.Stat_amplitude[i].Amplitude, tridy[i][0]) << i;
+        EXPECT_EQ(t.Stat_amplitude[i].Suma_Peak_Amplitude_Nemen, uint32_t(tridy[i][1])) << i;
+        EXPECT_EQ(t.Stat_amplitude[i].Suma_Peak_Amplitude, uint32_t(tridy[i][2])) << i;
+    }
+    EXPECT_EQ(s.Data_FileMP[1].Average_Amplitud_Proc, 35.0f);  // what follows is read in step
+    EXPECT_EQ(zapisSUMData(s), b);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::sum::save(d, dir.filePath("poradi.SUM")));
+    QByteArray out;
+    ASSERT_EQ(file_test::vmdump({"sum", dir.filePath("poradi.SUM")}, &out), 0) << out.toStdString();
+    const QJsonArray a = QJsonDocument::fromJson(out)
+                             .object()["Data_FileMP"]
+                             .toArray()[1]
+                             .toObject()["Stat_chanel"]
+                             .toArray()[0]
+                             .toObject()["Stat_amplitude"]
+                             .toArray();
+    ASSERT_EQ(a.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(a[i].toObject()["Amplitude"].toInt(), tridy[i][0]) << i;
+        EXPECT_EQ(a[i].toObject()["Suma_Peak_Amplitude"].toInt(), tridy[i][2]) << i;
     }
 }
 
