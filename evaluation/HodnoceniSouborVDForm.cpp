@@ -324,7 +324,12 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         e->setGeometry(x, y, w, 22);
         e->setFont(regular);
         e->setEnabled(false);
-        if (poleVD(pole).druh != DruhPole::Text) e->prevod = [](const QString& t) { return cisloZTextu(t); };
+        // A typed number enters the row as a read one does: whole mm, or one decimal.
+        if (poleVD(pole).druh != DruhPole::Text)
+            e->prevod = [pole](const QString& t) {
+                const QVariant v = cisloZTextu(t);
+                return v.isValid() ? QVariant(hodnotaPoleVD(pole, v.toDouble())) : v;
+            };
         edity_.push_back(e);
     };
     const int identita[] = {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer};

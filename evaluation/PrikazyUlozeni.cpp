@@ -53,7 +53,7 @@ void UlozZamereniClick() {
                 return;
             }
         }
-        std::optional<VysledekUlozeni> v = UlozZamereni();
+        std::optional<VysledekUlozeni> v = UlozZamereni(odectyRucnihoZamereni());
         if (!v) return;
         Hodnoceni.VyberRadku = uint16_t(std::clamp(v->radek, 0, 65535));
         PVD_Data.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
@@ -12,9 +13,6 @@
 #include "ui_callbacks.h"
 
 namespace {
-
-// Whole millimetres as the readouts show them.
-float mm(float v) { return float(num::roundEven(v)); }
 
 ListOfScan_Rec* najdiSken(PVDRecord& v, const QString& scen, int& radek) {
     radek = 0;
@@ -46,15 +44,35 @@ void srovnejIndikace(Chanel_Work_Rec& t) {
     t.NON_Indik_Chanel = uint16_t(t.Indik_Chanel.size());
 }
 
-// Ad and Dn of amplitude level `ap`: the last key not above it whose next key is not below it.
-void prevedAmplitudu(uint8_t ap, float& ad, float& dn) {
-    const Promene_Prevody_Rec& p = Prevody;
-    const size_t n = std::min({size_t(p.N_Am), p.A_Am.size(), p.P_Am_dB.size(), p.P_Am_Dn.size()});
-    for (size_t i = 0; i < n; ++i) {
-        const bool posledni = i + 1 == n;
-        if (p.A_Am[i] <= ap && (posledni || p.A_Am[i + 1] >= ap)) {
-            ad = p.P_Am_dB[i].empty() ? 0.0f : p.P_Am_dB[i].front();
-            dn = p.P_Am_Dn[i].empty() ? 0.0f : p.P_Am_Dn[i].front();
+// A readout's number: its text without the unit `pripona`, with a decimal point or comma
+// (the amplitude value is written with the user's separator). Nothing for "--", an
+// empty text, another unit or a value a float cannot hold.
+std::optional<float> cisloOdectu(const QString& text, QStringView pripona = {}) {
+    QString t = text.trimmed();
+    if (!pripona.isEmpty()) {
+        if (!t.endsWith(pripona)) return std::nullopt;
+        t.chop(pripona.size());
+        t = t.trimmed();
+    }
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(d);
+}
+
+// The walk over the keys of one unit: the last position p whose key is not above the
+// value and whose next key (when there is one) is not below it gives the first values of
+// its two member lists; with none the two stay 0.
+template <typename K, typename A, typename B>
+void prevedPodleKlicu(float hodnota, size_t pocet, const std::vector<K>& klice, const std::vector<std::vector<A>>& prvni,
+                      const std::vector<std::vector<B>>& druhe, float& a, float& b) {
+    const size_t n = std::min({pocet, klice.size(), prvni.size(), druhe.size()});
+    for (size_t p = 0; p < n; ++p) {
+        const bool posledni = p + 1 == n;
+        if (float(klice[p]) <= hodnota && (posledni || float(klice[p + 1]) >= hodnota)) {
+            a = prvni[p].empty() ? 0.0f : float(prvni[p].front());
+            b = druhe[p].empty() ? 0.0f : float(druhe[p].front());
         }
     }
 }
@@ -90,20 +108,58 @@ ListOfImage_Rec obrazIndikace(const Peak_Channels_rec& t, uint8_t minAmp, const 
 
 }  // namespace
 
-ZamereniVD zamereniZNastroju() {
-    const Promene_Ovladani_2_Rec& o = Ovladani_2;
+std::optional<ZamereniVD> zamereniZOdectu(const OdectyZamereni& o, uint8_t coZobraz, bool rozmer, QString* chybny) {
     ZamereniVD m;
-    m.amplituda = o.Mereni_Amp_A;
-    m.ax = o.Mereni_Amp_X;
-    m.ay = o.Mereni_Amp_Y;
-    m.az = o.Mereni_Amp_Z;
-    m.rozmer = o.Mereni_X && o.Mereni_Y && o.Mereni_Z;
-    m.x1 = o.Mereni_SX1;
-    m.x2 = o.Mereni_SX2;
-    m.y1 = o.Mereni_SY1;
-    m.y2 = o.Mereni_SY2;
-    m.z1 = o.Mereni_SZ1;
-    m.z2 = o.Mereni_SZ2;
+    bool chyba = false;
+    auto cti = [&](const QString& text, float& cil, QStringView pripona = {}) {
+        if (chyba) return;
+        if (const std::optional<float> v = cisloOdectu(text, pripona)) {
+            cil = *v;
+        } else {
+            chyba = true;
+            if (chybny) *chybny = text;
+        }
+    };
+    cti(o.bod[0], m.ax);
+    cti(o.bod[1], m.ay);
+    cti(o.bod[2], m.az);
+    const Promene_Prevody_Rec& p = Prevody;
+    switch (coZobraz) {
+        case 1:
+            cti(o.amplituda, m.ap, u"%");
+            if (!chyba) prevedPodleKlicu(m.ap, p.N_Am, p.A_Am, p.P_Am_dB, p.P_Am_Dn, m.ad, m.dn);
+            break;
+        case 2:
+            cti(o.amplituda, m.ad, u"dB");
+            if (!chyba) prevedPodleKlicu(m.ad, p.N_dB, p.A_dB, p.P_dB_Am, p.P_dB_Dn, m.ap, m.dn);
+            break;
+        case 3:
+            cti(o.amplituda, m.dn, u"mm");
+            if (!chyba) prevedPodleKlicu(m.dn, p.N_Dn, p.A_Dn, p.P_Dn_Am, p.P_Dn_dB, m.ap, m.ad);
+            break;
+        default: break;
+    }
+    m.rozmer = rozmer;
+    if (rozmer) {
+        std::array<float, 3> d{}, z{}, k{};
+        for (size_t i = 0; i < 3; ++i) {
+            cti(o.delka[i], d[i]);
+            cti(o.zacatek[i], z[i]);
+            cti(o.konec[i], k[i]);
+        }
+        m.dx = d[0];
+        m.dy = d[1];
+        m.dz = d[2];
+        // Measured right to left the end lies before the start; on equality the start.
+        auto serad = [](float a, float b, float& mn, float& mx) {
+            mn = b < a ? b : a;
+            mx = b < a ? a : b;
+        };
+        serad(z[0], k[0], m.x1, m.x2);
+        serad(z[1], k[1], m.y1, m.y2);
+        serad(z[2], k[2], m.z1, m.z2);
+    }
+    if (chyba) return std::nullopt;
     return m;
 }
 
@@ -130,22 +186,22 @@ std::optional<int> UlozIndikaci(PVDRecord& v, const QString& scen, int takt, con
         throw RefusedError(QStringLiteral("Soubor výsledků má už 65535 obrazů, další nelze uložit."));
 
     Indik_Chanel_VD_Rec a;
-    a.Ax = mm(m.ax);
-    a.Ay = mm(m.ay);
-    a.Az = mm(m.az);
-    a.Ap = m.amplituda;
-    prevedAmplitudu(m.amplituda, a.Ad, a.Dn);
+    a.Ax = m.ax;
+    a.Ay = m.ay;
+    a.Az = m.az;
+    a.Ap = m.ap;
+    a.Ad = m.ad;
+    a.Dn = m.dn;
     if (m.rozmer) {
-        const float x1 = mm(m.x1), x2 = mm(m.x2), y1 = mm(m.y1), y2 = mm(m.y2), z1 = mm(m.z1), z2 = mm(m.z2);
-        a.dx = std::fabs(x2 - x1);
-        a.dy = std::fabs(y2 - y1);
-        a.dz = std::fabs(z2 - z1);
-        a.x1 = std::min(x1, x2);
-        a.x2 = std::max(x1, x2);
-        a.y1 = std::min(y1, y2);
-        a.y2 = std::max(y1, y2);
-        a.z1 = std::min(z1, z2);
-        a.z2 = std::max(z1, z2);
+        a.dx = m.dx;
+        a.dy = m.dy;
+        a.dz = m.dz;
+        a.x1 = m.x1;
+        a.x2 = m.x2;
+        a.y1 = m.y1;
+        a.y2 = m.y2;
+        a.z1 = m.z1;
+        a.z2 = m.z2;
         ListOfImage_Rec o = obrazIndikace(body, minAmp, a);
         im.ListOfImage.resize(obrazu);
         im.ListOfImage.push_back(std::move(o));
@@ -161,32 +217,17 @@ std::optional<int> UlozIndikaci(PVDRecord& v, const QString& scen, int takt, con
     return radek + t.NON_Indik_Chanel;
 }
 
-int indikaciTaktu(const PVDRecord& v, const QString& scen, int takt) {
-    int radek = 0;
-    ListOfScan_Rec* s = najdiSken(const_cast<PVDRecord&>(v), scen, radek);
-    if (!s || takt < 0 || size_t(takt) >= std::min<size_t>(s->NON_Chanel_Work, s->Chanel_Work.size())) return 0;
-    const Chanel_Work_Rec& t = s->Chanel_Work[size_t(takt)];
-    return int(std::min<size_t>(t.NON_Indik_Chanel, t.Indik_Chanel.size()));
-}
-
 std::optional<int> OznacTaktBezIndikaci(PVDRecord& v, const QString& scen, int takt) {
     int radek = 0;
     ListOfScan_Rec* s = najdiSken(v, scen, radek);
     if (!s) return std::nullopt;
     Chanel_Work_Rec& t = taktSkenu(*s, takt, radek);
-    Image_Data_Rec& im = v.Offset4;
-    srovnejIndikace(t);
-    // The images keep their places in the list, so the other indications' links hold.
-    for (const Indik_Chanel_VD_Rec& a : t.Indik_Chanel)
-        if (a.Image && a.Data_Image < std::min<size_t>(im.NON_Image, im.ListOfImage.size()))
-            im.ListOfImage[a.Data_Image] = ListOfImage_Rec{};
-    t.Indik_Chanel.clear();
-    t.NON_Indik_Chanel = 0;
+    // Only the state changes: indications stored before stay in the file with their images.
     t.Stav = 3;
     return radek + 1;
 }
 
-std::optional<VysledekUlozeni> UlozZamereni() {
+std::optional<VysledekUlozeni> UlozZamereni(const OdectyZamereni& odecty) {
     if (VM_Data.empty()) return std::nullopt;
     VM_Rec& vm = aktualniVM();
     if (!vm.Offset8 || !vm.Offset8->Data) return std::nullopt;
@@ -202,23 +243,28 @@ std::optional<VysledekUlozeni> UlozZamereni() {
     }
     if (!zmrazeny && !ui().question(QString(), QStringLiteral("Jste si jistý, že tento takt je bez indikací? ")))
         return std::nullopt;
+    std::optional<ZamereniVD> zamereni;
+    if (zmrazeny) {
+        const Promene_Ovladani_2_Rec& o = Ovladani_2;
+        QString chybny;
+        zamereni = zamereniZOdectu(odecty, vm.Offset1.Co_Zobraz, o.Mereni_X && o.Mereni_Y && o.Mereni_Z, &chybny);
+        if (!zamereni) {
+            ui().message(MessageKind::Warning, QString(),
+                         QStringLiteral("Odečet „%1“ není číslo. Zaměření nebylo uloženo.").arg(chybny));
+            return std::nullopt;
+        }
+    }
 
     const QString cesta = spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno);
     VysledekUlozeni out;
     out.zaznam = cteVDSoubor(cesta);
     const QString scen = Hodnoceni.ScenName;
     std::optional<int> radek;
-    if (zmrazeny) {
-        radek = UlozIndikaci(out.zaznam, scen, takt, zamereniZNastroju(), vm.Offset8->Peak_Channels[size_t(takt)],
+    if (zamereni)
+        radek = UlozIndikaci(out.zaznam, scen, takt, *zamereni, vm.Offset8->Peak_Channels[size_t(takt)],
                              vm.Offset1.MINAMPLITUDA);
-    } else {
-        const int n = indikaciTaktu(out.zaznam, scen, takt);
-        if (n > 0 && !ui().question(QString(), QStringLiteral("Takt má v souboru výsledků uložené indikace (%1). "
-                                                              "Budou odstraněny. Pokračovat?")
-                                                   .arg(n)))
-            return std::nullopt;
+    else
         radek = OznacTaktBezIndikaci(out.zaznam, scen, takt);
-    }
     if (!radek) {
         ui().message(MessageKind::Warning, QString(),
                      QStringLiteral("Sken „%1“ v souboru výsledků %2 není. Nic nebylo uloženo.").arg(scen, SOUB_VD.CeleJmeno));

@@ -98,6 +98,31 @@ Indik_Chanel_VD_Rec indikaceZRadku(const ZaznamVD& z) {
     return a;
 }
 
+// A scan made from its row: the name and the file names the row carries.
+ListOfScan_Rec novySken(const ZaznamVD& z) {
+    ListOfScan_Rec s;
+    s.Scan = z[VD_P_Sken].toString();
+    s.NAME_MP = z[VD_NAME_MP].toString();
+    s.NAME_VM = z[VD_NAME_VM].toString();
+    s.NAME_PD = z[VD_NAME_PD].toString();
+    s.NAME_GD = z[VD_NAME_GD].toString();
+    return s;
+}
+
+// A takt made from its row, with the row's indication when it is in state 4. Such a takt
+// keeps its own note from the field the grid does not show.
+Chanel_Work_Rec novyTakt(const ZaznamVD& z) {
+    const int stav = stavZaznamu(z);
+    Chanel_Work_Rec t;
+    t.Stav = uint8_t(std::clamp(stav, 0, 255));
+    t.channel = z[VD_P_Takt].toInt();
+    t.Angle = z[VD_P_Sonda].toString();
+    t.probe_direction = z[VD_P_Smer].toString();
+    t.CH_Note = stav == kStavHodnoceno ? z[VD_PoznamkaTaktu].toString() : z[VD_Poznamka].toString();
+    if (stav == kStavHodnoceno) t.Indik_Chanel.push_back(indikaceZRadku(z));
+    return t;
+}
+
 // A field of the text export: quoted when it holds the separator, a quote or a line break.
 QString poleCSV(const QString& s) {
     if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
@@ -170,7 +195,8 @@ std::vector<ZaznamVD> naplnZaznamyVD(const PVDRecord& v) {
                             polePrvnihoRadkuTaktu(z, t);
                             z[VD_PoznamkaTaktu] = t.CH_Note;
                         }
-                        for (const auto& [pole, clen] : kCislaIndikace) z[size_t(pole)] = double(a.*clen);
+                        for (const auto& [pole, clen] : kCislaIndikace)
+                            z[size_t(pole)] = hodnotaPoleVD(pole, double(a.*clen));
                         z[VD_Poznamka] = a.Note;
                         z[VD_IMAGE_JE] = a.Image;
                         z[VD_IMAGE_DA] = int(a.Data_Image);
@@ -189,43 +215,63 @@ std::vector<ZaznamVD> naplnZaznamyVD(const PVDRecord& v) {
 
 void ulozZaznamyVD(const std::vector<ZaznamVD>& zaznamy, PVDRecord& v) {
     std::vector<ListOfScan_Rec> skeny;
-    ListOfScan_Rec* sken = nullptr;
-    Chanel_Work_Rec* takt = nullptr;
+    // The scan without a name being rebuilt and its last takt (indexes, the lists grow).
+    constexpr size_t kZadny = size_t(-1);
+    size_t bezJmena = kZadny, taktBezJmena = kZadny;
     for (const ZaznamVD& z : zaznamy) {
         const int stav = stavZaznamu(z);
         if (stav == kStavOddelovac) {
             ListOfScan_Rec o;
             o.Chanel_Work.resize(1);
             skeny.push_back(std::move(o));
-            sken = nullptr;
-            takt = nullptr;
+            bezJmena = taktBezJmena = kZadny;
             continue;
         }
         const QString jmeno = z[VD_P_Sken].toString();
-        if (!sken || z[VD_Sken].isValid() || jmeno != sken->Scan) {
-            ListOfScan_Rec s;
-            s.Scan = jmeno;
-            s.NAME_MP = z[VD_NAME_MP].toString();
-            s.NAME_VM = z[VD_NAME_VM].toString();
-            s.NAME_PD = z[VD_NAME_PD].toString();
-            s.NAME_GD = z[VD_NAME_GD].toString();
-            skeny.push_back(std::move(s));
-            sken = &skeny.back();
-            takt = nullptr;
-        }
         const int channel = z[VD_P_Takt].toInt();
-        if (!takt || z[VD_Takt].isValid() || stav != kStavHodnoceno || takt->Stav != kStavHodnoceno ||
-            channel != takt->channel) {
-            Chanel_Work_Rec t;
-            t.Stav = uint8_t(std::clamp(stav, 0, 255));
-            t.channel = channel;
-            t.Angle = z[VD_P_Sonda].toString();
-            t.probe_direction = z[VD_P_Smer].toString();
-            t.CH_Note = stav == kStavHodnoceno ? z[VD_PoznamkaTaktu].toString() : z[VD_Poznamka].toString();
-            sken->Chanel_Work.push_back(std::move(t));
-            takt = &sken->Chanel_Work.back();
+        if (jmeno.isEmpty()) {
+            // A scan without a name cannot be told from the separators by its name, so its
+            // rows stay together by their order: the scan starts at its first row (or after
+            // a separator or another scan's row), a takt at its first row.
+            if (bezJmena == kZadny || z[VD_Sken].isValid()) {
+                skeny.push_back(novySken(z));
+                bezJmena = skeny.size() - 1;
+                taktBezJmena = kZadny;
+            }
+            ListOfScan_Rec& s = skeny[bezJmena];
+            const Chanel_Work_Rec* t = taktBezJmena == kZadny ? nullptr : &s.Chanel_Work[taktBezJmena];
+            if (!t || z[VD_Takt].isValid() || stav != kStavHodnoceno || t->Stav != kStavHodnoceno ||
+                channel != t->channel) {
+                s.Chanel_Work.push_back(novyTakt(z));
+                taktBezJmena = s.Chanel_Work.size() - 1;
+            } else {
+                s.Chanel_Work[taktBezJmena].Indik_Chanel.push_back(indikaceZRadku(z));
+            }
+            continue;
         }
-        if (stav == kStavHodnoceno) takt->Indik_Chanel.push_back(indikaceZRadku(z));
+        bezJmena = taktBezJmena = kZadny;
+        // A named row joins its scan by name and its takt by number, wherever they stand.
+        bool skenNalezen = false, taktNalezen = false;
+        for (ListOfScan_Rec& s : skeny) {
+            if (s.Scan != jmeno) continue;
+            skenNalezen = true;
+            for (Chanel_Work_Rec& t : s.Chanel_Work) {
+                if (t.channel != channel) continue;
+                taktNalezen = true;
+                if (t.Stav != kStavHodnoceno)
+                    t.CH_Note = z[VD_Poznamka].toString();
+                else if (stav == kStavHodnoceno)
+                    t.Indik_Chanel.push_back(indikaceZRadku(z));
+            }
+            if (!taktNalezen) {
+                s.Chanel_Work.push_back(novyTakt(z));
+                taktNalezen = true;
+            }
+        }
+        if (!skenNalezen) {
+            skeny.push_back(novySken(z));
+            skeny.back().Chanel_Work.push_back(novyTakt(z));
+        }
     }
     // Counts are checked before the record changes.
     for (ListOfScan_Rec& s : skeny) {
@@ -254,9 +300,19 @@ void zrusOdkazyNaObrazy(std::vector<ZaznamVD>& zaznamy) {
 }
 
 double naJednoDesetinne(double v) {
+    // Such a number has no decimals to round, and its text would not fit.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15) return v;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return std::strtod(buf, nullptr);
+}
+
+double hodnotaPoleVD(int pole, double v) {
+    switch (poleVD(pole).druh) {
+        case DruhPole::Mm: return double(num::Round<int32_t>(v));
+        case DruhPole::Desetinne: return naJednoDesetinne(v);
+        default: return v;
+    }
 }
 
 QString textPole(const ZaznamVD& z, int pole) {

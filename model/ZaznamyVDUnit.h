@@ -1,7 +1,8 @@
 #pragma once
 // The working records of a results file: one flat row per takt or per located
-// indication, as the evaluation window shows, edits and exports them. Rows keep the
-// record's full values; rounding happens only where a value is shown or exported.
+// indication, as the evaluation window shows, edits and exports them. Numbers are rounded
+// as they enter a row: positions, amplitude in %, extents and box limits to whole
+// millimetres (half to even), An and Dn to one decimal; a save writes them so.
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -73,11 +74,13 @@ int stavZaznamu(const ZaznamVD& z);
 // one row per indication (state 4).
 std::vector<ZaznamVD> naplnZaznamyVD(const PVDRecord& v);
 
-// Rebuilds the record's scan list from the rows: a scan starts at a separator row,
-// at a row bearing the scan name (its first row) or where the row's scan changes;
-// a takt at its first row. Names are never looked up, so scans of the same or no
-// name stay apart. No rows give an empty scan list. The header and the images stay.
-// Throws RefusedError, leaving the record alone, for a list the file cannot count.
+// Rebuilds the record's scan list from the rows: a separator row becomes a separator
+// scan; a row of a named scan joins the first scan of its name and in it the takt of its
+// number (a new scan or takt when there is none yet), so a takt's state, probe and
+// direction come from its first row and rows of one name end up in one scan. Rows of a
+// scan without a name stay together by their order instead (its first row starts it).
+// No rows give an empty scan list. The header and the images stay. Throws RefusedError,
+// leaving the record alone, for a list the file cannot count.
 void ulozZaznamyVD(const std::vector<ZaznamVD>& zaznamy, PVDRecord& v);
 
 // A new empty results record created at `datum` (OLE date).
@@ -91,6 +94,9 @@ void zrusOdkazyNaObrazy(std::vector<ZaznamVD>& zaznamy);
 QString textPole(const ZaznamVD& z, int pole);
 // An and Dn as the table keeps them: the value written with one decimal.
 double naJednoDesetinne(double v);
+// A number as field `pole` of a row holds it: whole for the fields of whole millimetres
+// and % (half to even, within 32 bits), one decimal for An and Dn, as it is for others.
+double hodnotaPoleVD(int pole, double v);
 
 // The semicolon-separated text export: one line per row (CR LF), 13 values each
 // followed by " ; ", Windows-1250.

@@ -193,6 +193,37 @@ void ZapisBodAmplitudy() {
     ZapisHodnotuAmplitudy();
 }
 
+OdectyZamereni odectyRucnihoZamereni() {
+    OdectyZamereni o;
+    auto& R = Komponenty_RucniZamerovani;
+    if (rucniZamerovaniExistuje()) {
+        auto text = [](const QLabel* l) { return l ? l->text() : QString(); };
+        for (size_t k = 0; k < 3; ++k) {
+            o.bod[k] = text(R.Bod[k]);
+            o.zacatek[k] = text(R.Konce[2 * k]);
+            o.konec[k] = text(R.Konce[2 * k + 1]);
+            o.delka[k] = text(R.Delky[k]);
+        }
+        o.amplituda = text(R.Amplituda);
+        return o;
+    }
+    // The fill rules of the panel with data present.
+    const auto& s = Ovladani_2;
+    const std::array<float, 3> bod = {s.Mereni_Amp_X, s.Mereni_Amp_Y, s.Mereni_Amp_Z};
+    const std::array<bool, 3> on = {s.Mereni_X, s.Mereni_Y, s.Mereni_Z};
+    const std::array<std::pair<float, float>, 3> konce = {
+        {{s.Mereni_SX1, s.Mereni_SX2}, {s.Mereni_SY1, s.Mereni_SY2}, {s.Mereni_SZ1, s.Mereni_SZ2}}};
+    for (size_t k = 0; k < 3; ++k) {
+        o.bod[k] = s.Mereni_Amp ? QString::number(zaokrouhli(bod[k])) : QStringLiteral("--");
+        const auto t = on[k] ? textyVzdalenosti(konce[k].first, konce[k].second) : textyVzdalenostiVypnuto();
+        o.zacatek[k] = t[0];
+        o.konec[k] = t[1];
+        o.delka[k] = t[2];
+    }
+    o.amplituda = s.Mereni_Amp ? textAmplitudy(s.Mereni_Amp_A, jednotka()) : textBezAmplitudy(jednotka());
+    return o;
+}
+
 void NaplnRucniZamerovani(bool prikazyNastroju) {
     if (!rucniZamerovaniExistuje() || VM_Data.empty()) return;
     const auto& o = Ovladani_2;

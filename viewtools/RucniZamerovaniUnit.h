@@ -7,6 +7,7 @@
 #include <array>
 
 #include "NastrojeUnit.h"
+#include "model/UlozeniZamereniUnit.h"
 
 class QLabel;
 class QPushButton;
@@ -42,6 +43,10 @@ void ZapisVzdalenost(Osa osa);
 void ZapisBodAmplitudy();
 // The amplitude value alone, in the view's unit (the amplitude panel's unit button).
 void ZapisHodnotuAmplitudy();
+// The readouts' texts that the store reads back. While the panel is not built, the texts
+// it would show for the tool state (the store button of the automatic-locating panel
+// stays reachable then).
+OdectyZamereni odectyRucnihoZamereni();
 // Binds the store button to command n (52 to 55).
 void NavazTlacitkoUlozeni(int prikaz);
 // The "down" state of tool button i (0 X, 1 Y, 2 Z, 3 Maximum).

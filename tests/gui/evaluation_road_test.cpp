@@ -20,6 +20,7 @@
 #include "open_road_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "viewtools/RucniZamerovaniUnit.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ TEST_F(EvaluationRoad, AttachStoreAndReview) {
     Ovladani_2.Mereni_Amp_X = 3;
     Ovladani_2.Mereni_Amp_Y = 2;
     Ovladani_2.Mereni_Amp_Z = 10;
+    // The readouts show the point as the amplitude tool writes them; the store reads them.
+    ZapisBodAmplitudy();
     ObnovPrikazyUlozeni();
     ASSERT_TRUE(akce(52)->isEnabled());
     akce(52)->trigger();

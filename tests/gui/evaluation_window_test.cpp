@@ -383,14 +383,20 @@ TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     ax->setText(QStringLiteral("12,5"));
     ax->setModified(true);
     w->table()->Post();
-    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    // Kept as whole millimetres, half to even, as a value read from the file is.
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.0);
     EXPECT_TRUE(w->zmeneno());
-    // Shown as whole millimetres, half to even.
     EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    // An keeps one decimal (3.25 is a tie: to even).
+    TDBEdit* an = w->edit(VD_An);
+    an->setText(QStringLiteral("3.25"));
+    an->setModified(true);
+    w->table()->Post();
+    EXPECT_EQ(w->table()->hodnota(VD_An).toDouble(), 3.2);
     ax->setText(QStringLiteral("abc"));
     ax->setModified(true);
     w->table()->Post();
-    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.5);
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.0);
     EXPECT_EQ(ax->text(), QStringLiteral("12"));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);

@@ -2,11 +2,15 @@
 // export, the choice offered when a data set is attached.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "CteVDUnit.h"
 #include "OtevreniVDUnit.h"
 #include "ZaznamyVDUnit.h"
+#include "binary_io.h"
 #include "file_test_support.h"
 #include "otp_builder.h"
 
@@ -125,8 +129,8 @@ TEST(WorkingRecords, RowsOfARecordByTaktState) {
     EXPECT_EQ(textPole(z[1], VD_dx), "4");
     EXPECT_EQ(textPole(z[1], VD_X2), "12");
     EXPECT_EQ(textPole(z[2], VD_IMAGE_JE), "True");
-    // The working record keeps the full value.
-    EXPECT_FLOAT_EQ(float(z[1][VD_Az].toDouble()), 123.4f);
+    // The row holds the rounded values themselves.
+    EXPECT_EQ(z[1][VD_Az].toDouble(), 123.0);
     // State 3: Ay is 0, the other values empty.
     EXPECT_EQ(textPole(z[3], VD_Ay), "0");
     EXPECT_EQ(textPole(z[3], VD_Ax), "");
@@ -143,8 +147,51 @@ TEST(WorkingRecords, RowsOfARecordByTaktState) {
     EXPECT_EQ(textPole(z[10], VD_Sken), "0123/X-dlouhé-jméno-skenu");
 }
 
+// A file as the working records keep it: names given once, whole millimetres, An and Dn
+// with one decimal; scans without a name after separators; a takt note under indications.
+fx::otp::File cistyVysledek() {
+    fx::otp::File f;
+    f.Version = 1;
+    fx::otp::Scan a;
+    a.Scan = QStringLiteral("0123/X");
+    a.NAME_MP = QStringLiteral("C:\\data\\sken1.scn");
+    a.NAME_PD = QStringLiteral("PD1.pd");
+    a.takts.push_back(takt(2, 1, QStringLiteral("45"), QStringLiteral("+y"), QStringLiteral("čeká")));
+    fx::otp::Takt t4 = takt(4, 2, QStringLiteral("60,5"), QStringLiteral("-x"), QStringLiteral("skrytá poznámka"));
+    t4.indications.push_back(indikace(10, 12, 123, 73, -2.5f, 1.3f, QStringLiteral("a; \"b\"\r\nc")));
+    t4.indications.push_back(indikace(-3, 0, 7, 100, 0.1f, 3, QString(2000, QChar(u'ž')), 1, 0));
+    for (fx::otp::Indication& i : t4.indications) i.dx = 4, i.x2 = 12;
+    a.takts.push_back(t4);
+    a.takts.push_back(takt(3, 3, QStringLiteral("70"), QStringLiteral("---"), QStringLiteral("bez")));
+    a.takts.push_back(takt(1, 4, QStringLiteral("0"), QStringLiteral("+x")));
+    f.scans.push_back(a);
+    f.scans.push_back(oddelovac());
+    fx::otp::Scan bez;
+    bez.takts.push_back(takt(2, 1, QStringLiteral("45"), QStringLiteral("+y")));
+    fx::otp::Takt b4 = takt(4, 2, QStringLiteral("60"), QStringLiteral("+y"));
+    b4.indications.push_back(indikace(1, 2, 3, 50, -6, 0.8f, QStringLiteral("první")));
+    b4.indications.push_back(indikace(4, 5, 6, 51, -5.9f, 0.9f, QStringLiteral("druhá")));
+    for (fx::otp::Indication& i : b4.indications) i.dx = 4, i.x2 = 12;
+    bez.takts.push_back(b4);
+    f.scans.push_back(bez);
+    f.scans.push_back(oddelovac());
+    bez.takts.resize(1);
+    bez.takts[0].channel = 9;
+    f.scans.push_back(bez);
+    f.scans.push_back(oddelovac());
+    fx::otp::Scan dlouhy;
+    dlouhy.Scan = QStringLiteral("0123/X-dlouhé-jméno-skenu");
+    dlouhy.NAME_GD = QString(300, QLatin1Char('g'));
+    dlouhy.takts.push_back(takt(2, 7, QStringLiteral("45"), QStringLiteral("-y")));
+    f.scans.push_back(dlouhy);
+    fx::otp::Image im;
+    im.points.push_back({1, 0.5f, 0, 10, 20, 30});
+    f.images.push_back(im);
+    return f;
+}
+
 TEST(WorkingRecords, OpenedAndSavedRecordKeepsItsBytes) {
-    const fx::otp::File f = slozityVysledek();
+    const fx::otp::File f = cistyVysledek();
     const QByteArray puvodni = bajty(f);
     PVDRecord v = cteVDData(puvodni.constData(), size_t(puvodni.size()));
     ulozZaznamyVD(naplnZaznamyVD(v), v);
@@ -152,22 +199,135 @@ TEST(WorkingRecords, OpenedAndSavedRecordKeepsItsBytes) {
     EXPECT_EQ(ulozeno.toHex(), puvodni.toHex());
 }
 
-TEST(WorkingRecords, WriteBackFollowsRowGroupsNotNames) {
-    // Two consecutive scans of the same name (no separator) and a takt whose rows were
-    // reordered so that another takt of the same number follows.
+TEST(WorkingRecords, NumbersAreRoundedAsTheyEnterARow) {
+    // Whole millimetres and % half to even; An and Dn to one decimal.
     fx::otp::File f;
-    fx::otp::Scan a;
-    a.Scan = QStringLiteral("S");
-    a.takts.push_back(takt(2, 1, QStringLiteral("45"), QStringLiteral("+y")));
-    f.scans.push_back(a);
-    a.takts[0].Stav = 3;
-    f.scans.push_back(a);
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("S");
+    fx::otp::Takt t = takt(4, 1, QStringLiteral("45"), QStringLiteral("+y"));
+    fx::otp::Indication a = indikace(12.5f, 13.5f, -2.5f, 72.5f, 3.25f, 1.26f, {});
+    a.dx = 0.5f;
+    a.dy = 1.5f;
+    a.dz = 123.4f;
+    a.x1 = 12.25f;
+    a.x2 = -0.5f;
+    fx::otp::Indication b = indikace(0.49f, 2.5f, 3.5f, 99.5f, -2.46f, 0.05f, {});
+    t.indications = {a, b};
+    s.takts.push_back(t);
+    f.scans.push_back(s);
+    const QByteArray puvodni = bajty(f);
+    PVDRecord v = cteVDData(puvodni.constData(), size_t(puvodni.size()));
+    const std::vector<ZaznamVD> z = naplnZaznamyVD(v);
+    ASSERT_EQ(z.size(), 2u);
+    struct Pole {
+        int pole;
+        double a, b;
+    };
+    // 0.05f lies just above 0.05 and 3.25 is a tie: 0.1 and 3.2.
+    const Pole ocekavano[] = {{VD_Ax, 12, 0},     {VD_Ay, 14, 2},    {VD_Az, -2, 4}, {VD_Ap, 72, 100},
+                              {VD_An, 3.2, -2.5}, {VD_Dn, 1.3, 0.1}, {VD_dx, 0, 4},  {VD_dy, 2, 5},
+                              {VD_dz, 123, 6},    {VD_X1, 12, 8},    {VD_X2, 0, 12}};
+    for (const Pole& p : ocekavano) {
+        EXPECT_EQ(z[0][size_t(p.pole)].toDouble(), p.a) << poleVD(p.pole).jmeno;
+        EXPECT_EQ(z[1][size_t(p.pole)].toDouble(), p.b) << poleVD(p.pole).jmeno;
+    }
+    // A save writes them so.
+    ulozZaznamyVD(z, v);
+    const QByteArray ulozeno = zapisVDData(v, 1.0);
+    const PVDRecord w = cteVDData(ulozeno.constData(), size_t(ulozeno.size()));
+    const Indik_Chanel_VD_Rec& r = w.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0);
+    EXPECT_EQ(r.Ax, 12.0f);
+    EXPECT_EQ(r.Ay, 14.0f);
+    EXPECT_EQ(r.Ap, 72.0f);
+    EXPECT_EQ(r.Ad, 3.2f);
+    EXPECT_EQ(r.Dn, 1.3f);
+    EXPECT_EQ(r.dz, 123.0f);
+    EXPECT_EQ(w.Offset2.ListOfScan[0].Chanel_Work[0].Indik_Chanel.at(1).Dn, 0.1f);
+    // Typed values enter by the same rule; other fields as they are.
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, 12.5), 12.0);
+    EXPECT_EQ(hodnotaPoleVD(VD_An, -0.25), -0.2);
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, 1e12), 2147483647.0);
+    EXPECT_EQ(hodnotaPoleVD(VD_P_Takt, 7.5), 7.5);
+}
+
+// The scans of a results file as `vmdump otp` reads it: "name|NAME_MP|takt:state(Ax...)".
+QStringList skenyVmdump(const QString& soubor) {
+    QByteArray json;
+    if (vmdump({QStringLiteral("otp"), soubor}, &json) != 0) return {QString::fromUtf8(json)};
+    QStringList out;
+    const QJsonArray skeny = QJsonDocument::fromJson(json).object()["Offset2"].toObject()["ListOfScan"].toArray();
+    for (const QJsonValue& s : skeny) {
+        QStringList takty;
+        for (const QJsonValue& t : s.toObject()["Chanel_Work"].toArray()) {
+            QString tk = QStringLiteral("%1:%2").arg(t.toObject()["channel"].toInt()).arg(t.toObject()["Stav"].toInt());
+            QStringList ax;
+            for (const QJsonValue& i : t.toObject()["Indik_Chanel"].toArray())
+                ax << QString::number(i.toObject()["Ax"].toDouble());
+            if (!ax.isEmpty()) tk += QLatin1Char('(') + ax.join(QLatin1Char(',')) + QLatin1Char(')');
+            takty << tk;
+        }
+        out << s.toObject()["Scan"].toString() + QLatin1Char('|') + s.toObject()["NAME_MP"].toString() +
+                   QLatin1Char('|') + takty.join(QLatin1Char(','));
+    }
+    return out;
+}
+
+TEST(WorkingRecords, WriteBackFindsNamedScansByNameAndTaktsByNumber) {
+    fx::otp::File f;
+    fx::otp::Scan s1;
+    s1.Scan = QStringLiteral("S1");
+    s1.NAME_MP = QStringLiteral("s1.scn");
+    s1.takts.push_back(takt(2, 1, QStringLiteral("45"), QStringLiteral("+y"), QStringLiteral("n1")));
+    // A state-0 takt inside the named scan.
+    s1.takts.push_back(takt(0, 0, {}, {}));
+    fx::otp::Takt t2 = takt(4, 2, QStringLiteral("60"), QStringLiteral("+y"));
+    t2.indications = {indikace(1, 0, 0, 50, -6, 1, {}), indikace(2, 0, 0, 50, -6, 1, {})};
+    s1.takts.push_back(t2);
+    s1.takts.push_back(takt(3, 3, QStringLiteral("70"), QStringLiteral("+y")));
+    f.scans.push_back(s1);
+    f.scans.push_back(oddelovac());
+    // A scan without a name: its rows stay together, apart from the separators.
+    fx::otp::Scan bez;
+    bez.takts.push_back(takt(2, 1, QStringLiteral("45"), QStringLiteral("+y")));
+    fx::otp::Takt b2 = takt(4, 2, QStringLiteral("60"), QStringLiteral("+y"));
+    b2.indications = {indikace(5, 0, 0, 50, -6, 1, {}), indikace(6, 0, 0, 50, -6, 1, {})};
+    bez.takts.push_back(b2);
+    f.scans.push_back(bez);
+    f.scans.push_back(oddelovac());
+    // The name again: its rows join the first scan of the name.
+    fx::otp::Scan znovu;
+    znovu.Scan = QStringLiteral("S1");
+    znovu.NAME_MP = QStringLiteral("jiny.scn");
+    fx::otp::Takt z2 = takt(4, 2, QStringLiteral("60"), QStringLiteral("+y"));
+    z2.indications = {indikace(3, 0, 0, 50, -6, 1, {})};
+    znovu.takts.push_back(z2);
+    znovu.takts.push_back(takt(1, 4, QStringLiteral("0"), QStringLiteral("+x")));
+    f.scans.push_back(znovu);
+    f.scans.push_back(oddelovac());
+    fx::otp::Scan s2;
+    s2.Scan = QStringLiteral("S2");
+    s2.takts.push_back(takt(2, 5, QStringLiteral("45"), QStringLiteral("-y")));
+    f.scans.push_back(s2);
+
+    QTemporaryDir dir;
+    const QString cesta = dir.filePath(QStringLiteral("v.OTP"));
     const QByteArray puvodni = bajty(f);
     PVDRecord v = cteVDData(puvodni.constData(), size_t(puvodni.size()));
     ulozZaznamyVD(naplnZaznamyVD(v), v);
-    ASSERT_EQ(v.Offset2.NON_Scan, 2);
-    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].Stav, 2);
-    EXPECT_EQ(v.Offset2.ListOfScan[1].Chanel_Work[0].Stav, 3);
+    saveFileAtomically(cesta, zapisVDData(v, 1.0));
+    // The state-0 takt becomes a separator of its own; the takts after it stay in S1 with
+    // S1's file names, and the later S1 adds its indication and takt there.
+    const QStringList ocekavano = {
+        QStringLiteral("S1|s1.scn|1:2,2:4(1,2,3),3:3,4:1"),
+        QStringLiteral("||0:0"),
+        QStringLiteral("||0:0"),
+        QStringLiteral("||1:2,2:4(5,6)"),
+        QStringLiteral("||0:0"),
+        QStringLiteral("||0:0"),
+        QStringLiteral("S2||5:2"),
+    };
+    EXPECT_EQ(skenyVmdump(cesta), ocekavano);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].CH_Note, QStringLiteral("n1"));
 }
 
 TEST(WorkingRecords, NoRowsSaveAnEmptyScanListAndKeepTheImages) {

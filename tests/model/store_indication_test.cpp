@@ -178,12 +178,20 @@ protected:
         vm.Offset8->Peak_Channels[1] = taktSBody();
         vm.Offset1.Channel_Show = 1;
         vm.Offset1.MINAMPLITUDA = 40;
+        vm.Offset1.Co_Zobraz = 1;
 
+        // Four levels: 70 (-3.1 dB, Dn 1.1), 73 (-2.46 dB, 1.5), 74 (-2.2 dB, 1.6), 100 (0 dB, 4).
         Prevody = Promene_Prevody_Rec{};
-        Prevody.N_Am = 4;
+        Prevody.N_Am = Prevody.N_dB = Prevody.N_Dn = 4;
         Prevody.A_Am = {70, 73, 74, 100};
-        Prevody.P_Am_dB = {{-3.1f}, {-2.5f, -9.f}, {-2.2f}, {0.0f}};
+        Prevody.P_Am_dB = {{-3.1f}, {-2.46f, -9.f}, {-2.2f}, {0.0f}};
         Prevody.P_Am_Dn = {{1.1f}, {1.5f}, {1.6f}, {4.0f}};
+        Prevody.A_dB = {-3.1f, -2.46f, -2.2f, 0.0f};
+        Prevody.P_dB_Am = {{70}, {73, 99}, {74}, {100}};
+        Prevody.P_dB_Dn = {{1.1f}, {1.5f}, {1.6f}, {4.0f}};
+        Prevody.A_Dn = {1.1f, 1.5f, 1.6f, 4.0f};
+        Prevody.P_Dn_Am = {{70}, {73}, {74}, {100}};
+        Prevody.P_Dn_dB = {{-3.1f}, {-2.46f}, {-2.2f}, {0.0f}};
         Barvy_GL[9 + 50] = {0, 1, 0};
         Barvy_GL[9 + 73] = {0.5f, 0.25f, 1};
 
@@ -201,6 +209,12 @@ protected:
         Ovladani_2.Mereni_SY2 = 32;
         Ovladani_2.Mereni_SZ1 = 38.5f;
         Ovladani_2.Mereni_SZ2 = 42;
+        // What the panel shows for that state: whole millimetres, halves to even.
+        odecty_.bod = {QStringLiteral("16"), QStringLiteral("30"), QStringLiteral("40")};
+        odecty_.amplituda = QStringLiteral("73 %");
+        odecty_.zacatek = {QStringLiteral("20"), QStringLiteral("28"), QStringLiteral("38")};
+        odecty_.konec = {QStringLiteral("12"), QStringLiteral("32"), QStringLiteral("42")};
+        odecty_.delka = {QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("4")};
 
         cesta_ = dir_.filePath(QStringLiteral("V.OTP"));
         ASSERT_TRUE(fx::otp::saveFile(vysledek(), cesta_));
@@ -220,10 +234,11 @@ protected:
     QTemporaryDir dir_;
     QString cesta_;
     RecordingUi ui_;
+    OdectyZamereni odecty_;
 };
 
 TEST_F(StoreIndication, FrozenPointWithItsBoxAndImage) {
-    const std::optional<VysledekUlozeni> v = UlozZamereni();
+    const std::optional<VysledekUlozeni> v = UlozZamereni(odecty_);
     ASSERT_TRUE(v);
     // S0 (1 row), separator (1), takt 1 of S1 (1), then the new indication.
     EXPECT_EQ(v->radek, 4);
@@ -233,7 +248,7 @@ TEST_F(StoreIndication, FrozenPointWithItsBoxAndImage) {
     const Tk& t = s.skeny[2].takty[1];
     EXPECT_EQ(t.stav, 4);
     ASSERT_EQ(t.ind.size(), 1u);
-    const std::array<float, 15> ocekavano = {16, 30, 40, 73, -2.5f, 1.5f, 8, 4, 4, 12, 20, 28, 32, 38, 42};
+    const std::array<float, 15> ocekavano = {16, 30, 40, 73, -2.46f, 1.5f, 8, 4, 4, 12, 20, 28, 32, 38, 42};
     EXPECT_EQ(t.ind[0].f, ocekavano);
     EXPECT_EQ(t.ind[0].image, 1);
     EXPECT_EQ(t.ind[0].da, 1);
@@ -251,63 +266,131 @@ TEST_F(StoreIndication, FrozenPointWithItsBoxAndImage) {
     EXPECT_EQ(vd.Indik_Chanel[1].N_Indik_Chanel, 1);
 
     // A second indication in the same takt takes the next row.
-    const std::optional<VysledekUlozeni> w = UlozZamereni();
+    const std::optional<VysledekUlozeni> w = UlozZamereni(odecty_);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->radek, 5);
     EXPECT_EQ(precti(nacti(cesta_)).skeny[2].takty[1].ind.size(), 2u);
 }
 
-TEST_F(StoreIndication, AmplitudeLevelToDbAndDn) {
+TEST_F(StoreIndication, AmplitudeFromItsReadoutInEachUnit) {
     struct Pripad {
-        uint8_t a;
-        float ad, dn;
+        uint8_t jednotka;
+        const char* text;
+        float ap, ad, dn;
     };
-    // The last key not above the level whose next key is not below it; none: zeros.
-    const Pripad pripady[] = {{73, -2.5f, 1.5f}, {100, 0, 4}, {72, -3.1f, 1.1f}, {60, 0, 0}};
+    // The unit's value is the text's number; the last key not above it whose next key is
+    // not below it gives the other two; none: zeros.
+    const Pripad pripady[] = {
+        {1, "73 %", 73, -2.46f, 1.5f},
+        {1, "100 %", 100, 0, 4},
+        {1, "72 %", 72, -3.1f, 1.1f},
+        {1, "60 %", 60, 0, 0},
+        // Level 73 (-2.46 dB) reads "-2.5 dB": rounded below its key, the key below gives Ap, Dn.
+        {2, "-2.5 dB", 70, -2.5f, 1.1f},
+        {2, "-2,5 dB", 70, -2.5f, 1.1f},
+        // On a key the later position wins; the first member of a key's list is taken.
+        {2, "-2.2 dB", 74, -2.2f, 1.6f},
+        {2, "0.0 dB", 100, 0, 4},
+        {2, "-4.0 dB", 0, -4, 0},
+        {3, "1.5 mm", 73, -2.46f, 1.5f},
+        {3, "4.0 mm", 100, 0, 4},
+        // Another unit: no amplitude.
+        {0, "", 0, 0, 0},
+    };
     for (const Pripad& p : pripady) {
-        const QByteArray b = fx::otp::fileBytes(vysledek());
-        PVDRecord v = cteVDData(b.constData(), size_t(b.size()));
-        ZamereniVD m;
-        m.amplituda = p.a;
-        ASSERT_TRUE(UlozIndikaci(v, QStringLiteral("S1"), 1, m, taktSBody(), 40));
-        const Indik_Chanel_VD_Rec& a = v.Offset2.ListOfScan[2].Chanel_Work[1].Indik_Chanel.back();
-        EXPECT_EQ(a.Ap, p.a);
-        EXPECT_EQ(a.Ad, p.ad) << int(p.a);
-        EXPECT_EQ(a.Dn, p.dn) << int(p.a);
-        // Without the three distances: no image, no box.
-        EXPECT_FALSE(a.Image);
-        EXPECT_EQ(a.dx, 0);
-        EXPECT_EQ(a.x2, 0);
-        EXPECT_EQ(v.Offset4.NON_Image, 1);
+        OdectyZamereni o = odecty_;
+        o.amplituda = QString::fromUtf8(p.text);
+        const std::optional<ZamereniVD> m = zamereniZOdectu(o, p.jednotka, false);
+        ASSERT_TRUE(m) << p.text;
+        EXPECT_EQ(m->ap, p.ap) << p.text;
+        EXPECT_EQ(m->ad, p.ad) << p.text;
+        EXPECT_EQ(m->dn, p.dn) << p.text;
+        EXPECT_EQ(m->ax, 16);
+        EXPECT_EQ(m->az, 40);
+        // Without the three distances no extent or box is read.
+        EXPECT_FALSE(m->rozmer);
+        EXPECT_EQ(m->dx, 0);
+        EXPECT_EQ(m->x2, 0);
     }
+    // Readouts that are not numbers: nothing.
+    struct Chybny {
+        uint8_t jednotka;
+        const char* amplituda;
+        const char* bodX;
+        const char* delkaZ;
+    };
+    const Chybny chybne[] = {
+        {2, "-- dB", "16", "4"}, {1, "-- %", "16", "4"},  {2, "73 %", "16", "4"}, {1, "73", "16", "4"},
+        {1, "73 %", "--", "4"},  {1, "73 %", "", "4"},    {1, "73 %", "16", "--"}, {1, "73 %", "1e999", "4"},
+        {1, "nan %", "16", "4"}, {1, "73 %", "16x", "4"},
+    };
+    for (const Chybny& c : chybne) {
+        OdectyZamereni o = odecty_;
+        o.amplituda = QString::fromUtf8(c.amplituda);
+        o.bod[0] = QString::fromUtf8(c.bodX);
+        o.delka[2] = QString::fromUtf8(c.delkaZ);
+        QString text;
+        EXPECT_FALSE(zamereniZOdectu(o, c.jednotka, true, &text)) << c.amplituda << c.bodX << c.delkaZ;
+        EXPECT_FALSE(text.isNull());
+    }
+}
+
+TEST_F(StoreIndication, StoredValuesAreTheReadoutsInTheDbUnit) {
+    // The amplitude value of level 73 in dB, and no distance tools.
+    aktualniVM().Offset1.Co_Zobraz = 2;
+    Ovladani_2.Mereni_X = Ovladani_2.Mereni_Y = Ovladani_2.Mereni_Z = false;
+    odecty_.amplituda = QStringLiteral("-2.5 dB");
+    for (auto* t : {&odecty_.zacatek, &odecty_.konec, &odecty_.delka}) t->fill(QStringLiteral("--"));
+    const std::optional<VysledekUlozeni> v = UlozZamereni(odecty_);
+    ASSERT_TRUE(v);
+    const Soubor s = precti(nacti(cesta_));
+    const Tk& t = s.skeny[2].takty[1];
+    ASSERT_EQ(t.ind.size(), 1u);
+    const std::array<float, 15> ocekavano = {16, 30, 40, 70, -2.5f, 1.1f, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(t.ind[0].f, ocekavano);
+    EXPECT_EQ(t.ind[0].image, 0);
+
+    // A readout without a number stores nothing and says why.
+    odecty_.amplituda = QStringLiteral("-- dB");
+    const QByteArray predtim = nacti(cesta_);
+    EXPECT_FALSE(UlozZamereni(odecty_));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("-- dB")));
+    EXPECT_EQ(nacti(cesta_), predtim);
 }
 
 TEST_F(StoreIndication, TaktWithoutIndicationsAfterTheQuestion) {
     Ovladani_2.Mereni_Amp = false;
     aktualniVM().Offset1.Channel_Show = 0;
     ui_.answer = false;
-    EXPECT_FALSE(UlozZamereni());
+    EXPECT_FALSE(UlozZamereni(odecty_));
     EXPECT_EQ(ui_.questions.size(), 1);
     EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
 
-    // Takt 0 holds an indication: a second question, then it is removed with its image.
+    // Takt 0 holds an indication with its image: one question, state 3, and the
+    // indication and its image stay in the file.
     ui_.answer = true;
     ui_.questions.clear();
-    const std::optional<VysledekUlozeni> v = UlozZamereni();
+    const std::optional<VysledekUlozeni> v = UlozZamereni(odecty_);
     ASSERT_TRUE(v);
-    EXPECT_EQ(ui_.questions.size(), 2);
+    ASSERT_EQ(ui_.questions.size(), 1);
     EXPECT_TRUE(ui_.questions[0].contains(QStringLiteral("Jste si jistý, že tento takt je bez indikací? ")));
     EXPECT_EQ(v->radek, 3);
     const Soubor s = precti(nacti(cesta_));
     EXPECT_EQ(s.skeny[2].takty[0].stav, 3);
-    EXPECT_TRUE(s.skeny[2].takty[0].ind.empty());
+    ASSERT_EQ(s.skeny[2].takty[0].ind.size(), 1u);
+    EXPECT_EQ(s.skeny[2].takty[0].ind[0].f[0], 1);
+    EXPECT_EQ(s.skeny[2].takty[0].ind[0].image, 1);
+    EXPECT_EQ(s.skeny[2].takty[0].ind[0].da, 0);
     ASSERT_EQ(s.obrazy.size(), 1u);
-    EXPECT_TRUE(s.obrazy[0].empty());
+    const std::vector<std::array<float, 6>> obraz = {{0, 0, 1, 5, 6, 7}};
+    EXPECT_EQ(s.obrazy[0], obraz);
 
     // A takt in state 2: one question, state 3.
     aktualniVM().Offset1.Channel_Show = 1;
     ui_.questions.clear();
-    const std::optional<VysledekUlozeni> w = UlozZamereni();
+    const std::optional<VysledekUlozeni> w = UlozZamereni(odecty_);
     ASSERT_TRUE(w);
     EXPECT_EQ(ui_.questions.size(), 1);
     EXPECT_EQ(w->radek, 4);
@@ -316,7 +399,7 @@ TEST_F(StoreIndication, TaktWithoutIndicationsAfterTheQuestion) {
 
 TEST_F(StoreIndication, MissingScanWarnsAndWritesNothing) {
     Hodnoceni.ScenName = QStringLiteral("S9");
-    EXPECT_FALSE(UlozZamereni());
+    EXPECT_FALSE(UlozZamereni(odecty_));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
     EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("S9")));
@@ -325,7 +408,7 @@ TEST_F(StoreIndication, MissingScanWarnsAndWritesNothing) {
 
 TEST_F(StoreIndication, TaktUnderRecomputationIsNotStored) {
     aktualniVM().Offset8->Peak_Channels[1].Spoctena_Data = false;
-    EXPECT_FALSE(UlozZamereni());
+    EXPECT_FALSE(UlozZamereni(odecty_));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
@@ -333,16 +416,16 @@ TEST_F(StoreIndication, TaktUnderRecomputationIsNotStored) {
 
 TEST_F(StoreIndication, NothingWithoutAttachedFileOrShownTakt) {
     SOUB_VD.CeleJmeno.clear();
-    EXPECT_FALSE(UlozZamereni());
+    EXPECT_FALSE(UlozZamereni(odecty_));
     SOUB_VD.CeleJmeno = QStringLiteral("V.OTP");
     aktualniVM().Offset1.Channel_Show = -1;
-    EXPECT_FALSE(UlozZamereni());
+    EXPECT_FALSE(UlozZamereni(odecty_));
     EXPECT_TRUE(ui_.messages.empty());
     EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
     // A takt the scan does not have in the file is refused with a message.
     aktualniVM().Offset1.Channel_Show = 1;
     Hodnoceni.ScenName = QStringLiteral("S0");
-    EXPECT_THROW(UlozZamereni(), RefusedError);
+    EXPECT_THROW(UlozZamereni(odecty_), RefusedError);
     EXPECT_EQ(nacti(cesta_), fx::otp::fileBytes(vysledek()));
 }
 
