@@ -316,6 +316,8 @@ int PreletNaBod(int32_t X, int32_t Y, int32_t Z, int32_t Zm, int32_t Zf) {
             // Never at or below zero: the view box would turn inside out.
             v.ZoomH = n < 0.0095L ? 0.01f : float(n);
             vycentrujPohled(v, typ());
+            // The readout follows the flight here, so no caller of the fly-to has to.
+            zavolejNastroj(SluzbyNastroju.ZobrazZoom);
         };
         auto krokOsy = [](float& mn, float& mx, long double cil, long double stredOsy, long double d) {
             const long double k = cil > stredOsy ? d : -d;

@@ -265,6 +265,10 @@ void TPocitejThreadClass::HlaseniVypoctu() {
             ui().message(MessageKind::Error, QStringLiteral("Chyba"), QString::fromLocal8Bit(e.what()));
         }
         Stav_VM.Vypocet = FZ_Vypocet;
+        // The zoom the next takt is sized for: the one in force once this report has run
+        // (the shown takt's report resets it, the view's steps change it meanwhile). Read
+        // here, in the hand-over, while the worker waits, never by the worker itself.
+        if (!VM_Data.empty()) zoomVypoctu_ = aktualniVM().Offset1.ZoomH;
     });
 }
 
@@ -287,6 +291,7 @@ void TPocitejThreadClass::run() {
 
 void TPocitejThreadClass::Execute(const PozadavekVypoctu& p) {
     zprava_.clear();
+    zoomVypoctu_ = p.zoomH;
     // The run's own flags stand in Stav_VM while it works.
     Stav_VM.Pocitej_Polohy = p.flags.Polohy;
     Stav_VM.Pocitej_Amplitudy = p.flags.Amplitudy;
@@ -311,7 +316,7 @@ void TPocitejThreadClass::Execute(const PozadavekVypoctu& p) {
         const uint16_t mpVersion = SOUB_MP.MP_Version;
         for (int k = prvni; k <= posledni; ++k) {
             if (g_zastav) break;
-            if (!pocitejTakt(vm, k, p.flags, mpVersion, p.zoomH, problemy, &g_zastav)) break;
+            if (!pocitejTakt(vm, k, p.flags, mpVersion, zoomVypoctu_, problemy, &g_zastav)) break;
             FZ_Vypocet = true;
             FZ_Typ_Vypocet = 0;
             FZ_Takt = k;

@@ -27,8 +27,8 @@ public:
     // point sizes and moving counts for the zoom that reset leaves.
     virtual void taktDone(int takt);
     // End (also after a failure): the shown takt's sizes are redone for the zoom in force
-    // (the run sized its points for the zoom of its request). `zprava` is what went
-    // wrong, empty when nothing did; the thread shows it after this call.
+    // (the view may have zoomed after the run sized them). `zprava` is what went wrong,
+    // empty when nothing did; the thread shows it after this call.
     virtual void end(const QString& zprava);
 };
 // The reports in force (the default until the program installs its own, not owned).
@@ -72,8 +72,9 @@ struct PozadavekVypoctu {
     bool vsechnyTakty = true;
     int takt = 0;
     bool nastavPocatek = false;
-    // The zoom the run sizes its points for, copied when the request is made: the view
-    // keeps zooming on the main thread while the worker runs.
+    // The zoom of the view when the request is made. The worker never reads the view's
+    // zoom itself (the view keeps zooming on the main thread while it runs): it starts
+    // from this copy and takes the zoom in force again inside each report's hand-over.
     float zoomH = 1.0f;
 };
 
@@ -103,6 +104,9 @@ private:
     uint8_t FZ_Typ_Vypocet = 0;  // 1 start, 0 takt done, 2 end
     int FZ_Takt = 0;
     QString zprava_;  // the end report's message
+    // The zoom the next takt's point sizes and moving counts are for: the request's copy,
+    // then after every report the view's zoom as that report left it.
+    float zoomVypoctu_ = 1.0f;
 };
 
 // The recomputation request. The caller sets the four request flags of Stav_VM first.

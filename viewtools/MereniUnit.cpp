@@ -243,7 +243,7 @@ void MereniZMouseDown() { krokVzdalenosti(Osa::Z, true); }
 
 int taktBoduAmplitudy() { return g_bodVzat ? g_taktAmp : -1; }
 
-void VezmiBodAmplitudy(uint32_t i) {
+void VezmiBodAmplitudy(uint32_t i, bool zvetsit) {
     Peak_Channels_rec* tk = zobrazenyTakt();
     if (!tk || !tk->Spoctena_Data || i >= tk->RE_Position.size() || i >= tk->RE_Amplitude.size()) return;
     auto& o = Ovladani_2;
@@ -255,7 +255,7 @@ void VezmiBodAmplitudy(uint32_t i) {
     o.Mereni_Amp_X = float(p.X);
     o.Mereni_Amp_Y = float(p.Y);
     o.Mereni_Amp_Z = float(p.Z);
-    if (Nastaveni.Zamerovani[0] && i < tk->VE_Bodu.size()) {
+    if (zvetsit && Nastaveni.Zamerovani[0] && i < tk->VE_Bodu.size()) {
         tk->VE_Bodu[i] = float(((long double)Nastaveni.Zamerovani_Hodnoty[0] / 100 + 1) * o.Mereni_Amp_V_Bod);
         zmenaVelikostiBodu(*tk, i, o.Mereni_Amp_V_Bod);
     }
@@ -322,7 +322,9 @@ void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t
     o.Mereni_Max_A = uroven;
     g_taktAmp = pohled().Channel_Show;
     NastavTlacitkoNastroje(3, true);
-    if (!o.Mereni_Max_P.empty()) VezmiBodAmplitudy(o.Mereni_Max_P.front().Mereni_Amp_C_Bod);
+    // The located point is loaded at its present size; it is enlarged only once the
+    // tool itself finds it under the cursor.
+    if (!o.Mereni_Max_P.empty()) VezmiBodAmplitudy(o.Mereni_Max_P.front().Mereni_Amp_C_Bod, false);
     ObnovPrikazyUlozeni();
 }
 

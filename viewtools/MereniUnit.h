@@ -32,11 +32,11 @@ int taktBoduAmplitudy();
 // Before another takt is shown: a point of another takt is let go (the tool ends).
 void MereniAmpPriZmeneTaktu();
 // The maximum mode with a candidate list of the caller's (an automatically located
-// indication) in the shown takt: its first entry is taken.
+// indication) in the shown takt: its first entry is taken, at its present size.
 void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t uroven);
 // Takes point i of the shown takt as the found point (puts the previous one's size back,
-// enlarges the new one, writes the readouts). The automatic-locating list uses it too.
-void VezmiBodAmplitudy(uint32_t i);
+// enlarges the new one unless `zvetsit` is false, writes the readouts).
+void VezmiBodAmplitudy(uint32_t i, bool zvetsit = true);
 
 // ---- position and half-span tools (switched by the tool panels' "Zaměř" buttons)
 void MereniPolohaXMouseMove();

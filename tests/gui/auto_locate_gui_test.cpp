@@ -138,6 +138,13 @@ TEST_F(AutomatickeVOkne, LocateListFlyAndSwitch) {
     EXPECT_EQ(o.Mereni_Max_N_Bod, 2);
     EXPECT_EQ(o.Mereni_Amp_C_Bod, 2u);
     EXPECT_EQ(o.Mereni_Amp_A, 90);
+    // The flight ends at the zoom Round(1 / Cw x 100) + 10 = 10 (box 1 mm wide, Cw in the
+    // hundreds of pixels), and the readout shows it at once.
+    EXPECT_NEAR(vm.Offset1.ZoomH, 0.10f, 1e-4);
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8PA1[3]->text(), QStringLiteral("10"));
+    // The found point keeps its present size: that of the other level-90 point (3).
+    EXPECT_EQ(o.Mereni_Amp_V_Bod, tk.VE_Bodu[3]);
+    EXPECT_EQ(tk.VE_Bodu[2], tk.VE_Bodu[3]);
     const auto& R = Komponenty_RucniZamerovani;
     ASSERT_TRUE(rucniZamerovaniExistuje());
     EXPECT_EQ(stranky->currentWidget(), Komponenty_Plocha.PL_Panel_NeGL[kPanelRucni]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,9 +18,13 @@
 #include "model/CteVDUnit.h"
 #include "model/TypyUnit.h"
 #include "model/ZaznamyVDUnit.h"
+#include "example_pd_files.h"
+#include "mp2_builder.h"
 #include "open_road_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "viewtools/InfoPanelyUnit.h"
+#include "viewtools/InformaceUnit.h"
 #include "viewtools/RucniZamerovaniUnit.h"
 
 namespace {
@@ -120,6 +125,42 @@ TEST_F(EvaluationRoad, AttachStoreAndReview) {
     w->close();
     pump(50);
     Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+// The example scan SK0202B with its fixed-width parameter file PD0202.B: the information
+// panel shows scan 0202, orientation B, and a results file attached to it offers the new
+// scan under that very name.
+TEST_F(EvaluationRoad, AnExampleScanIsNamedInTheResultsAsInTheInformationPanel) {
+    ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+    ASSERT_TRUE(fx::writeExamplePdFiles(data_.path()));
+    stiskniVDalsimModalnim(QStringLiteral("Otevřít soubor s PD skenem TORV"));
+    otevri(cesta(QString::fromLatin1(fx::kExampleScanMP2)));
+    ASSERT_FALSE(VM_Data.empty());
+    const VM_Rec& vm = aktualniVM();
+    ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
+    ASSERT_EQ(vm.Offset0.NAME_PD, QStringLiteral("PD0202.B"));
+    ASSERT_TRUE(infoPanelZobrazen(kPanelInformace));
+    const auto informace = [](int i) { return Komponenty_Informace.Popisky[size_t(2 * i)]->text(); };
+    EXPECT_EQ(informace(1), QStringLiteral("0202"));
+    EXPECT_EQ(informace(2), QStringLiteral("B"));
+
+    const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, otp));
+    rozdelJmeno(otp);
+    QString nabidka;
+    QTimer::singleShot(300, [&nabidka] {
+        auto* d = qobject_cast<TFormOtevreniVD*>(posledniOkno(Okno::OtevreniVD));
+        ASSERT_TRUE(d);
+        nabidka = d->novySken()->text();
+        QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
+    });
+    ZobrazOtevreniVD();
+    vyprazdniObec();
+    EXPECT_EQ(nabidka, QStringLiteral("Vložit jako nový sken: 0202/B"));
+    EXPECT_EQ(Hodnoceni.ScenName, informace(1) + QLatin1Char('/') + informace(2));
+    const PVDRecord v = cteVDSoubor(otp);
+    ASSERT_EQ(v.Offset2.NON_Scan, 1);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Scan, QStringLiteral("0202/B"));
 }
 
 }  // namespace

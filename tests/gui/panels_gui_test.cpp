@@ -432,6 +432,27 @@ TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
     sbal(0);
 }
 
+// "Jdi na" flies to the typed point and ends at the zoom 10; the zoom readout shows it at
+// once, without waiting for a key.
+TEST_F(PanelyVOkne, JumpEndsWithTheZoomReadoutAtTheNewZoom) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    QLabel* ctecka = Komponenty_Plocha.PL_PAN8PA1[3];
+    ASSERT_TRUE(ctecka);
+    EXPECT_EQ(ctecka->text(), QStringLiteral("100"));  // the settings' default zoom 1
+    rozbal(0);
+    K.JdiNa[0]->setText(QStringLiteral("100"));
+    K.JdiNa[1]->setText(QStringLiteral("50"));
+    K.JdiNa[2]->setText(QStringLiteral("0"));
+    K.JdiNaProved->click();
+    pump(50);
+    EXPECT_NEAR(aktualniVM().Offset1.ZoomH, 0.10f, 1e-4);
+    EXPECT_EQ(ctecka->text(), QStringLiteral("10"));
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->value(), 10);
+    sbal(0);
+}
+
 TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     Zpravy zpravy;
     otevriTriTakty();

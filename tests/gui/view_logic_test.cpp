@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "mainwindow/CasovaceUnit.h"
@@ -401,8 +402,14 @@ TEST_F(Pohled, FlyToZoomsOutTravelsAndZoomsIn) {
     // N = 160 / 8 = 20; zoom way 20 + 70 >= 20, so Zm = 10 + 20 / 2 = 20, W = 0. The zoom
     // runs 100 -> 20 in 80 steps (at 20 in step 81, which already steps on to 19), then
     // 19 -> 10 in steps 82..90; step 91 finds everything reached.
+    // The zoom readout follows every zoom step of the flight: 99, 98, ... 20, 19, ... 10.
+    std::vector<int> readout;
+    SluzbyNastroju.ZobrazZoom = [&] { readout.push_back(int(std::lround(w().ZoomH * 100))); };
     const int kroky = PreletNaBod(560, 300, 0, 80, 10);
     EXPECT_EQ(kroky, 91);
+    std::vector<int> zoomy;
+    for (int z = 99; z >= 10; --z) zoomy.push_back(z);
+    EXPECT_EQ(readout, zoomy);
     EXPECT_NEAR(w().ZoomH, 0.10f, 1e-4);
     const float cx = (w().MAXX - w().MINX) / 2 + w().MINX;
     EXPECT_NEAR(cx, 552, 1e-2);  // 19 steps of 8 mm

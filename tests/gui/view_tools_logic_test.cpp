@@ -367,9 +367,13 @@ TEST_F(NastrojAmplitudy, ACandidateListOfTheCallerTakesItsFirstEntry) {
     EXPECT_TRUE(Ovladani_2.Mereni_Amp_Max);
     EXPECT_EQ(Ovladani_2.Mereni_Max_N_Bod, 2);
     EXPECT_EQ(Ovladani_2.Mereni_Amp_C_Bod, 1u);
-    EXPECT_EQ(velikosti(0)[1], 3.0f);
+    // The caller's point is taken at its present size, not enlarged.
+    EXPECT_EQ(Ovladani_2.Mereni_Amp_V_Bod, 2.0f);
+    EXPECT_EQ(velikosti(0)[1], 2.0f);
+    // The tool's own find under the cursor enlarges as ever.
     presun(153, 123);
     EXPECT_EQ(Ovladani_2.Mereni_Amp_C_Bod, 0u);
+    EXPECT_EQ(velikosti(0)[0], 3.0f);
     EXPECT_EQ(velikosti(0)[1], 2.0f);
     UkonciMereniAmp();
     EXPECT_EQ(velikosti(0)[0], 2.0f);

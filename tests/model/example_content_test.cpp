@@ -77,4 +77,36 @@ TEST(ExampleContent, AWeldWithIndicationsBelowTheSurface) {
     }
 }
 
+// Each example parameter file names the scan as the scan's file name does, so the merged
+// header keeps the scan's number and orientation (the results file names the scan by them).
+TEST(ExampleContent, ParameterFilesNameTheirScans) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(fx::writeExampleScans(tmp.path()));
+    ASSERT_TRUE(fx::writeExamplePdFiles(tmp.path()));
+    const struct {
+        const char* scan;
+        const char* pd;
+        const char* cislo;
+        const char* orientace;
+    } cases[] = {
+        {"SK0202B.scn", "PD0202.B", "0202", "B"},
+        {"SK0202B.scn", "PD0202_B.xml", "0202", "B"},
+        {"SK0101A.scn", "PD0101.A", "0101", "A"},
+        {"SK0101A.scn", "PD0101_A.xml", "0101", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pd);
+        QProcess p;
+        p.start(QStringLiteral(VMDUMP_PATH), {QStringLiteral("scan"), tmp.filePath(QLatin1String(c.scan)),
+                                              QStringLiteral("--pd"), tmp.filePath(QLatin1String(c.pd))});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        EXPECT_EQ(o[QStringLiteral("Offset0")][QStringLiteral("NAME_PD")].toString(), QLatin1String(c.pd));
+        EXPECT_EQ(o[QStringLiteral("Offset4")][QStringLiteral("Num_scan")].toString(), QLatin1String(c.cislo));
+        EXPECT_EQ(o[QStringLiteral("Offset4")][QStringLiteral("Orientation")].toString(), QLatin1String(c.orientace));
+    }
+}
+
 }  // namespace

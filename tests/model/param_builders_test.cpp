@@ -330,7 +330,7 @@ TEST(ExamplePdFiles, WrittenPair) {
     ASSERT_TRUE(fx::writeExamplePdFiles(dir));
     const QByteArray pd = readAll(dir + "/PD0202.B");
     ASSERT_EQ(pd.size(), 378);                        // 138 + 4*30 + 4*24 + 18 + 6
-    EXPECT_EQ(pd.left(5), QByteArray("00011"));       // four digits, then orientation
+    EXPECT_EQ(pd.left(5), QByteArray("0202B"));       // the scan's number, then its orientation
     EXPECT_EQ(pd.mid(130, 2), hex("0404"));
     EXPECT_EQ(pd.mid(138 + 30, 3), QByteArray(" 45"));       // second probe's angle
     EXPECT_EQ(pd.mid(258 + 3 * 24, 2), QByteArray(" 4"));    // fourth channel uses probe 4

@@ -426,3 +426,83 @@ TEST_F(RecomputeThread, BlockingQueuedReportsRunOnTheMainThread) {
     setPocitejDispatcher(nullptr);
     setPocitejReports(&hlaseni);
 }
+
+// Each takt of a run is sized for the zoom in force when its turn comes: the shown takt's
+// report resets the zoom to the settings' default and a zoom step between two reports
+// changes it, and the takts after that get their point sizes and moving counts for the
+// new zoom, not for the zoom of the request. Both ways of handing the reports over.
+TEST_F(RecomputeThread, LaterTaktsAreSizedForTheZoomInForce) {
+    // Sizes by zoom linearly: half edge = 2 / 100 x (zoom x 100) / 2, i.e. the zoom itself.
+    // Moving counts: "Min. zoom:" 20, "Max. ampl.:" 20, "Min. bodů:" 0 (K = 100, M = 280000).
+    Nastaveni.Zavislost_Na_Zoomu = 1;
+    Nastaveni.Redukce = {false, true};
+    Nastaveni.Redukce_Hodnoty = {1, 20, 20, 0};
+    Nastaveni.Vychozi_Zoom = 0.5f;
+    // 20 peaks of level 10 in one tile per takt, n = 20: the count part of the factor is
+    // 0.3 - 20 x 0.3 / 280000 = 0.2999786, so c = 0.1 + zoom part + 0.2999786 and the
+    // moving count of level 10 is Round(20 c):
+    //   zoom 1   (Zp 100, not below K):        c = 0.3999786, 7.9996 -> 8
+    //   zoom 0.5 (Zp 50): 0.6 - 0.6/80 x 30 = 0.375,   c = 0.7749786, 15.4996 -> 15
+    //   zoom 0.8 (Zp 80): 0.6 - 0.6/80 x 60 = 0.15,    c = 0.5499786, 10.9996 -> 11
+    struct Ocekavani {
+        float velikost;
+        uint32_t pohyb;
+    };
+    const Ocekavani z1{1.0f, 8}, z05{0.5f, 15}, z08{0.8f, 11};
+    const struct {
+        const char* nazev;
+        int zobrazeny;
+        int zoomPoTaktu;  // the takt whose report is followed by a zoom step to 0.8 (-1 none)
+        Ocekavani takty[3];
+    } pripady[] = {
+        // Takt 0 before the shown takt keeps the request's zoom 1; the shown takt 1 is reset
+        // to 0.5 and so is takt 2 after it.
+        {"shown takt 1", 1, -1, {z1, z05, z05}},
+        // The shown takt 0 resets to 0.5, takt 1 follows it; a zoom step to 0.8 after takt
+        // 1's report reaches takt 2, and the end report brings the shown takt to it too.
+        {"shown takt 0, zoom step after takt 1", 0, 1, {z08, z05, z08}},
+    };
+
+    class ZoomPoTaktu : public PocitejReports {
+    public:
+        void taktDone(int t) override {
+            PocitejReports::taktDone(t);
+            if (t == takt) aktualniVM().Offset1.ZoomH = 0.8f;  // as a zoom step would
+        }
+        int takt = -1;
+    } hlaseniZoomu;
+    setPocitejReports(&hlaseniZoomu);
+
+    int argc = 1;
+    char nazev[] = "recompute_thread_test";
+    char* argv[] = {nazev, nullptr};
+    QCoreApplication app(argc, argv);
+    FrontaDispatcher fronta;
+    for (bool frontou : {false, true}) {
+        setPocitejDispatcher(frontou ? &fronta : nullptr);
+        for (const auto& c : pripady) {
+            SCOPED_TRACE(std::string(c.nazev) + (frontou ? ", queued reports" : ", direct reports"));
+            VM_Rec& vm = rfx::novyVM(3);
+            for (int k = 0; k < 3; ++k)
+                for (int i = 0; i < 20; ++i) rfx::pridejBod(rfx::takt(k), 10, 20, 1000, 10);
+            vm.Offset1.Channel_Show = c.zobrazeny;
+            vm.Offset1.ZoomH = 1.0f;
+            hlaseniZoomu.takt = c.zoomPoTaktu;
+            vsechnyFlagy();
+            SpustPocitejData(true, 0, true);
+            CekejNaPocitejData();
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                const Peak_Channels_rec& t = rfx::takt(k);
+                ASSERT_EQ(t.VE_Bodu.size(), 20u);
+                ASSERT_EQ(t.RE_Amplitude[0], 10);
+                ASSERT_EQ(t.NON_Oblasti, 1u);
+                ASSERT_EQ(t.Oblasti[0].NON_Data[10], 20u);
+                for (float v : t.VE_Bodu) EXPECT_FLOAT_EQ(v, c.takty[k].velikost);
+                EXPECT_EQ(t.Oblasti[0].NON_Data_Pohyb[10], c.takty[k].pohyb);
+            }
+        }
+    }
+    setPocitejDispatcher(nullptr);
+    setPocitejReports(&hlaseni);
+}

@@ -142,6 +142,60 @@ TEST(VmdumpRoad, ShownTaktHasTheSizesOfTheZoomItsReportLeaves) {
     for (const auto& v : ve) EXPECT_NEAR(v.toDouble(), 1.065, 1e-6);
 }
 
+// --zoom sets the view's zoom before the run. The shown takt 0's report resets it to the
+// settings' 0.45, and takt 1 after it is sized and thinned for 0.45, not for 0.6.
+TEST(VmdumpRoad, TaktsAfterTheShownOneAreSizedForTheZoomItsReportLeaves) {
+    Slozka prog, data;
+    fx::SettingsFile n;
+    n.Vychozi_Zoom = 0.45f;
+    n.Redukce_Hodnoty = {1, 20, 20, 0};  // "Min. bodů:" 0: the moving counts apply to 20 peaks
+    ASSERT_TRUE(fx::saveSettingsFile(n, prog.cesta(QStringLiteral("Vidometr.ini"))));
+    const QString sken = data.cesta(QStringLiteral("AB1234C.SCN"));
+    fx::mp2::Scan s = fx::mp2::simpleScan(2);
+    s.szHeader = QByteArray("\xB5\x2B\x49\x49 MICROPLUS II");
+    // Twenty peaks of each takt at one place, amplitude 10.
+    std::vector<fx::mp2::Peak> raster;
+    for (uint8_t k = 1; k <= 2; ++k)
+        for (int i = 0; i < 20; ++i) {
+            fx::mp2::Peak p;
+            p.nChanlD = k;
+            p.bAmp = 10;
+            p.wRange = 300;
+            raster.push_back(p);
+        }
+    s.pulseEcho->rasters = {raster};
+    ASSERT_TRUE(fx::mp2::save(s, sken));
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("scan"), sken, QStringLiteral("--recompute"),
+                                       QStringLiteral("--tiles"), QStringLiteral("--zoom"), QStringLiteral("0.6"),
+                                       QStringLiteral("--progdir"), prog.dir.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    const QJsonObject rc = o[QStringLiteral("recompute")].toObject();
+    ASSERT_EQ(rc[QStringLiteral("Offset1")][QStringLiteral("Channel_Show")].toInt(), 0);
+    EXPECT_EQ(float(rc[QStringLiteral("Offset1")][QStringLiteral("ZoomH")].toDouble()), 0.45f);
+    const QJsonArray takty = o[QStringLiteral("Offset8")][QStringLiteral("Peak_Channels")].toArray();
+    const QJsonArray dlazdice = rc[QStringLiteral("Peak_Channels")].toArray();
+    ASSERT_EQ(takty.size(), 2);
+    ASSERT_EQ(dlazdice.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const QJsonArray ve = takty[k][QStringLiteral("VE_Bodu")].toArray();
+        const QJsonArray amp = takty[k][QStringLiteral("RE_Amplitude")].toArray();
+        ASSERT_EQ(ve.size(), 20);
+        ASSERT_EQ(amp[0].toInt(), 10);
+        // Zoom dependence 2, size 4, size at zoom 0.6, point zoom 100, zoom 45:
+        // ((4 - 0.6) / 100 x 45 + 0.6) / 2 = 1.065 (for zoom 60 it would be 1.32).
+        for (const auto& v : ve) EXPECT_NEAR(v.toDouble(), 1.065, 1e-6);
+        // One tile, level 10 below "Max. ampl." 20, n = 20: c = 0.1 + (0.6 - 0.6 / 80 x 25)
+        // + (0.3 - 20 x 0.3 / 280000) = 0.1 + 0.4125 + 0.2999786 = 0.8124786, and
+        // Round(20 c) = Round(16.2496) = 16 (for zoom 60: 0.6999786, Round(13.9996) = 14).
+        const QJsonArray oblasti = dlazdice[k][QStringLiteral("Oblasti")].toArray();
+        ASSERT_EQ(oblasti.size(), 1);
+        ASSERT_EQ(oblasti[0][QStringLiteral("NON_Data")][10].toInt(), 20);
+        EXPECT_EQ(oblasti[0][QStringLiteral("NON_Data_Pohyb")][10].toInt(), 16);
+    }
+}
+
 TEST(VmdumpRoad, ArgumentsAreCheckedAgainstTheUsage) {
     Slozka s;
     const QString sken = skenXY0042A(s);
