@@ -58,6 +58,49 @@ void neuspech(const QString& text) {
     HlasChybu(text);
 }
 
+// The tests that can refuse the chosen file before anything of the open data set
+// changes: what it is, its kind mark, its size and its header. A refused file is
+// reported and the open data set, with its corrections and the shown takt, stays as it
+// was; what can only fail during the import still ends with the data set closed.
+bool prijmiSoubor(DruhPripony druh) {
+    const QString cesta = spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno);
+    if (druh == DruhPripony::Sken) {
+        // The kind of the open scan stays until that scan is closed.
+        const uint16_t verze = SOUB_MP.MP_Version;
+        const bool jeMP = JeSouborMP();
+        const uint16_t novaVerze = SOUB_MP.MP_Version;
+        SOUB_MP.MP_Version = verze;
+        if (!jeMP) {
+            HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+            return false;
+        }
+        if (novaVerze == 1) {
+            proverMP1(cesta);
+        } else if (!proverMP2(cesta)) {
+            HlasChybu(QStringLiteral("Soubor neobsahuje žádná data"));
+            return false;
+        }
+        return true;
+    }
+    if (!jeBeznySoubor(cesta) || !JeSouborVM()) {
+        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - VM"));
+        return false;
+    }
+    const HlavickaVM h = proverVM(cesta, kMaxTaktu);
+    if (h.takty > kMaxTaktu) {
+        HlasChybu(QStringLiteral("Soubor pro vidometr %1 udává %2 taktů, program jich zpracuje nejvýše %3.")
+                      .arg(SPUB_OBEC.CeleJmeno)
+                      .arg(h.takty)
+                      .arg(kMaxTaktu));
+        return false;
+    }
+    if (!h.data) {
+        HlasChybu(QStringLiteral("Soubor neobsahuje žádná data"));
+        return false;
+    }
+    return true;
+}
+
 void otevriSken() {
     if (!JeSouborMP()) {
         HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - MP"));
@@ -144,6 +187,17 @@ void OtevritMPVM() {
         HlasChybu(QStringLiteral("Nesprávný typ souboru. Otevřete soubor dat s příponou .scn nebo .drw"));
         return;
     }
+    bool prijat = false;
+    try {
+        prijat = prijmiSoubor(druh);
+    } catch (const ProgramError& e) {
+        HlasChybu(e.message());
+    } catch (const std::bad_alloc&) {
+        HlasChybu(QStringLiteral("Nedostatek paměti pro načtení souboru."));
+    } catch (const std::exception& e) {
+        HlasChybu(QStringLiteral("Soubor se nepodařilo načíst: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    if (!prijat) return;
     ZavritMPVM();
     try {
         if (druh == DruhPripony::Sken)

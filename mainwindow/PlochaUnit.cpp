@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "Form1Unit.h"
 #include "NabidkyUnit.h"
@@ -123,6 +126,47 @@ void TUpDown::mousePressEvent(QMouseEvent* e) {
     triggerAction(e->position().y() < height() / 2 ? SliderSingleStepAdd : SliderSingleStepSub);
 }
 
+// ------------------------------------------------------------------ the top dock
+
+TDok::TDok(QMainWindow* okno) : QWidget(okno), okno_(okno) {
+    setObjectName(QStringLiteral("PL_DOCK"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    okno->installEventFilter(this);
+    setGeometry(0, 0, okno->width(), 0);
+    lower();
+    show();
+}
+
+void TDok::sleduj(QToolBar* t) {
+    if (t) t->installEventFilter(this);
+}
+
+void TDok::prizpusob() {
+    const int horni = okno_->contentsRect().top();
+    int dolni = horni;
+    for (QToolBar* t : okno_->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (t->isVisibleTo(okno_) && !t->isFloating() && okno_->toolBarArea(t) == Qt::TopToolBarArea)
+            dolni = std::max(dolni, t->geometry().bottom() + 1);
+    const QRect g(0, horni, okno_->width(), dolni - horni);
+    if (geometry() != g) setGeometry(g);
+}
+
+bool TDok::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+            if (o == okno_ || qobject_cast<QToolBar*>(o)) prizpusob();
+            break;
+        default: break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
 // ------------------------------------------------------------------ commands
 
 QAction* akce(int n) { return Komponenty_Plocha.PL_Action_N.at(static_cast<size_t>(n)); }
@@ -187,7 +231,8 @@ void NactiIkony() {
 
 void VytvorListy(QMainWindow* okno) {
     auto& K = Komponenty_Plocha;
-    K.PL_DOCK = okno;
+    auto* dok = new TDok(okno);
+    K.PL_DOCK = dok;
     const auto& popisky = prikazy::popiskyListu();
     for (int i = 0; i < prikazy::kPocetListu; ++i) {
         auto* t = new QToolBar(popisky[static_cast<size_t>(i)], okno);
@@ -199,6 +244,7 @@ void VytvorListy(QMainWindow* okno) {
         t->setVisible(true);
         // Hiding goes through the commands only, not through the dock's context menu.
         t->toggleViewAction()->setVisible(false);
+        dok->sleduj(t);
         K.PL_TOOB[static_cast<size_t>(i)] = t;
     }
     // Toolbar 0 is the menu bar and stays where it is.

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
+class QMainWindow;
 class QToolBar;
 class TMessageDialog;
 class TProgressSplash;
@@ -56,6 +57,26 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// The top dock of the main window: the band the toolbars of the top area fill. The
+// window's own layout places the toolbars; the dock lies under them, draws nothing,
+// takes no mouse input and follows the band, so that its height is the toolbars' height
+// (0 when none is shown), as those who size things by the dock read it.
+class TDok : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDok(QMainWindow* okno);
+    // Watches a toolbar: it moving, changing size, showing or hiding moves the band.
+    void sleduj(QToolBar* t);
+    // Fits the dock to the toolbars as they stand now.
+    void prizpusob();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QMainWindow* okno_;
+};
+
 // The pair of arrows of the zoom readout.
 class TUpDown : public QAbstractSlider {
     Q_OBJECT
@@ -83,7 +104,7 @@ struct Komponenty_Plocha_Rec {
     std::array<QWidget*, 5> PL_Panel_NeGL_TMS{};
     TProgressSplash* PL_Splash_TMS = nullptr;
     std::array<TMessageDialog*, 2> PL_Mesage_TMS{};  // 0 question "Ano"/"Ne", 1 the error dialog
-    QWidget* PL_DOCK = nullptr;  // the top dock area of the main window
+    QWidget* PL_DOCK = nullptr;  // the top dock: its height is that of the toolbar rows
     std::array<QToolBar*, prikazy::kPocetListu> PL_TOOB{};
     QMenuBar* PL_MENUBAR = nullptr;  // the menu bar inside toolbar 0
 

@@ -687,6 +687,17 @@ void CteMP1Data() {
     setProgress(Procenta_MP1, 100);
 }
 
+void proverMP1(const QString& path) {
+    FileBytes f(path);
+    if (f.size() < kMP1StreamStart)
+        throw FileFormatError(kNotMP1 + QStringLiteral("soubor má jen %1 bajtů, data začínají na pozici %2.")
+                                            .arg(f.size())
+                                            .arg(kMP1StreamStart));
+    auto h = std::make_unique<PMP1Record>();
+    cteMP1Parametry(f.data(), f.size(), *h);
+    checkHeader(*h);
+}
+
 void NactiMP1() {
     const QString path = samePath();
     FileBytes f(path);

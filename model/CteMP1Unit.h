@@ -318,6 +318,10 @@ void NactiMP1();
 // Empties PMP1_Data and DMP1_Data.
 void UvolniMP1();
 
+// The checks of the file at `path` that the import makes before reading a peak: its
+// size and its header. Throws as the import would; nothing is stored.
+void proverMP1(const QString& path);
+
 // Cores on a byte buffer (the file operations wrap them). All throw FileFormatError
 // with a Czech message for bytes that cannot be a MICROPLUS I scan.
 void cteMP1Parametry(const char* data, size_t size, PMP1Record& out);

@@ -770,6 +770,19 @@ void CteMP2Data() {
     setProgress(Procenta_MP2, 100);
 }
 
+bool proverMP2(const QString& path) {
+    FileBytes f(path);
+    auto h = std::make_unique<PMPRecord>();
+    cteMP2Parametry(f.data(), f.size(), *h);
+    const uint32_t off20 = h->Offset0.dwOffset[19];
+    if (off20 == 0) return false;
+    // The raster counts read with positioned reads, as the import reads them.
+    QFile bulk(path);
+    const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
+    std::vector<RasterBlock> bloky;
+    return layoutSection20(BulkSource{f.data(), f.size(), fd}, off20, 1, bloky).peaks > 0;
+}
+
 void NactiMP2() {
     const QString path = samePath();
     FileBytes f(path);

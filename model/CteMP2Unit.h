@@ -303,6 +303,12 @@ void NactiMP2();
 // Empties PMP_Data and DMP_Data.
 void UvolniMP2();
 
+// The checks of the file at `path` that the import would make before converting
+// anything: the header and section table, and section 20's raster counts against the
+// file size (the peaks themselves are not read). Throws as the import would; false when
+// the file records no peak at all. Nothing is stored.
+bool proverMP2(const QString& path);
+
 // Cores on a byte buffer. All throw FileFormatError with a Czech message for bytes
 // that cannot be a MICROPLUS II scan.
 void cteMP2Parametry(const char* data, size_t size, PMPRecord& out);

@@ -175,6 +175,20 @@ void CteVMPulseEcho() {
     sNazvemSouboru(path, [&] { cteVMPulseEchoData(fb.data(), fb.size(), aktualniVM()); });
 }
 
+HlavickaVM proverVM(const QString& path, int32_t nejvyseTaktu) {
+    FileBytes fb(path);
+    HlavickaVM v;
+    sNazvemSouboru(path, [&] {
+        auto vm = std::make_unique<VM_Rec>();
+        cteVMHlavickuData(fb.data(), fb.size(), *vm);
+        v.takty = vm->Offset4.VM_Num_Channels;
+        if (v.takty > nejvyseTaktu) return;
+        cteVMPulseEchoData(fb.data(), fb.size(), *vm);
+        v.data = vm->Offset4.Data && vm->Offset8 && vm->Offset8->Data;
+    });
+    return v;
+}
+
 bool JeSouborVM() {
     QFile f(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno));
     if (!f.open(QIODevice::ReadOnly)) return false;

@@ -16,6 +16,15 @@ void cteVMPulseEchoData(const char* data, size_t size, VM_Rec& vm);
 // The same for the file SOUB_VM names, into the current data set.
 void CteVMHlavicku();
 void CteVMPulseEcho();
+// What the header and the pulse-echo index of the drawing set at `path` say, read as
+// the open reads them but into no data set: the number of takts (the index is not read
+// when it exceeds `nejvyseTaktu`) and whether the combined header and the peak record
+// are there. Throws as the readers would.
+struct HlavickaVM {
+    int32_t takty = 0;
+    bool data = false;
+};
+HlavickaVM proverVM(const QString& path, int32_t nejvyseTaktu);
 // True when the file SPUB_OBEC names can be opened for reading.
 bool JeSouborVM();
 // Saving a drawing set writes nothing: the file keeps what it holds.

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <charconv>
 #include <cmath>
 
@@ -304,6 +305,10 @@ void TFormNastaveni::ZobrazRychlostiMysi() {
         auto& pop = MysPopisky[size_t(b)];
         auto& ed = MysRychlost[size_t(b)];
         const auto& rych = Nastaveni.Mys_Rychlost[size_t(b)];
+        // Every editor holds the stored speed, shown or not: "OK" takes all nine over, and
+        // a speed the chosen function does not use must come back as it was stored, not
+        // as 0 from an editor that was never filled.
+        for (int i = 0; i < 3; ++i) ed[size_t(i)]->setText(textCisla(rych[size_t(i)], 1));
         if (f == 0) {
             const char* const t[4] = {"Rychlost:", "Ve směru X:", "Ve směru Y:", "Ve směru Z:"};
             for (int i = 0; i < 4; ++i) {
@@ -311,27 +316,20 @@ void TFormNastaveni::ZobrazRychlostiMysi() {
                 pop[size_t(i)]->adjustSize();
                 pop[size_t(i)]->show();
             }
-            for (int i = 0; i < 3; ++i) {
-                ed[size_t(i)]->setText(textCisla(rych[size_t(i)], 1));
-                ed[size_t(i)]->show();
-            }
+            for (TFloatSpinEdit* e : ed) e->show();
         } else if (f == 1 || f == 2) {
             for (QLabel* l : pop) l->hide();
             for (TFloatSpinEdit* e : ed) e->hide();
             pop[1]->setText(QStringLiteral("Rychlost:"));
             pop[1]->adjustSize();
             pop[1]->show();
-            ed[0]->setText(textCisla(rych[0], 1));
             ed[0]->show();
         } else {
             for (QLabel* l : pop) {
                 l->clear();
                 l->hide();
             }
-            for (TFloatSpinEdit* e : ed) {
-                e->setText(QString());
-                e->hide();
-            }
+            for (TFloatSpinEdit* e : ed) e->hide();
         }
     }
 }
@@ -439,7 +437,10 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     const char* const casti[4] = {"Panely nabídky", "Ovládací panely - pravé", "Ovládací panely - horní",
                                   "Stavový řádek"};
     const auto& K = Komponenty_Plocha;
-    const bool zobrazeno[4] = {K.PL_DOCK && K.PL_DOCK->height() > 25,
+    // "Panely nabídky" stands for the toolbars under the menu bar: one of them is shown
+    // when the dock is higher than 25 px and than the menu bar's own row.
+    const int radekNabidky = K.PL_TOOB[0] && K.PL_TOOB[0]->isVisible() ? K.PL_TOOB[0]->height() : 0;
+    const bool zobrazeno[4] = {K.PL_DOCK && K.PL_DOCK->height() > std::max(25, radekNabidky),
                                K.PL_Panel_NeGL_HL[0] && K.PL_Panel_NeGL_HL[0]->isVisible(),
                                K.PL_Panel_NeGL_HL[1] && K.PL_Panel_NeGL_HL[1]->isVisible(),
                                K.PL_STAB1 && K.PL_STAB1->isVisible()};

@@ -385,7 +385,7 @@ TEST_F(OpenClose, ErrorRoads) {
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
     EXPECT_EQ(textyMenu().size(), 2);
 
-    // No MICROPLUS mark: the data set is closed.
+    // No MICROPLUS mark: refused before the close, the open data set stays.
     QFile f(cesta("AB9999X.SCN"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(200, 'x'));
@@ -393,16 +393,17 @@ TEST_F(OpenClose, ErrorRoads) {
     m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
     otevri(cesta("AB9999X.SCN"));
     EXPECT_EQ(m_.videno.last(), kChybaMP);
-    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
-    EXPECT_TRUE(textyMenu().isEmpty());
-    EXPECT_FALSE(povoleno(6));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_EQ(textyMenu().size(), 2);
+    EXPECT_TRUE(povoleno(6));
 
     // A file that cannot be opened.
     m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
     otevri(cesta("nic0000.scn"));
     EXPECT_EQ(m_.videno.last(), kChybaMP);
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
 
-    // A MICROPLUS II file cut short: the reader's message, a closed data set.
+    // A MICROPLUS II file cut short: the reader's message, and the open data set stays.
     QFile cely(cesta("AB1234C.scn"));
     ASSERT_TRUE(cely.open(QIODevice::ReadOnly));
     const QByteArray bajty = cely.readAll();
@@ -415,19 +416,19 @@ TEST_F(OpenClose, ErrorRoads) {
     ASSERT_FALSE(m_.videno.isEmpty());
     EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
     EXPECT_NE(m_.videno.last(), kChybaMP);
-    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
-    EXPECT_FALSE(aktualniVM().Offset4.Data);
-    EXPECT_TRUE(textyMenu().isEmpty());
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_TRUE(aktualniVM().Offset4.Data);
+    EXPECT_EQ(textyMenu().size(), 2);
 
-    // A scan without a single peak.
+    // A scan without a single peak: known from its peak section, the open data set stays.
     fx::mp2::Scan prazdny = fx::mp2::simpleScan(2);
     prazdny.szHeader = QByteArray("\xB5\x2B\x49\x49", 4);
     ASSERT_TRUE(fx::mp2::save(prazdny, cesta("AB0000E.scn")));
     m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
     otevri(cesta("AB0000E.scn"));
     EXPECT_EQ(m_.videno.last(), kBezDat);
-    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
-    EXPECT_FALSE(povoleno(4));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    EXPECT_TRUE(povoleno(4));
 
     // A preselected PD file that cannot be converted: the merge refuses it, the data set
     // is closed rather than left half-loaded.
@@ -457,6 +458,89 @@ TEST_F(OpenClose, ErrorRoads) {
     EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
     EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty());
     snimek(QStringLiteral("after_errors"));
+}
+
+TEST_F(OpenClose, RefusedFileLeavesTheOpenScanWithItsCorrections) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 4, {0, 1, 2, 3}));
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    // A parameter correction, a shift of takt 2 and takt 2 shown.
+    VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[2]);
+    CekejNaPocitejData();
+    pump(50);
+    VM_Rec& vm = aktualniVM();
+    vm.Offset4.Coordinate_x = 25.5f;
+    vm.Offset8->Peak_Channels[2].Coordation_x = 7;
+    vm.Offset8->Peak_Channels[2].Difference_gain = 3.5f;
+    ASSERT_EQ(vm.Offset1.Channel_Show, 2);
+    const size_t body = vm.Offset8->Peak_Channels[2].RE_Position.size();
+    ASSERT_GT(body, 0u);
+
+    // Damaged files of every kind the open tests before it closes anything.
+    QFile cely(cesta("AB1234C.scn"));
+    ASSERT_TRUE(cely.open(QIODevice::ReadOnly));
+    const QByteArray bajty = cely.readAll();
+    auto zapis = [&](const char* jmeno, const QByteArray& obsah) {
+        QFile f(cesta(jmeno));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(obsah);
+    };
+    zapis("XY0001Z.scn", QByteArray(200, 'x'));  // no MICROPLUS mark
+    zapis("XY0002Z.scn", QByteArray("\xB5\x2B\x49\x49MICRO", 9) + QByteArray(1, '\0'));  // 10 bytes
+    zapis("XY0003Z.scn", bajty.left(700));  // cut short in its peak section
+    zapis("XY0005Z.scn", "MICROPLUS V5.0" + QByteArray(86, '\0'));  // 100 bytes, no header
+    fx::mp2::Scan prazdny = fx::mp2::simpleScan(2);
+    prazdny.szHeader = QByteArray("\xB5\x2B\x49\x49", 4);
+    ASSERT_TRUE(fx::mp2::save(prazdny, cesta("XY0004Z.scn")));
+    fx::drw::File bezBloku8;
+    bezBloku8.NAME_MP = "XY0006Z.scn";
+    bezBloku8.block4 = fx::drw::HeaderBlock{};
+    ASSERT_TRUE(fx::drw::saveFile(bezBloku8, cesta("XY0006Z.drw")));
+    const QString mp2 = QStringLiteral("Chyba: Soubor není platný záznam MICROPLUS II: ");
+    struct Pripad {
+        const char* soubor;
+        QString zprava;
+        bool jenZacatek;
+    };
+    const Pripad pripady[] = {
+        {"XY0001Z.scn", kChybaMP, false},
+        {"XY0009Z.scn", kChybaMP, false},  // no such file
+        {"XY0002Z.scn", mp2 + QStringLiteral("soubor má jen 10 bajtů, hlavička jich má 596."), false},
+        {"XY0003Z.scn", mp2, true},
+        {"XY0004Z.scn", kBezDat, false},
+        {"XY0005Z.scn",
+         QStringLiteral("Chyba: Soubor není platný záznam MICROPLUS I: soubor má jen 100 bajtů, data začínají na "
+                        "pozici 10658."),
+         false},
+        {"XY0006Z.drw", kBezDat, false},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.soubor);
+        m_.videno.clear();
+        m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+        otevri(cesta(p.soubor));
+        ASSERT_EQ(m_.videno.size(), 1);
+        if (p.jenZacatek)
+            EXPECT_TRUE(m_.videno[0].startsWith(p.zprava)) << m_.videno[0].toStdString();
+        else
+            EXPECT_EQ(m_.videno[0], p.zprava);
+        EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+        EXPECT_EQ(SOUB_MP.CeleJmeno, QStringLiteral("AB1234C.scn"));
+        EXPECT_EQ(SOUB_MP.MP_Version, 2);
+        const VM_Rec& po = aktualniVM();
+        EXPECT_EQ(po.Offset1.Channel_Show, 2);
+        EXPECT_EQ(zaskrtnutyTakt(), 2);
+        EXPECT_EQ(po.Offset4.Coordinate_x, 25.5f);
+        ASSERT_TRUE(po.Offset8 && po.Offset8->Peak_Channels.size() == 4u);
+        EXPECT_EQ(po.Offset8->Peak_Channels[2].Coordation_x, 7);
+        EXPECT_EQ(po.Offset8->Peak_Channels[2].Difference_gain, 3.5f);
+        EXPECT_EQ(po.Offset8->Peak_Channels[2].RE_Position.size(), body);
+        EXPECT_TRUE(po.Offset8->Peak_Channels[2].Spoctena_Data);
+        EXPECT_EQ(textyMenu().size(), 4);
+        EXPECT_TRUE(povoleno(6));
+        EXPECT_TRUE(povoleno(32));
+    }
 }
 
 TEST_F(OpenClose, DrawingSetGetsNoPdChoiceNorRecomputation) {

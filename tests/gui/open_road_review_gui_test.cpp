@@ -270,16 +270,16 @@ TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
     EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE.back()->text(), QStringLiteral("1024"));
     EXPECT_LT(t.elapsed(), 20000);
 
-    // 1025: refused before the window is updated; the data set is closed.
+    // 1025: refused from its header before anything is closed; the open set stays.
     m_.videno.clear();
     ASSERT_TRUE(zapisDRW("AB1025C.drw", 1025));
     otevri(cesta("AB1025C.drw"));
     EXPECT_EQ(m_.videno,
               QStringList{QStringLiteral(
                   "Chyba: Soubor pro vidometr AB1025C.drw udává 1025 taktů, program jich zpracuje nejvýše 1024.")});
-    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
-    EXPECT_TRUE(Komponenty_Plocha.PL_SUB3_SUB9ITE.empty());
-    EXPECT_FALSE(aktualniVM().Offset4.Data);
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1024C.drw."));
+    EXPECT_EQ(Komponenty_Plocha.PL_SUB3_SUB9ITE.size(), 1024u);
+    EXPECT_TRUE(aktualniVM().Offset4.Data);
 
     // 200000 takts (5.4 MB): building their items would take many minutes; refused at once.
     ASSERT_TRUE(zapisDRW("AB2000C.drw", 200000));
@@ -287,7 +287,7 @@ TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
     otevri(cesta("AB2000C.drw"));
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("udává 200000 taktů"))) << m_.videno.last().toStdString();
-    EXPECT_TRUE(Komponenty_Plocha.PL_PAN2ITE.empty());
+    EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE.size(), 1024u);
 }
 
 TEST_F(OpenRoadReview, CloseClosesAnOpenDacWindow) {

@@ -214,6 +214,8 @@ TEST_F(NastaveniDialogu, DefaultsThenCancelChangeNothing) {
 }
 
 TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
+    Nastaveni.Mys_Funkce[0] = 0;  // left button: "Pohyb"
+    Nastaveni.Mys_Rychlost[0] = {2, 3, 4};
     Modaly m;
     auto stiskni = [&](int klavesa, Qt::KeyboardModifiers mod, const char* snimekJmeno) {
         m.pak([=](QWidget* w) {
@@ -244,7 +246,8 @@ TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
         stiskni(Qt::Key_3, Qt::KeypadModifier, nullptr);
         QTest::mouseClick(d->Klavesy[9], Qt::LeftButton);
         EXPECT_EQ(d->Klavesy[9]->text(), QString());
-        // "Skokový zoom" on the left button hides its speeds; they are stored as 0.
+        // "Skokový zoom" on the left button hides its speeds; they are kept as stored.
+        EXPECT_TRUE(d->MysRychlost[0][2]->isVisible());
         d->MysFunkce[0]->setCurrentIndex(3);
         EXPECT_FALSE(d->MysRychlost[0][0]->isVisible());
         QTest::mouseClick(d->OK, Qt::LeftButton);
@@ -254,7 +257,7 @@ TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
     const std::array<uint8_t, 10> klavesy{65, 37, 38, 40, 81, 0, 0, 90, 51, 0};
     EXPECT_EQ(Nastaveni.Klavesy, klavesy);
     EXPECT_EQ(Nastaveni.Mys_Funkce[0], 3);
-    EXPECT_EQ(Nastaveni.Mys_Rychlost[0], (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(Nastaveni.Mys_Rychlost[0], (std::array<float, 3>{2, 3, 4}));
 }
 
 TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
