@@ -136,7 +136,7 @@ QString souborVDED() {
 
 TFormHodnoceniSouborVD* TFormHodnoceniSouborVD::instance() { return g_okno.data(); }
 
-TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : QWidget(parent) {
+TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : TDialogWindow(parent) {
     setObjectName(QStringLiteral("FormHodnoceniSouborVD"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     g_okno = this;

@@ -72,7 +72,7 @@ TFormCteniMP1::~TFormCteniMP1() {
 
 void TFormCteniMP1::setVisible(bool visible) {
     if (visible && !built_ && header_) build();
-    QWidget::setVisible(visible);
+    TDialogWindow::setVisible(visible);
 }
 
 void TFormCteniMP1::build() {
