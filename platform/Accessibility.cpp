@@ -91,6 +91,11 @@ private:
     mutable QHash<int, QAccessible::Id> deti_;
 };
 
+std::function<void(QWidget*, int)>& posluchac() {
+    static std::function<void(QWidget*, int)> p;
+    return p;
+}
+
 QAccessibleInterface* tovarna(const QString&, QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
@@ -106,8 +111,12 @@ void installAccessibility() {
 }
 
 void paintedTextChanged(QWidget* w, int i) {
-    if (!w || !QAccessible::isActive()) return;
+    if (!w) return;
+    if (posluchac()) posluchac()(w, i);
+    if (!QAccessible::isActive()) return;
     QAccessibleEvent e(w, QAccessible::NameChanged);
     e.setChild(i);
     QAccessible::updateAccessibility(&e);
 }
+
+void setPaintedTextListener(std::function<void(QWidget*, int)> listener) { posluchac() = std::move(listener); }

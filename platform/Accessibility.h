@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -27,3 +28,7 @@ void installAccessibility();
 
 // Tells the tools that painted text `i` of `w` (which implements PaintedTexts) changed.
 void paintedTextChanged(QWidget* w, int i);
+
+// Who else hears of each such change, whether or not a tool listens (the tools get
+// their event only while one is active); an empty one, the default, hears nothing.
+void setPaintedTextListener(std::function<void(QWidget* w, int i)> listener);
