@@ -347,6 +347,13 @@ TEST_F(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     m_.pak([&](QWidget* d) { zkontroluj(d, QStringLiteral("evaluation_add_scan")); });
     w->akce(PrikazVD::PridatSken, false)->trigger();
     pump(50);
+    // The report header panel over the window.
+    w->akce(PrikazVD::Tisk, true)->trigger();
+    pump(50);
+    zkontroluj(w, QStringLiteral("evaluation_header"));
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Storno") && b->isVisible()) b->click();
+    pump(30);
     w->table()->Post();
     zpravy.answer = true;
     w->close();
@@ -674,4 +681,21 @@ TEST_F(CitelnaOkna, EveryTopLevelWindowIsAWindowWithItsCaption) {
         if (w != okno_ && w->isVisible() && !w->isModal()) w->close();
     pump(50);
     setUi(ui_);
+}
+
+TEST_F(CitelnaOkna, ParameterDialogOfAMicroplusIScan) {
+    // The dialog shows the manipulator's axes for this kind.
+    ASSERT_TRUE(fx::mp1::save(skenMP1(), cesta("SK0202A.scn")));
+    otevri(cesta("SK0202A.scn"));
+    ASSERT_FALSE(VM_Data.empty());
+    m_.pak([&](QWidget* w) {
+        pump(200);
+        zkontroluj(w, QStringLiteral("parameters_mp1"));
+    });
+    ZobrazParametry();
+    pump(50);
+    m_.pak([&](QWidget* w) { zkontroluj(w, QStringLiteral("dac_mp1")); });
+    ZobrazDAC();
+    pump(50);
+    vypis();
 }
