@@ -15,6 +15,7 @@
 #include "model/numeric.h"
 #include "platform/DataGrid.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 namespace {
 const char* const kSmery[] = {"+x", "-x", "+y", "-y"};
@@ -58,10 +59,11 @@ TFormHodnoceniDoplnitSken::TFormHodnoceniDoplnitSken(TFormHodnoceniSouborVD& okn
         l->setFont(pismo(10));
         l->adjustSize();
         l->move(x, y);
+        return l;
     };
     label("Název skenu:", 245, 10);
     label("Označení sondy:", 245, 60);
-    label("Počet taktů:", 10, 245);
+    QLabel* popisekPoctu = label("Počet taktů:", 10, 245);
 
     nazev_ = new QLineEdit(this);
     nazev_->setObjectName(QStringLiteral("NazevSkenu"));
@@ -102,6 +104,7 @@ TFormHodnoceniDoplnitSken::TFormHodnoceniDoplnitSken(TFormHodnoceniSouborVD& okn
     // Enter in the probe edit stores the probe; it must not insert the scan.
     vloz_->setAutoDefault(false);
     vloz_->setEnabled(false);
+    growToText(popisekPoctu);
 
     connect(pocet_, &QLineEdit::textChanged, this, [this] { TaktyPocetChange(); });
     connect(nazev_, &QLineEdit::textChanged, this, [this] { NazevSkenuChange(); });

@@ -31,10 +31,13 @@
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
 #include "platform/DataGrid.h"
+#include "platform/TextFit.h"
 
 namespace {
 
 constexpr int kSirka = 800;  // the launcher's width
+// What the detail panel keeps free right of its widest control.
+constexpr int kOkrajPanelu = 4;
 const char* const kFiltrOTP = "Soubor výsledků zaměřování (*.OTP)|*.OTP|Všechny soubory (*.*)|*.*";
 
 QPointer<TFormHodnoceniSouborVD> g_okno;
@@ -136,7 +139,7 @@ QString souborVDED() {
 
 TFormHodnoceniSouborVD* TFormHodnoceniSouborVD::instance() { return g_okno.data(); }
 
-TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : QWidget(parent) {
+TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : TDialogWindow(parent) {
     setObjectName(QStringLiteral("FormHodnoceniSouborVD"));
     setAttribute(Qt::WA_DeleteOnClose, true);
     g_okno = this;
@@ -344,6 +347,14 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
     stav_->setGeometry(395, 105, 110, 22);
     stav_->setFont(regular);
     stav_->setEnabled(false);
+    // The box shows the longest state whole. The detail panel has no room for it on the
+    // right, so the panel takes what it lacks from the preview beside it.
+    growToText(stav_, {textStavu(kStavBezZaznamu), textStavu(kStavNehodnoceno), textStavu(kStavBezIndikaci),
+                       textStavu(kStavHodnoceno)});
+    if (const int navic = stav_->geometry().right() + 1 + kOkrajPanelu - p2->width(); navic > 0) {
+        p2->resize(p2->width() + navic, p2->height());
+        for (size_t i : {size_t(2), size_t(3)}) panely_[i]->setGeometry(panely_[i]->geometry().adjusted(navic, 0, 0, 0));
+    }
     connect(stav_, &QComboBox::activated, this, [this](int i) {
         if (SlotyHodnoceni.ZmenaStavu) spust([this, i] { SlotyHodnoceni.ZmenaStavu(*this, i); });
     });

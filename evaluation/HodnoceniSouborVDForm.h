@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "model/ZaznamyVDUnit.h"
+#include "platform/DialogWindow.h"
 
 class QAction;
 class QComboBox;
@@ -59,7 +60,7 @@ inline VyberSouboruVD VyberSouboruHodnoceni;
 // The window's file choice (the dialog, or what a test put in its place).
 QString vyberSouboruVD(const QString& filtr, const QString& nazev, bool ulozit);
 
-class TFormHodnoceniSouborVD : public QWidget {
+class TFormHodnoceniSouborVD : public TDialogWindow {
     Q_OBJECT
 public:
     explicit TFormHodnoceniSouborVD(QWidget* parent = nullptr);

@@ -126,7 +126,7 @@ void TPanelGeometrie::wheelEvent(QWheelEvent* e) {
 
 // ---------------------------------------------------------------- the window
 
-TFormGeometrie::TFormGeometrie(QWidget* parent) : QWidget(parent) {
+TFormGeometrie::TFormGeometrie(QWidget* parent) : TDialogWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);

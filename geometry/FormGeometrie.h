@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/DialogWindow.h"
 #include "platform/PismoGL.h"
 
 class QAction;
@@ -33,7 +34,7 @@ private:
     PismoPaneluGL pismo_{14};  // bold 14 px
 };
 
-class TFormGeometrie : public QWidget {
+class TFormGeometrie : public TDialogWindow {
     Q_OBJECT
 public:
     enum Prikaz { Novy, Otevrit, Ulozit, UlozitJako, Nahled, Tisk, Konec, VlozitRovinu, VlozitKrivku, VlozitKruznici, Pocet };

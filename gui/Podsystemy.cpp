@@ -6,6 +6,7 @@
 #include "parameters/PripojCteniMP.h"
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
+#include "platform/Accessibility.h"
 #include "platform/Pisma.h"
 #include "settings/PripojNastaveni.h"
 #include "viewtools/PripojNastroje.h"
@@ -14,6 +15,7 @@
 
 void PripojPodsystemy() {
     nahradWindowsPisma();
+    installAccessibility();
     PripojNastroje();
     PripojCteniMP();
     PripojParametry();

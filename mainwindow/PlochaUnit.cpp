@@ -48,8 +48,18 @@ void TStavovyRadek::setPanelWidths(const std::array<int, prikazy::kPocetPanelu>&
 }
 
 void TStavovyRadek::setPanelText(int i, const QString& t) {
-    texts_.at(static_cast<size_t>(i)) = t;
+    QString& text = texts_.at(static_cast<size_t>(i));
+    if (text == t) return;
+    text = t;
     update();
+    paintedTextChanged(this, i);
+}
+
+// Where panel i is painted (as paintEvent lays them out), cut at the row's right edge.
+QRect TStavovyRadek::paintedTextRect(int i) const {
+    int x = 0;
+    for (int k = 0; k < i; ++k) x += widths_[static_cast<size_t>(k)];
+    return QRect(x, 1, widths_[static_cast<size_t>(i)] - 2, height() - 2).intersected(rect());
 }
 
 QSize TStavovyRadek::sizeHint() const { return QSize(100, maximumHeight() > 0 ? prikazy::kVyskaStavovehoRadku : 0); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PrikazyTabulka.h"
+#include "platform/Accessibility.h"
 
 class QAction;
 class QLabel;
@@ -23,8 +24,9 @@ class TMessageDialog;
 class TProgressSplash;
 
 // The status row: six panels side by side; the widths come from the window width and
-// may add up to more than it: the row cuts the last panels at its right edge.
-class TStavovyRadek : public QStatusBar {
+// may add up to more than it: the row cuts the last panels at its right edge. It paints
+// the panels itself, so it hands their texts to assistive tools as well.
+class TStavovyRadek : public QStatusBar, public PaintedTexts {
     Q_OBJECT
 public:
     explicit TStavovyRadek(QWidget* parent = nullptr);
@@ -34,6 +36,11 @@ public:
     QString panelText(int i) const { return texts_.at(static_cast<size_t>(i)); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    QAccessible::Role paintedRole() const override { return QAccessible::StatusBar; }
+    int paintedTextCount() const override { return prikazy::kPocetPanelu; }
+    QString paintedText(int i) const override { return panelText(i); }
+    QRect paintedTextRect(int i) const override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

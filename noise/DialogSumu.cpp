@@ -29,7 +29,7 @@ bool DialogSumu::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate && QApplication::activeWindow() &&
         QApplication::activeWindow() != this)
         close();
-    return QWidget::event(e);
+    return TDialogWindow::event(e);
 }
 
 void DialogSumu::closeEvent(QCloseEvent* e) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "mainwindow/JeFormUnit.h"
+#include "platform/DialogWindow.h"
 
 class QLabel;
 class TFormVyhodnoceniSumu;
@@ -15,7 +16,7 @@ class TFormVyhodnoceniSumu;
 // so the texts fit the fixed places of the dialogs.
 QFont pismoArial(int body, bool tucne);
 
-class DialogSumu : public QWidget {
+class DialogSumu : public TDialogWindow {
     Q_OBJECT
 public:
     DialogSumu(JeFormOkno priznak, QRect misto, const QString& titulek);

@@ -1,6 +1,7 @@
 #include "KriteriaSumuForm.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "model/SouboryUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 double hodnotaEditu(const QString& text, double minimum) {
     bool ok = false;
@@ -41,11 +43,11 @@ TFormKriteriaSumu::TFormKriteriaSumu(TFormVyhodnoceniSumu* okno)
     zes_ = new QCheckBox(this);
     zes_->setGeometry(10, 20, 20, 17);
     zes_->setChecked(s.p_kr_zes);
-    popisek(40, 20, dB ? QStringLiteral("Povolená změna zesílení:") : QStringLiteral("Povolená změna amplitudy:"), 9, true, Qt::black);
+    QLabel* prvni = popisek(40, 20, dB ? QStringLiteral("Povolená změna zesílení:") : QStringLiteral("Povolená změna amplitudy:"), 9, true, Qt::black);
     popisek(230, 20, QStringLiteral("±"), 9, true, Qt::black);
     prumer_ = spin(this, 245, 16, dB ? s.kr_deci : s.kr_proc, dB ? 0.5 : 1.0);
     popisek(335, 20, dB ? QStringLiteral("dB") : QStringLiteral("%"), 9, true, Qt::black);
-    popisek(40, 50, dB ? QStringLiteral("Povolená změna amplitudy:") : QStringLiteral("Povolená změna zesílení:"), 9, false, Qt::black);
+    QLabel* druhy = popisek(40, 50, dB ? QStringLiteral("Povolená změna amplitudy:") : QStringLiteral("Povolená změna zesílení:"), 9, false, Qt::black);
     popisek(230, 50, QStringLiteral("±"), 9, true, Qt::black);
     druhy_ = new QLineEdit(cisloText(dB ? s.kr_proc : s.kr_deci, 1), this);
     druhy_->setGeometry(245, 46, 80, 21);
@@ -55,10 +57,12 @@ TFormKriteriaSumu::TFormKriteriaSumu(TFormVyhodnoceniSumu* okno)
     zaz_ = new QCheckBox(this);
     zaz_->setGeometry(10, 100, 20, 17);
     zaz_->setChecked(s.p_kr_zaz);
-    popisek(40, 100, QStringLiteral("Povolená změna počtu záznamů:"), 9, true, Qt::black);
+    QLabel* treti = popisek(40, 100, QStringLiteral("Povolená změna počtu záznamů:"), 9, true, Qt::black);
     popisek(230, 100, QStringLiteral("±"), 9, true, Qt::black);
     zaznamy_ = spin(this, 245, 96, s.kr_zazn, 1.0);
     popisek(335, 100, QStringLiteral("%"), 9, true, Qt::black);
+    // The "±" column stands clear of the longest caption.
+    growToText({prvni, druhy, treti});
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setGeometry(50, 140, 100, 25);
     auto* storno = new QPushButton(QStringLiteral("Storno"), this);

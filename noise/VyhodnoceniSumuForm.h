@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/DialogWindow.h"
+
 class QAction;
 class QChart;
 class QChartView;
@@ -18,7 +20,7 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 
-class TFormVyhodnoceniSumu : public QWidget {
+class TFormVyhodnoceniSumu : public TDialogWindow {
     Q_OBJECT
 public:
     TFormVyhodnoceniSumu();

@@ -5,8 +5,9 @@
 #include <QWidget>
 
 #include "mainwindow/JeFormUnit.h"
+#include "platform/DialogWindow.h"
 
-class MP1DetailWindow : public QWidget {
+class MP1DetailWindow : public TDialogWindow {
     Q_OBJECT
 public:
     MP1DetailWindow(JeFormOkno flag, const QString& caption, QSize size);

@@ -25,6 +25,7 @@
 #include "model/cp1250.h"
 #include "model/number_format.h"
 #include "model/ui_callbacks.h"
+#include "platform/TextFit.h"
 
 using namespace mpview;
 
@@ -73,7 +74,7 @@ TFormCteniMP1::~TFormCteniMP1() {
 
 void TFormCteniMP1::setVisible(bool visible) {
     if (visible && !built_ && header_) build();
-    QWidget::setVisible(visible);
+    TDialogWindow::setVisible(visible);
 }
 
 void TFormCteniMP1::build() {
@@ -179,8 +180,9 @@ void TFormCteniMP1::buildAscan(QWidget* t) {
         {QStringLiteral("Příčné vlny"), QString::number(h.shear_material_velocity) + kMs},
         {QStringLiteral("Vazební prostřed."), QString::number(h.couplant_velocity) + kMs}};
     for (int i = 1; i <= 3; ++i) {
-        label(p, 160 * i - 150, 18, rychlosti[i - 1][0], 9, true);
+        QLabel* l = label(p, 160 * i - 150, 18, rychlosti[i - 1][0], 9, true);
         box(p, 170 * i - 80, 15, 60, rychlosti[i - 1][1]);
+        growToText(l);
     }
     auto* b = button(t, 170, 400, 200, QStringLiteral("Specifické parametry potubí"), true);
     b->setObjectName(QStringLiteral("Potrubi"));
@@ -226,17 +228,25 @@ void TFormCteniMP1::buildTakty(QWidget* t) {
 
 void TFormCteniMP1::buildDac(QWidget* t) {
     const PMP1Record& h = *header_;
-    for (int d = 0; d < 6; ++d) label(t, 50 + 80 * d, 20, QStringLiteral("DAC ") + QString::number(d), 10, true);
-    for (int d = 0; d < 6; ++d) {
-        label(t, 36 + 80 * d, 40, QStringLiteral("Vzdál."), 10, true);
-        label(t, 76 + 80 * d, 40, QStringLiteral("Zesíl."), 10, true);
+    // The curves stand 80 px apart and their two columns 40 px, wider where the column
+    // titles would run into each other; the values keep under their titles.
+    QLabel* vzdal = label(t, 36, 40, QStringLiteral("Vzdál."), 10, true);
+    QLabel* zesil = label(t, 76, 40, QStringLiteral("Zesíl."), 10, true);
+    const int sloupec = std::max(40, widthForText(vzdal));
+    const int krok = std::max(80, sloupec + widthForText(zesil));
+    zesil->move(36 + sloupec, 40);
+    for (int d = 1; d < 6; ++d) {
+        label(t, 36 + krok * d, 40, QStringLiteral("Vzdál."), 10, true);
+        label(t, 36 + sloupec + krok * d, 40, QStringLiteral("Zesíl."), 10, true);
     }
+    for (int d = 0; d < 6; ++d) label(t, 50 + krok * d, 20, QStringLiteral("DAC ") + QString::number(d), 10, true);
     for (int r = 1; r <= 16; ++r) label(t, 5, 62 + 23 * (r - 1), QString::number(r) + QLatin1Char('.'), 10, true);
     for (int d = 0; d < dacCurveCount(h); ++d) {
         const Point_DAC_Rec& dac = h.i16_point_DAC_block[size_t(d)];
         for (int k = 0; k < dacPointCount(dac); ++k) {
-            box(t, 80 * d + 35, 23 * k + 60, 37, QString::number(dac.Point[size_t(k)].Distance));
-            box(t, 80 * d + 75, 23 * k + 60, 37, QString::number(dac.Point[size_t(k)].Gain) + QStringLiteral(" dB"));
+            box(t, krok * d + 35, 23 * k + 60, 37, QString::number(dac.Point[size_t(k)].Distance));
+            box(t, krok * d + 35 + sloupec, 23 * k + 60, 37,
+                QString::number(dac.Point[size_t(k)].Gain) + QStringLiteral(" dB"));
         }
     }
 }

@@ -10,12 +10,13 @@
 #include "PotrubiMP1Form.h"
 #include "TaktMP1Form.h"
 #include "model/CteMP1Unit.h"
+#include "platform/DialogWindow.h"
 
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 
-class TFormCteniMP1 : public QWidget {
+class TFormCteniMP1 : public TDialogWindow {
     Q_OBJECT
 public:
     // Reads the header of the file SOUB_MP names; throws when it cannot be read.

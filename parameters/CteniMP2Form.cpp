@@ -67,7 +67,7 @@ TFormCteniMP2::TFormCteniMP2() {
 
 void TFormCteniMP2::setVisible(bool visible) {
     if (visible && !built_ && header_) build();
-    QWidget::setVisible(visible);
+    TDialogWindow::setVisible(visible);
 }
 
 void TFormCteniMP2::showEvent(QShowEvent* e) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/CteMP2Unit.h"
+#include "platform/DialogWindow.h"
 
 class QPushButton;
 class QTabWidget;
@@ -13,7 +14,7 @@ class QTableWidget;
 class TaktMP2Page;
 class TFloatSpinEdit;
 
-class TFormCteniMP2 : public QWidget {
+class TFormCteniMP2 : public TDialogWindow {
     Q_OBJECT
 public:
     // Reads the header of the file SOUB_MP names; throws when it cannot be read.

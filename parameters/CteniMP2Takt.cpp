@@ -8,6 +8,7 @@
 #include "CteniMPLogika.h"
 #include "CteniMPPrvky.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 using namespace mpview;
 
@@ -90,6 +91,9 @@ TaktMP2Page::TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* paren
     c_.usmerneniRezim = seznam(g, 120, 77, 70, {"None", "Negative", "Positive", "Fullwave"});
     popisek(g, 10, 110, "Usměrnění (MHz)");
     c_.usmerneni = seznam(g, 120, 107, 70, {"0.2", "0.4", "1.1", "2.0", "5.1", "10.2", "20.4", "Broadband"});
+    // "Broadband" is wider than the boxes: the column grows, the group with it.
+    growToText({c_.nizky, c_.vysoky, c_.usmerneniRezim, c_.usmerneni});
+    growToChildren(g, 10);
 
     g = skupina(this, "DAC", 560, 10, 100, 95);
     c_.zapnuto = zaskrtavaci(g, 10, 20, 80, "Zapnuto");

@@ -29,6 +29,7 @@
 #include "model/numeric.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
+#include "platform/TextFit.h"
 
 using namespace parametry;
 
@@ -117,7 +118,9 @@ void TFormParametry::FormShow() {
     pager->setGeometry(R(0.01 * W), R(0.02 * H), R(0.97 * W), R(0.86 * H));
     pager->setMovable(false);
     pager->tabBar()->setFont(arial(10));
-    pager->setStyleSheet(QStringLiteral("QTabBar::tab { height: 26px; width: 96px; }"));
+    // On the tab row alone: a style sheet over the pages would give the grids' headers
+    // the default font instead of their own.
+    pager->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 26px; width: 96px; }"));
     K.Pager = pager;
     // Page size: the pager less its tab row and frame.
     const QSize strana(pager->width() - 4, pager->height() - 34);
@@ -533,6 +536,7 @@ void TFormParametry::VytvorTakty() {
     for (int c = 0; c < 11; ++c) g->setColumnWidth(c, sirky[c]);
     g->setColumnHidden(0, true);
     g->setColumnHidden(6, !m2);
+    growColumnsToText(g, false);
     Komponenty_Parametry.Tabulka = g;
 
     // In-place editors, hidden until a cell is entered.

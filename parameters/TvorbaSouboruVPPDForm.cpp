@@ -46,7 +46,7 @@ QString sPriponou(const QString& path, const QString& pripona) {
 
 using namespace tvorbavppd;
 
-TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : QWidget(parent) {
+TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(parent) {
     setObjectName(QStringLiteral("FormTvorbasouboruVPPD"));
     setWindowTitle(QStringLiteral("Tvorba souboru VP a PD"));
     QFont f(QStringLiteral("Tahoma"));

@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/DialogWindow.h"
+
 class QPushButton;
 class TStrankaTORV;
 class TStrankaPVZ;
 
-class TFormTvorbasouboruVPPD : public QWidget {
+class TFormTvorbasouboruVPPD : public TDialogWindow {
     Q_OBJECT
 public:
     explicit TFormTvorbasouboruVPPD(QWidget* parent = nullptr);

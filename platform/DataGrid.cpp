@@ -4,10 +4,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "TextFit.h"
+
 namespace {
+
+constexpr int kSirkaZnacky = 14;  // the row-mark column
 
 // Paints the row colours itself, so they hold on the selected row too.
 class BarvyRadku : public QStyledItemDelegate {
@@ -163,7 +168,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new BarvyRadku(this));
     verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setFixedWidth(kSirkaZnacky);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
@@ -171,6 +176,12 @@ void TDBGrid::setTable(TRecordTable* t) {
     table_ = t;
     setModel(t);
     for (int c = 0; c < int(t->sloupce().size()); ++c) setColumnWidth(c, t->sloupce()[size_t(c)].sirka);
+    // A column keeps its width unless its title would be cut; the row mark gets its room.
+    growColumnsToText(this, false);
+    QHeaderView* v = verticalHeader();
+    const int znacka = v->viewport()->fontMetrics().size(0, QStringLiteral("▶")).width() +
+                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v);
+    v->setFixedWidth(std::max(kSirkaZnacky, znacka));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (synchronizuji_ || !i.isValid()) return;
         table_->setRecNo(i.row() + 1);

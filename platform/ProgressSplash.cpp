@@ -38,6 +38,8 @@ bool TProgressSplash::loadPicture(const QString& path) {
 
 void TProgressSplash::setTitle(const QString& title) {
     title_ = title;
+    // Not shown on the frameless window, but what the tools announce it by.
+    setWindowTitle(title);
     update();
 }
 
@@ -49,6 +51,7 @@ void TProgressSplash::clearItems() {
 void TProgressSplash::addItem(const QString& text) {
     items_ << text;
     update();
+    paintedTextChanged(this, int(items_.size()) - 1);
 }
 
 void TProgressSplash::setProgressVisible(bool on) {
@@ -57,8 +60,56 @@ void TProgressSplash::setProgressVisible(bool on) {
 }
 
 void TProgressSplash::setProgress(int position) {
-    position_ = std::clamp(position, 0, 100);
+    const int p = std::clamp(position, 0, 100);
+    if (p == position_) return;
+    position_ = p;
     update();
+    if (progressVisible_) paintedTextChanged(this, int(items_.size()));
+}
+
+int TProgressSplash::paintedTextCount() const { return int(items_.size()) + (progressVisible_ ? 1 : 0); }
+
+QString TProgressSplash::paintedText(int i) const {
+    if (i >= 0 && i < items_.size()) {
+        // The items are a little HTML.
+        QTextDocument d;
+        d.setHtml(htmlBarvy(items_[i]));
+        return d.toPlainText();
+    }
+    return QString::number(position_) + QLatin1Char('%');
+}
+
+QRect TProgressSplash::paintedTextRect(int i) const {
+    const Rozvrh r = rozvrh();
+    return i >= 0 && size_t(i) < r.polozky.size() ? r.polozky[size_t(i)] : r.pruh;
+}
+
+QAccessible::Role TProgressSplash::paintedTextRole(int i) const {
+    return i < items_.size() ? QAccessible::StaticText : QAccessible::ProgressBar;
+}
+
+QFont TProgressSplash::pismo() const { return QFont(QStringLiteral("Arial"), 12, QFont::Bold); }
+
+TProgressSplash::Rozvrh TProgressSplash::rozvrh() const {
+    Rozvrh r;
+    const QFont f = pismo();
+    const int line = QFontMetrics(f).height() + 2;
+    int y = 12;
+    if (!title_.isEmpty()) {
+        r.titul = QRect(12, y, width() - 24, line);
+        y += line + 4;
+    }
+    for (const QString& s : items_) {
+        QTextDocument d;
+        d.setDefaultFont(f);
+        d.setHtml(QStringLiteral("<body>") + htmlBarvy(s) + QStringLiteral("</body>"));
+        d.setTextWidth(width() - 24);
+        const int h = std::max(line, static_cast<int>(d.size().height()));
+        r.polozky.push_back(QRect(12, y, width() - 24, h));
+        y += h;
+    }
+    if (progressVisible_) r.pruh = QRect(12, height() - 12 - line - 4, width() - 24, line + 4);
+    return r;
 }
 
 QSize TProgressSplash::sizeHint() const {
@@ -75,31 +126,26 @@ void TProgressSplash::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
     if (!picture_.isNull()) p.drawPixmap((width() - picture_.width()) / 2, (height() - picture_.height()) / 2, picture_);
 
-    QFont f(QStringLiteral("Arial"), 12, QFont::Bold);
+    const QFont f = pismo();
     p.setFont(f);
     // The picture is dark; the plain ground light.
     p.setPen(picture_.isNull() ? QColor(Qt::black) : QColor(Qt::white));
-    const int line = QFontMetrics(f).height() + 2;
-    int y = 12;
-    if (!title_.isEmpty()) {
-        p.drawText(QRect(12, y, width() - 24, line), Qt::AlignLeft | Qt::AlignVCenter, title_);
-        y += line + 4;
-    }
-    for (const QString& s : items_) {
+    const Rozvrh r = rozvrh();
+    if (!title_.isEmpty()) p.drawText(r.titul, Qt::AlignLeft | Qt::AlignVCenter, title_);
+    for (int i = 0; i < items_.size(); ++i) {
         // List items carry a little HTML with the platform's colour names.
         QTextDocument d;
         d.setDefaultFont(f);
         d.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(p.pen().color().name()));
-        d.setHtml(QStringLiteral("<body>") + htmlBarvy(s) + QStringLiteral("</body>"));
+        d.setHtml(QStringLiteral("<body>") + htmlBarvy(items_[i]) + QStringLiteral("</body>"));
         d.setTextWidth(width() - 24);
         p.save();
-        p.translate(12, y);
+        p.translate(r.polozky[size_t(i)].topLeft());
         d.drawContents(&p);
         p.restore();
-        y += std::max(line, static_cast<int>(d.size().height()));
     }
     if (progressVisible_) {
-        const QRect bar(12, height() - 12 - line - 4, width() - 24, line + 4);
+        const QRect bar = r.pruh;
         p.setPen(Qt::darkGray);
         p.setBrush(QColor(255, 255, 255, 200));
         p.drawRect(bar.adjusted(0, 0, -1, -1));

@@ -28,6 +28,7 @@
 #include "model/numeric.h"
 #include "model/parameter_text.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -188,6 +189,12 @@ void TFormUrovne::postav() {
                 [this, k](int r, int c) { chranene([this, k, r, c] { D_GridClick(k + 1, r, c); }); });
         t->show();
         GR[size_t(k)] = t;
+    }
+    // A column narrower than its title grows to it, and a table to its columns, moving
+    // the tables right of it.
+    for (QTableWidget* t : GR) {
+        growColumnsToText(t, false);
+        growToColumns(t);
     }
     SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, true);
     SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, true);

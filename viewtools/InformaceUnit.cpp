@@ -5,6 +5,7 @@
 
 #include "InfoPanelyUnit.h"
 #include "mainwindow/TaktyUnit.h"
+#include "platform/TextFit.h"
 
 Komponenty_Informace_Rec Komponenty_Informace;
 
@@ -82,6 +83,8 @@ void VytvorObsahInformace(QWidget* ramec) {
         K.Popisky[i] = popisek(ramec, m.x, m.y, m.tucne, QString::fromUtf8(m.text));
         K.Popisky[i]->setObjectName(QStringLiteral("InformacePopisek%1").arg(i));
     }
+    // A caption keeps a space clear of its value beside it.
+    for (size_t i = 1; i < std::size(kMista); i += 2) growToText(K.Popisky[i]);
     static const VM_Rec prazdny;
     const auto t = textyInformace(VM_Data.empty() ? prazdny : aktualniVM());
     for (int i = 0; i < 10; ++i) zapis(i, t[size_t(i)]);

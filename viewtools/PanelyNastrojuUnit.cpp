@@ -32,10 +32,13 @@
 #include "model/TypyUnit.h"
 #include "model/errors.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 Komponenty_Nastroje_Rec Komponenty_Nastroje;
 
 namespace {
+
+constexpr int kSirkaSloupceVelikosti = 30;  // the point-size grids' columns
 
 struct PopisPanelu {
     const char* jmeno;
@@ -337,7 +340,7 @@ void vytvorVelikostBodu() {
         g->setFont(arial(8, false));
         g->horizontalHeader()->setFont(arial(8, true));
         g->horizontalHeader()->setMinimumSectionSize(10);
-        g->horizontalHeader()->setDefaultSectionSize(30);
+        g->horizontalHeader()->setDefaultSectionSize(kSirkaSloupceVelikosti);
         g->verticalHeader()->setVisible(false);
         g->verticalHeader()->setDefaultSectionSize(19);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -638,6 +641,9 @@ void ObnovPanelVelikostBodu() {
             g->setItem(int(r), 1, v);
         }
         g->setCurrentCell(-1, -1);
+        // The designed 30 px, wider where a value would be cut (a dB level with its sign).
+        for (int c = 0; c < g->columnCount(); ++c) g->setColumnWidth(c, kSirkaSloupceVelikosti);
+        growColumnsToText(g);
         g->blockSignals(b);
         if (!radky.empty()) {
             g->setEnabled(true);

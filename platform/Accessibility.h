@@ -1,0 +1,34 @@
+#pragma once
+// What assistive tools (screen readers, desktop automation) get from the controls that
+// paint their texts themselves: such a control implements PaintedTexts, and its
+// accessible interface reports each painted text as a child with the text as its name
+// and the place where it is painted. A control tells the tools when a text changes.
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+class PaintedTexts {
+public:
+    virtual ~PaintedTexts() = default;
+    // The role of the control itself (a status bar, a window, ...).
+    virtual QAccessible::Role paintedRole() const = 0;
+    virtual int paintedTextCount() const = 0;
+    virtual QString paintedText(int i) const = 0;
+    // Where text i is painted, in the control's coordinates.
+    virtual QRect paintedTextRect(int i) const = 0;
+    // The role of text i: plain text unless the control says otherwise.
+    virtual QAccessible::Role paintedTextRole(int) const { return QAccessible::StaticText; }
+};
+
+// Installs the interface factory of such controls; once, after the application object.
+void installAccessibility();
+
+// Tells the tools that painted text `i` of `w` (which implements PaintedTexts) changed.
+void paintedTextChanged(QWidget* w, int i);
+
+// Who else hears of each such change, whether or not a tool listens (the tools get
+// their event only while one is active); an empty one, the default, hears nothing.
+void setPaintedTextListener(std::function<void(QWidget* w, int i)> listener);
