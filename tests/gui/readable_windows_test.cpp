@@ -373,8 +373,6 @@ TEST_F(CitelnaOkna, NoiseWindowAndItsDialogs) {
     // File names as long as a scan's: the charts label their bars with them.
     ASSERT_TRUE(skenSumu(cesta("SK0101A.SCN"), 10, 40));
     ASSERT_TRUE(skenSumu(cesta("SK0101B.SCN"), 24, 70));
-    // The averages chart shortens its file labels; its own mend is on the way.
-    zname_ << QStringLiteral("QChartView label");
     std::deque<QString> odpovedi;
     TFormVyhodnoceniSumu::vyberSouboru = [&](QWidget*, const QString&, bool, const QString&) {
         if (odpovedi.empty()) return QString();
