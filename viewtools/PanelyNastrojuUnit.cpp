@@ -193,15 +193,20 @@ void pozadavek(bool polohy, bool amplitudy, bool vsechny) {
     if (Sluzby.SpustPocitejData) Sluzby.SpustPocitejData(vsechny, vsechny ? 0 : aktualniVM().Offset1.Channel_Show, false);
 }
 
-// The closing of the panels' commands: the mouse modes and the measuring tools except the
-// amplitude tool end, the default cursor, the view gets the keyboard.
-void zaverPrikazu() {
+// The mouse modes and the measuring tools except the amplitude tool end.
+void ukonciRezimyAMereni() {
     NulujVsechnyRezimy();
     NulujMereniX();
     NulujMereniY();
     NulujMereniZ();
     NulujMereniPoloha();
     NulujMereniVakl();
+}
+
+// The closing of the panels' commands: the mouse modes and the measuring tools except the
+// amplitude tool end, the default cursor, the view gets the keyboard.
+void zaverPrikazu() {
+    ukonciRezimyAMereni();
     nastavKurzorKriz(false);
     if (rucniZamerovaniExistuje()) NaplnRucniZamerovani();
     AktivujPohled();
@@ -803,12 +808,7 @@ void ProvedKompenzaceVuleClick() {
     auto& K = Komponenty_Nastroje;
     if (!K.Vule || !maTakt()) return;
     const int32_t v = celeZEditu(K.Vule);
-    NulujVsechnyRezimy();
-    NulujMereniX();
-    NulujMereniY();
-    NulujMereniZ();
-    NulujMereniPoloha();
-    NulujMereniVakl();
+    ukonciRezimyAMereni();
     const bool vsechny = vsechnyTakty(K.VuleTakty);
     const auto zapsane = zapisDoTaktu(aktualniVM(), vsechny, [v](Peak_Channels_rec& t) { t.Composition_falsity = v; });
     popiskyPoZapisu(zapsane, [v] { ZapisInformaci(8, textCelehoCisla(v)); });
