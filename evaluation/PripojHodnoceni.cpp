@@ -9,9 +9,12 @@
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/ZobrazUnit.h"
+#include "viewtools/SluzbyUlozeniUnit.h"
 
 void PripojHodnoceni() {
     PripojAZamer();
+    // The locating tools refresh the store commands, which are ours, through this.
+    SluzbyUlozeni.ObnovPrikazy = ObnovPrikazyUlozeni;
     nastavTvurceOkna(Okno::HodnoceniSouborVD, vytvorHodnoceniSouborVD);
     nastavTvurceOkna(Okno::OtevreniVD, vytvorOtevreniVD);
     auto& O = SlotyHodnoceni.Obsluha;

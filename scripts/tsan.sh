@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the tests that run worker threads (tests/CMakeLists.txt: VIDOMETR_TSAN_TESTS) with
 # ThreadSanitizer in build-tsan/ and runs them under Xvfb. Any report not suppressed by
-# tests/tsan.supp (accesses inside the system's libraries only) fails its test.
+# tests/tsan.supp (accesses inside the system's libraries only) fails its test. Only the
+# libraries those tests link are built: no program, no vmdump, no icons, no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ccache.sh
-# The same options for the build's own tools (the icon painter draws with Qt's threads).
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 ignore_noninstrumented_modules=1 exitcode=66 second_deadlock_stack=1 report_signal_unsafe=0 history_size=4"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIDOMETR_TSAN=ON -DVIDOMETR_BENCH=OFF \
   >/dev/null

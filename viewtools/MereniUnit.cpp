@@ -7,7 +7,7 @@
 
 #include "InfoPanelyUnit.h"
 #include "RucniZamerovaniUnit.h"
-#include "evaluation/PrikazyUlozeni.h"
+#include "SluzbyUlozeniUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/GeneraceBodu.h"
@@ -297,7 +297,7 @@ void MereniAmpClick() {
         }
     }
     // Searching again: no frozen point to store.
-    ObnovPrikazyUlozeni();
+    ObnovPrikazyUlozeniNastroju();
     AktivujPohled();
 }
 
@@ -307,7 +307,7 @@ void UkonciMereniAmp() {
     nulujProAmplitudu();
     nastavKurzorKriz(false);
     ZapisBodAmplitudy();
-    ObnovPrikazyUlozeni();
+    ObnovPrikazyUlozeniNastroju();
 }
 
 void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t uroven) {
@@ -325,7 +325,7 @@ void ZapniMereniAmpSeznamem(const std::vector<Mereni_Max_P_Rec>& seznam, uint8_t
     // The located point is loaded at its present size; it is enlarged only once the
     // tool itself finds it under the cursor.
     if (!o.Mereni_Max_P.empty()) VezmiBodAmplitudy(o.Mereni_Max_P.front().Mereni_Amp_C_Bod, false);
-    ObnovPrikazyUlozeni();
+    ObnovPrikazyUlozeniNastroju();
 }
 
 void MereniAmpPriZmeneTaktu() {
@@ -355,7 +355,7 @@ void MereniAmpMouseDown() {
     if (VM_Data.empty()) return;
     auto& o = Ovladani_2;
     o.Mereni_Amp_Vse = o.Mereni_Amp_Max = false;
-    ObnovPrikazyUlozeni();
+    ObnovPrikazyUlozeniNastroju();
 }
 
 // ---------------------------------------------------------------- position tools

@@ -108,5 +108,5 @@ QString textStavTakt(int32_t channelShow);
 // ---- the store button of the locating panels
 // The command it carries: 52 "Ulož zaměření", 53 "Bez indikací", 54 "Připojite soubor VD",
 // 55 "---"; `data` = peak data in the shown takt, `amplituda` = a frozen point of the
-// amplitude tool (stavPrikazuUlozeni in evaluation/PrikazyUlozeni.h applies it).
+// amplitude tool (the evaluation applies it to its store commands).
 int prikazUlozeni(bool data, bool vysledky, bool amplituda);

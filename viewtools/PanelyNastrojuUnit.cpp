@@ -196,15 +196,20 @@ void pozadavek(bool polohy, bool amplitudy, bool vsechny) {
     if (Sluzby.SpustPocitejData) Sluzby.SpustPocitejData(vsechny, vsechny ? 0 : aktualniVM().Offset1.Channel_Show, false);
 }
 
-// The closing of the panels' commands: the mouse modes and the measuring tools except the
-// amplitude tool end, the default cursor, the view gets the keyboard.
-void zaverPrikazu() {
+// The mouse modes and the measuring tools except the amplitude tool end.
+void ukonciRezimyAMereni() {
     NulujVsechnyRezimy();
     NulujMereniX();
     NulujMereniY();
     NulujMereniZ();
     NulujMereniPoloha();
     NulujMereniVakl();
+}
+
+// The closing of the panels' commands: the mouse modes and the measuring tools except the
+// amplitude tool end, the default cursor, the view gets the keyboard.
+void zaverPrikazu() {
+    ukonciRezimyAMereni();
     nastavKurzorKriz(false);
     if (rucniZamerovaniExistuje()) NaplnRucniZamerovani();
     AktivujPohled();
@@ -563,46 +568,77 @@ void ObnovPanelJdiNa() {
         if (e) e->setEnabled(data);
 }
 
-void ObnovPanelPosunSouradnic() {
+namespace {
+
+// The panels that correct a value of the shown takt (coordinate shift, clearance
+// compensation, gain) refresh alike: their tool buttons mirror the tools (a refresh after a
+// recomputation keeps a running one), the panel goes under its button, the editors show the
+// takt's values (0 without data) and the list of takts names the shown one.
+struct PoleKorekce {
+    QLineEdit* Komponenty_Nastroje_Rec::*text = nullptr;  // a whole number in a text editor
+    int32_t Peak_Channels_rec::*cele = nullptr;
+    TFloatSpinEdit* Komponenty_Nastroje_Rec::*cislo = nullptr;  // or a decimal in a number editor
+    float Peak_Channels_rec::*desetinne = nullptr;
+};
+
+struct TlacitkoNastroje {
+    QPushButton* Komponenty_Nastroje_Rec::*tlacitko;
+    bool Promene_Ovladani_2_Rec::*nastroj;
+};
+
+struct PanelKorekce {
+    int panel, sirka, vyska;
+    std::vector<PoleKorekce> pole;
+    std::vector<TlacitkoNastroje> nastroje;
+    QListWidget* Komponenty_Nastroje_Rec::*takty;
+};
+
+using K_ = Komponenty_Nastroje_Rec;
+using T_ = Peak_Channels_rec;
+using O_ = Promene_Ovladani_2_Rec;
+
+const PanelKorekce kPosunSouradnic{1, 140, 240,
+                                   {{.text = &K_::PosunX, .cele = &T_::Coordation_x},
+                                    {.text = &K_::PosunY, .cele = &T_::Coordation_y}},
+                                   {{&K_::ZamerX, &O_::Mereni_Poloha_X}, {&K_::ZamerY, &O_::Mereni_Poloha_Y}},
+                                   &K_::PosunTakty};
+const PanelKorekce kKompenzaceVule{2, 140, 155,
+                                   {{.text = &K_::Vule, .cele = &T_::Composition_falsity}},
+                                   {{&K_::ZamerVule, &O_::Mereni_Vakl}},
+                                   &K_::VuleTakty};
+const PanelKorekce kZesileni{3, 140, 155,
+                             {{.cislo = &K_::Zesileni, .desetinne = &T_::Difference_gain}},
+                             {},
+                             &K_::ZesileniTakty};
+
+void obnovPanelKorekce(const PanelKorekce& p) {
     auto& K = Komponenty_Nastroje;
-    if (!K.PosunX) return;
+    const PoleKorekce& prvni = p.pole.front();
+    if (prvni.text ? !(K.*prvni.text) : !(K.*prvni.cislo)) return;
     const bool data = maTakt();
-    // The buttons mirror their tools (a refresh after a recomputation keeps a running one).
-    K.ZamerX->setChecked(Ovladani_2.Mereni_Poloha_X);
-    K.ZamerY->setChecked(Ovladani_2.Mereni_Poloha_Y);
-    if (data) {
-        umisti(1, 140, 240);
-        K.PosunX->setText(QString::number(zobrazenyTakt().Coordation_x));
-        K.PosunY->setText(QString::number(zobrazenyTakt().Coordation_y));
-    } else {
-        K.PosunX->setText(QStringLiteral("0"));
-        K.PosunY->setText(QStringLiteral("0"));
+    for (const TlacitkoNastroje& n : p.nastroje) (K.*n.tlacitko)->setChecked(Ovladani_2.*n.nastroj);
+    if (data) umisti(p.panel, p.sirka, p.vyska);
+    for (const PoleKorekce& f : p.pole) {
+        if (f.text) {
+            QLineEdit* e = K.*f.text;
+            e->setText(data ? QString::number(zobrazenyTakt().*f.cele) : QStringLiteral("0"));
+            e->setEnabled(data);
+        } else {
+            TFloatSpinEdit* e = K.*f.cislo;
+            e->setValue(data ? double(zobrazenyTakt().*f.desetinne) : 0.0);
+            e->setEnabled(data);
+        }
     }
-    K.PosunX->setEnabled(data);
-    K.PosunY->setEnabled(data);
-    obnovSeznam(K.PosunTakty, data);
+    obnovSeznam(K.*p.takty, data);
 }
 
-void ObnovPanelKompenzaceVule() {
-    auto& K = Komponenty_Nastroje;
-    if (!K.Vule) return;
-    const bool data = maTakt();
-    K.ZamerVule->setChecked(Ovladani_2.Mereni_Vakl);
-    if (data) umisti(2, 140, 155);
-    K.Vule->setText(data ? QString::number(zobrazenyTakt().Composition_falsity) : QStringLiteral("0"));
-    K.Vule->setEnabled(data);
-    obnovSeznam(K.VuleTakty, data);
-}
+}  // namespace
 
-void ObnovPanelZesileni() {
-    auto& K = Komponenty_Nastroje;
-    if (!K.Zesileni) return;
-    const bool data = maTakt();
-    if (data) umisti(3, 140, 155);
-    K.Zesileni->setValue(data ? double(zobrazenyTakt().Difference_gain) : 0.0);
-    K.Zesileni->setEnabled(data);
-    obnovSeznam(K.ZesileniTakty, data);
-}
+void ObnovPanelPosunSouradnic() { obnovPanelKorekce(kPosunSouradnic); }
+
+void ObnovPanelKompenzaceVule() { obnovPanelKorekce(kKompenzaceVule); }
+
+void ObnovPanelZesileni() { obnovPanelKorekce(kZesileni); }
 
 void ObnovPanelVelikostBodu() {
     auto& K = Komponenty_Nastroje;
@@ -778,12 +814,7 @@ void ProvedKompenzaceVuleClick() {
     auto& K = Komponenty_Nastroje;
     if (!K.Vule || !maTakt()) return;
     const int32_t v = celeZEditu(K.Vule);
-    NulujVsechnyRezimy();
-    NulujMereniX();
-    NulujMereniY();
-    NulujMereniZ();
-    NulujMereniPoloha();
-    NulujMereniVakl();
+    ukonciRezimyAMereni();
     const bool vsechny = vsechnyTakty(K.VuleTakty);
     const auto zapsane = zapisDoTaktu(aktualniVM(), vsechny, [v](Peak_Channels_rec& t) { t.Composition_falsity = v; });
     popiskyPoZapisu(zapsane, [v] { ZapisInformaci(8, textCelehoCisla(v)); });

@@ -7,7 +7,7 @@
 #include "MereniUnit.h"
 #include "ReadoutyUnit.h"
 #include "RucniZamerovaniUnit.h"
-#include "evaluation/PrikazyUlozeni.h"
+#include "SluzbyUlozeniUnit.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
@@ -46,7 +46,7 @@ void PripojNastroje() {
     // The takt choice, the after-load step and the close reach the panel through these.
     // The store buttons and commands follow the data state, whatever the caller proposes.
     PanelyTaktu.TlacitkoVysledku = [](int) {
-        ObnovPrikazyUlozeni();
+        ObnovPrikazyUlozeniNastroju();
         if (rucniZamerovaniExistuje()) {
             for (Osa s : {Osa::X, Osa::Y, Osa::Z}) ZapisVzdalenost(s);
             ZapisBodAmplitudy();

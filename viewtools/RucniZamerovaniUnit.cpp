@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "InfoPanelyUnit.h"
-#include "evaluation/PrikazyUlozeni.h"
+#include "SluzbyUlozeniUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 
@@ -240,7 +240,7 @@ void NaplnRucniZamerovani(bool prikazyNastroju) {
     NastavTlacitkoNastroje(1, o.Mereni_Y);
     NastavTlacitkoNastroje(2, o.Mereni_Z);
     NastavTlacitkoNastroje(3, o.Mereni_Amp);
-    ObnovPrikazyUlozeni();
+    ObnovPrikazyUlozeniNastroju();
     for (Osa s : {Osa::X, Osa::Y, Osa::Z}) ZapisVzdalenost(s);
     ZapisBodAmplitudy();
 }

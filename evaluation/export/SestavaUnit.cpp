@@ -94,30 +94,32 @@ std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy)
 
 void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,
                     const QString& cesta) {
-    Workbook wb;
-    List& l = wb.pridejList(QStringLiteral("Export VD"));
-    zahlaviSestavy(l, h, prvniStrana);
-    const int posledni = 5 + int(radky.size());
-    for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulek(), 5, c, posledni));
-    for (size_t i = 0; i < radky.size(); ++i) {
-        const int r = 6 + int(i);
-        for (int c = 0; c < 13; ++c) {
-            Format f;
-            f.vodorovne = Vodorovne::Na_Stred;
-            f.svisle = Svisle::Na_Stred;
-            f.zalamovat = c == 12;
-            f = mrizka(f, r, c, posledni);
-            const QVariant& v = radky[i][size_t(c)];
-            const bool cislo = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
-                               v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
-                               v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
-            if (cislo)
-                l.cislo(r, c, v.toDouble(), f);
-            else if (!v.toString().isEmpty())
-                l.text(r, c, v.toString(), f);
-            else
-                l.prazdna(r, c, f);
+    sesitJakoSoubor([&] {
+        Workbook wb;
+        List& l = wb.pridejList(QStringLiteral("Export VD"));
+        zahlaviSestavy(l, h, prvniStrana);
+        const int posledni = 5 + int(radky.size());
+        for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulek(), 5, c, posledni));
+        for (size_t i = 0; i < radky.size(); ++i) {
+            const int r = 6 + int(i);
+            for (int c = 0; c < 13; ++c) {
+                Format f;
+                f.vodorovne = Vodorovne::Na_Stred;
+                f.svisle = Svisle::Na_Stred;
+                f.zalamovat = c == 12;
+                f = mrizka(f, r, c, posledni);
+                const QVariant& v = radky[i][size_t(c)];
+                const bool cislo = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
+                                   v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+                                   v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
+                if (cislo)
+                    l.cislo(r, c, v.toDouble(), f);
+                else if (!v.toString().isEmpty())
+                    l.text(r, c, v.toString(), f);
+                else
+                    l.prazdna(r, c, f);
+            }
         }
-    }
-    wb.uloz(cesta);
+        wb.uloz(cesta);
+    });
 }

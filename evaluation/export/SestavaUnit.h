@@ -9,7 +9,19 @@
 
 #include "CteNastaveniUnit.h"
 #include "ZaznamyVDUnit.h"
+#include "errors.h"
 #include "platform/workbook/Workbook.h"
+
+// Lays out and saves a workbook; a workbook that cannot be made or saved reaches the
+// caller as the file error that the windows and vmdump show, with the workbook's message.
+template <class F>
+void sesitJakoSoubor(F&& f) {
+    try {
+        f();
+    } catch (const xlsx::ChybaSesitu& e) {
+        throw FileIoError(e.zprava());
+    }
+}
 
 // Column widths, the report header in rows 1 and 3 with its underlined values, the
 // column titles in row 6 and the page set-up (title rows, header, footer, margins, the

@@ -7,27 +7,29 @@
 using namespace xlsx;
 
 void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QString& cesta) {
-    Workbook wb;
-    List& l = wb.pridejList(QStringLiteral("Export SUM"));
-    zahlaviSestavy(l, h, 1);
-    Format vlevo;
-    vlevo.vodorovne = Vodorovne::Vlevo;
-    Format db = vlevo;
-    db.cisla = QStringLiteral("0.00");
-    int radek = 5;
-    for (const Data_FileMP_Rec& f : s.Data_FileMP)
-        for (size_t t = 0; t < f.Stat_chanel.size() && t < s.num_chanel; ++t) {
-            const Stat_chanel_Rec& k = f.Stat_chanel[t];
-            ++radek;
-            l.text(radek, 0, f.neme_FileMP);
-            l.cislo(radek, 1, double(t + 1));
-            l.cislo(radek, 2, double(k.Angle));
-            // Two decimals as shown, kept a number.
-            l.cislo(radek, 5, std::nearbyint(double(k.Average_Amplitud_Deci) * 100) / 100, db);
-            l.text(radek, 6, QStringLiteral("dB"));
-            l.sloucit(radek, 7, radek, 8, QString(), vlevo);
-            l.cislo(radek, 7, double(k.Suma_Peak_chanel), vlevo);
-            l.text(radek, 9, QStringLiteral("záz."));
-        }
-    wb.uloz(cesta);
+    sesitJakoSoubor([&] {
+        Workbook wb;
+        List& l = wb.pridejList(QStringLiteral("Export SUM"));
+        zahlaviSestavy(l, h, 1);
+        Format vlevo;
+        vlevo.vodorovne = Vodorovne::Vlevo;
+        Format db = vlevo;
+        db.cisla = QStringLiteral("0.00");
+        int radek = 5;
+        for (const Data_FileMP_Rec& f : s.Data_FileMP)
+            for (size_t t = 0; t < f.Stat_chanel.size() && t < s.num_chanel; ++t) {
+                const Stat_chanel_Rec& k = f.Stat_chanel[t];
+                ++radek;
+                l.text(radek, 0, f.neme_FileMP);
+                l.cislo(radek, 1, double(t + 1));
+                l.cislo(radek, 2, double(k.Angle));
+                // Two decimals as shown, kept a number.
+                l.cislo(radek, 5, std::nearbyint(double(k.Average_Amplitud_Deci) * 100) / 100, db);
+                l.text(radek, 6, QStringLiteral("dB"));
+                l.sloucit(radek, 7, radek, 8, QString(), vlevo);
+                l.cislo(radek, 7, double(k.Suma_Peak_chanel), vlevo);
+                l.text(radek, 9, QStringLiteral("záz."));
+            }
+        wb.uloz(cesta);
+    });
 }

@@ -3,14 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <list>
 #include <vector>
 #include <xlsxwriter.h>
-
-#include "binary_io.h"
-#include "errors.h"
 
 namespace xlsx {
 
@@ -34,7 +32,7 @@ uint8_t cara(Cara c) {
     return LXW_BORDER_NONE;
 }
 [[noreturn]] void chyba(const char* co, lxw_error e) {
-    throw FileIoError(QStringLiteral("Sešit nelze vytvořit (%1): %2").arg(QString::fromUtf8(co), QString::fromUtf8(lxw_strerror(e))));
+    throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit (%1): %2").arg(QString::fromUtf8(co), QString::fromUtf8(lxw_strerror(e))));
 }
 void over(const char* co, lxw_error e) {
     if (e != LXW_NO_ERROR) chyba(co, e);
@@ -43,11 +41,11 @@ lxw_worksheet* ws(void* p) { return static_cast<lxw_worksheet*>(p); }
 }  // namespace
 
 Workbook::Workbook() : d_(std::make_unique<Data>()) {
-    if (!d_->dir.isValid()) throw FileIoError(QStringLiteral("Sešit nelze vytvořit: chybí dočasná složka."));
+    if (!d_->dir.isValid()) throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit: chybí dočasná složka."));
     d_->soubor = d_->dir.filePath(QStringLiteral("sesit.xlsx"));
     const QByteArray cesta = QFile::encodeName(d_->soubor);
     d_->wb = workbook_new(cesta.constData());
-    if (!d_->wb) throw FileIoError(QStringLiteral("Sešit nelze vytvořit."));
+    if (!d_->wb) throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit."));
 }
 
 Workbook::~Workbook() {
@@ -58,7 +56,7 @@ Workbook::~Workbook() {
 
 List& Workbook::pridejList(const QString& jmeno) {
     lxw_worksheet* w = workbook_add_worksheet(d_->wb, u8(jmeno).constData());
-    if (!w) throw FileIoError(QStringLiteral("Sešit nelze vytvořit: list „%1“.").arg(jmeno));
+    if (!w) throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit: list „%1“.").arg(jmeno));
     d_->listy.push_back(List(this, w));
     return d_->listy.back();
 }
@@ -95,8 +93,18 @@ void Workbook::uloz(const QString& cesta) {
     d_->wb = nullptr;
     if (e != LXW_NO_ERROR) chyba("uložení", e);
     QFile f(d_->soubor);
-    if (!f.open(QIODevice::ReadOnly)) throw FileIoError(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
-    saveFileAtomically(cesta, f.readAll());
+    if (!f.open(QIODevice::ReadOnly)) throw ChybaSesitu(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
+    const QByteArray obsah = f.readAll();
+    QSaveFile cil(cesta);
+    if (!cil.open(QIODevice::WriteOnly))
+        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(cesta, cil.errorString()));
+    if (cil.write(obsah) != obsah.size()) {
+        const QString chyba = cil.errorString();
+        cil.cancelWriting();
+        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(cesta, chyba));
+    }
+    if (!cil.commit())
+        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(cesta, cil.errorString()));
 }
 
 void List::sirkaSloupce(int sloupec, double sirka) {

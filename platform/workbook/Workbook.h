@@ -4,8 +4,20 @@
 // this, cell by cell, and the file is saved atomically. No GUI: vmdump uses it too.
 #include <QString>
 #include <memory>
+#include <stdexcept>
 
 namespace xlsx {
+
+// A workbook that cannot be made or saved; the message is Czech and says why. The exports
+// pass it on as their callers' file error, so the user sees this message.
+class ChybaSesitu : public std::runtime_error {
+public:
+    explicit ChybaSesitu(const QString& zprava) : std::runtime_error(zprava.toStdString()), zprava_(zprava) {}
+    const QString& zprava() const { return zprava_; }
+
+private:
+    QString zprava_;
+};
 
 enum class Vodorovne { Zadne, Vlevo, Na_Stred, Vpravo };
 enum class Svisle { Zadne, Nahoru, Na_Stred, Dolu };
@@ -58,8 +70,8 @@ public:
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
     List& pridejList(const QString& jmeno);
-    // Writes the workbook to `cesta` atomically (the old file stays whole on failure);
-    // throws FileIoError with a Czech message. The workbook cannot be used afterwards.
+    // Writes the workbook to `cesta` atomically through QSaveFile (the old file stays whole
+    // on failure); throws ChybaSesitu with a Czech message. The workbook cannot be used afterwards.
     void uloz(const QString& cesta);
 
 private:

@@ -3,6 +3,7 @@
 // report workbook read back by a spreadsheet reader.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -331,6 +332,21 @@ print(ws.page_margins.left * 72, ws.page_margins.top * 72, ws.page_margins.heade
     EXPECT_EQ(r[7], QStringLiteral("medium medium thick thick thin thick thick"));
     EXPECT_EQ(r[8], QStringLiteral("$1:$6 5 True &B List č. &P      "));
     EXPECT_EQ(r[9], QStringLiteral("28.0 50.0 20.0"));
+}
+
+// A workbook that cannot be saved reaches the windows as the program's file error (their
+// error dialog catches those), with the path in its message, and nothing is left behind.
+TEST(ResultsWorkbook, UnwritableTargetIsAFileError) {
+    QTemporaryDir d;
+    const QString cesta = d.filePath(QStringLiteral("chybi/vysledky.xlsx"));
+    try {
+        ZapisSestavuVD({}, Hlavicka_Zaznamu_Rec{}, 1, cesta);
+        FAIL() << "no error";
+    } catch (const FileIoError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(cesta)))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(cesta));
 }
 
 }  // namespace
