@@ -26,7 +26,34 @@ bool jinde(const std::function<void()>& f) {
     return true;
 }
 
+// Tells of each modal window shown or hidden anywhere in the program.
+class HlidacModalu : public QObject {
+public:
+    HlidacModalu(std::function<void(QWidget*)> ukazan, std::function<void()> skryt)
+        : ukazan_(std::move(ukazan)), skryt_(std::move(skryt)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Show || t == QEvent::Hide) && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) {
+                if (t == QEvent::Show)
+                    ukazan_(w);
+                else
+                    skryt_();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> ukazan_;
+    std::function<void()> skryt_;
+};
+
 }  // namespace
+
+GuiUi::GuiUi() = default;
+GuiUi::~GuiUi() = default;
 
 void GuiUi::message(MessageKind kind, const QString& caption, const QString& text) {
     if (jinde([&] { message(kind, caption, text); })) return;
@@ -78,9 +105,55 @@ void GuiUi::progressBegin(const QString& title, const QString& text) {
         const QRect g = w->geometry();
         s->move(g.center() - QPoint(s->width() / 2, s->height() / 2));
     }
+    ustoupil_ = false;
     s->show();
     s->raise();
+    hlidejModaly();
     processEvents();
+}
+
+// The splash stays on top of every window, so a modal window shown while it is up (a
+// message of the import, or the file dialog of a command given while the splash still
+// waits out its time) would lie under it, unseen, with the program waiting for an answer.
+// The splash steps aside for it: for good once the import is done, and while the import
+// still works it comes back when no modal window is left.
+void GuiUi::hlidejModaly() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // One watcher for the life of this object: it may be switched off from inside its own filter.
+    if (!hlidacModalu_)
+        hlidacModalu_ = std::make_unique<HlidacModalu>([this](QWidget* w) { modalUkazan(w); }, [this] { modalSkryt(); });
+    app->removeEventFilter(hlidacModalu_.get());
+    // A modal window open already is the one the splash reports for: only newer ones count.
+    modalPriUkazani_ = QApplication::activeModalWidget();
+    app->installEventFilter(hlidacModalu_.get());
+}
+
+void GuiUi::modalUkazan(QWidget* okno) {
+    TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
+    if (!s || !s->isVisible() || okno == modalPriUkazani_) return;
+    if (hotovo_) {
+        skryjSplash();
+        return;
+    }
+    ustoupil_ = true;
+    s->hide();
+}
+
+void GuiUi::modalSkryt() {
+    if (!ustoupil_) return;
+    if (!Komponenty_Plocha.PL_Splash_TMS) return;
+    // Asked once the hidden window has left the modal stack.
+    const int g = generace_;
+    QTimer::singleShot(0, hlidacModalu_.get(), [this, g] {
+        TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
+        QWidget* m = QApplication::activeModalWidget();
+        if (!s || g != generace_ || !ustoupil_ || hotovo_ || (m && m != modalPriUkazani_)) return;
+        if (timeout_ >= 0 && QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_) return;
+        ustoupil_ = false;
+        s->show();
+        s->raise();
+    });
 }
 
 void GuiUi::progressText(const QString& text) {
@@ -98,6 +171,9 @@ void GuiUi::progressPosition(int pos) {
 }
 
 void GuiUi::skryjSplash() {
+    if (hlidacModalu_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(hlidacModalu_.get());
+    ustoupil_ = false;
     if (TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS) {
         s->setProgressVisible(false);
         s->hide();
@@ -121,7 +197,8 @@ void GuiUi::progressEnd() {
     if (jinde([&] { progressEnd(); })) return;
     hotovo_ = true;
     // Without a time-out the splash goes now; with one it stays until the time is up.
-    if (timeout_ < 0 || QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_) skryjSplash();
+    if (timeout_ < 0 || QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_ || ustoupil_)
+        skryjSplash();
     processEvents();
 }
 

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/PlochaUnit.h"
@@ -101,6 +105,70 @@ TEST(ProgressSplash, TimeOutKeepsTheSplashUntilItsTimeIsUp) {
     gui.progressTimeout(5000);
     QTest::qWait(250);
     EXPECT_TRUE(splash.isVisible());
+    splash.hide();
+    Komponenty_Plocha.PL_Splash_TMS = nullptr;
+}
+
+// The splash stays on top of every window: a modal window opened while it is up must not
+// lie under it. `otevri` runs the dialog's exec and notes, while it is shown, whether a
+// visible splash overlaps it.
+bool splashPrekryvaDialog(TProgressSplash& splash, const std::function<void()>& mezitim = {}) {
+    bool prekryva = true, videno = false;
+    QDialog d;
+    d.resize(624, 412);
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != &d || !d.isVisible()) return;
+        t.stop();
+        videno = true;
+        prekryva = splash.isVisible() && splash.frameGeometry().intersects(d.frameGeometry());
+        if (mezitim) mezitim();
+        d.reject();
+    });
+    t.start();
+    d.move(splash.geometry().center() - QPoint(312, 206));
+    d.exec();
+    EXPECT_TRUE(videno);
+    return prekryva;
+}
+
+TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
+    TProgressSplash splash;
+    splash.move(700, 400);
+    Komponenty_Plocha.PL_Splash_TMS = &splash;
+    GuiUi gui;
+    ASSERT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The import is done, the splash waits out its time: a command's dialog hides it for good.
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(5000);
+    gui.progressEnd();
+    ASSERT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splashPrekryvaDialog(splash));
+    QTest::qWait(50);
+    EXPECT_FALSE(splash.isVisible());
+    // A message while the import still works: the splash steps aside and comes back after it.
+    gui.progressBegin(QString(), QString());
+    gui.progressTimeout(5000);
+    ASSERT_TRUE(splash.isVisible());
+    EXPECT_FALSE(splashPrekryvaDialog(splash));
+    QTest::qWait(50);
+    EXPECT_TRUE(splash.isVisible());
+    gui.progressEnd();
+    EXPECT_TRUE(splash.isVisible());  // its time is not up yet
+    // A splash shown over a modal window (a progress that window started) stays over it.
+    {
+        QDialog vlastnik;
+        bool videt = false;
+        QTimer::singleShot(50, &vlastnik, [&] {
+            gui.progressBegin(QString(), QString());
+            videt = splash.isVisible();
+            gui.progressEnd();
+            vlastnik.reject();
+        });
+        vlastnik.exec();
+        EXPECT_TRUE(videt);
+    }
     splash.hide();
     Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
