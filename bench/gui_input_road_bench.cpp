@@ -11,7 +11,8 @@
 // The floor, measured in the same run: the same squares of the 2 million point takt as
 // GL_QUADS from client arrays (prepared beforehand), clear + draw + glFinish, at the view
 // panel's size. Every case reports its median as a multiple of that floor ("x_podlahy"),
-// the layers rasterised per sample ("vrstev") and the frames per sample ("snimku").
+// the windows' point layers rasterised whole per sample ("vrstev"), the partial redraws
+// that walked the points ("pruchodu") and the frames per sample ("snimku").
 //
 // Runs the takts of 2 million and 20 000 points; with --takt_20m a takt of 20 million
 // points as well (several GB of memory, once). Runs on whatever OpenGL the display offers:
@@ -36,6 +37,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <GL/gl.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -430,9 +432,18 @@ int64_t vzorku(int64_t vychozi) {
     return n && std::atoi(n) > 0 ? std::atoi(n) : vychozi;
 }
 
+// CPU time of the whole process (all its threads: the GUI, the point layer's, the
+// software renderer's), ms: what a sample costs whatever the load of the machine.
+double cpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
 struct Vysledek {
-    double medianMs = 0, p90Ms = 0, ustaleniMs = 0, vrstev = 0, snimku = 0, podlahaMs = 0;
+    double medianMs = 0, p90Ms = 0, ustaleniMs = 0, vrstev = 0, pruchodu = 0, snimku = 0, podlahaMs = 0;
     double predKompoziciMs = 0, kompoziceMs = 0;  // event -> composition begins; the composition
+    double cpuMs = 0;                             // CPU time of the process per sample (median)
 };
 std::map<std::pair<std::string, uint64_t>, Vysledek> g_vysledky;
 
@@ -467,13 +478,14 @@ void BM_Cesta(benchmark::State& state, Pripad pripad, uint64_t bodu) {
     }
     dobehniCasovace();
 
-    std::vector<double> casy, ustaleni, predKompozici, kompozice;
-    uint64_t vrstev = 0, snimku = 0;
+    std::vector<double> casy, ustaleni, predKompozici, kompozice, cpu;
+    uint64_t vrstev = 0, pruchodu = 0, snimku = 0;
     int64_t i = 0;
     profil(true);
     for (auto _ : state) {
         const double s = (i % 2) ? 0.02 : 0.0;  // every sample moves something
-        const uint64_t r0 = pocetRastrovani() + pocetCastecnychRastrovani(), s0 = program().snimky;
+        const uint64_t r0 = pocetRastrovani(), c0 = pocetPruchoduCasti(), s0 = program().snimky;
+        const double cpu0 = cpuMs();
         QElapsedTimer& t = program().hodiny;
         t.start();
         program().kompoziceOd = program().kompoziceDo = -1;
@@ -512,10 +524,12 @@ void BM_Cesta(benchmark::State& state, Pripad pripad, uint64_t bodu) {
         }
         dober();
         const double hotovo = double(t.nsecsElapsed()) / 1e6;
+        cpu.push_back(cpuMs() - cpu0);
         state.SetIterationTime(ms / 1e3);
         casy.push_back(ms);
         ustaleni.push_back(hotovo);
-        vrstev += pocetRastrovani() + pocetCastecnychRastrovani() - r0;
+        vrstev += pocetRastrovani() - r0;
+        pruchodu += pocetPruchoduCasti() - c0;
         snimku += program().snimky - s0;
         ++i;
         if (pripad == Pripad::Kolecko || pripad == Pripad::Klavesa) {
@@ -556,8 +570,10 @@ void BM_Cesta(benchmark::State& state, Pripad pripad, uint64_t bodu) {
     };
     r.predKompoziciMs = median(predKompozici);
     r.kompoziceMs = median(kompozice);
+    r.cpuMs = median(cpu);
     r.p90Ms = casy[std::min(casy.size() - 1, casy.size() * 9 / 10)];
     r.vrstev = double(vrstev) / double(casy.size());
+    r.pruchodu = double(pruchodu) / double(casy.size());
     r.snimku = double(snimku) / double(casy.size());
     g_vysledky[{nazev(pripad), bodu}] = r;
     state.counters["bodu"] = double(bodu);
@@ -568,7 +584,9 @@ void BM_Cesta(benchmark::State& state, Pripad pripad, uint64_t bodu) {
     state.counters["settled_ms"] = r.ustaleniMs;
     state.counters["to_compose_ms"] = r.predKompoziciMs;
     state.counters["compose_ms"] = r.kompoziceMs;
+    state.counters["cpu_ms"] = r.cpuMs;
     state.counters["vrstev"] = r.vrstev;
+    state.counters["pruchodu"] = r.pruchodu;
     state.counters["snimku"] = r.snimku;
 }
 
@@ -576,17 +594,19 @@ void souhrn() {
     std::printf("\nFloor (the 2 000 000 point takt's %llu squares as GL_QUADS, clear + draw + glFinish): %.1f ms "
                 "in its own case; each case measures it again next to its samples\n",
                 (unsigned long long)podlaha().ctverce, program().podlahaMs);
-    std::printf("%-18s %10s %10s %10s %10s %10s %10s %10s %8s %8s %12s\n", "case", "points", "floor ms", "median ms",
-                "x floor", "settled ms", "to compose", "compose", "layers", "frames", "x 20k case");
+    std::printf("%-18s %10s %10s %10s %10s %10s %10s %10s %10s %8s %8s %8s %12s\n", "case", "points", "floor ms",
+                "median ms", "x floor", "settled ms", "to compose", "compose", "cpu ms", "layers", "walks", "frames",
+                "x 20k case");
     for (const auto& [k, r] : g_vysledky) {
         const auto maly = g_vysledky.find({k.first, 20'000});
         // The same redraw at 20 000 points, as a multiple of its own floor.
         double pomer = 0;
         if (maly != g_vysledky.end() && maly->second.medianMs > 0 && maly->second.podlahaMs > 0 && r.podlahaMs > 0)
             pomer = (r.medianMs / r.podlahaMs) / (maly->second.medianMs / maly->second.podlahaMs);
-        std::printf("%-18s %10llu %10.1f %10.1f %10.4f %10.1f %10.1f %10.1f %8.2f %8.2f %12.2f\n", k.first.c_str(),
-                    (unsigned long long)k.second, r.podlahaMs, r.medianMs, r.podlahaMs > 0 ? r.medianMs / r.podlahaMs : 0,
-                    r.ustaleniMs, r.predKompoziciMs, r.kompoziceMs, r.vrstev, r.snimku, pomer);
+        std::printf("%-18s %10llu %10.1f %10.1f %10.4f %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %8.2f %12.2f\n",
+                    k.first.c_str(), (unsigned long long)k.second, r.podlahaMs, r.medianMs,
+                    r.podlahaMs > 0 ? r.medianMs / r.podlahaMs : 0, r.ustaleniMs, r.predKompoziciMs, r.kompoziceMs,
+                    r.cpuMs, r.vrstev, r.pruchodu, r.snimku, pomer);
     }
     std::fflush(stdout);
 }

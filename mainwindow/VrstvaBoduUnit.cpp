@@ -21,7 +21,7 @@
 
 namespace {
 
-std::atomic<uint64_t> g_rastrovani{0}, g_castecna{0};
+std::atomic<uint64_t> g_rastrovani{0}, g_castecna{0}, g_pruchody{0};
 
 // Window coordinates are snapped to 1/256 pixel, as the software renderer does, and a
 // pixel is covered when its centre lies inside the square: on the left and bottom
@@ -84,17 +84,30 @@ bool oblastZasahuje(const Oblasti_Rec& o, const Cil& cl, float hmax) {
              ly > int64_t(r.y1) * 256);
 }
 
-// The pixels [i0, i1) x [j0, j1) whose centres the square of half edge h around (X, Y, Z)
-// covers in window p (its two opposite corners taken as the quads have them).
-inline void pixelyCtverce(const Prevod& pr, uint8_t p, double X, double Y, double Z, double h, int64_t& i0,
-                          int64_t& i1, int64_t& j0, int64_t& j1) {
-    const float x0 = float(X - h), x1 = float(X + h), y0 = float(Y - h), y1 = float(Y + h), z0 = float(Z - h),
-                z1 = float(Z + h), x = float(X), y = float(Y), z = float(Z);
+// The two opposite corners of a point's square as the quads have them.
+struct Rohy {
+    float x0, x1, y0, y1, z0, z1, x, y, z;
+};
+[[gnu::always_inline]] inline Rohy rohyCtverce(double X, double Y, double Z, double h) {
+    return Rohy{float(X - h), float(X + h), float(Y - h), float(Y + h), float(Z - h), float(Z + h),
+                float(X),     float(Y),     float(Z)};
+}
+
+// The pixels [i0, i1) x [j0, j1) whose centres the square with corners c covers in
+// window p.
+[[gnu::always_inline]] inline void pixelyCtverce(const Prevod& pr, uint8_t p, const Rohy& c, int64_t& i0,
+                                                 int64_t& i1, int64_t& j0, int64_t& j1) {
     int64_t ax, bx, ay, by;
     switch (p) {
-        case 1: ax = pr.x(x0, y0, z), bx = pr.x(x1, y1, z), ay = pr.y(x0, y0, z), by = pr.y(x1, y1, z); break;
-        case 2: ax = pr.x(x0, y, z0), bx = pr.x(x1, y, z1), ay = pr.y(x0, y, z0), by = pr.y(x1, y, z1); break;
-        default: ax = pr.x(x, y0, z0), bx = pr.x(x, y1, z1), ay = pr.y(x, y0, z0), by = pr.y(x, y1, z1); break;
+        case 1:
+            ax = pr.x(c.x0, c.y0, c.z), bx = pr.x(c.x1, c.y1, c.z), ay = pr.y(c.x0, c.y0, c.z), by = pr.y(c.x1, c.y1, c.z);
+            break;
+        case 2:
+            ax = pr.x(c.x0, c.y, c.z0), bx = pr.x(c.x1, c.y, c.z1), ay = pr.y(c.x0, c.y, c.z0), by = pr.y(c.x1, c.y, c.z1);
+            break;
+        default:
+            ax = pr.x(c.x, c.y0, c.z0), bx = pr.x(c.x, c.y1, c.z1), ay = pr.y(c.x, c.y0, c.z0), by = pr.y(c.x, c.y1, c.z1);
+            break;
     }
     if (ax > bx) std::swap(ax, bx);
     if (ay > by) std::swap(ay, by);
@@ -109,17 +122,22 @@ void vyplnOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o, const Window
     for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
         const uint8_t hodnota = uint8_t(q + 1);
         projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
+            const Rohy rohy = rohyCtverce(X, Y, Z, h);
+            // Bytes written may alias anything read through a reference: what the loops
+            // need is read into locals first, or it would be read again for every byte.
+            const uint8_t v = hodnota;
             for (size_t c = 0; c < nCilu; ++c) {
                 const Cil& cl = cile[c];
                 int64_t i0, i1, j0, j1;
-                pixelyCtverce(cl.pr, cl.p, X, Y, Z, h, i0, i1, j0, j1);
-                const PixelyOkna& r = cl.r;
+                pixelyCtverce(cl.pr, cl.p, rohy, i0, i1, j0, j1);
+                const PixelyOkna r = cl.r;
                 i0 = std::max<int64_t>(i0, r.x0), i1 = std::min<int64_t>(i1, r.x1);
                 j0 = std::max<int64_t>(j0, r.y0), j1 = std::min<int64_t>(j1, r.y1);
-                for (int64_t j = j0; j < j1; ++j) {
-                    uint8_t* radek = cl.buf + (j - cl.oy) * int64_t(cl.sirka) + (i0 - cl.ox);
-                    for (int64_t k = 0; k < i1 - i0; ++k) radek[k] = std::max(radek[k], hodnota);
-                }
+                if (i0 >= i1 || j0 >= j1) continue;
+                const int64_t sirka = cl.sirka, n = i1 - i0;
+                uint8_t* radek = cl.buf + (j0 - cl.oy) * sirka + (i0 - cl.ox);
+                for (int64_t j = j0; j < j1; ++j, radek += sirka)
+                    for (int64_t k = 0; k < n; ++k) radek[k] = std::max(radek[k], v);
             }
         });
     }
@@ -265,6 +283,7 @@ void rastrujCasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool po
         cile.push_back(Cil{Prevod(c.t), c.projekce, r, false, o.w, 0, 0, o.uroven.data()});
     }
     if (cile.empty() || !tk.Ma_Data || w.MINAMPLITUDA > 100) return;
+    ++g_pruchody;
     const float hmax = nejvetsiPolovina(tk);
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
     std::vector<uint32_t> oblasti;
@@ -470,6 +489,7 @@ PixelyOkna pixelyBoxu(const PrevodOkna& t, const OblastZmeny& b) {
 
 uint64_t pocetRastrovani() { return g_rastrovani.load(); }
 uint64_t pocetCastecnychRastrovani() { return g_castecna.load(); }
+uint64_t pocetPruchoduCasti() { return g_pruchody.load(); }
 
 PrevodOkna prevodZGL() {
     PrevodOkna t;
@@ -532,39 +552,44 @@ void zahodZaplaty(Vrstva& v, const PixelyOkna& r) {
 }
 
 // Whether the walk draws point i into the layer, and at which level: 0 it does not (the
-// layer stays as it is), 1 it does (at `uroven`), -1 unknown without the walk (no tile
-// that holds the point lists it among the points drawn). The recomputation files every
-// point into the tiles whose boxes hold it.
+// layer stays as it is), 1 it does (at `uroven`), -1 not known without the walk. The
+// recomputation files every point in the list of its level (100 for any above) of each
+// tile whose box holds it; a point found so is drawn when one of those entries lies
+// within the count the walk takes, and not drawn when none does. A point found in no such
+// list is left to the walk.
 int bodVeVrstve(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint32_t i, int& uroven) {
     const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
     if (!tk.Ma_Data || w.MINAMPLITUDA > 100 || i >= nBodu) return 0;
     const Position& p = tk.RE_Position[i];
     if (!(p.X >= w.MINX && p.X <= w.MAXX && p.Y >= w.MINY && p.Y <= w.MAXY && p.Z >= w.MINZ && p.Z <= w.MAXZ))
         return 0;
-    uroven = -1;
+    const int q = std::min<int>(tk.RE_Amplitude[i], 100);
+    bool vSeznamu = false;
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
     for (size_t t = 0; t < nOblasti; ++t) {
         const Oblasti_Rec& o = tk.Oblasti[t];
-        if (!oblastVPohledu(o, w) || !(o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY &&
-                                        o.O_MINZ <= p.Z && p.Z <= o.O_MAXZ))
+        if (!(o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY && o.O_MINZ <= p.Z &&
+              p.Z <= o.O_MAXZ))
             continue;
-        for (int q = 100; q >= w.MINAMPLITUDA && q > uroven; --q) {
-            const auto& seznam = o.N_Data[size_t(q)];
-            const size_t pocet =
-                std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
-            if (std::find(seznam.begin(), seznam.begin() + std::ptrdiff_t(pocet), i) != seznam.begin() + std::ptrdiff_t(pocet)) {
-                uroven = q;
-                break;
-            }
+        const auto& seznam = o.N_Data[size_t(q)];
+        const auto it = std::find(seznam.begin(), seznam.end(), i);
+        if (it == seznam.end()) continue;
+        vSeznamu = true;
+        const size_t pocet = std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
+        // The walk passes over the tiles that miss the view box and the levels below the
+        // lowest shown.
+        if (q >= w.MINAMPLITUDA && oblastVPohledu(o, w) && size_t(it - seznam.begin()) < pocet) {
+            uroven = q;
+            return 1;
         }
     }
-    return uroven >= 0 ? 1 : -1;
+    return vSeznamu ? 0 : -1;
 }
 
 // The pixels of point i's square of half edge h in the whole window `cele`.
 PixelyOkna ctverecVOkne(const Cil& cele, const Position& p, float h) {
     int64_t i0, i1, j0, j1;
-    pixelyCtverce(cele.pr, cele.p, p.X, p.Y, p.Z, double(h), i0, i1, j0, j1);
+    pixelyCtverce(cele.pr, cele.p, rohyCtverce(p.X, p.Y, p.Z, double(h)), i0, i1, j0, j1);
     return PixelyOkna{int(std::clamp<int64_t>(i0, 0, cele.r.x1)), int(std::clamp<int64_t>(j0, 0, cele.r.y1)),
                       int(std::clamp<int64_t>(i1, 0, cele.r.x1)), int(std::clamp<int64_t>(j1, 0, cele.r.y1))};
 }
@@ -591,6 +616,7 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
     std::vector<std::pair<Vrstva*, PixelyOkna>> nahrat;
     auto znovu = [&](ZmenyOkna& o, const PixelyOkna& r) {
         if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+        ++g_castecna;
         casti.push_back(CastRastru{o.projekce, o.t, &o.v->rastr, r});
         vrstvyCasti.push_back(o.v);
         zahodZaplaty(*o.v, r);
@@ -601,7 +627,6 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
         RastrOkna& rs = v.rastr;
         const Cil cele{Prevod(o.t), o.projekce, PixelyOkna{0, 0, rs.w, rs.h}, true, rs.w, 0, 0, rs.uroven.data()};
         for (const OblastZmeny& z : o.zmeny) {
-            ++g_castecna;
             if (z.bod >= 0) {
                 // A point of another takt: nothing drawn here changed.
                 if (z.takt != &tk) continue;
@@ -613,6 +638,7 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
                     if (z.nova >= z.stara) {
                         const PixelyOkna r = ctverecVOkne(cele, p, z.nova);
                         if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;
+                        ++g_castecna;
                         zahodZaplaty(v, r);
                         Zaplata zp{z.bod, z.stara, z.nova, r, {}};
                         const uint8_t hodnota = uint8_t(uroven + 1);
@@ -632,6 +658,7 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
                                x.r.y0 == r.y0 && x.r.x1 == r.x1 && x.r.y1 == r.y1;
                     });
                     if (zp != v.zaplaty.end()) {
+                        ++g_castecna;
                         const int sirka = r.x1 - r.x0;
                         for (int j = r.y0; j < r.y1; ++j)
                             std::memcpy(rs.uroven.data() + size_t(j) * size_t(rs.w) + size_t(r.x0),
