@@ -2,20 +2,28 @@
 // opened with its PD file through the open road, the window at 1600 x 1000 with all its
 // panels, toolbars, the status row and the amplitude legend, view type 1, thinning while
 // moving off. Input goes in as the window system hands it to Qt (mouse and key events to
-// the main window's QWindow, wheel events to the view panel); each sample is timed from the
-// event to the swapped frame, with the events it leaves behind handled (the frame settled).
-// Cases: the zoom box's second corner dragged with the left button held, the X, Y and Z
-// distance tools' lines following the mouse, the amplitude tool's cursor, the cursor
-// readouts alone (no tool, no button), a wheel zoom step and a key pan (Right / Left).
+// the main window's QWindow, wheel events to the view panel). Cases: the zoom box's second
+// corner dragged with the left button held, the X, Y and Z distance tools' lines following
+// the mouse, the amplitude tool's cursor, the cursor readouts alone (no tool, no button), a
+// wheel zoom step and a key pan (Right / Left, 20 mm).
 //
-// The floor, measured in the same run: the same squares of the 2 million point takt as
-// GL_QUADS from client arrays (prepared beforehand), clear + draw + glFinish, at the view
-// panel's size. Every case reports its median as a multiple of that floor ("x_podlahy"),
-// the windows' point layers rasterised whole per sample ("vrstev"), the partial redraws
-// that walked the points ("pruchodu") and the frames per sample ("snimku").
+// Each sample is timed from the event to the first frame swapped after it ("median_ms",
+// the time of the case); "settled_ms" goes on until the events it left behind are handled,
+// "to_compose_ms" until the window's composition begins and "compose_ms" is that
+// composition to the swap; "cpu_ms" is the CPU time of all the process's threads. The
+// floor: the same squares of the 2 million point takt's whole view as GL_QUADS from client
+// arrays (prepared beforehand), clear + draw + glFinish, at the view panel's size; the
+// machine may be shared, so every case measures it again next to its samples and reports
+// its median as a multiple of it ("x_podlahy"). Also per sample: the windows' point layers
+// rasterised whole ("vrstev"), the partial redraws that walked the points ("pruchodu"), the
+// frames ("snimku"). A table at the end gives each case against the same case at 20 000
+// points, both as multiples of their floors.
 //
-// Runs the takts of 2 million and 20 000 points; with --takt_20m a takt of 20 million
-// points as well (several GB of memory, once). Runs on whatever OpenGL the display offers:
+// Runs the takts of 2 million and 20 000 points; with --takt_20m the wheel, key and zoom-box
+// cases on a takt of 20 million points as well (about 2 GB of memory, once).
+// GUI_INPUT_ROAD_SAMPLES=n takes n samples per case; with PERF_CTL naming the control FIFO of
+// "perf record --control=fifo:<fifo> -D -1" the profile covers the samples alone. Runs on
+// whatever OpenGL the display offers:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/gui_input_road_bench
 #include <benchmark/benchmark.h>
 
@@ -413,9 +421,7 @@ void klavesa(QEvent::Type typ, int k) {
     qt_handleKeyEvent(oknoSystemu(), typ, k, Qt::NoModifier, QString(), false, 1);
 }
 
-// Profiling of the samples alone: with PERF_CTL naming the control FIFO of
-//   perf record --control=fifo:<fifo> -D -1 ...
-// the profile is switched on for the samples of each case and off after them.
+// The profile switched on for the samples of a case and off after them (PERF_CTL).
 void profil(bool zapnout) {
     static FILE* f = [] {
         const char* cesta = std::getenv("PERF_CTL");
@@ -426,7 +432,7 @@ void profil(bool zapnout) {
     std::fflush(f);
 }
 
-// Samples per case: GUI_INPUT_ROAD_SAMPLES overrides (a longer profile).
+// Samples per case (GUI_INPUT_ROAD_SAMPLES overrides).
 int64_t vzorku(int64_t vychozi) {
     const char* n = std::getenv("GUI_INPUT_ROAD_SAMPLES");
     return n && std::atoi(n) > 0 ? std::atoi(n) : vychozi;
