@@ -115,17 +115,64 @@ struct Rohy {
     rozsahPixelu(ay, by, j0, j1);
 }
 
+// Calls f(X, Y, Z, h, q) for the points of tile o that the walk draws, as projdiSeznam
+// does for each level q from the lowest shown up, in the same order. A tile's lists are
+// short (a tile's points shared among 101 levels), so the positions a few entries ahead
+// are fetched across the ends of the lists: fetching anew in each list would leave its
+// first entries waiting on memory.
+template <class F>
+[[gnu::always_inline]] inline void projdiOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o,
+                                                const Window_Data_Rec& w, bool pohyb, F&& f) {
+    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
+    const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
+    const Position* pos = tk.RE_Position.data();
+    const float* ve = tk.VE_Bodu.data();
+    auto pocet = [&](int q) {
+        return std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], o.N_Data[size_t(q)].size());
+    };
+    // The entry ahead: level qa, entry sa of na.
+    int qa = w.MINAMPLITUDA;
+    size_t sa = 0, na = qa <= 100 ? pocet(qa) : 0;
+    const uint32_t* idxa = qa <= 100 ? o.N_Data[size_t(qa)].data() : nullptr;
+    auto napred = [&] {
+        while (sa >= na) {
+            if (++qa > 100) return;
+            sa = 0, na = pocet(qa), idxa = o.N_Data[size_t(qa)].data();
+        }
+        const uint32_t j = idxa[sa++];
+        if (j < nBodu) {
+            __builtin_prefetch(pos + j);
+            __builtin_prefetch(&pos[j].Z);  // a position may end on the next cache line
+            __builtin_prefetch(ve + j);
+        }
+    };
+    constexpr int kNapred = 16;
+    for (int k = 0; k < kNapred; ++k) napred();
+    for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
+        const size_t n = pocet(q);
+        const uint32_t* idx = o.N_Data[size_t(q)].data();
+        for (size_t s = 0; s < n; ++s) {
+            napred();
+            const uint32_t i = idx[s];
+            if (i >= nBodu) continue;
+            const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;
+            // NaN fails every comparison and is passed over.
+            if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
+            f(X, Y, Z, double(ve[i]), q);
+        }
+    }
+}
+
 // Fills the squares of tile o into the images of `cile` (every point is read once for all
 // of them: the walk waits on memory, not on the filling).
 void vyplnOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o, const Window_Data_Rec& w, bool pohyb,
                  const Cil* cile, size_t nCilu) {
-    for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
-        const uint8_t hodnota = uint8_t(q + 1);
-        projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
+    if (w.MINAMPLITUDA > 100) return;
+    projdiOblast(tk, o, w, pohyb, [&](double X, double Y, double Z, double h, int q) {
             const Rohy rohy = rohyCtverce(X, Y, Z, h);
             // Bytes written may alias anything read through a reference: what the loops
             // need is read into locals first, or it would be read again for every byte.
-            const uint8_t v = hodnota;
+            const uint8_t v = uint8_t(q + 1);
             for (size_t c = 0; c < nCilu; ++c) {
                 const Cil& cl = cile[c];
                 int64_t i0, i1, j0, j1;
@@ -139,8 +186,7 @@ void vyplnOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o, const Window
                 for (int64_t j = j0; j < j1; ++j, radek += sirka)
                     for (int64_t k = 0; k < n; ++k) radek[k] = std::max(radek[k], v);
             }
-        });
-    }
+    });
 }
 
 // Fills the squares of the tiles [t0, t1) that can reach one of `cile`.
