@@ -681,7 +681,7 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
                 if (stav == 0) continue;
                 if (stav == 1 && o.projekce >= 1 && o.projekce <= 3) {
                     const Position& p = tk.RE_Position[size_t(z.bod)];
-                    if (z.nova >= z.stara) {
+                    if (std::fabs(z.nova) >= std::fabs(z.stara)) {
                         const PixelyOkna r = ctverecVOkne(cele, p, z.nova);
                         if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;
                         ++g_castecna;
