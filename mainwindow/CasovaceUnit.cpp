@@ -5,7 +5,6 @@
 #include "OknoGLUnit.h"
 #include "PlochaUnit.h"
 #include "model/CteVMUnit.h"
-#include "model/GeneraceBodu.h"
 #include "model/TypyUnit.h"
 
 namespace {
@@ -120,16 +119,18 @@ void ZrusCasovacVelikostBodu() {
     if (Casovac_Bodu().zrus()) DrawOknoGL();
 }
 
+// The moving state changes the points drawn only with thinning while moving on; the view's
+// point layer looks at the state itself and keeps a layer for each, so entering or leaving
+// it does not count as a change of the points (a zoom-box drag or a tool would otherwise
+// have the whole layer drawn again on every move).
 void VytvorCasovacPohybu() {
     Casovac_Pohybu().vytvor();
     Stav_VM.Pohyb = true;
-    zmenaBodu();
 }
 
 void ZrusCasovacPohybu() {
     if (!Casovac_Pohybu().zrus()) return;
     Stav_VM.Pohyb = false;
-    zmenaBodu();
     DrawOknoGL();
 }
 

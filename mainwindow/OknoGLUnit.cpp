@@ -170,7 +170,14 @@ void DrawOknoGL() {
             w.Data = true;
             if (panel) panel->mysZapojena = true;
         }
-        if (panel && panel->isVisible()) panel->repaint();
+        if (panel && panel->isVisible()) {
+            // Drawn now, in one frame with whatever else of the window waits to be painted
+            // (the readouts that the same input changed): a repaint() would compose the
+            // window here and then once more for the update request those left queued,
+            // and every composition redraws and swaps the whole window.
+            panel->update();
+            QCoreApplication::sendPostedEvents(panel->window(), QEvent::UpdateRequest);
+        }
     }
     ZrusCasovacGL();
 }

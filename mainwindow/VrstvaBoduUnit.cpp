@@ -21,7 +21,7 @@
 
 namespace {
 
-std::atomic<uint64_t> g_rastrovani{0}, g_castecna{0};
+std::atomic<uint64_t> g_rastrovani{0}, g_castecna{0}, g_pruchody{0};
 
 // Window coordinates are snapped to 1/256 pixel, as the software renderer does, and a
 // pixel is covered when its centre lies inside the square: on the left and bottom
@@ -57,80 +57,156 @@ struct Prevod {
     }
 };
 
-// One window being filled: its transform, the pixels to fill and its image (w x h).
+// One window being filled: its transform, the pixels to fill and the image they go to.
 struct Cil {
     Prevod pr;
     uint8_t p;
-    PixelyOkna r;
-    int sirka;
+    PixelyOkna r;        // the pixels to fill
+    bool cele;           // r is the whole window
+    int sirka;           // row length of buf
+    int ox, oy;          // the pixel that buf[0] holds
     uint8_t* buf;
 };
 
-// Fills the squares of the tiles [t0, t1) into the images of `cile` (every point is
-// read once for all of them: the walk waits on memory, not on the filling).
+// Whether squares of tile o (half edges up to hmax) can reach the pixels of cl.
+bool oblastZasahuje(const Oblasti_Rec& o, const Cil& cl, float hmax) {
+    if (cl.cele) return true;
+    const PixelyOkna& r = cl.r;
+    int64_t lx = INT64_MAX, hx = INT64_MIN, ly = INT64_MAX, hy = INT64_MIN;
+    for (int k = 0; k < 8; ++k) {
+        const float X = (k & 1) ? o.O_MAXX + hmax : o.O_MINX - hmax;
+        const float Y = (k & 2) ? o.O_MAXY + hmax : o.O_MINY - hmax;
+        const float Z = (k & 4) ? o.O_MAXZ + hmax : o.O_MINZ - hmax;
+        const int64_t x = cl.pr.x(X, Y, Z), y = cl.pr.y(X, Y, Z);
+        lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
+    }
+    return !(hx < int64_t(r.x0) * 256 || lx > int64_t(r.x1) * 256 || hy < int64_t(r.y0) * 256 ||
+             ly > int64_t(r.y1) * 256);
+}
+
+// The two opposite corners of a point's square as the quads have them.
+struct Rohy {
+    float x0, x1, y0, y1, z0, z1, x, y, z;
+};
+[[gnu::always_inline]] inline Rohy rohyCtverce(double X, double Y, double Z, double h) {
+    return Rohy{float(X - h), float(X + h), float(Y - h), float(Y + h), float(Z - h), float(Z + h),
+                float(X),     float(Y),     float(Z)};
+}
+
+// The pixels [i0, i1) x [j0, j1) whose centres the square with corners c covers in
+// window p.
+[[gnu::always_inline]] inline void pixelyCtverce(const Prevod& pr, uint8_t p, const Rohy& c, int64_t& i0,
+                                                 int64_t& i1, int64_t& j0, int64_t& j1) {
+    int64_t ax, bx, ay, by;
+    switch (p) {
+        case 1:
+            ax = pr.x(c.x0, c.y0, c.z), bx = pr.x(c.x1, c.y1, c.z), ay = pr.y(c.x0, c.y0, c.z), by = pr.y(c.x1, c.y1, c.z);
+            break;
+        case 2:
+            ax = pr.x(c.x0, c.y, c.z0), bx = pr.x(c.x1, c.y, c.z1), ay = pr.y(c.x0, c.y, c.z0), by = pr.y(c.x1, c.y, c.z1);
+            break;
+        default:
+            ax = pr.x(c.x, c.y0, c.z0), bx = pr.x(c.x, c.y1, c.z1), ay = pr.y(c.x, c.y0, c.z0), by = pr.y(c.x, c.y1, c.z1);
+            break;
+    }
+    if (ax > bx) std::swap(ax, bx);
+    if (ay > by) std::swap(ay, by);
+    rozsahPixelu(ax, bx, i0, i1);
+    rozsahPixelu(ay, by, j0, j1);
+}
+
+// Calls f(X, Y, Z, h, q) for the points of tile o that the walk draws, as projdiSeznam
+// does for each level q from the lowest shown up, in the same order. A tile's lists are
+// short (a tile's points shared among 101 levels), so the positions a few entries ahead
+// are fetched across the ends of the lists: fetching anew in each list would leave its
+// first entries waiting on memory.
+template <class F>
+[[gnu::always_inline]] inline void projdiOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o,
+                                                const Window_Data_Rec& w, bool pohyb, F&& f) {
+    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
+    const float MINX = w.MINX, MAXX = w.MAXX, MINY = w.MINY, MAXY = w.MAXY, MINZ = w.MINZ, MAXZ = w.MAXZ;
+    const Position* pos = tk.RE_Position.data();
+    const float* ve = tk.VE_Bodu.data();
+    auto pocet = [&](int q) {
+        return std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], o.N_Data[size_t(q)].size());
+    };
+    // The entry ahead: level qa, entry sa of na.
+    int qa = w.MINAMPLITUDA;
+    size_t sa = 0, na = qa <= 100 ? pocet(qa) : 0;
+    const uint32_t* idxa = qa <= 100 ? o.N_Data[size_t(qa)].data() : nullptr;
+    auto napred = [&] {
+        while (sa >= na) {
+            if (++qa > 100) return;
+            sa = 0, na = pocet(qa), idxa = o.N_Data[size_t(qa)].data();
+        }
+        const uint32_t j = idxa[sa++];
+        if (j < nBodu) {
+            __builtin_prefetch(pos + j);
+            __builtin_prefetch(&pos[j].Z);  // a position may end on the next cache line
+            __builtin_prefetch(ve + j);
+        }
+    };
+    constexpr int kNapred = 16;
+    for (int k = 0; k < kNapred; ++k) napred();
+    for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
+        const size_t n = pocet(q);
+        const uint32_t* idx = o.N_Data[size_t(q)].data();
+        for (size_t s = 0; s < n; ++s) {
+            napred();
+            const uint32_t i = idx[s];
+            if (i >= nBodu) continue;
+            const double X = pos[i].X, Y = pos[i].Y, Z = pos[i].Z;
+            // NaN fails every comparison and is passed over.
+            if (!(X >= MINX && X <= MAXX && Y >= MINY && Y <= MAXY && Z >= MINZ && Z <= MAXZ)) continue;
+            f(X, Y, Z, double(ve[i]), q);
+        }
+    }
+}
+
+// Fills the squares of tile o into the images of `cile` (every point is read once for all
+// of them: the walk waits on memory, not on the filling).
+void vyplnOblast(const Peak_Channels_rec& tk, const Oblasti_Rec& o, const Window_Data_Rec& w, bool pohyb,
+                 const Cil* cile, size_t nCilu) {
+    if (w.MINAMPLITUDA > 100) return;
+    projdiOblast(tk, o, w, pohyb, [&](double X, double Y, double Z, double h, int q) {
+            const Rohy rohy = rohyCtverce(X, Y, Z, h);
+            // Bytes written may alias anything read through a reference: what the loops
+            // need is read into locals first, or it would be read again for every byte.
+            const uint8_t v = uint8_t(q + 1);
+            for (size_t c = 0; c < nCilu; ++c) {
+                const Cil& cl = cile[c];
+                int64_t i0, i1, j0, j1;
+                pixelyCtverce(cl.pr, cl.p, rohy, i0, i1, j0, j1);
+                const PixelyOkna r = cl.r;
+                i0 = std::max<int64_t>(i0, r.x0), i1 = std::min<int64_t>(i1, r.x1);
+                j0 = std::max<int64_t>(j0, r.y0), j1 = std::min<int64_t>(j1, r.y1);
+                if (i0 >= i1 || j0 >= j1) continue;
+                const int64_t sirka = cl.sirka, n = i1 - i0;
+                uint8_t* radek = cl.buf + (j0 - cl.oy) * sirka + (i0 - cl.ox);
+                for (int64_t j = j0; j < j1; ++j, radek += sirka)
+                    for (int64_t k = 0; k < n; ++k) radek[k] = std::max(radek[k], v);
+            }
+    });
+}
+
+// Fills the squares of the tiles [t0, t1) that can reach one of `cile`.
 void vyplnOblasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, const Cil* cile, size_t nCilu,
                   size_t t0, size_t t1, float hmax) {
     for (size_t t = t0; t < t1; ++t) {
         const Oblasti_Rec& o = tk.Oblasti[t];
         if (!oblastVPohledu(o, w)) continue;
-        // Only tiles whose squares can reach a rectangle that is not the whole window.
         bool potreba = false;
-        for (size_t c = 0; c < nCilu && !potreba; ++c) {
-            const Cil& cl = cile[c];
-            const PixelyOkna& r = cl.r;
-            if (r.x0 <= 0 && r.y0 <= 0 && r.x1 >= cl.sirka) {
-                potreba = true;
-                break;
-            }
-            int64_t lx = INT64_MAX, hx = INT64_MIN, ly = INT64_MAX, hy = INT64_MIN;
-            for (int k = 0; k < 8; ++k) {
-                const float X = (k & 1) ? o.O_MAXX + hmax : o.O_MINX - hmax;
-                const float Y = (k & 2) ? o.O_MAXY + hmax : o.O_MINY - hmax;
-                const float Z = (k & 4) ? o.O_MAXZ + hmax : o.O_MINZ - hmax;
-                const int64_t x = cl.pr.x(X, Y, Z), y = cl.pr.y(X, Y, Z);
-                lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
-            }
-            potreba = !(hx < int64_t(r.x0) * 256 || lx > int64_t(r.x1) * 256 || hy < int64_t(r.y0) * 256 ||
-                        ly > int64_t(r.y1) * 256);
-        }
-        if (!potreba) continue;
-        for (int q = w.MINAMPLITUDA; q <= 100; ++q) {
-            const uint8_t hodnota = uint8_t(q + 1);
-            projdiSeznam(tk, o, q, w, pohyb, [&](double X, double Y, double Z, double h) {
-                // The two opposite corners of the square as the quads have them.
-                const float x0 = float(X - h), x1 = float(X + h), y0 = float(Y - h), y1 = float(Y + h),
-                            z0 = float(Z - h), z1 = float(Z + h), x = float(X), y = float(Y), z = float(Z);
-                for (size_t c = 0; c < nCilu; ++c) {
-                    const Cil& cl = cile[c];
-                    const Prevod& pr = cl.pr;
-                    int64_t ax, bx, ay, by;
-                    switch (cl.p) {
-                        case 1:
-                            ax = pr.x(x0, y0, z), bx = pr.x(x1, y1, z), ay = pr.y(x0, y0, z), by = pr.y(x1, y1, z);
-                            break;
-                        case 2:
-                            ax = pr.x(x0, y, z0), bx = pr.x(x1, y, z1), ay = pr.y(x0, y, z0), by = pr.y(x1, y, z1);
-                            break;
-                        default:
-                            ax = pr.x(x, y0, z0), bx = pr.x(x, y1, z1), ay = pr.y(x, y0, z0), by = pr.y(x, y1, z1);
-                            break;
-                    }
-                    if (ax > bx) std::swap(ax, bx);
-                    if (ay > by) std::swap(ay, by);
-                    int64_t i0, i1, j0, j1;
-                    rozsahPixelu(ax, bx, i0, i1);
-                    rozsahPixelu(ay, by, j0, j1);
-                    const PixelyOkna& r = cl.r;
-                    i0 = std::max<int64_t>(i0, r.x0), i1 = std::min<int64_t>(i1, r.x1);
-                    j0 = std::max<int64_t>(j0, r.y0), j1 = std::min<int64_t>(j1, r.y1);
-                    for (int64_t j = j0; j < j1; ++j) {
-                        uint8_t* radek = cl.buf + size_t(j) * size_t(cl.sirka);
-                        for (int64_t k = i0; k < i1; ++k) radek[k] = std::max(radek[k], hodnota);
-                    }
-                }
-            });
-        }
+        for (size_t c = 0; c < nCilu && !potreba; ++c) potreba = oblastZasahuje(o, cile[c], hmax);
+        if (potreba) vyplnOblast(tk, o, w, pohyb, cile, nCilu);
     }
+}
+
+// Points of tile o that the walk reads.
+size_t bodyOblasti(const Oblasti_Rec& o, const Window_Data_Rec& w, bool pohyb) {
+    size_t n = 0;
+    for (int q = w.MINAMPLITUDA; q <= 100; ++q)
+        n += std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], o.N_Data[size_t(q)].size());
+    return n;
 }
 
 // A window to rasterise whole: its projection, transform and image.
@@ -151,7 +227,7 @@ void rastrujCele(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool poh
         o.out->w = W, o.out->h = H;
         o.out->uroven.assign(size_t(W) * size_t(H), 0);
         if (W == 0 || H == 0 || o.projekce < 1 || o.projekce > 3 || n == cile.size()) continue;
-        cile[n++] = Cil{Prevod(o.t), o.projekce, PixelyOkna{0, 0, W, H}, W, o.out->uroven.data()};
+        cile[n++] = Cil{Prevod(o.t), o.projekce, PixelyOkna{0, 0, W, H}, true, W, 0, 0, o.out->uroven.data()};
     }
     if (n == 0 || !tk.Ma_Data || w.MINAMPLITUDA > 100) return;
     const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
@@ -198,6 +274,116 @@ void rastrujCele(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool poh
     }
 }
 
+// The largest half edge of takt tk's points, as far as the squares of a partial redraw
+// can reach: taken over all points once per change count of the points, and then raised
+// by the boxes of the local changes since (a box holds the new square of every point it
+// changed, so its half extent bounds the new half edge).
+float nejvetsiPolovina(const Peak_Channels_rec& tk) {
+    struct Pamet {
+        bool platna = false;
+        uint64_t generace = 0, lokalni = 0;
+        const void* velikosti = nullptr;
+        size_t n = 0;
+        float hmax = 0;
+    };
+    static Pamet p;
+    const uint64_t g = generaceBodu(), l = pocetLokalnichZmen();
+    if (p.platna && p.generace == g && p.velikosti == tk.VE_Bodu.data() && p.n == tk.VE_Bodu.size()) {
+        if (p.lokalni == l) return p.hmax;
+        std::vector<OblastZmeny> zmeny;
+        if (lokalniZmeny(p.lokalni, zmeny)) {
+            for (const OblastZmeny& z : zmeny)
+                p.hmax = std::max({p.hmax, float((z.maxX - z.minX) / 2), float((z.maxY - z.minY) / 2),
+                                   float((z.maxZ - z.minZ) / 2)});
+            p.lokalni = l;
+            return p.hmax;
+        }
+    }
+    float hmax = 0;
+    for (float v : tk.VE_Bodu) hmax = std::max(hmax, v);
+    p = Pamet{true, g, l, tk.VE_Bodu.data(), tk.VE_Bodu.size(), hmax};
+    return hmax;
+}
+
+// One rectangle of a window's level image to draw again.
+struct CastRastru {
+    uint8_t projekce;
+    PrevodOkna t;
+    RastrOkna* rastr;
+    PixelyOkna r;
+};
+
+// Draws the rectangles again: each is cleared, then filled in one walk over the tiles
+// whose squares can reach any of them (the walk waits on memory: one walk for all the
+// rectangles of all windows), shared out over the cores with scratch rectangles that are
+// joined by the highest level.
+void rastrujCasti(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb,
+                  const std::vector<CastRastru>& casti) {
+    std::vector<Cil> cile;
+    for (const CastRastru& c : casti) {
+        RastrOkna& o = *c.rastr;
+        const PixelyOkna r{std::max(c.r.x0, 0), std::max(c.r.y0, 0), std::min(c.r.x1, o.w), std::min(c.r.y1, o.h)};
+        if (r.x0 >= r.x1 || r.y0 >= r.y1 || c.projekce < 1 || c.projekce > 3) continue;
+        for (int j = r.y0; j < r.y1; ++j)
+            std::memset(o.uroven.data() + size_t(j) * size_t(o.w) + size_t(r.x0), 0, size_t(r.x1 - r.x0));
+        cile.push_back(Cil{Prevod(c.t), c.projekce, r, false, o.w, 0, 0, o.uroven.data()});
+    }
+    if (cile.empty() || !tk.Ma_Data || w.MINAMPLITUDA > 100) return;
+    ++g_pruchody;
+    const float hmax = nejvetsiPolovina(tk);
+    const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
+    std::vector<uint32_t> oblasti;
+    std::vector<size_t> pocty;
+    size_t celkem = 0;
+    for (size_t t = 0; t < nOblasti; ++t) {
+        const Oblasti_Rec& o = tk.Oblasti[t];
+        if (!oblastVPohledu(o, w)) continue;
+        bool potreba = false;
+        for (size_t c = 0; c < cile.size() && !potreba; ++c) potreba = oblastZasahuje(o, cile[c], hmax);
+        if (!potreba) continue;
+        oblasti.push_back(uint32_t(t));
+        pocty.push_back(bodyOblasti(o, w, pohyb));
+        celkem += pocty.back();
+    }
+    const int T = celkem < 20000 ? 1 : std::min(paralelne::pocetVlaken(), 16);
+    std::vector<size_t> hranice{0};
+    {
+        size_t dosud = 0;
+        for (size_t i = 0; i < oblasti.size(); ++i) {
+            dosud += pocty[i];
+            if (dosud * size_t(T) >= celkem * hranice.size() && hranice.size() < size_t(T)) hranice.push_back(i + 1);
+        }
+        if (hranice.back() != oblasti.size()) hranice.push_back(oblasti.size());
+    }
+    const size_t dilu = hranice.size() - 1;
+    // The first share fills the images themselves, the others rectangles of their own.
+    std::vector<std::vector<std::vector<uint8_t>>> obrazy(dilu);
+    paralelne::proKazdy(dilu, [&](size_t d) {
+        std::vector<Cil> vlastni = cile;
+        if (d > 0) {
+            obrazy[d].resize(cile.size());
+            for (size_t k = 0; k < cile.size(); ++k) {
+                const PixelyOkna& r = cile[k].r;
+                obrazy[d][k].assign(size_t(r.x1 - r.x0) * size_t(r.y1 - r.y0), 0);
+                vlastni[k].sirka = r.x1 - r.x0, vlastni[k].ox = r.x0, vlastni[k].oy = r.y0;
+                vlastni[k].buf = obrazy[d][k].data();
+            }
+        }
+        for (size_t i = hranice[d]; i < hranice[d + 1]; ++i)
+            vyplnOblast(tk, tk.Oblasti[oblasti[i]], w, pohyb, vlastni.data(), vlastni.size());
+    }, T);
+    for (size_t d = 1; d < dilu; ++d)
+        for (size_t k = 0; k < cile.size(); ++k) {
+            const Cil& cl = cile[k];
+            const int sirka = cl.r.x1 - cl.r.x0;
+            for (int j = cl.r.y0; j < cl.r.y1; ++j) {
+                uint8_t* cil = cl.buf + size_t(j) * size_t(cl.sirka) + size_t(cl.r.x0);
+                const uint8_t* z = obrazy[d][k].data() + size_t(j - cl.r.y0) * size_t(sirka);
+                for (int i = 0; i < sirka; ++i) cil[i] = std::max(cil[i], z[i]);
+            }
+        }
+}
+
 }  // namespace
 
 void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint8_t projekce,
@@ -208,15 +394,7 @@ void rastrujBody(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool poh
         rastrujCele(tk, w, pohyb, &o, 1);
         return;
     }
-    if (W == 0 || H == 0 || !tk.Ma_Data || w.MINAMPLITUDA > 100 || projekce < 1 || projekce > 3) return;
-    PixelyOkna r{std::max(jen->x0, 0), std::max(jen->y0, 0), std::min(jen->x1, W), std::min(jen->y1, H)};
-    if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
-    for (int j = r.y0; j < r.y1; ++j)
-        std::memset(out.uroven.data() + size_t(j) * size_t(W) + size_t(r.x0), 0, size_t(r.x1 - r.x0));
-    float hmax = 0;
-    for (float v : tk.VE_Bodu) hmax = std::max(hmax, v);
-    const Cil c{Prevod(t), projekce, r, W, out.uroven.data()};
-    vyplnOblasti(tk, w, pohyb, &c, 1, 0, std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size()), hmax);
+    rastrujCasti(tk, w, pohyb, {CastRastru{projekce, t, &out, *jen}});
 }
 
 // ---------------------------------------------------------------- the kept layer
@@ -246,6 +424,15 @@ struct Klic {
     }
 };
 
+// The pixels that a point's square grown by a local change covered before it grew, kept
+// so that the change back (the amplitude tool letting the point go) only puts them back.
+struct Zaplata {
+    int64_t bod;
+    float stara, nova;  // the growth it was kept for
+    PixelyOkna r;
+    std::vector<uint8_t> pixely;
+};
+
 struct Vrstva {
     bool platna = false;
     Klic klic;
@@ -253,10 +440,15 @@ struct Vrstva {
     RastrOkna rastr;
     GLuint textura = 0;
     int tw = 0, th = 0;
+    std::vector<Zaplata> zaplaty;  // valid while no other change touched their pixels
 };
 
+// Per window one layer at rest and one while moving: with thinning while moving on the
+// two show other points, and a drag that enters and leaves the moving state over an
+// unchanged view box (the zoom box, the tools) finds both kept.
 struct VrstvyKontextu {
-    std::array<Vrstva, 4> okna;  // by projection 1..3
+    std::array<std::array<Vrstva, 2>, 4> okna;  // by projection 1..3, then by the moving state
+    Vrstva& vrstva(uint8_t projekce, bool pohyb) { return okna[projekce][pohyb ? 1 : 0]; }
 };
 
 std::unordered_map<const QOpenGLContext*, VrstvyKontextu>& vrstvy() {
@@ -343,6 +535,7 @@ PixelyOkna pixelyBoxu(const PrevodOkna& t, const OblastZmeny& b) {
 
 uint64_t pocetRastrovani() { return g_rastrovani.load(); }
 uint64_t pocetCastecnychRastrovani() { return g_castecna.load(); }
+uint64_t pocetPruchoduCasti() { return g_pruchody.load(); }
 
 PrevodOkna prevodZGL() {
     PrevodOkna t;
@@ -383,6 +576,7 @@ void prijmi(Vrstva& v, const Klic& k) {
     ++g_rastrovani;
     v.klic = k;
     v.platna = true;
+    v.zaplaty.clear();
     v.lokalni = pocetLokalnichZmen();
     if (v.textura == 0) glGenTextures(1, &v.textura);
     glBindTexture(GL_TEXTURE_2D, v.textura);
@@ -391,6 +585,153 @@ void prijmi(Vrstva& v, const Klic& k) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
+}
+
+bool protinaji(const PixelyOkna& a, const PixelyOkna& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Other changes have touched these pixels: the patches over them no longer hold what lay
+// there.
+void zahodZaplaty(Vrstva& v, const PixelyOkna& r) {
+    std::erase_if(v.zaplaty, [&](const Zaplata& z) { return protinaji(z.r, r); });
+}
+
+// Whether the walk draws point i into the layer, and at which level: 0 it does not (the
+// layer stays as it is), 1 it does (at `uroven`), -1 not known without the walk. The
+// recomputation files every point in the list of its level (100 for any above) of each
+// tile whose box holds it; a point found so is drawn when one of those entries lies
+// within the count the walk takes, and not drawn when none does. A point found in no such
+// list is left to the walk.
+int bodVeVrstve(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, uint32_t i, int& uroven) {
+    const size_t nBodu = std::min({tk.RE_Position.size(), tk.RE_Amplitude.size(), tk.VE_Bodu.size()});
+    if (!tk.Ma_Data || w.MINAMPLITUDA > 100 || i >= nBodu) return 0;
+    const Position& p = tk.RE_Position[i];
+    if (!(p.X >= w.MINX && p.X <= w.MAXX && p.Y >= w.MINY && p.Y <= w.MAXY && p.Z >= w.MINZ && p.Z <= w.MAXZ))
+        return 0;
+    const int q = std::min<int>(tk.RE_Amplitude[i], 100);
+    bool vSeznamu = false;
+    const size_t nOblasti = std::min<size_t>(tk.NON_Oblasti, tk.Oblasti.size());
+    for (size_t t = 0; t < nOblasti; ++t) {
+        const Oblasti_Rec& o = tk.Oblasti[t];
+        if (!(o.O_MINX <= p.X && p.X <= o.O_MAXX && o.O_MINY <= p.Y && p.Y <= o.O_MAXY && o.O_MINZ <= p.Z &&
+              p.Z <= o.O_MAXZ))
+            continue;
+        const auto& seznam = o.N_Data[size_t(q)];
+        const auto it = std::find(seznam.begin(), seznam.end(), i);
+        if (it == seznam.end()) continue;
+        vSeznamu = true;
+        const size_t pocet = std::min<size_t>(pohyb ? o.NON_Data_Pohyb[size_t(q)] : o.NON_Data[size_t(q)], seznam.size());
+        // The walk passes over the tiles that miss the view box and the levels below the
+        // lowest shown.
+        if (q >= w.MINAMPLITUDA && oblastVPohledu(o, w) && size_t(it - seznam.begin()) < pocet) {
+            uroven = q;
+            return 1;
+        }
+    }
+    return vSeznamu ? 0 : -1;
+}
+
+// The pixels of point i's square of half edge h in the whole window `cele`.
+PixelyOkna ctverecVOkne(const Cil& cele, const Position& p, float h) {
+    int64_t i0, i1, j0, j1;
+    pixelyCtverce(cele.pr, cele.p, rohyCtverce(p.X, p.Y, p.Z, double(h)), i0, i1, j0, j1);
+    return PixelyOkna{int(std::clamp<int64_t>(i0, 0, cele.r.x1)), int(std::clamp<int64_t>(j0, 0, cele.r.y1)),
+                      int(std::clamp<int64_t>(i1, 0, cele.r.x1)), int(std::clamp<int64_t>(j1, 0, cele.r.y1))};
+}
+
+// A window's kept layer with the local changes it has not taken in yet.
+struct ZmenyOkna {
+    Vrstva* v;
+    uint8_t projekce;
+    PrevodOkna t;
+    std::vector<OblastZmeny> zmeny;
+};
+
+// The local changes since each layer's count, in their order, into the layers. A point
+// that grew is filled at its level over the pixels of its new square (a larger square
+// over the same centre covers every pixel of the smaller one, and a pixel shows the
+// highest level over it), the pixels under it kept; its change back puts those pixels
+// back when no other change has touched them since. Any other change has the pixels of
+// its box drawn again from all points: one walk for all windows, after the rest.
+void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohyb, std::vector<ZmenyOkna>& okna,
+                uint64_t lokalni) {
+    constexpr size_t kZaplat = 8;
+    std::vector<CastRastru> casti;
+    std::vector<Vrstva*> vrstvyCasti;
+    std::vector<std::pair<Vrstva*, PixelyOkna>> nahrat;
+    auto znovu = [&](ZmenyOkna& o, const PixelyOkna& r) {
+        if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+        ++g_castecna;
+        casti.push_back(CastRastru{o.projekce, o.t, &o.v->rastr, r});
+        vrstvyCasti.push_back(o.v);
+        zahodZaplaty(*o.v, r);
+        nahrat.emplace_back(o.v, r);
+    };
+    for (ZmenyOkna& o : okna) {
+        Vrstva& v = *o.v;
+        RastrOkna& rs = v.rastr;
+        const Cil cele{Prevod(o.t), o.projekce, PixelyOkna{0, 0, rs.w, rs.h}, true, rs.w, 0, 0, rs.uroven.data()};
+        for (const OblastZmeny& z : o.zmeny) {
+            if (z.bod >= 0) {
+                // A point of another takt: nothing drawn here changed.
+                if (z.takt != &tk) continue;
+                int uroven = -1;
+                const int stav = bodVeVrstve(tk, w, pohyb, uint32_t(z.bod), uroven);
+                if (stav == 0) continue;
+                if (stav == 1 && o.projekce >= 1 && o.projekce <= 3) {
+                    const Position& p = tk.RE_Position[size_t(z.bod)];
+                    if (std::fabs(z.nova) >= std::fabs(z.stara)) {
+                        const PixelyOkna r = ctverecVOkne(cele, p, z.nova);
+                        if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;
+                        ++g_castecna;
+                        zahodZaplaty(v, r);
+                        Zaplata zp{z.bod, z.stara, z.nova, r, {}};
+                        const uint8_t hodnota = uint8_t(uroven + 1);
+                        for (int j = r.y0; j < r.y1; ++j) {
+                            uint8_t* radek = rs.uroven.data() + size_t(j) * size_t(rs.w);
+                            zp.pixely.insert(zp.pixely.end(), radek + r.x0, radek + r.x1);
+                            for (int k = r.x0; k < r.x1; ++k) radek[k] = std::max(radek[k], hodnota);
+                        }
+                        if (v.zaplaty.size() == kZaplat) v.zaplaty.erase(v.zaplaty.begin());
+                        v.zaplaty.push_back(std::move(zp));
+                        nahrat.emplace_back(&v, r);
+                        continue;
+                    }
+                    const PixelyOkna r = ctverecVOkne(cele, p, z.stara);
+                    const auto zp = std::find_if(v.zaplaty.begin(), v.zaplaty.end(), [&](const Zaplata& x) {
+                        return x.bod == z.bod && x.stara == z.nova && x.nova == z.stara && x.r.x0 == r.x0 &&
+                               x.r.y0 == r.y0 && x.r.x1 == r.x1 && x.r.y1 == r.y1;
+                    });
+                    if (zp != v.zaplaty.end()) {
+                        ++g_castecna;
+                        const int sirka = r.x1 - r.x0;
+                        for (int j = r.y0; j < r.y1; ++j)
+                            std::memcpy(rs.uroven.data() + size_t(j) * size_t(rs.w) + size_t(r.x0),
+                                        zp->pixely.data() + size_t(j - r.y0) * size_t(sirka), size_t(sirka));
+                        v.zaplaty.erase(zp);
+                        zahodZaplaty(v, r);
+                        nahrat.emplace_back(&v, r);
+                        continue;
+                    }
+                    // Its pixels as all points draw them.
+                    znovu(o, r);
+                    continue;
+                }
+            }
+            PixelyOkna r = pixelyBoxu(o.t, z);
+            r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+            r.x1 = std::min(r.x1, rs.w), r.y1 = std::min(r.y1, rs.h);
+            znovu(o, r);
+        }
+        v.lokalni = lokalni;
+    }
+    if (!casti.empty()) {
+        rastrujCasti(tk, w, pohyb, casti);
+        // Patches kept meanwhile over pixels drawn again hold what lay there before.
+        for (size_t i = 0; i < casti.size(); ++i) zahodZaplaty(*vrstvyCasti[i], casti[i].r);
+    }
+    for (const auto& [v, r] : nahrat) nahraj(*v, r);
 }
 
 }  // namespace
@@ -402,15 +743,27 @@ void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy
     std::array<Klic, 3> klice{};
     std::array<Vrstva*, 3> cilove{};
     size_t n = 0;
+    // Kept layers with local changes (the amplitude tool's enlarged point), of all windows
+    // together.
+    const uint64_t lokalni = pocetLokalnichZmen();
+    std::vector<ZmenyOkna> zmeny;
+    bool pohyb = false;
     for (const OknoVrstvy& o : okna) {
         if (o.projekce < 1 || o.projekce > 3 || o.t.vw <= 0 || o.t.vh <= 0 || n == stare.size()) continue;
-        Vrstva& v = kv.okna[o.projekce];
         const Klic k = klicVrstvy(tk, o.t);
-        if (v.platna && v.klic == k) continue;
+        pohyb = k.pohyb;
+        Vrstva& v = kv.vrstva(o.projekce, k.pohyb);
+        if (v.platna && v.klic == k) {
+            // Changes no longer kept are left to the window's own drawing (drawn whole).
+            ZmenyOkna z{&v, o.projekce, o.t, {}};
+            if (v.lokalni != lokalni && lokalniZmeny(v.lokalni, z.zmeny)) zmeny.push_back(std::move(z));
+            continue;
+        }
         stare[n] = OknoRastru{o.projekce, o.t, &v.rastr};
         klice[n] = k;
         cilove[n++] = &v;
     }
+    if (!zmeny.empty()) vezmiZmeny(tk, w, pohyb, zmeny, lokalni);
     // One window alone is left to its own drawing.
     if (n < 2) return;
     rastrujCele(tk, w, klice[0].pohyb, stare.data(), n);
@@ -424,29 +777,22 @@ void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
     if (t.vw <= 0 || t.vh <= 0) return;
     const Klic k = klicVrstvy(tk, t);
 
-    Vrstva& v = vrstvyKontextu().okna[projekce];
+    Vrstva& v = vrstvyKontextu().vrstva(projekce, k.pohyb);
     const uint64_t lokalni = pocetLokalnichZmen();
     if (!v.platna || !(v.klic == k)) {
         rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
         prijmi(v, k);
     } else if (lokalni != v.lokalni) {
-        std::vector<OblastZmeny> zmeny;
-        if (lokalniZmeny(v.lokalni, zmeny)) {
-            for (const OblastZmeny& z : zmeny) {
-                PixelyOkna r = pixelyBoxu(t, z);
-                r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
-                r.x1 = std::min(r.x1, v.rastr.w), r.y1 = std::min(r.y1, v.rastr.h);
-                if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;
-                rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr, &r);
-                ++g_castecna;
-                nahraj(v, r);
-            }
+        std::vector<ZmenyOkna> zmeny{ZmenyOkna{&v, projekce, t, {}}};
+        if (lokalniZmeny(v.lokalni, zmeny[0].zmeny)) {
+            vezmiZmeny(tk, w, k.pohyb, zmeny, lokalni);
         } else {
             rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
             ++g_rastrovani;
             nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
+            v.lokalni = lokalni;
+            v.zaplaty.clear();
         }
-        v.lokalni = lokalni;
     }
 
     // One quad over the viewport, a texel to a pixel; empty texels leave what is there.

@@ -6,7 +6,8 @@
 // by GL's rule for which pixel centres a square covers; where squares overlap the
 // highest level wins, as the drawing order of rising levels leaves it) and the image is
 // drawn as one textured quad. The image is kept while everything it was drawn from is
-// unchanged, so an overlay-only redraw draws no point.
+// unchanged, so an overlay-only redraw draws no point; each window keeps one image at rest
+// and one while moving.
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +44,8 @@ PrevodOkna prevodZGL();
 
 // Before the windows of a picture are drawn: the layers of `okna` (each with the
 // transform it will be drawn with) that kresliVrstvuBodu would rasterise whole are
-// rasterised now, in one walk over the points. The walk waits on memory, so the three
-// windows of a layout cost about one.
+// rasterised now, in one walk over the points, and the local changes of the kept ones
+// taken in. The walk waits on memory, so the three windows of a layout cost about one.
 struct OknoVrstvy {
     uint8_t projekce;
     PrevodOkna t;
@@ -53,9 +54,13 @@ void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy
 
 // The point layer of window `projekce` into the current GL context, with the current
 // projection, model-view and viewport: drawn from the kept image when nothing it
-// depends on changed, else rasterised again (only the changed boxes when only
-// zmenaBoduVOblasti was called). Leaves the matrices and state as it found them.
+// depends on changed, else rasterised again; after zmenaBoduVOblasti only the changed
+// boxes, and after zmenaVelikostiBodu only that point's square, without a walk over the
+// points when it grew or shrank back. Leaves the matrices and state as it found them.
 void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce);
-// How many times a window's layer was rasterised whole, and in part (tests count them).
+// How many times a window's layer was rasterised whole, and in part (tests count them);
+// how many times a partial redraw walked the points (a point that only grew or shrank back
+// is drawn without a walk).
 uint64_t pocetRastrovani();
 uint64_t pocetCastecnychRastrovani();
+uint64_t pocetPruchoduCasti();

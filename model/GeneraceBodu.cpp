@@ -57,5 +57,5 @@ void zmenaVelikostiBodu(const Peak_Channels_rec& tk, uint32_t i, float stara) {
     const Position& p = tk.RE_Position[i];
     const double h = std::max<double>(std::fabs(stara), std::fabs(tk.VE_Bodu[i]));
     if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z) || !std::isfinite(h)) return zmenaBodu();
-    zmenaBoduVOblasti({p.X - h, p.X + h, p.Y - h, p.Y + h, p.Z - h, p.Z + h});
+    zmenaBoduVOblasti({p.X - h, p.X + h, p.Y - h, p.Y + h, p.Z - h, p.Z + h, &tk, int64_t(i), stara, tk.VE_Bodu[i]});
 }
