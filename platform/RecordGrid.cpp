@@ -125,7 +125,10 @@ void RecordCellEditors::paint(QPainter* p, const QStyleOptionViewItem& option, c
 }
 
 QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    const RecordColumn& c = columnOf(index);
+    return makeColumnEditor(columnOf(index), parent);
+}
+
+QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
     switch (c.editor) {
         case RecordColumn::Number: {
             auto* e = new TFloatSpinEdit(parent);
@@ -136,6 +139,7 @@ QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionView
         }
         case RecordColumn::List: {
             auto* e = new QComboBox(parent);
+            e->setEditable(c.freeText);
             e->addItems(c.items);
             return e;
         }

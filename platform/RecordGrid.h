@@ -59,7 +59,13 @@ struct RecordColumn {
     double min = 0, max = 0, step = 1;  // number box
     int maxLength = 0;       // text
     QStringList items;       // list
+    bool freeText = false;   // list: takes a typed text too
 };
+
+// The editor of a column as the grid puts it into a cell (nullptr for a read-only one).
+// A window that places its own editors over a table makes them here, from the same
+// column descriptions.
+QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent);
 
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
