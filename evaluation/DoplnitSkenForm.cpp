@@ -13,7 +13,7 @@
 #include "mainwindow/JeFormUnit.h"
 #include "model/UpravyZaznamuVDUnit.h"
 #include "model/numeric.h"
-#include "platform/DataGrid.h"
+#include "platform/RecordGrid.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
 

@@ -30,7 +30,7 @@
 #include "model/numeric.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
-#include "platform/DataGrid.h"
+#include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
 
 namespace {
@@ -390,9 +390,9 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         if (!plni_) zmeneno_ = true;
     });
     auto zamkni = [this] { odemkniHodnoty(false); };
-    connect(grid_, &TDBGrid::klik, this, zamkni);
-    connect(grid_, &TDBGrid::kolecko, this, zamkni);
-    connect(grid_, &TDBGrid::klavesa, this, [this](int key) {
+    connect(grid_, &RecordGrid::clicked, this, zamkni);
+    connect(grid_, &RecordGrid::wheelTurned, this, zamkni);
+    connect(grid_, &RecordGrid::keyPressed, this, [this](int key) {
         if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down)
             odemkniHodnoty(false);
     });

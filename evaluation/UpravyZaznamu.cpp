@@ -8,7 +8,7 @@
 #include "model/SouboryUnit.h"
 #include "model/UpravyZaznamuVDUnit.h"
 #include "model/ui_callbacks.h"
-#include "platform/DataGrid.h"
+#include "platform/RecordGrid.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "model/numeric.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
+#include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
 
 using namespace parametry;
@@ -512,18 +513,42 @@ void TFormParametry::VytvorTakty() {
     g->setObjectName(QStringLiteral("TabulkaTaktu"));
     umisti(g, T, 0.01, 0.03, 0.98, 0.44);
     const bool m2 = !mp1();
-    const QStringList tituly = {QString(),
-                                QStringLiteral("Takt"),
-                                QStringLiteral("Výrobní č. sondy"),
-                                QStringLiteral("Úhel [°]"),
-                                QStringLiteral("c [m/s]"),
-                                QStringLiteral("Probe Delay"),
-                                QStringLiteral("Dig.frek.[MHz]"),
-                                QStringLiteral("Offset X [mm]"),
-                                QStringLiteral("Offset Y [mm]"),
-                                QStringLiteral("Směr"),
-                                QStringLiteral("Povrch")};
-    g->setColumnCount(11);
+    // The columns as the record grid describes them; the table stays a QTableWidget whose
+    // editors are placed over the cells by this window (it stores them itself, as typed).
+    auto sloupec = [](const char* titulek, int sirka) {
+        RecordColumn c(QString::fromUtf8(titulek), 0);
+        c.pixels = sirka;
+        return c;
+    };
+    auto cislo = [&](const char* titulek, int sirka, double min, double max, double krok) {
+        RecordColumn c = RecordColumn::number(QString::fromUtf8(titulek), 0, min, max, krok);
+        c.pixels = sirka;
+        return c;
+    };
+    auto seznam = [&](const char* titulek, int sirka, QStringList polozky) {
+        RecordColumn c = RecordColumn::list(QString::fromUtf8(titulek), 0, std::move(polozky));
+        c.pixels = sirka;
+        c.freeText = true;
+        return c;
+    };
+    RecordColumn cisloSondy = RecordColumn::text(QStringLiteral("Výrobní č. sondy"), 0, 0);
+    cisloSondy.pixels = m2 ? 120 : 150;
+    std::vector<RecordColumn> sloupce = {sloupec("", 64),
+                                         sloupec("Takt", 50),
+                                         cisloSondy,
+                                         cislo("Úhel [°]", m2 ? 50 : 70, 0, 90, 1),
+                                         cislo("c [m/s]", m2 ? 50 : 70, 0, 100000, 10),
+                                         cislo("Probe Delay", m2 ? 80 : 90, 0, 1000, 0.1),
+                                         cislo("Dig.frek.[MHz]", 80, 0, 100, 1),
+                                         cislo("Offset X [mm]", 90, -1000, 1000, 1),
+                                         cislo("Offset Y [mm]", 90, -1000, 1000, 1),
+                                         seznam("Směr", 50, textySmeru()),
+                                         seznam("Povrch", 70, textyPovrchu())};
+    sloupce[0].hidden = true;
+    sloupce[6].hidden = !m2;
+    QStringList tituly;
+    for (const RecordColumn& c : sloupce) tituly << c.title;
+    g->setColumnCount(int(sloupce.size()));
     g->setHorizontalHeaderLabels(tituly);
     g->horizontalHeader()->setFont(arial(8, true));
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -532,38 +557,18 @@ void TFormParametry::VytvorTakty() {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
-    const int sirky[11] = {64, 50, m2 ? 120 : 150, m2 ? 50 : 70, m2 ? 50 : 70, m2 ? 80 : 90, 80, 90, 90, 50, 70};
-    for (int c = 0; c < 11; ++c) g->setColumnWidth(c, sirky[c]);
-    g->setColumnHidden(0, true);
-    g->setColumnHidden(6, !m2);
+    for (int c = 0; c < int(sloupce.size()); ++c) {
+        g->setColumnWidth(c, sloupce[size_t(c)].pixels);
+        g->setColumnHidden(c, sloupce[size_t(c)].hidden);
+    }
     growColumnsToText(g, false);
     Komponenty_Parametry.Tabulka = g;
 
     // In-place editors, hidden until a cell is entered.
-    auto spin = [&](double min, double max, double krok) {
-        auto* s = new TFloatSpinEdit(T);
-        s->setFont(g->font());
-        s->MinValue = min;
-        s->MaxValue = max;
-        s->Increment = krok;
-        s->setValue(0);
-        return s;
-    };
-    editory_[2] = new QLineEdit(T);
-    editory_[3] = spin(0, 90, 1);
-    editory_[4] = spin(0, 100000, 10);
-    editory_[5] = spin(0, 1000, 0.1);
-    editory_[6] = spin(0, 100, 1);
-    editory_[7] = spin(-1000, 1000, 1);
-    editory_[8] = spin(-1000, 1000, 1);
-    auto* smer = new QComboBox(T);
-    smer->setEditable(true);
-    smer->addItems(textySmeru());
-    editory_[9] = smer;
-    auto* povrch = new QComboBox(T);
-    povrch->setEditable(true);
-    povrch->addItems(textyPovrchu());
-    editory_[10] = povrch;
+    for (int c = 2; c <= 10; ++c) {
+        editory_[size_t(c)] = makeColumnEditor(sloupce[size_t(c)], T);
+        if (auto* s = qobject_cast<TFloatSpinEdit*>(editory_[size_t(c)])) s->setValue(0);
+    }
     for (int c = 2; c <= 10; ++c) {
         editory_[size_t(c)]->setObjectName(QStringLiteral("EditorTakty%1").arg(c));
         editory_[size_t(c)]->setFont(g->font());

@@ -1,16 +1,26 @@
 #include "RecordGrid.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <QtGlobal>
 
 #include "FloatSpin.h"
+#include "TextFit.h"
+
+namespace {
+constexpr int kSirkaZnacky = 14;  // the row-mark column of a TDBGrid
+}  // namespace
 
 RecordTableModel::RecordTableModel(std::vector<RecordColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
@@ -37,8 +47,22 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const { return pare
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !cell) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return cell(index.row(), index.column());
-    return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return cell(index.row(), index.column());
+        case Qt::TextAlignmentRole: {
+            const Qt::Alignment a = columns_[size_t(index.column())].alignment;
+            return a ? QVariant::fromValue(a | Qt::AlignVCenter) : QVariant();
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            if (!rowColours) return {};
+            const auto [pozadi, pismo] = rowColours(index.row());
+            const QColor& c = role == Qt::BackgroundRole ? pozadi : pismo;
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        default: return {};
+    }
 }
 
 bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -55,6 +79,7 @@ bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal && section >= 0 && section < int(columns_.size())) return columns_[size_t(section)].title;
+    if (o == Qt::Vertical && rowMark) return rowMark(section);
     return {};
 }
 
@@ -67,11 +92,43 @@ Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
 
 // ---------------------------------------------------------------- editors
 
-RecordCellEditors::RecordCellEditors(const RecordTableModel* model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model) {}
+namespace {
+const RecordColumn& columnOf(const QModelIndex& index) {
+    return static_cast<const RecordTableModel*>(index.model())->columns()[size_t(index.column())];
+}
+}  // namespace
+
+RecordCellEditors::RecordCellEditors(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void RecordCellEditors::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant pozadi = index.data(Qt::BackgroundRole);
+    const QVariant pismo = index.data(Qt::ForegroundRole);
+    if (!pozadi.isValid() && !pismo.isValid()) {
+        QStyledItemDelegate::paint(p, option, index);
+        return;
+    }
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    if (pozadi.isValid()) p->fillRect(o.rect, pozadi.value<QColor>());
+    o.backgroundBrush = Qt::NoBrush;
+    o.state &= ~QStyle::State_Selected;
+    if (pismo.isValid()) o.palette.setColor(QPalette::Text, pismo.value<QColor>());
+    QStyledItemDelegate::paint(p, o, index);
+    if (option.state & QStyle::State_Selected) {
+        // A dotted frame marks the selected row without hiding its colours.
+        p->save();
+        p->setPen(QPen(o.palette.color(QPalette::Text), 1, Qt::DotLine));
+        p->drawLine(o.rect.topLeft(), o.rect.topRight());
+        p->drawLine(o.rect.bottomLeft(), o.rect.bottomRight());
+        p->restore();
+    }
+}
 
 QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    const RecordColumn& c = model_->columns()[size_t(index.column())];
+    return makeColumnEditor(columnOf(index), parent);
+}
+
+QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
     switch (c.editor) {
         case RecordColumn::Number: {
             auto* e = new TFloatSpinEdit(parent);
@@ -82,6 +139,7 @@ QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionView
         }
         case RecordColumn::List: {
             auto* e = new QComboBox(parent);
+            e->setEditable(c.freeText);
             e->addItems(c.items);
             return e;
         }
@@ -96,7 +154,7 @@ QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionView
 }
 
 void RecordCellEditors::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const RecordColumn& c = model_->columns()[size_t(index.column())];
+    const RecordColumn& c = columnOf(index);
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* n = qobject_cast<TFloatSpinEdit*>(editor)) {
         // An empty cell starts at the lowest value of the range that is not below 0 (or at 1
@@ -129,7 +187,7 @@ void RecordCellEditors::updateEditorGeometry(QWidget* editor, const QStyleOption
 RecordGrid::RecordGrid(std::vector<RecordColumn> columns, bool editable, QWidget* parent)
     : QTableView(parent), model_(new RecordTableModel(std::move(columns), this)) {
     setModel(model_);
-    setItemDelegate(new RecordCellEditors(model_, this));
+    setItemDelegate(new RecordCellEditors(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -144,6 +202,43 @@ RecordGrid::RecordGrid(std::vector<RecordColumn> columns, bool editable, QWidget
     for (int c = 0; c < int(model_->columns().size()); ++c) setColumnHidden(c, model_->columns()[size_t(c)].hidden);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) { emit currentRecordChanged(now.isValid() ? now.row() : -1); });
+}
+
+RecordGrid::RecordGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new RecordCellEditors(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void RecordGrid::setTable(RecordTableModel* model) {
+    model_ = model;
+    setModel(model);
+    const auto& cols = model->columns();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        setColumnHidden(c, cols[size_t(c)].hidden);
+        if (cols[size_t(c)].pixels > 0) setColumnWidth(c, cols[size_t(c)].pixels);
+    }
+    applyWidths();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) { emit currentRecordChanged(now.isValid() ? now.row() : -1); });
+}
+
+QRect RecordGrid::cellRect(int row, int column) const { return visualRect(model()->index(row, column)); }
+
+void RecordGrid::keyPressEvent(QKeyEvent* e) {
+    emit keyPressed(e->key());
+    QTableView::keyPressEvent(e);
+}
+
+void RecordGrid::wheelEvent(QWheelEvent* e) {
+    emit wheelTurned();
+    QTableView::wheelEvent(e);
+}
+
+void RecordGrid::mousePressEvent(QMouseEvent* e) {
+    QTableView::mousePressEvent(e);
+    emit clicked();
 }
 
 int RecordGrid::currentRecord() const {
@@ -175,9 +270,10 @@ void RecordGrid::resizeEvent(QResizeEvent* e) {
 }
 
 void RecordGrid::applyWidths() {
+    if (!model_) return;
     const double w = viewport()->width();
     for (int c = 0; c < int(model_->columns().size()); ++c)
-        if (!isColumnHidden(c)) setColumnWidth(c, std::max(10, int(std::lround(model_->columns()[size_t(c)].width * w))));
+        if (!isColumnHidden(c) && model_->columns()[size_t(c)].pixels <= 0) setColumnWidth(c, std::max(10, int(std::lround(model_->columns()[size_t(c)].width * w))));
 }
 
 // ---------------------------------------------------------------- navigator
@@ -237,4 +333,204 @@ void RecordNavigator::updateButtons() {
     buttons_[Last]->setEnabled(n > 0 && cur < n - 1);
     buttons_[Insert]->setEnabled(static_cast<bool>(grid_->insertRecord));
     buttons_[Delete]->setEnabled(grid_->deleteRecord && n > 0);
+}
+
+// ------------------------------------------------------------------ TRecordTable
+
+namespace {
+std::vector<RecordColumn> sloupceMrizky(const std::vector<TRecordTable::Sloupec>& sloupce) {
+    std::vector<RecordColumn> c;
+    for (const TRecordTable::Sloupec& s : sloupce) {
+        RecordColumn r(s.titulek, 0);
+        r.pixels = s.sirka;
+        r.alignment = s.zarovnani;
+        c.push_back(std::move(r));
+    }
+    return c;
+}
+}  // namespace
+
+TRecordTable::TRecordTable(int poli, std::vector<Sloupec> sloupce, QObject* parent)
+    : RecordTableModel(sloupceMrizky(sloupce), parent), poli_(poli) {
+    rows = [this] { return int(radky_.size()); };
+    cell = [this](int row, int pole) { return textPole(row, pole); };
+    rowColours = [this](int row) {
+        return barvy ? barvy(radky_.at(size_t(row))) : std::pair<QColor, QColor>();
+    };
+    // The row indicator: a mark at the current row.
+    rowMark = [this](int row) { return row == aktualni_ && !radky_.empty() ? QStringLiteral("▶") : QString(); };
+}
+
+void TRecordTable::setRecNo(int recNo) {
+    if (radky_.empty()) return;
+    Post();
+    const int novy = std::clamp(recNo, 1, int(radky_.size())) - 1;
+    const bool jiny = novy != aktualni_;
+    aktualni_ = novy;
+    if (jiny) emit radekPresunut(RecNo());
+    oznam();
+}
+
+QVariant TRecordTable::hodnota(int pole) const {
+    const Radek* r = aktualni();
+    return r ? r->at(size_t(pole)) : QVariant();
+}
+
+QString TRecordTable::textPole(int row, int pole) const {
+    const Radek& r = radky_.at(size_t(row));
+    return text ? text(r, pole) : r.at(size_t(pole)).toString();
+}
+
+void TRecordTable::nastavRadky(std::vector<Radek> radky) {
+    beginResetModel();
+    radky_ = std::move(radky);
+    for (Radek& r : radky_) r.resize(size_t(poli_));
+    aktualni_ = radky_.empty() ? 0 : int(radky_.size()) - 1;
+    endResetModel();
+    emit radekPresunut(RecNo());
+    oznam();
+}
+
+void TRecordTable::nastavHodnotu(int pole, const QVariant& v) {
+    if (radky_.empty()) return;
+    radky_[size_t(aktualni_)].at(size_t(pole)) = v;
+    emit dataChanged(index(aktualni_, 0), index(aktualni_, columnCount() - 1));
+    emit upraveno();
+    oznam();
+}
+
+void TRecordTable::vlozRadek(int pred, Radek r) {
+    Post();
+    pred = std::clamp(pred, 0, int(radky_.size()));
+    r.resize(size_t(poli_));
+    beginInsertRows(QModelIndex(), pred, pred);
+    radky_.insert(radky_.begin() + pred, std::move(r));
+    endInsertRows();
+    aktualni_ = pred;
+    emit radekPresunut(RecNo());
+    emit upraveno();
+    oznam();
+}
+
+void TRecordTable::smazRadek(int i) {
+    if (i < 0 || i >= int(radky_.size())) return;
+    beginRemoveRows(QModelIndex(), i, i);
+    radky_.erase(radky_.begin() + i);
+    endRemoveRows();
+    aktualni_ = std::clamp(aktualni_ > i ? aktualni_ - 1 : aktualni_, 0, std::max(0, int(radky_.size()) - 1));
+    emit radekPresunut(RecNo());
+    emit upraveno();
+    oznam();
+}
+
+void TRecordTable::DisableControls() { ++zadrzeno_; }
+
+void TRecordTable::EnableControls() {
+    if (zadrzeno_ > 0) --zadrzeno_;
+    if (zadrzeno_ == 0) {
+        cekaZmena_ = false;
+        emit zmena();
+    }
+}
+
+void TRecordTable::Post() { emit ukladej(); }
+
+void TRecordTable::oznam() {
+    if (zadrzeno_ > 0) {
+        cekaZmena_ = true;
+        return;
+    }
+    emit zmena();
+}
+
+// ------------------------------------------------------------------ TDBGrid
+
+TDBGrid::TDBGrid(QWidget* parent) : RecordGrid(parent) {
+    verticalHeader()->setDefaultSectionSize(18);
+    verticalHeader()->setFixedWidth(kSirkaZnacky);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TDBGrid::setTable(TRecordTable* t) {
+    table_ = t;
+    RecordGrid::setTable(t);
+    // A column keeps its width unless its title would be cut; the row mark gets its room.
+    growColumnsToText(this, false);
+    QHeaderView* v = verticalHeader();
+    const int znacka = v->viewport()->fontMetrics().size(0, QStringLiteral("▶")).width() +
+                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v);
+    v->setFixedWidth(std::max(kSirkaZnacky, znacka));
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (synchronizuji_ || !i.isValid()) return;
+        table_->setRecNo(i.row() + 1);
+    });
+    connect(t, &TRecordTable::radekPresunut, this, [this] { ukazAktualni(); });
+    connect(t, &QAbstractItemModel::modelReset, this, [this] { ukazAktualni(); });
+}
+
+void TDBGrid::ukazAktualni() {
+    if (!table_ || table_->RecordCount() == 0) return;
+    synchronizuji_ = true;
+    const QModelIndex i = table_->index(table_->RecNo() - 1, std::max(0, currentIndex().column()));
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+    verticalHeader()->viewport()->update();
+    synchronizuji_ = false;
+}
+
+// ------------------------------------------------------------------ TDBEdit
+
+TDBEdit::TDBEdit(TRecordTable* t, int pole, QWidget* parent) : QLineEdit(parent), t_(t), pole_(pole) {
+    connect(t, &TRecordTable::zmena, this, [this] { obnov(); });
+    connect(t, &TRecordTable::ukladej, this, [this] { uloz(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { uloz(); });
+    obnov();
+}
+
+void TDBEdit::obnov() {
+    const int r = t_->RecNo() - 1;
+    setText(r >= 0 ? t_->textPole(r, pole_) : QString());
+    setModified(false);
+}
+
+void TDBEdit::uloz() {
+    if (!isModified() || t_->RecordCount() == 0) return;
+    setModified(false);
+    const QVariant v = prevod ? prevod(text()) : QVariant(text());
+    // A text the field cannot take: the value stays, the edit shows it again.
+    if (!v.isValid()) {
+        obnov();
+        return;
+    }
+    t_->nastavHodnotu(pole_, v);
+}
+
+// ------------------------------------------------------------------ TDBMemo
+
+TDBMemo::TDBMemo(TRecordTable* t, int pole, QWidget* parent) : QPlainTextEdit(parent), t_(t), pole_(pole) {
+    connect(t, &TRecordTable::zmena, this, [this] { obnov(); });
+    connect(t, &TRecordTable::ukladej, this, [this] { uloz(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!nastavuji_) zmeneno_ = true;
+    });
+    obnov();
+}
+
+void TDBMemo::obnov() {
+    if (zmeneno_) return;  // typing in progress is stored first (Post)
+    const int r = t_->RecNo() - 1;
+    nastavuji_ = true;
+    setPlainText(r >= 0 ? t_->textPole(r, pole_) : QString());
+    nastavuji_ = false;
+}
+
+void TDBMemo::uloz() {
+    if (!zmeneno_ || t_->RecordCount() == 0) return;
+    zmeneno_ = false;
+    t_->nastavHodnotu(pole_, toPlainText());
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* e) {
+    uloz();
+    QPlainTextEdit::focusOutEvent(e);
 }

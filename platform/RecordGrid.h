@@ -1,15 +1,28 @@
 #pragma once
-// A grid bound to a record table, with its navigator. The rows and cells come from
-// callbacks over the program's own records, so the grid holds no copy of them: what it
-// shows is always the table, and what is typed into a cell goes straight into it.
-// Cells are texts; a column may have an in-place editor (text, number box or list),
-// which writes its value into the row when it loses the focus.
+// The record grid: the one layer that binds a grid to a table of records. It has four parts:
+//  - RecordColumn describes a column (title, width, alignment, read-only or its editor);
+//  - RecordTableModel reads and writes the rows through callbacks, with hooks for the
+//    colours of a row and the mark at the current row;
+//  - RecordGrid is the grid with its in-place editors, its hooks (click, key, wheel,
+//    current record) and RecordNavigator its navigator;
+//  - TRecordTable is a store of rows in memory with a current row, for windows whose rows
+//    are not records of the program (the results file being evaluated); TDBGrid shows it,
+//    TDBEdit and TDBMemo bind an editor to one field of its current row.
+// The rows and cells come from callbacks over the program's own records, so the grid holds
+// no copy of them: what it shows is always the table, and what is typed into a cell goes
+// straight into it. Cells are texts; a column may have an in-place editor (text, number
+// box or list), which writes its value into the row when it loses the focus.
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QToolButton;
@@ -38,13 +51,21 @@ struct RecordColumn {
     }
     QString title;
     double width = 0.1;      // share of the grid's width
+    int pixels = 0;          // a fixed width in pixels instead of a share (when above 0)
+    Qt::Alignment alignment = {};  // none: the grid's own
     bool hidden = false;
     enum Editor { None, Text, Number, List };
     Editor editor = None;    // None: the cell is read-only
     double min = 0, max = 0, step = 1;  // number box
     int maxLength = 0;       // text
     QStringList items;       // list
+    bool freeText = false;   // list: takes a typed text too
 };
+
+// The editor of a column as the grid puts it into a cell (nullptr for a read-only one).
+// A window that places its own editors over a table makes them here, from the same
+// column descriptions.
+QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent);
 
 class RecordTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -59,6 +80,11 @@ public:
     // Runs the writing callbacks; the window puts its error dialog here, so that an error
     // never crosses the event loop (by default it is only logged).
     std::function<void(const std::function<void()>&)> guard;
+
+    // Background and text colour of a row; invalid colours keep the grid's own.
+    std::function<std::pair<QColor, QColor>(int row)> rowColours;
+    // The text of a row's header (the mark of the current row).
+    std::function<QString(int row)> rowMark;
 
     const std::vector<RecordColumn>& columns() const { return columns_; }
     // The table changed under the grid (rows added, removed or refilled).
@@ -75,18 +101,17 @@ private:
     std::vector<RecordColumn> columns_;
 };
 
-// The in-place editors of the columns.
+// The in-place editors of the columns; paints the row colours itself, so that they hold
+// on the selected row too.
 class RecordCellEditors : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit RecordCellEditors(const RecordTableModel* model, QObject* parent = nullptr);
+    explicit RecordCellEditors(QObject* parent = nullptr);
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    const RecordTableModel* model_;
 };
 
 class RecordGrid : public QTableView {
@@ -95,6 +120,8 @@ public:
     RecordGrid(std::vector<RecordColumn> columns, bool editable, QWidget* parent = nullptr);
 
     RecordTableModel* table() const { return model_; }
+    // The cell rectangle of row `row` and column `column` (from 0) in viewport pixels.
+    QRect cellRect(int row, int column) const;
     // The current record (row), -1 without rows.
     int currentRecord() const;
     void setCurrentRecord(int row);
@@ -107,13 +134,22 @@ public:
 
 signals:
     void currentRecordChanged(int row);
+    void clicked();
+    void keyPressed(int key);
+    void wheelTurned();
 
 protected:
+    // A grid whose table is given later (setTable), read-only.
+    explicit RecordGrid(QWidget* parent);
+    void setTable(RecordTableModel* model);
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void applyWidths();
-    RecordTableModel* model_;
+    RecordTableModel* model_ = nullptr;
 };
 
 // First, prior, next, last, insert and delete of a grid's table.
@@ -132,4 +168,117 @@ signals:
 private:
     RecordGrid* grid_;
     QToolButton* buttons_[Count]{};
+};
+
+// A table of records in memory with a current row. The owner decides how a field reads
+// as text, how a text is stored back, and the colours of a row.
+class TRecordTable : public RecordTableModel {
+    Q_OBJECT
+public:
+    using Radek = std::vector<QVariant>;
+    struct Sloupec {
+        QString titulek;
+        int sirka = 60;
+        Qt::Alignment zarovnani = Qt::AlignCenter;
+    };
+
+    TRecordTable(int poli, std::vector<Sloupec> sloupce, QObject* parent = nullptr);
+
+    // Text of field `pole` of a row; by default the value's own text.
+    std::function<QString(const Radek&, int pole)> text;
+    // Background and text colour of a row; invalid colours keep the grid's own.
+    std::function<std::pair<QColor, QColor>(const Radek&)> barvy;
+
+    int poli() const { return poli_; }
+    int RecordCount() const { return int(radky_.size()); }
+    // The current row from 1; 0 when the table is empty.
+    int RecNo() const { return radky_.empty() ? 0 : aktualni_ + 1; }
+    void setRecNo(int recNo);  // clamped to the rows
+    const Radek& radek(int i) const { return radky_.at(size_t(i)); }
+    const std::vector<Radek>& radky() const { return radky_; }
+    const Radek* aktualni() const { return radky_.empty() ? nullptr : &radky_[size_t(aktualni_)]; }
+    QVariant hodnota(int pole) const;
+    QString textPole(int row, int pole) const;
+
+    // Replaces every row; the current row becomes the last one (as a fill leaves it).
+    void nastavRadky(std::vector<Radek> radky);
+    // Sets a field of the current row (after the bound controls have stored theirs).
+    void nastavHodnotu(int pole, const QVariant& v);
+    void vlozRadek(int pred, Radek r);  // becomes current
+    void smazRadek(int i);
+
+    // The change handler is held back while a caller fills or moves through the table
+    // and runs once when it is let go.
+    void DisableControls();
+    void EnableControls();
+    // Asks the bound controls to store what was typed into them.
+    void Post();
+
+signals:
+    void zmena();        // the current row or its data changed
+    void upraveno();     // a value was changed by a bound control or a setter
+    void ukladej();      // bound controls store their pending text
+    void radekPresunut(int recNo);
+
+private:
+    void oznam();
+    int poli_;
+    std::vector<Radek> radky_;
+    int aktualni_ = 0;
+    int zadrzeno_ = 0;
+    bool cekaZmena_ = false;
+};
+
+// The record grid over a TRecordTable: whole-row selection that follows the table's current
+// row both ways, a mark at the current row.
+class TDBGrid : public RecordGrid {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    void setTable(TRecordTable* t);
+    TRecordTable* table() const { return table_; }
+    // The cell rectangle of row `row` (from 0) and column `pole` in viewport pixels.
+    QRect bunka(int row, int pole) const { return cellRect(row, pole); }
+
+private:
+    void ukazAktualni();
+    TRecordTable* table_ = nullptr;
+    bool synchronizuji_ = false;
+};
+
+// A line edit bound to a field of the table's current row.
+class TDBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TDBEdit(TRecordTable* t, int pole, QWidget* parent = nullptr);
+    // Text to value when stored; by default the text itself. An invalid result keeps
+    // the field's value.
+    std::function<QVariant(const QString&)> prevod;
+    int pole() const { return pole_; }
+
+private:
+    void obnov();
+    void uloz();
+    TRecordTable* t_;
+    int pole_;
+};
+
+// A memo bound to a text field of the current row; stored when it loses the focus or
+// the table moves.
+class TDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    TDBMemo(TRecordTable* t, int pole, QWidget* parent = nullptr);
+    int pole() const { return pole_; }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void obnov();
+    void uloz();
+    TRecordTable* t_;
+    int pole_;
+    bool nastavuji_ = false;
+    bool zmeneno_ = false;
 };

@@ -1,0 +1,224 @@
+// The record grid on a small table of its own: editing in the cells, read-only columns,
+// the navigator, refresh after the table changed under the grid, and the in-memory row
+// store with its grid and bound edits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "platform/RecordGrid.h"
+
+namespace {
+
+struct Radek {
+    QString nazev;
+    double hodnota;
+    QString pevne;
+};
+
+enum { Nazev, Hodnota, Pevne };
+
+// A grid over a vector of rows, as the windows bind it over the program's records.
+struct Mrizka {
+    std::vector<Radek> radky{{"a", 1, "x"}, {"b", 2, "y"}, {"c", 3, "z"}};
+    QString chyba;
+    RecordGrid grid{{RecordColumn::text("Název", 0.4, 8), RecordColumn::number("Hodnota", 0.3, 0, 100, 1),
+                     RecordColumn("Pevné", 0.3)},
+                    true};
+    Mrizka() {
+        RecordTableModel* t = grid.table();
+        t->rows = [this] { return int(radky.size()); };
+        t->cell = [this](int r, int c) {
+            const Radek& x = radky.at(size_t(r));
+            return c == Nazev ? x.nazev : c == Hodnota ? QString::number(x.hodnota) : x.pevne;
+        };
+        t->setCell = [this](int r, int c, const QString& text) {
+            if (text == "zle") throw std::runtime_error("Chybná hodnota");
+            Radek& x = radky.at(size_t(r));
+            if (c == Nazev) x.nazev = text;
+            if (c == Hodnota) x.hodnota = text.toDouble();
+        };
+        t->guard = [this](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                chyba = QString::fromUtf8(e.what());
+            }
+        };
+        grid.insertRecord = [this] {
+            radky.push_back({"nový", 0, ""});
+            return int(radky.size()) - 1;
+        };
+        grid.deleteRecord = [this](int r) { radky.erase(radky.begin() + r); };
+        grid.resize(400, 200);
+        grid.refresh();
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    // Types `text` into the editor of a cell and confirms it with Enter.
+    bool napis(int r, int c, const QString& text) {
+        const QModelIndex i = grid.table()->index(r, c);
+        grid.setCurrentIndex(i);
+        grid.edit(i);
+        QLineEdit* e = nullptr;  // a closed editor may linger until deleted
+        for (QLineEdit* x : grid.viewport()->findChildren<QLineEdit*>())
+            if (x->isVisible()) e = x;
+        if (!e) return false;
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        return true;
+    }
+};
+
+TEST(RecordGrid, TypedCellsGoIntoTheRecordsAndAFailedWriteKeepsThem) {
+    Mrizka m;
+    EXPECT_EQ(m.grid.table()->index(1, Nazev).data().toString(), "b");
+
+    ASSERT_TRUE(m.napis(1, Nazev, "bb"));
+    EXPECT_EQ(m.radky[1].nazev, "bb");
+    ASSERT_TRUE(m.napis(2, Hodnota, "42"));
+    EXPECT_EQ(m.radky[2].hodnota, 42.0);
+    EXPECT_EQ(m.grid.table()->index(2, Hodnota).data().toString(), "42");
+
+    // A write the records refuse reaches the window's guard; the record stays.
+    ASSERT_TRUE(m.napis(0, Nazev, "zle"));
+    EXPECT_EQ(m.chyba, "Chybná hodnota");
+    EXPECT_EQ(m.radky[0].nazev, "a");
+}
+
+TEST(RecordGrid, AReadOnlyColumnOpensNoEditor) {
+    Mrizka m;
+    const QModelIndex pevne = m.grid.table()->index(0, Pevne);
+    EXPECT_FALSE(m.grid.table()->flags(pevne) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m.grid.table()->flags(m.grid.table()->index(0, Nazev)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.napis(0, Pevne, "q"));
+    EXPECT_EQ(m.radky[0].pevne, "x");
+}
+
+TEST(RecordGrid, NavigatorMovesInsertsAndDeletes) {
+    Mrizka m;
+    RecordNavigator nav(&m.grid);
+    auto klik = [&](RecordNavigator::Button b) { QTest::mouseClick(nav.button(b), Qt::LeftButton); };
+    nav.show();
+    m.grid.setCurrentRecord(0);
+    EXPECT_FALSE(nav.button(RecordNavigator::First)->isEnabled());
+    EXPECT_FALSE(nav.button(RecordNavigator::Prior)->isEnabled());
+    EXPECT_TRUE(nav.button(RecordNavigator::Next)->isEnabled());
+
+    klik(RecordNavigator::Next);
+    EXPECT_EQ(m.grid.currentRecord(), 1);
+    klik(RecordNavigator::Last);
+    EXPECT_EQ(m.grid.currentRecord(), 2);
+    EXPECT_FALSE(nav.button(RecordNavigator::Next)->isEnabled());
+    klik(RecordNavigator::Prior);
+    EXPECT_EQ(m.grid.currentRecord(), 1);
+    klik(RecordNavigator::First);
+    EXPECT_EQ(m.grid.currentRecord(), 0);
+
+    klik(RecordNavigator::Insert);
+    ASSERT_EQ(m.radky.size(), 4u);
+    EXPECT_EQ(m.grid.table()->rowCount(), 4);
+    EXPECT_EQ(m.grid.currentRecord(), 3);
+    EXPECT_EQ(m.grid.table()->index(3, Nazev).data().toString(), "nový");
+
+    m.grid.setCurrentRecord(1);
+    klik(RecordNavigator::Delete);
+    ASSERT_EQ(m.radky.size(), 3u);
+    EXPECT_EQ(m.radky[1].nazev, "c");
+    EXPECT_EQ(m.grid.table()->rowCount(), 3);
+    EXPECT_EQ(m.grid.currentRecord(), 1);
+
+    // Without the hooks the insert and delete buttons are off.
+    m.grid.insertRecord = nullptr;
+    m.grid.deleteRecord = nullptr;
+    nav.updateButtons();
+    EXPECT_FALSE(nav.button(RecordNavigator::Insert)->isEnabled());
+    EXPECT_FALSE(nav.button(RecordNavigator::Delete)->isEnabled());
+}
+
+TEST(RecordGrid, RefreshShowsTheRecordsAndKeepsTheCurrentOneWhereItCan) {
+    Mrizka m;
+    m.grid.setCurrentRecord(2);
+    QSignalSpy zmena(&m.grid, &RecordGrid::currentRecordChanged);
+
+    m.radky[2].nazev = "zmeneno";
+    m.radky.push_back({"d", 4, "w"});
+    m.grid.refresh();
+    EXPECT_EQ(m.grid.table()->rowCount(), 4);
+    EXPECT_EQ(m.grid.table()->index(2, Nazev).data().toString(), "zmeneno");
+    EXPECT_EQ(m.grid.currentRecord(), 2);
+
+    // The current record went away: the last one becomes current.
+    m.radky.resize(2);
+    m.grid.refresh();
+    EXPECT_EQ(m.grid.currentRecord(), 1);
+    ASSERT_FALSE(zmena.isEmpty());
+    EXPECT_EQ(zmena.last().at(0).toInt(), 1);
+
+    m.radky.clear();
+    m.grid.refresh();
+    EXPECT_EQ(m.grid.table()->rowCount(), 0);
+    EXPECT_EQ(m.grid.currentRecord(), -1);
+    EXPECT_EQ(zmena.last().at(0).toInt(), -1);
+}
+
+// The in-memory row store: the grid follows its current row both ways, a bound edit
+// stores into the current row, the row hooks colour and mark the rows.
+TEST(RecordGrid, RowStoreWithItsGridAndBoundEdit) {
+    QWidget w;
+    TRecordTable t(2, {{"Takt", 40}, {"Sonda", 80, Qt::AlignLeft}});
+    t.barvy = [](const TRecordTable::Radek& r) {
+        return r.at(0).toInt() == 2 ? std::pair(QColor(Qt::red), QColor(Qt::white)) : std::pair(QColor(), QColor());
+    };
+    TDBGrid grid(&w);
+    grid.setGeometry(0, 0, 200, 150);
+    grid.setTable(&t);
+    TDBEdit sonda(&t, 1, &w);
+    sonda.setGeometry(0, 160, 100, 24);
+    sonda.prevod = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    w.resize(220, 200);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    t.nastavRadky({{1, "A1"}, {2, "B2"}, {3, "C3"}});
+    EXPECT_EQ(t.RecNo(), 3);  // a fill leaves the last row current
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(sonda.text(), "C3");
+    EXPECT_EQ(t.headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), "▶");
+    EXPECT_EQ(t.headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "");
+
+    // A click in the grid moves the table; the bound edit follows.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.bunka(1, 0).center());
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(sonda.text(), "B2");
+    EXPECT_EQ(t.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(t.index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(Qt::Alignment(t.index(0, 1).data(Qt::TextAlignmentRole).toInt()), Qt::AlignLeft | Qt::AlignVCenter);
+    // The grid itself is read-only.
+    EXPECT_FALSE(t.flags(t.index(0, 1)) & Qt::ItemIsEditable);
+
+    // Typed into the edit, stored when the table posts (moving on posts too).
+    sonda.setText("B9");
+    sonda.setModified(true);
+    t.setRecNo(1);
+    EXPECT_EQ(t.radek(1).at(1).toString(), "B9");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(sonda.text(), "A1");
+
+    // A text the field cannot take keeps the value and shows it again.
+    sonda.setText("");
+    sonda.setModified(true);
+    t.Post();
+    EXPECT_EQ(t.radek(0).at(1).toString(), "A1");
+    EXPECT_EQ(sonda.text(), "A1");
+}
+
+}  // namespace
