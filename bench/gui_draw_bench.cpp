@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 
+#include "floor_windows.h"
 #include "mainwindow/DrawSceneUnit.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "mainwindow/OknoGLUnit.h"
@@ -123,30 +124,7 @@ Prostredi& prostredi() {
 }
 
 // Viewport and projection of one data window of the three-window layout.
-void oknoDat(uint8_t p) {
-    const Window_Data_Rec& w = aktualniVM().Offset1;
-    const auto& v = w.Viewport;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    switch (p) {
-        case 1:
-            glViewport(53, 23, v[0][0], v[0][1]);
-            glOrtho(w.MINX, w.MAXX, w.MAXY, w.MINY, -w.MINZ + 1, -w.MAXZ - 1);
-            break;
-        case 2:
-            glViewport(53, v[0][1] + 43, v[1][0], v[1][1]);
-            glOrtho(w.MINX, w.MAXX, w.MAXZ, w.MINZ, w.MAXY + 1, w.MINY - 1);
-            break;
-        case 3:
-            glViewport(v[0][0] + 73, 23, v[2][0], v[2][1]);
-            glOrtho(w.MINZ, w.MAXZ, w.MAXY, w.MINY, w.MINX - 1, w.MAXX + 1);
-            break;
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    if (p == 2) glRotatef(270, 1, 0, 0);
-    if (p == 3) glRotatef(90, 0, 1, 0);
-}
+void oknoDat(uint8_t p) { oknoDatPodlahy(aktualniVM().Offset1, p); }
 
 // A step of the view box: the point layer is drawn again (the data stays in view).
 void krokPohledu(int64_t i) {

@@ -56,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "floor_windows.h"
 #include "gui/Podsystemy.h"
 #include "mainwindow/CasovaceUnit.h"
 #include "mainwindow/DrawSceneUnit.h"
@@ -313,29 +314,6 @@ double zmerPodlahu(int opakovani) {
     {
         QOpenGLFramebufferObject fbo(p.sirka, p.vyska, QOpenGLFramebufferObject::CombinedDepthStencil);
         fbo.bind();
-        const auto& v = w.Viewport;
-        auto okno = [&](uint8_t o) {
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            switch (o) {
-                case 1:
-                    glViewport(53, 23, v[0][0], v[0][1]);
-                    glOrtho(w.MINX, w.MAXX, w.MAXY, w.MINY, -w.MINZ + 1, -w.MAXZ - 1);
-                    break;
-                case 2:
-                    glViewport(53, v[0][1] + 43, v[1][0], v[1][1]);
-                    glOrtho(w.MINX, w.MAXX, w.MAXZ, w.MINZ, w.MAXY + 1, w.MINY - 1);
-                    break;
-                default:
-                    glViewport(v[0][0] + 73, 23, v[2][0], v[2][1]);
-                    glOrtho(w.MINZ, w.MAXZ, w.MAXY, w.MINY, w.MINX - 1, w.MAXX + 1);
-                    break;
-            }
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            if (o == 2) glRotatef(270, 1, 0, 0);
-            if (o == 3) glRotatef(90, 0, 1, 0);
-        };
         std::vector<double> casy;
         for (int i = 0; i < opakovani; ++i) {
             QElapsedTimer t;
@@ -344,7 +322,7 @@ double zmerPodlahu(int opakovani) {
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             for (uint8_t o = 1; o <= 3; ++o) {
-                okno(o);
+                oknoDatPodlahy(w, o);
                 kresliBody(p.body[o - 1u]);
             }
             glFinish();
