@@ -19,9 +19,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
-#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
