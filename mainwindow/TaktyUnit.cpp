@@ -91,6 +91,15 @@ void infoPanel(const std::array<QString, 10>& texty) {
     if (Nastaveni.Panely[10] && PanelyTaktu.Informace) PanelyTaktu.Informace(texty);
 }
 
+// The scan's header texts of "Informace": plant, scan number, orientation.
+void infoHlavicka(const VM_Rec& vm) {
+    std::array<QString, 10> info;
+    info[0] = vm.Offset4.Name_npp;
+    info[1] = vm.Offset4.Num_scan;
+    info[2] = vm.Offset4.Orientation;
+    infoPanel(info);
+}
+
 void tlacitkoVysledku(int prikaz) {
     if (PanelyTaktu.TlacitkoVysledku) PanelyTaktu.TlacitkoVysledku(prikaz);
 }
@@ -203,11 +212,7 @@ void NastavPoNacteni() {
             zaskrtni(35, vm.Offset1.Zobraz_VD);
         }
 
-        std::array<QString, 10> info;
-        info[0] = vm.Offset4.Name_npp;
-        info[1] = vm.Offset4.Num_scan;
-        info[2] = vm.Offset4.Orientation;
-        infoPanel(info);
+        infoHlavicka(vm);
 
         povolRozsah(52, 55, false);
         povol(56, true);
@@ -226,6 +231,8 @@ void ObnovTakty() {
     w.Zobraz_Data = false;
     if (w.Channel_Show > vm.Offset4.VM_Num_Channels - 1) w.Channel_Show = vm.Offset4.VM_Num_Channels - 1;
     vytvorPolozkyTaktu();
+    // The merge replaced the scan number and orientation with the PD file's.
+    infoHlavicka(vm);
 }
 
 // ------------------------------------------------------------------ takt choice

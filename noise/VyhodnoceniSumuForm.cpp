@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
@@ -764,6 +765,9 @@ void TFormVyhodnoceniSumu::NahledClick() {
     n->setWindowTitle(QStringLiteral("Vyhodnocení periodické kontroly citlivosti"));
     connect(n, &QPrintPreviewDialog::paintRequested, n,
             [r](QPrinter* p) { chranene([&] { tiskniSestavuSUM(*p, r); }); });
+    // The screen's free area first: without a window manager nothing maximises it, and
+    // the dialog would open at its own small size with the page fitted into a strip.
+    if (QScreen* s = n->screen()) n->setGeometry(s->availableGeometry());
     n->setWindowState(Qt::WindowMaximized);
     n->exec();
 }

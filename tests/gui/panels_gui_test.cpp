@@ -19,13 +19,16 @@
 #include <QtTest/QTest>
 #include <cstring>
 
+#include "example_pd_files.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/TaktyUnit.h"
+#include "mainwindow/VyberPDForm.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
@@ -255,6 +258,51 @@ TEST_F(PanelyVOkne, InformationPanelFollowsTheTakt) {
     takt(0).Difference_gain = 0;
     VyberTaktClick(Komponenty_Plocha.PL_SUB3_SUB9ITE[0]);
     pump(30);
+}
+
+// A PD file names its own scan. Its merge, on the open road or by "Parametry PD", puts its
+// scan number and orientation in place of the ones the scan's file name gave, and the
+// panel shows the merged ones.
+TEST_F(PanelyVOkne, InformationPanelShowsTheScanOfTheMergedPdFile) {
+    gui_test::Modaly m;
+    ASSERT_TRUE(infoPanelZobrazen(kPanelInformace));
+    ASSERT_TRUE(gui_test::zapisMP2(cesta("SK0101A.scn"), 4, {0, 1, 2, 3}));
+    // The example pair of scan 0202 / B, its fixed-width file under the name that scan
+    // 0101 / A expects (PD0101.A), so that the choice preselects it.
+    ASSERT_TRUE(fx::writeExamplePdFiles(data_.path(), QStringLiteral("SK0202B.scn")));
+    ASSERT_TRUE(QFile::rename(cesta("PD0202.B"), cesta("PD0101.A")));
+    m.pak([](QWidget* w) { gui_test::Modaly::klikni(w, QStringLiteral("Otevřít soubor s PD skenem TORV")); });
+    otevri(cesta("SK0101A.scn"));
+    EXPECT_EQ(m.videno, QStringList{"volba PD: Otevřít soubor parametrů"}) << m.videno.join(" | ").toStdString();
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("PD0101.A"));
+    EXPECT_EQ(SPUB_PROG.CeleSken, QStringLiteral("0101"));
+    EXPECT_EQ(aktualniVM().Offset4.Num_scan.toStdString(), "0202");
+    EXPECT_EQ(informace(1).toStdString(), "0202");
+    EXPECT_EQ(informace(2).toStdString(), "B");
+    EXPECT_EQ(informace(0), aktualniVM().Offset4.Name_npp);
+    snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelInformace], QStringLiteral("information_merged_pd"));
+
+    // "Parametry PD" with the XML file of scan 0303 / C.
+    ASSERT_TRUE(fx::writeExamplePdFiles(data_.path(), QStringLiteral("SK0303C.scn")));
+    m.videno.clear();
+    m.pak([](QWidget* w) {
+        auto* d = qobject_cast<TFormVyberPD*>(w);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < d->Seznamy[1]->count(); ++i)
+            if (d->Seznamy[1]->item(i)->text() == QStringLiteral("PD0303_C.xml")) d->Seznamy[1]->setCurrentIndex(i);
+        ASSERT_EQ(d->Seznamy[1]->currentText(), QStringLiteral("PD0303_C.xml"));
+        ASSERT_EQ(d->Seznamy[2]->currentText(), QStringLiteral("0303.C"));
+        gui_test::Modaly::klikni(w, QStringLiteral("Otevřít soubor s PD skenem PVZ"));
+    });
+    akce(7)->trigger();
+    CekejNaPocitejData();
+    pump(100);
+    EXPECT_EQ(m.videno, QStringList{"volba PD: Otevřít soubor parametrů"}) << m.videno.join(" | ").toStdString();
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("PD0303_C.xml"));
+    EXPECT_EQ(aktualniVM().Offset4.Num_scan.toStdString(), "0303");
+    EXPECT_EQ(informace(1).toStdString(), "0303");
+    EXPECT_EQ(informace(2).toStdString(), "C");
+    EXPECT_FALSE(m.zbyva());
 }
 
 TEST_F(PanelyVOkne, ToolPanelsDropUnderTheirButtons) {

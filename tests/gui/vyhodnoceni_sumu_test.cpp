@@ -17,8 +17,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QGraphicsView>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -627,6 +630,57 @@ TEST(VyhodnoceniSumu, NewAsksBeforeReplacingTheFileItWillWrite) {
     EXPECT_TRUE(zpravy.messages.empty());
     zavri(w);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// The preview opens over its screen's whole free area and shows the whole page, also
+// where nothing maximises it (no window manager, as under Xvfb).
+TEST(VyhodnoceniSumu, PreviewFillsTheScreenAndShowsTheWholePage) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "B.SCN"}), "nahled.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+
+    bool videno = false;
+    QSize velikost, volno;
+    qreal zoom = 0;
+    QRect stranka, plocha;
+    modaly.pak([&](QWidget* okno) {
+        auto* n = qobject_cast<QPrintPreviewDialog*>(okno);
+        ASSERT_NE(n, nullptr) << gui_test::Modaly::popis(okno).toStdString();
+        videno = true;
+        volno = n->screen()->availableGeometry().size();
+        (void)QTest::qWaitFor([&] { return n->size() == volno; }, 2000);
+        ustal();
+        velikost = n->size();
+        if (auto* p = n->findChild<QPrintPreviewWidget*>()) {
+            zoom = p->zoomFactor();
+            if (auto* v = p->findChild<QGraphicsView*>()) {
+                stranka = v->mapFromScene(v->scene()->itemsBoundingRect()).boundingRect();
+                plocha = v->viewport()->rect();
+            }
+        }
+        snimek(n, "vyhodnoceni_sumu_nahled_cely.png");
+        n->close();
+    });
+    w->polozka("Náhled")->trigger();
+    ASSERT_TRUE(videno);
+    EXPECT_FALSE(modaly.zbyva());
+    EXPECT_EQ(velikost.width(), volno.width());
+    EXPECT_EQ(velikost.height(), volno.height());
+    // Fitted into a 1080-pixel-high screen, an A4 page (1123 pixels high at 96 dpi and
+    // 100 %) shows at roughly (1080 - toolbar - margins) / 1123, about 85 %; the strip of
+    // 109 pixels gave 5.3 %. Anything from a third up is a readable page.
+    EXPECT_GT(zoom, 0.33);
+    EXPECT_FALSE(stranka.isEmpty());
+    EXPECT_TRUE(plocha.adjusted(-2, -2, 2, 2).contains(stranka))
+        << stranka.x() << "," << stranka.y() << " " << stranka.width() << "x" << stranka.height() << " in "
+        << plocha.width() << "x" << plocha.height();
+    EXPECT_TRUE(zpravy.messages.empty());
+    zavri(w);
     setUi(nullptr);
 }
 
