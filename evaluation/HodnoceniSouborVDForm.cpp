@@ -30,6 +30,7 @@
 #include "model/numeric.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
+#include "platform/FileDialog.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
 
@@ -89,7 +90,7 @@ std::pair<QColor, QColor> barvyStavu(int stav) {
 
 QString vychoziVyber(const QString& filtr, const QString& nazev, bool ulozit) {
     QFileDialog d(QApplication::activeWindow());
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(&d);
     // Overwriting is asked by the command itself, after the name is completed.
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

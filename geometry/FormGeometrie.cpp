@@ -32,6 +32,7 @@
 #include "model/OtevritSouborUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/FileDialog.h"
 #include "platform/PismoGL.h"
 
 namespace {
@@ -129,10 +130,10 @@ void TPanelGeometrie::wheelEvent(QWheelEvent* e) {
 TFormGeometrie::TFormGeometrie(QWidget* parent) : TDialogWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(OpenDialog1);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(SaveDialog1);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
 
     // The program ends with its main window: the editor closes with it (asking first).

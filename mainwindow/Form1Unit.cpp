@@ -27,6 +27,7 @@
 #include "model/TypyUnit.h"
 #include "model/errors.h"
 #include "model/ui_callbacks.h"
+#include "platform/FileDialog.h"
 
 TForm1* Form1 = nullptr;
 
@@ -38,7 +39,7 @@ QFileDialog* vytvorDialog(QWidget* parent, QFileDialog::AcceptMode mode, const c
     d->setAcceptMode(mode);
     d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // Our own dialog, the same on every desktop and drivable in tests.
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(d);
     // Starts in the program folder and then remembers the folder last used.
     d->setDirectory(QDir::current());
     return d;
@@ -59,6 +60,7 @@ bool spustDialog(QFileDialog* vzor, const QString& filtr) {
     d.setAcceptMode(vzor->acceptMode());
     d.setFileMode(vzor->fileMode());
     d.setOptions(vzor->options());
+    prepareFileDialog(&d);
     d.setDirectory(vzor->directory());
     d.setNameFilters(filtrDialogu(filtr));
     const bool ok = d.exec() == QDialog::Accepted && d.selectedFiles().size() == 1;

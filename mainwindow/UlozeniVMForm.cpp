@@ -14,6 +14,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/FileDialog.h"
 
 Komponenty_Ulozeni_VM_Rec Komponenty_Ulozeni_VM;
 
@@ -29,7 +30,7 @@ TFormUlozeniVM::TFormUlozeniVM(QWidget* parent) : QDialog(parent) {
     Save_VM = new QFileDialog(this);
     Save_VM->setObjectName(QStringLiteral("Save_VM"));
     Save_VM->setAcceptMode(QFileDialog::AcceptSave);
-    Save_VM->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(Save_VM);
     JeForm[JeFormOkno::TFormUlozeniVM] = true;
 }
 

@@ -17,6 +17,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/numeric.h"
+#include "platform/FileDialog.h"
 #include "platform/SeznamVyberu.h"
 
 namespace {
@@ -51,7 +52,7 @@ TFormVyberPD::TFormVyberPD(QWidget* parent) : QDialog(parent) {
     Open_PD->setObjectName(QStringLiteral("Open_PD"));
     Open_PD->setAcceptMode(QFileDialog::AcceptOpen);
     Open_PD->setFileMode(QFileDialog::ExistingFile);
-    Open_PD->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(Open_PD);
     JeForm[JeFormOkno::TFormVyberPD] = true;
 }
 

@@ -42,6 +42,7 @@
 #include "model/ui_callbacks.h"
 #include "noise/export/ExportSUMUnit.h"
 #include "noise/export/TiskSumUnit.h"
+#include "platform/FileDialog.h"
 
 uint16_t Radek_Mrizky = 0;
 
@@ -150,10 +151,14 @@ bool smiPrepsat(const QString& cesta) {
 
 std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyhodnoceniSumu::vyberSouboru =
     [](QWidget* w, const QString& filtr, bool ulozit, const QString& navrh) {
+        QFileDialog d(w, QString(), navrh, filtr);
+        prepareFileDialog(&d);
+        d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        d.setFileMode(ulozit ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The commands complete the name (extension, case) and ask about the file they
         // will really write, so the dialog does not ask about the name as typed.
-        return ulozit ? QFileDialog::getSaveFileName(w, QString(), navrh, filtr, nullptr, QFileDialog::DontConfirmOverwrite)
-                      : QFileDialog::getOpenFileName(w, QString(), navrh, filtr);
+        d.setOption(QFileDialog::DontConfirmOverwrite, true);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
     };
 bool TFormVyhodnoceniSumu::otevritSesit = true;
 

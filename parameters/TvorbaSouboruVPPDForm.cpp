@@ -14,6 +14,7 @@
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
 #include "model/ZapisujPDUnit.h"
+#include "platform/FileDialog.h"
 
 namespace tvorbavppd {
 
@@ -29,7 +30,7 @@ void nastavVolbuSouboru(VolbaSouboru v) { volba() = std::move(v); }
 QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh) {
     if (volba()) return volba()(parent, ulozit, filtr, navrh);
     QFileDialog d(parent);
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(&d);
     d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(ulozit ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setNameFilter(filtr);

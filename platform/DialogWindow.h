@@ -14,7 +14,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void clearAutoDefault();
+    void watch(QWidget* w);
 };

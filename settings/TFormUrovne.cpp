@@ -27,6 +27,7 @@
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/parameter_text.h"
+#include "platform/FileDialog.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
 
@@ -47,7 +48,7 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
     auto* d = new QFileDialog(rodic);
     d->setAcceptMode(rezim);
     d->setFileMode(rezim == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(d);
     d->setDirectory(QDir::current());
     d->setNameFilters(filtrDialogu(QString::fromUtf8(kFiltrCOL)));
     return d;

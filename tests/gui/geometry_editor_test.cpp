@@ -3,12 +3,14 @@
 // "Parametry GD", unsaved work kept by its question, and a damaged file refused.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -418,6 +420,34 @@ TEST_F(GeometryEditor, DoubleClickEndsThePlane) {
     EXPECT_EQ(GeometrieGL.MINX[0], -94.0f);
     EXPECT_EQ(GeometrieGL.MAXY[0], 94.0f);
     EXPECT_EQ(GeometrieGL.MINX[1], -100.0f);
+}
+
+// A name typed into "Otevřít"'s name box and ended with Return, as a user does: the box
+// offers the matching names in a list of its own as the first letters come, and that list
+// goes with the dialog instead of staying over the windows below.
+TEST_F(GeometryEditor, TypedNameLeavesNoCompletionListBehind) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(1);
+    g.planes[0].lines[0].X2 = 40;
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("valec.GEO")));
+
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    QPointer<QAbstractItemView> seznam;  // the list seen while typing
+    m_.pak([this, &seznam](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+        seznam = gui_test::napisJmenoSouboru(d, data_.path(), "va", "lec.GEO");
+    });
+    f->akce(P::Otevrit)->trigger();
+    pump(100);
+    EXPECT_FALSE(m_.zbyva());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: valec.GEO"));
+    ASSERT_FALSE(seznam.isNull()) << "no completion list for \"va\"";
+    EXPECT_FALSE(seznam->isVisible());
+    const QStringList zbyle = gui_test::viditelneSeznamy();
+    EXPECT_TRUE(zbyle.isEmpty()) << zbyle.join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the zoom readout's colour, and the PD choice's empty band between lists and buttons.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -144,6 +145,35 @@ TEST_F(MainRoadReview, PdChoiceByHandTakesTheNamedFileEveryTime) {
     rucne(cesta(QStringLiteral("b/PD1234.C")));
     EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD1234.C"));
     EXPECT_TRUE(d->Popisky[1]->text().endsWith(QStringLiteral("/b/"))) << d->Popisky[1]->text().toStdString();
+    d->close();
+    pump(20);
+    SPUB_OBEC = SPUB_OBEC_Rec{};
+}
+
+// "Vybrat ručně" with the name typed and ended with Return: the completion list its name
+// box shows on the first letters goes with the dialog, not staying over the main window.
+TEST_F(MainRoadReview, PdChoiceByHandLeavesNoCompletionListBehind) {
+    QDir(data_.path()).mkdir(QStringLiteral("c"));
+    ASSERT_TRUE(fx::writeExamplePdFiles(cesta(QStringLiteral("c")), QStringLiteral("XY0001A.scn")));
+    ASSERT_FALSE(VM_Data.empty());  // the slot start-up makes
+    SPUB_OBEC = SPUB_OBEC_Rec{};
+    auto* d = new TFormVyberPD(okno_);
+    d->show();
+    pump(50);
+    QPointer<QAbstractItemView> seznam;  // the list seen while typing
+    odpovedi_.pak([&](QWidget* w) {
+        auto* f = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(f, nullptr) << w->metaObject()->className();
+        seznam = gui_test::napisJmenoSouboru(f, cesta(QStringLiteral("c")), "PD", "0001.A");
+        if (f->isVisible()) f->reject();  // the name was not taken: do not hang
+    });
+    d->Tlacitka[2]->click();
+    pump(100);
+    EXPECT_EQ(d->Seznamy[0]->currentText(), QStringLiteral("PD0001.A"));
+    ASSERT_FALSE(seznam.isNull()) << "no completion list for \"PD\"";
+    EXPECT_FALSE(seznam->isVisible());
+    const QStringList zbyle = gui_test::viditelneSeznamy();
+    EXPECT_TRUE(zbyle.isEmpty()) << zbyle.join(QStringLiteral(" | ")).toStdString();
     d->close();
     pump(20);
     SPUB_OBEC = SPUB_OBEC_Rec{};

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <initializer_list>
 #include <vector>
 
@@ -25,6 +31,40 @@ inline void pump(int ms = 50) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Types a file name into the name box of file dialog `d`, showing folder `slozka`, and ends
+// it with Return, the keys coming through the dialog's window as from the keyboard: while
+// the box's completion list is up, to the list. `zacatek` first, then `zbytek`. Returns
+// the completion list seen up after `zacatek`, null when none came up.
+inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozka, const char* zacatek,
+                                            const char* zbytek) {
+    d->setDirectory(slozka);
+    auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!e) return nullptr;
+    d->activateWindow();
+    e->setFocus();
+    pump(300);  // the folder's names are read in the background
+    const auto pis = [d](const char* t) {
+        for (; *t; ++t) QTest::keyClick(d->windowHandle(), *t);
+        pump(100);
+    };
+    pis(zacatek);
+    QAbstractItemView* seznam = e->completer() ? e->completer()->popup() : nullptr;
+    if (seznam && !seznam->isVisible()) seznam = nullptr;
+    pis(zbytek);
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    return seznam;
+}
+
+// Every list standing on its own on screen (a completion list left behind), as
+// "class width x height".
+inline QStringList viditelneSeznamy() {
+    QStringList l;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QAbstractItemView*>(w))
+            l << QStringLiteral("%1 %2 x %3").arg(QString::fromLatin1(w->metaObject()->className())).arg(w->width()).arg(w->height());
+    return l;
 }
 
 // A MICROPLUS II scan of `takty` takts with peaks only on the takts in `sDaty` (0-based),
