@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
 #include <array>
 
@@ -13,6 +11,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/numeric.h"
+#include "platform/Obrazovka.h"
 
 namespace {
 
@@ -106,8 +105,7 @@ void zobrazOkno(Okno o) {
     if (!w) return;
     posledni().at(idx(o)) = w;
     w->setWindowTitle(popisekOkna(o));
-    QScreen* scr = Form1 && Form1->screen() ? Form1->screen() : QGuiApplication::primaryScreen();
-    const QSize obrazovka = scr ? scr->size() : QSize(1920, 1080);
+    const QSize obrazovka = velikostObrazovky(Form1);
     const QRect f1 = Form1 ? Form1->frameGeometry() : QRect();
     const QRect g = geometrieOkna(o, obrazovka, f1);
     w->move(g.topLeft());

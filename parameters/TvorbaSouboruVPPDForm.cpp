@@ -15,6 +15,7 @@
 #include "model/TvorbaVPPDUnit.h"
 #include "model/ZapisujPDUnit.h"
 #include "platform/FileDialog.h"
+#include "platform/TextFit.h"
 
 namespace tvorbavppd {
 
@@ -91,6 +92,8 @@ void TFormTvorbasouboruVPPD::FormShow() {
         b->show();
         Tlacitka[size_t(i)] = b;
     }
+    // A button whose text is wider than its share grows, and the buttons after it make room.
+    fitRows(this);
     connect(Tlacitka[0], &QPushButton::clicked, this, [this] { chranene([this] { OtevritVPPDClick(); }); });
     connect(Tlacitka[1], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
     connect(Tlacitka[2], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });

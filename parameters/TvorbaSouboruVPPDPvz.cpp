@@ -22,6 +22,7 @@
 #include "model/ui_callbacks.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
+#include "platform/TextFit.h"
 
 using namespace tvorbavppd;
 
@@ -275,6 +276,8 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         Ulozeni[size_t(i)] = b;
     }
     connect(Ulozeni[4], &QPushButton::clicked, this, [this] { chranene([this] { UlozitPVZClick(); }); });
+    // On a smaller screen the shares leave some labels less room than their texts need.
+    for (QGroupBox* g : {hl, ps, ta, ul}) fitRows(g);
 
     // Second tab: units and moves of the current scan.
     QGroupBox* pp = panel(s2, QStringLiteral("Pohybové parametry"), S, 0.01, 0.01, 0.98, 0.98, titulek);

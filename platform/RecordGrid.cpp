@@ -272,8 +272,43 @@ void RecordGrid::resizeEvent(QResizeEvent* e) {
 void RecordGrid::applyWidths() {
     if (!model_) return;
     const double w = viewport()->width();
+    // Each column its share of the width, but never narrower than its title or the texts
+    // it holds: a column that needs more takes it from the free width right of the
+    // columns first, then from the columns that have more than they need.
+    QHeaderView* h = horizontalHeader();
+    const QFontMetrics titul(h->viewport()->font());
+    const QFontMetrics bunka(font());
+    const int okrajTitulu = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int okrajBunky = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const int radku = std::min(model_->rowCount(), 500);
+    struct Sloupec {
+        int c, sirka, potreba;
+    };
+    std::vector<Sloupec> s;
+    int soucet = 0;
+    for (int c = 0; c < int(model_->columns().size()); ++c) {
+        if (isColumnHidden(c) || model_->columns()[size_t(c)].pixels > 0) continue;
+        int potreba = h->isHidden() ? 0 : titul.size(0, model_->columns()[size_t(c)].title).width() + okrajTitulu;
+        for (int r = 0; r < radku; ++r) {
+            const QString t = model_->index(r, c).data(Qt::DisplayRole).toString();
+            if (!t.isEmpty()) potreba = std::max(potreba, bunka.size(0, t).width() + okrajBunky);
+        }
+        const int podil = std::max(10, int(std::lround(model_->columns()[size_t(c)].width * w)));
+        s.push_back({c, std::max(podil, potreba), potreba});
+        soucet += s.back().sirka;
+    }
+    int pixely = 0;
     for (int c = 0; c < int(model_->columns().size()); ++c)
-        if (!isColumnHidden(c) && model_->columns()[size_t(c)].pixels <= 0) setColumnWidth(c, std::max(10, int(std::lround(model_->columns()[size_t(c)].width * w))));
+        if (!isColumnHidden(c) && model_->columns()[size_t(c)].pixels > 0) pixely += columnWidth(c);
+    int navic = soucet + pixely - int(w);
+    int prebytek = 0;
+    for (const Sloupec& x : s) prebytek += std::max(0, x.sirka - x.potreba);
+    if (navic > 0 && prebytek > 0) {
+        const double podil = std::min(1.0, double(navic) / prebytek);
+        for (Sloupec& x : s) x.sirka -= int(std::ceil(std::max(0, x.sirka - x.potreba) * podil));
+        for (Sloupec& x : s) x.sirka = std::max(x.sirka, x.potreba);
+    }
+    for (const Sloupec& x : s) setColumnWidth(x.c, x.sirka);
 }
 
 // ---------------------------------------------------------------- navigator

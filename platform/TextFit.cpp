@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,4 +210,49 @@ int growToColumns(QTableView* v) {
     v->resize(potreba, v->height());
     posunVpravo(rodic, {v->geometry()}, {v});
     return navic;
+}
+
+void fitRows(QWidget* parent, int minimum) {
+    struct Prvek {
+        QWidget* w;
+        QRect puvodni;
+        QRect nove;
+        bool label;
+    };
+    std::vector<Prvek> p;
+    for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->isHidden())
+            p.push_back({w, w->geometry(), w->geometry(), qobject_cast<QLabel*>(w) != nullptr});
+    std::stable_sort(p.begin(), p.end(), [](const Prvek& a, const Prvek& b) { return a.puvodni.left() < b.puvodni.left(); });
+    auto vRadku = [](const QRect& a, const QRect& b) { return a.top() <= b.bottom() && a.bottom() >= b.top(); };
+    const int mezera = 4;
+    // Labels that start at one place form a column and stay one under the other.
+    for (size_t i = 0; i < p.size();) {
+        size_t j = i;
+        while (j < p.size() && p[j].puvodni.left() == p[i].puvodni.left()) ++j;
+        // Each after every control left of it on its row, as that one now stands.
+        std::vector<int> xs;
+        int xLabelu = p[i].puvodni.left();
+        for (size_t m = i; m < j; ++m) {
+            int x = p[m].puvodni.left();
+            for (size_t k = 0; k < i; ++k)
+                if (vRadku(p[k].puvodni, p[m].puvodni)) x = std::max(x, p[k].nove.right() + 1 + (p[k].label ? 0 : mezera));
+            xs.push_back(x);
+            if (p[m].label) xLabelu = std::max(xLabelu, x);
+        }
+        for (size_t m = i; m < j; ++m) {
+            Prvek& c = p[m];
+            const int x = c.label ? xLabelu : xs[m - i];
+            int sirka = widthForText(c.w);
+            const bool pruzny = qobject_cast<QLineEdit*>(c.w) || qobject_cast<QComboBox*>(c.w) ||
+                                qobject_cast<QAbstractSpinBox*>(c.w);
+            bool posledni = true;
+            for (size_t k = j; k < p.size(); ++k)
+                if (vRadku(p[k].puvodni, c.puvodni)) posledni = false;
+            if (posledni && pruzny && x > c.puvodni.left()) sirka = std::max(minimum, c.puvodni.right() + 1 - x);
+            c.nove = QRect(x, c.puvodni.top(), sirka, c.puvodni.height());
+            if (c.nove != c.puvodni) c.w->setGeometry(c.nove);
+        }
+        i = j;
+    }
 }

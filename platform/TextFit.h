@@ -36,3 +36,13 @@ void growColumnsToText(QTableView* v, bool cells = true);
 // Widens `v` until its shown columns fit beside its row header and scroll bar, moving
 // the controls right of it on its row. Returns the growth.
 int growToColumns(QTableView* v);
+
+// Lays out the rows of `parent`'s children (controls whose heights overlap form a row)
+// so that no label or button text is cut and no label runs into the control after it:
+// such a control grows to its text, and each control starts at its own place or, when
+// the one before it now ends further right, just after that one (a label's width keeps
+// its space). The last control of a row that is an edit box, spin box or combo box
+// keeps its right edge and gives up width instead, while it keeps `minimum` pixels.
+// Labels that start at one place move together. Where everything had room nothing
+// moves.
+void fitRows(QWidget* parent, int minimum = 40);

@@ -31,6 +31,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/ZaznamyVDUnit.h"
+#include "model/numeric.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 #include "noise/KorekceSumuForm.h"
@@ -49,6 +50,7 @@
 #include "platform/Accessibility.h"
 #include "platform/DataGrid.h"
 #include "platform/MessageDialog.h"
+#include "platform/Obrazovka.h"
 #include "platform/ProgressSplash.h"
 #include "settings/TFormNastaveni.h"
 #include "text_fit_support.h"
@@ -464,6 +466,9 @@ TEST_F(CitelnaOkna, MicroplusViewersAndTheirDetailWindows) {
     vypis();
 }
 
+// The editor takes its size from the screen's: it is walked laid out for the screen the
+// tests run on and for a 1280 x 1024 one, as it opens, after each "Nový ..." button and
+// with a PD, a VP and an XML file opened.
 TEST_F(CitelnaOkna, ParameterFileEditorPages) {
     fx::PdFile pd;
     pd.num_sken = "4711";
@@ -472,11 +477,15 @@ TEST_F(CitelnaOkna, ParameterFileEditorPages) {
     pd.channels = {fx::PdChannel{}, fx::PdChannel{}};
     pd.moves = {{0, 10, 500, 1}, {0, 10, 1500, 0}};
     ASSERT_TRUE(fx::savePdFile(pd, cesta("in.pd")));
+    fx::PdFile vp = fx::vpFile(pd);
+    vp.num_sken = "4712";
+    ASSERT_TRUE(fx::savePdFile(vp, cesta("in.vp")));
     fx::PvzFile pvz;
     pvz.taktIdAttribute = QStringLiteral("Id_takt");
     fx::PvzScan a;
     a.num_scan = QStringLiteral("S-01");
     a.orientation = QStringLiteral("2");
+    a.note_rep = QStringLiteral("opakování 2");
     a.takts.clear();
     for (int t = 0; t < 3; ++t) {
         fx::PvzTakt k;
@@ -484,26 +493,49 @@ TEST_F(CitelnaOkna, ParameterFileEditorPages) {
         k.probe_ID = QStringLiteral("P%1").arg(t + 1);
         a.takts.push_back(k);
     }
-    a.steps = {fx::PvzStep{}};
-    pvz.scans = {a};
+    a.steps = {fx::PvzStep{}, fx::PvzStep{}};
+    a.steps[1].num_step = QStringLiteral("1");
+    a.steps[1].coordinate_x = 1500;
+    fx::PvzScan b = a;
+    b.num_scan = QStringLiteral("S-02");
+    b.orientation = QStringLiteral("4");
+    pvz.scans = {a, b};
     ASSERT_TRUE(fx::savePvzFile(pvz, cesta("in.xml")));
     QString dalsi;
     tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
-    ZobrazTvorbuVPPD();
-    auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    zkontroluj(w, QStringLiteral("vppd_empty"));
-    dalsi = cesta("in.pd");
-    w->Tlacitka[0]->click();
-    pump(100);
-    zkontroluj(w, QStringLiteral("vppd_torv"));
-    dalsi = cesta("in.xml");
-    w->Tlacitka[0]->click();
-    pump(100);
-    zkontroluj(w, QStringLiteral("vppd_pvz"));
-    w->close();
-    pump(30);
+    const QSize zde = velikostObrazovky();
+    for (const QSize obrazovka : {zde, QSize(1280, 1024)}) {
+        nastavVelikostObrazovky(obrazovka);
+        const QString v = QStringLiteral("vppd_%1x%2_").arg(obrazovka.width()).arg(obrazovka.height());
+        ZobrazTvorbuVPPD();
+        auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        // 0.79 of the screen: 1011 x 809 at 1280 x 1024.
+        EXPECT_EQ(w->width(), num::Round(0.79L * obrazovka.width()));
+        zkontroluj(w, v + QStringLiteral("empty"));
+        w->Tlacitka[1]->click();
+        pump(50);
+        zkontroluj(w, v + QStringLiteral("new_torv"));
+        w->Tlacitka[2]->click();
+        pump(50);
+        zkontroluj(w, v + QStringLiteral("new_pvz"));
+        dalsi = cesta("in.pd");
+        w->Tlacitka[0]->click();
+        pump(100);
+        zkontroluj(w, v + QStringLiteral("pd"));
+        dalsi = cesta("in.vp");
+        w->Tlacitka[0]->click();
+        pump(100);
+        zkontroluj(w, v + QStringLiteral("vp"));
+        dalsi = cesta("in.xml");
+        w->Tlacitka[0]->click();
+        pump(100);
+        zkontroluj(w, v + QStringLiteral("xml"));
+        w->close();
+        pump(30);
+    }
+    nastavVelikostObrazovky(QSize());
     tvorbavppd::nastavVolbuSouboru(nullptr);
     vypis();
 }
