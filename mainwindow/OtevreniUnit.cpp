@@ -29,6 +29,7 @@
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "model/errors.h"
+#include "model/ui_callbacks.h"
 
 namespace {
 
@@ -120,6 +121,15 @@ void otevriSken() {
         return;
     }
     NastavPoNacteni();
+    // A file cut inside a line keeps what was read; the user learns it over the updated
+    // window, before choosing the PD file.
+    if (SOUB_MP.MP_Version == 1) {
+        const QString varovani = varovaniKonceSouboruMP1(Scan_Import_Diagnostics, SOUB_MP.CeleJmeno);
+        if (!varovani.isEmpty()) {
+            CekejNaPrekresleni();
+            ui().message(MessageKind::Warning, QString(), varovani);
+        }
+    }
 
     SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
     SPUB_OBEC.CelePripona.clear();

@@ -170,6 +170,7 @@ uint32_t walkStream(const uint8_t* p, size_t size, unsigned numChannels, Sink& s
     uint32_t lineIndex = firstLine;
     uint64_t skippedChannel = 0, skippedAmplitude = 0;
     size_t truncated = 0;
+    size_t lineMissing = 0;
     while (pos < size && pos < until) {
         if (pos >= sink.nextProgress) sink.progress(pos);
         sink.lineStart(pos, lineIndex);
@@ -184,6 +185,7 @@ uint32_t walkStream(const uint8_t* p, size_t size, unsigned numChannels, Sink& s
         pos += 12;
         sink.line(lineLen, prevLen);
         const uint32_t idx = lineIndex++;
+        bool lineEnded = false;
         for (;;) {
             if (size - pos < 2) {
                 truncated = size - pos;
@@ -192,7 +194,10 @@ uint32_t walkStream(const uint8_t* p, size_t size, unsigned numChannels, Sink& s
             }
             const uint16_t w = le16(p + pos);
             pos += 2;
-            if (w == 0xFFFF && pos - lineStart > lineLen) break;
+            if (w == 0xFFFF && pos - lineStart > lineLen) {
+                lineEnded = true;
+                break;
+            }
             if (w == 0xFFFE) continue;
             if (size - pos < 2) {
                 truncated = size - pos + 2;
@@ -228,11 +233,15 @@ uint32_t walkStream(const uint8_t* p, size_t size, unsigned numChannels, Sink& s
             }
             if (pos >= size) break;
         }
+        // A line the file ends in before the length its header gives was cut short, even
+        // where the end falls between two of its items.
+        if (!lineEnded && size - lineStart < lineLen) lineMissing = lineLen - (size - lineStart);
     }
     if (diag) {
         diag->PeaksChannelOutOfRange += skippedChannel;
         diag->PeaksAmplitudeOutOfRange += skippedAmplitude;
         diag->TruncatedTailBytes += truncated;
+        diag->LastLineMissingBytes += lineMissing;
     }
     return lineIndex;
 }
@@ -660,6 +669,11 @@ void importMP1(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
             [&] { setProgress(Procenta_MP1, num::Round<int>((long double)done.load() / span * 100)); });
     }
     commitImportedScan(std::move(s), vm);
+}
+
+QString varovaniKonceSouboruMP1(const ScanImportDiagnostics& d, const QString& jmeno) {
+    if (d.TruncatedTailBytes == 0 && d.LastLineMissingBytes == 0) return QString();
+    return QStringLiteral("Soubor %1 končí uprostřed záznamu, jeho data mohou být neúplná.").arg(jmeno);
 }
 
 void UvolniMP1() {

@@ -318,6 +318,11 @@ void NactiMP1();
 // Empties PMP1_Data and DMP1_Data.
 void UvolniMP1();
 
+// The warning for a scan named `jmeno` whose file ends inside a line (an item or the
+// line cut short), by the diagnostics of its reading; empty for a file that ends on a
+// line's end. The peaks before the end are read all the same.
+QString varovaniKonceSouboruMP1(const ScanImportDiagnostics& d, const QString& jmeno);
+
 // The checks of the file at `path` that the import makes before reading a peak: its
 // size and its header. Throws as the import would; nothing is stored.
 void proverMP1(const QString& path);

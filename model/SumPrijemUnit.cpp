@@ -47,12 +47,13 @@ Stat_chanel_Rec zaznamTaktu(const TaktSumu& t) {
     return z;
 }
 
-std::vector<TaktSumu> taktyMP1(const char* data, size_t size, Data_FileMP_Rec& f) {
+std::vector<TaktSumu> taktyMP1(const char* data, size_t size, Data_FileMP_Rec& f, QString& varovani) {
     PMP1Record h;
     cteMP1Parametry(data, size, h);
     DMP1Record d;
     ScanImportDiagnostics diag;
     cteMP1Data(data, size, h, d, diag);
+    varovani = varovaniKonceSouboruMP1(diag, f.neme_FileMP);
     const size_t n = std::min<size_t>(h.num_channels, kMP1ChannelSlots);
     f.Suma_Steps = d.Suma_Steps;
     f.Suma_Peak = d.Suma_indication;
@@ -156,7 +157,7 @@ SkenSumu statistikaSkenu(const char* data, size_t size, const QString& jmeno) {
     Data_FileMP_Rec& f = s.zaznam;
     f.neme_FileMP = jmeno;
     f.size_FileMP = int32_t(std::min<size_t>(size, size_t(INT32_MAX)));
-    const std::vector<TaktSumu> t = s.druh == 1 ? taktyMP1(data, size, f) : taktyMP2(data, size, f);
+    const std::vector<TaktSumu> t = s.druh == 1 ? taktyMP1(data, size, f, s.varovani) : taktyMP2(data, size, f);
     if (t.empty()) nelzeOtevrit();
     s.pocetTaktu = uint16_t(t.size());
     float proc = 0, deci = 0;
@@ -227,5 +228,7 @@ bool PridejSkenSumu(SUMRecord& s, const QString& cesta, int vybrany) {
         ui().message(MessageKind::Warning, QString(), e.message());
         return false;
     }
-    return AktualizujSUM(s, ZmenaSUM::Pridat, vybrany, &sken);
+    if (!AktualizujSUM(s, ZmenaSUM::Pridat, vybrany, &sken)) return false;
+    if (!sken.varovani.isEmpty()) ui().message(MessageKind::Warning, QString(), sken.varovani);
+    return true;
 }

@@ -30,6 +30,7 @@ struct SkenSumu {
     Data_FileMP_Rec zaznam;
     uint16_t pocetTaktu = 0;
     int druh = 0;  // 1 MICROPLUS I, 2 MICROPLUS II
+    QString varovani;  // the file ends inside a line: its statistics may be incomplete
 };
 // Statistics of the bytes of a scan file named `jmeno` (name with extension). A file of
 // neither kind, or one without takts, throws RefusedError with the open warning; a

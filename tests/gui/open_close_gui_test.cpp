@@ -49,6 +49,7 @@
 #include "open_road_test_support.h"
 #include "pvz_builder.h"
 #include "platform/MessageDialog.h"
+#include "platform/ProgressSplash.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ const QString kBezDat = QStringLiteral("Chyba: Soubor neobsahuje žádná data")
 const QString kTaktyNesedi = QStringLiteral(
     "zprava: V souboru MP je jiný počet taktů než v souboru PD.Parametry budou změněny pro takty uvedené v souboru PD.");
 
-bool zapisMP1(const QString& cesta) {
+// Four lines of ten groups, each group a peak of takt 0 and one of takt 1: 80 peaks.
+// `odriznout` bytes are taken off the end of the file.
+bool zapisMP1(const QString& cesta, int odriznout = 0) {
     fx::mp1::Scan s = fx::mp1::simpleScan(2);
+    s.cutTail = odriznout;
     s.file_id = "MICROPLUS V5.0";
     s.axial_length = 10;
     s.circ_length = 4;
@@ -301,6 +305,57 @@ TEST_F(OpenClose, Mp1ScanThroughTheOpenCommandWithoutPdFile) {
     ASSERT_EQ(aktualniVM().Offset8->Peak_Channels.size(), 2u);
     EXPECT_TRUE(aktualniVM().Offset8->Peak_Channels[1].Spoctena_Data);
     snimek(QStringLiteral("mp1_loaded"));
+}
+
+TEST_F(OpenClose, Mp1ScanEndingInsideALineOpensWithAWarning) {
+    // A scan open with a shown takt: the cut one replaces it.
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    m_.videno.clear();
+
+    // Each line: header 12, ten groups of 4 + 2 x 4 + 1 = 13 bytes, end word 2; line_len
+    // 142. Seven bytes off the end take the end word (2), the last group's end byte (1)
+    // and its takt-1 peak (4): the last line ends after 137 of its 142 bytes, on a peak's
+    // boundary. 80 - 1 = 79 peaks stay: 40 of takt 0, 39 of takt 1.
+    ASSERT_TRUE(zapisMP1(cesta("XY0042Z.scn"), 7));
+    bool splashVidet = true;
+    m_.pak([&splashVidet](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr) << Modaly::popis(w).toStdString();
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        splashVidet = Komponenty_Plocha.PL_Splash_TMS && Komponenty_Plocha.PL_Splash_TMS->isVisible();
+        w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/open_close_mp1_cut_warning.png"));
+        ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("XY0042Z.scn"));
+    EXPECT_EQ(m_.videno,
+              (QStringList{"zprava: Soubor XY0042Z.scn končí uprostřed záznamu, jeho data mohou být neúplná.",
+                           "volba PD: Otevřít soubor parametrů"}))
+        << m_.videno.join(" | ").toStdString();
+    EXPECT_FALSE(splashVidet);  // the warning is not hidden under the import's splash
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - XY0042Z.scn."));
+    EXPECT_EQ(textyMenu(), (QStringList{"Takt 1", "Takt 2"}));
+    EXPECT_EQ(zaskrtnutyTakt(), 0);
+    const Pulse_Echo_Data_Rec& pe = *aktualniVM().Offset8;
+    EXPECT_EQ(pe.Suma_Indication, 79u);
+    ASSERT_EQ(pe.Peak_Channels.size(), 2u);
+    EXPECT_EQ(pe.Peak_Channels[0].Suma_chanel_All, 40u);
+    EXPECT_EQ(pe.Peak_Channels[1].Suma_chanel_All, 39u);
+    EXPECT_TRUE(pe.Peak_Channels[0].Spoctena_Data);
+    EXPECT_TRUE(pe.Peak_Channels[1].Spoctena_Data);
+    snimek(QStringLiteral("mp1_cut_loaded"));
+
+    // The whole file opens without a word.
+    ASSERT_TRUE(zapisMP1(cesta("XY0042Z.scn")));
+    m_.videno.clear();
+    volbaPD(QString(), QString(), QString(), "Pokračovat bez souboru s PD");
+    otevri(cesta("XY0042Z.scn"));
+    EXPECT_EQ(m_.videno, QStringList{"volba PD: Otevřít soubor parametrů"}) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(aktualniVM().Offset8->Suma_Indication, 80u);
 }
 
 TEST_F(OpenClose, XmlPdChoiceAndTaktCountMismatchBothWays) {

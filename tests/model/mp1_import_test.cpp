@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -558,4 +559,121 @@ TEST(MP1Import, NactiMP1ThroughTheFileAndVmdump) {
     EXPECT_EQ(j.exitCode(), 2);
     EXPECT_EQ(QJsonDocument::fromJson(j.readAllStandardOutput()).object()[QStringLiteral("refused")].toString(),
               QStringLiteral("Chyba při otvírání souboru dat - MP"));
+}
+
+// ---------------------------------------------------------------- a file that ends inside a line
+
+namespace {
+
+// Three lines of six peaks in all, on two channels. Bytes of each line (header 12, a
+// group is its axial position 4 + 4 per peak + the end byte 1, the end word 2):
+//   line 0: 12 + (4 + 8 + 1) + (4 + 4 + 1) + 2 = 36, three peaks
+//   line 1: 12 + (4 + 4 + 1) + 2 = 23, one peak
+//   line 2: 12 + (4 + 8 + 1) + 2 = 27, two peaks; line_len 25 (its bytes before the end
+//           word); within the line: header 0..11, axial 12..15, peaks 16..19 and 20..23,
+//           end byte 24, end word 25..26.
+mp1::Scan threeLines() {
+    mp1::Scan s = mp1::simpleScan(2);
+    s.file_id = "MICROPLUS V5.0";
+    s.lines.push_back(line(0, {group(1, {{0, 4, 10}, {1, 8, 11}}), group(2, {{0, 16, 12}})}));
+    s.lines.push_back(line(1, {group(3, {{1, 2, 13}})}));
+    s.lines.push_back(line(2, {group(4, {{0, 1, 14}, {1, 1, 15}})}));
+    return s;
+}
+
+QJsonObject vmdumpScan(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral(VMDUMP_PATH), {QStringLiteral("scan"), path});
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << "vmdump did not finish";
+        return {};
+    }
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QString konecUprostred(const QString& jmeno) {
+    return QStringLiteral("Soubor %1 končí uprostřed záznamu, jeho data mohou být neúplná.").arg(jmeno);
+}
+
+// The one warning of a file that ends inside a line, or none.
+void expectCutWarning(const QJsonObject& o, bool expected, const QString& jmeno) {
+    const QJsonArray m = o[QStringLiteral("messages")].toArray();
+    if (!expected) {
+        EXPECT_TRUE(m.isEmpty()) << QJsonDocument(m).toJson().toStdString();
+        return;
+    }
+    ASSERT_EQ(m.size(), 1) << QJsonDocument(m).toJson().toStdString();
+    EXPECT_EQ(m[0].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("warning"));
+    EXPECT_EQ(m[0].toObject()[QStringLiteral("text")].toString(), konecUprostred(jmeno));
+}
+
+}  // namespace
+
+TEST(MP1Import, FileEndingInsideALineWarnsAndKeepsThePeaksBeforeTheEnd) {
+    const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/mp1_cut");
+    QDir().mkpath(dir);
+    const struct {
+        int cut;  // bytes taken off the end of the file
+        uint32_t peaks;
+        bool warning;
+        const char* what;
+    } cases[] = {
+        {0, 6, false, "the whole file"},
+        {1, 6, true, "the last byte of the end word gone"},
+        {2, 6, false, "the end word gone: line 2 still holds the 25 bytes it announces"},
+        {3, 6, true, "the group's end byte gone: 24 of line 2's 25 bytes"},
+        {5, 5, true, "inside the last peak (2 of its 4 bytes)"},
+        {7, 5, true, "after the first peak of line 2: 20 of its 25 bytes"},
+        {11, 4, true, "after the axial position of line 2: 16 of 25 bytes"},
+        {13, 4, true, "inside the axial position (2 of its 4 bytes)"},
+        {20, 4, true, "inside the header of line 2 (7 of its 12 bytes)"},
+        {27, 4, false, "on the boundary after line 1"},
+        {28, 4, true, "inside the end word of line 1"},
+        {29, 4, false, "line 1's end word gone: it still holds the 21 bytes it announces"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mp1::Scan s = threeLines();
+        s.cutTail = c.cut;
+        const QString name = QStringLiteral("XY%1A.SCN").arg(c.cut, 4, 10, QLatin1Char('0'));
+        ASSERT_TRUE(mp1::save(s, dir + QLatin1Char('/') + name));
+        const QJsonObject o = vmdumpScan(dir + QLatin1Char('/') + name);
+        EXPECT_EQ(o[QStringLiteral("Offset8")][QStringLiteral("Suma_Indication")].toInteger(), c.peaks);
+        expectCutWarning(o, c.warning, name);
+    }
+}
+
+TEST(MP1Import, CutExampleScanWarnsAndKeepsItsFirstLines) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(fx::writeExampleScans(tmp.path()));
+    QFile f(tmp.filePath(QLatin1String(fx::kExampleScanMP1)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    ASSERT_GT(whole.size(), 40000);
+
+    const QJsonObject o = vmdumpScan(f.fileName());
+    expectCutWarning(o, false, QString());
+    const qint64 all = o[QStringLiteral("Offset8")][QStringLiteral("Suma_Indication")].toInteger();
+    ASSERT_GT(all, 0);
+
+    // As a user cuts it: `head -c 40000`, and one byte short of the whole.
+    for (const qsizetype n : {qsizetype(40000), whole.size() - 1}) {
+        SCOPED_TRACE(n);
+        QFile cut(tmp.filePath(QStringLiteral("cut.scn")));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(cut.write(whole.left(n)), n);
+        cut.close();
+        const QJsonObject c = vmdumpScan(cut.fileName());
+        expectCutWarning(c, true, QStringLiteral("cut.scn"));
+        const qint64 read = c[QStringLiteral("Offset8")][QStringLiteral("Suma_Indication")].toInteger();
+        EXPECT_GT(read, 0);
+        // 40000 bytes end within the lines: part of the peaks; the last byte is the end
+        // word's, behind every peak.
+        if (n == 40000)
+            EXPECT_LT(read, all);
+        else
+            EXPECT_EQ(read, all);
+    }
 }

@@ -434,6 +434,37 @@ TEST_F(PolovicniUrovne, KindZeroAndTaktlessScansAreRefusedWithTheWarning) {
     }
 }
 
+TEST_F(PolovicniUrovne, Mp1ScanEndingInsideALineIsTakenWithTheWarning) {
+    // One line, one group of three class-50 peaks on takt 0: header 0..11, axial 12..15,
+    // peaks 16..19, 20..23 and 24..27, end byte 28, end word 29..30. Five bytes off the
+    // end leave 26: the third peak is cut after 2 of its 4 bytes, two peaks stay.
+    fx::mp1::Scan s = fx::mp1::simpleScan(1);
+    s.file_id = "MICROPLUS V5.0";
+    fx::mp1::Line l;
+    fx::mp1::Group g;
+    for (int i = 0; i < 3; ++i) g.peaks.push_back({0, 8, 10});
+    l.groups.push_back(g);
+    s.lines = {l};
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::mp1::save(s, dir.filePath("CELY.SCN")));
+    s.cutTail = 5;
+    ASSERT_TRUE(fx::mp1::save(s, dir.filePath("KUS.SCN")));
+
+    SUMRecord sum = novySUMRecord(1);
+    ASSERT_TRUE(PridejSkenSumu(sum, dir.filePath("CELY.SCN"), -1));
+    EXPECT_TRUE(zaznam.messages.empty());
+    ASSERT_TRUE(PridejSkenSumu(sum, dir.filePath("KUS.SCN"), 0));
+    ASSERT_EQ(zaznam.messages.size(), 1u);
+    EXPECT_EQ(zaznam.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(zaznam.messages[0].text,
+              QStringLiteral("Soubor KUS.SCN končí uprostřed záznamu, jeho data mohou být neúplná."));
+    ASSERT_EQ(sum.num_FileMP, 2);
+    EXPECT_EQ(sum.Data_FileMP[0].Suma_Peak, 3u);
+    EXPECT_EQ(sum.Data_FileMP[1].neme_FileMP, "KUS.SCN");
+    EXPECT_EQ(sum.Data_FileMP[1].Suma_Peak, 2u);
+    EXPECT_EQ(sum.Data_FileMP[1].Stat_chanel.at(0).Suma_Peak_chanel, 2u);
+}
+
 TEST_F(PolovicniUrovne, ScanWithAnotherTaktCountIsRefused) {
     QTemporaryDir dir;
     ASSERT_TRUE(fx::mp2::save(mp2(4), dir.filePath("a.SCN")));

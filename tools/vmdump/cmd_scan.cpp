@@ -33,8 +33,15 @@ void vmdumpImportScan(const QString& path) {
     if (SOUB_MP.MP_Version == 1) NactiMP1();
     else NactiMP2();
     const VM_Rec& vm = aktualniVM();
-    if (!(vm.Offset4.Data && vm.Offset8 && vm.Offset8->Data))
+    if (!(vm.Offset4.Data && vm.Offset8 && vm.Offset8->Data)) {
         ui().message(MessageKind::Error, QStringLiteral("Chyba"), QStringLiteral("Soubor neobsahuje žádná data"));
+        return;
+    }
+    // A file cut inside a line: what was read stays, the user is told.
+    if (SOUB_MP.MP_Version == 1) {
+        const QString varovani = varovaniKonceSouboruMP1(Scan_Import_Diagnostics, SOUB_MP.CeleJmeno);
+        if (!varovani.isEmpty()) ui().message(MessageKind::Warning, QString(), varovani);
+    }
 }
 
 namespace {

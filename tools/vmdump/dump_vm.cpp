@@ -249,6 +249,7 @@ void dumpDiagnostics(Json& j, const ScanImportDiagnostics& d) {
     j.field("PeaksChannelOutOfRange", d.PeaksChannelOutOfRange);
     j.field("PeaksAmplitudeOutOfRange", d.PeaksAmplitudeOutOfRange);
     j.field("TruncatedTailBytes", d.TruncatedTailBytes);
+    j.field("LastLineMissingBytes", d.LastLineMissingBytes);
     j.field("AxisNumbersOutOfRange", d.AxisNumbersOutOfRange);
     j.endObject();
 }
