@@ -123,12 +123,9 @@ void otevriSken() {
     NastavPoNacteni();
     // A file cut inside a line keeps what was read; the user learns it over the updated
     // window, before choosing the PD file.
-    if (SOUB_MP.MP_Version == 1) {
-        const QString varovani = varovaniKonceSouboruMP1(Scan_Import_Diagnostics, SOUB_MP.CeleJmeno);
-        if (!varovani.isEmpty()) {
-            CekejNaPrekresleni();
-            ui().message(MessageKind::Warning, QString(), varovani);
-        }
+    if (const QString varovani = varovaniPoImportuMP(); !varovani.isEmpty()) {
+        CekejNaPrekresleni();
+        ui().message(MessageKind::Warning, QString(), varovani);
     }
 
     SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;

@@ -676,6 +676,11 @@ QString varovaniKonceSouboruMP1(const ScanImportDiagnostics& d, const QString& j
     return QStringLiteral("Soubor %1 končí uprostřed záznamu, jeho data mohou být neúplná.").arg(jmeno);
 }
 
+QString varovaniPoImportuMP() {
+    if (SOUB_MP.MP_Version != 1) return QString();
+    return varovaniKonceSouboruMP1(Scan_Import_Diagnostics, SOUB_MP.CeleJmeno);
+}
+
 void UvolniMP1() {
     std::vector<PMP1Record>().swap(PMP1_Data);
     std::vector<DMP1Record>().swap(DMP1_Data);

@@ -322,6 +322,8 @@ void UvolniMP1();
 // line cut short), by the diagnostics of its reading; empty for a file that ends on a
 // line's end. The peaks before the end are read all the same.
 QString varovaniKonceSouboruMP1(const ScanImportDiagnostics& d, const QString& jmeno);
+// The same warning for the scan SOUB_MP just imported (empty after a MICROPLUS II import).
+QString varovaniPoImportuMP();
 
 // The checks of the file at `path` that the import makes before reading a peak: its
 // size and its header. Throws as the import would; nothing is stored.

@@ -38,10 +38,8 @@ void vmdumpImportScan(const QString& path) {
         return;
     }
     // A file cut inside a line: what was read stays, the user is told.
-    if (SOUB_MP.MP_Version == 1) {
-        const QString varovani = varovaniKonceSouboruMP1(Scan_Import_Diagnostics, SOUB_MP.CeleJmeno);
-        if (!varovani.isEmpty()) ui().message(MessageKind::Warning, QString(), varovani);
-    }
+    if (const QString varovani = varovaniPoImportuMP(); !varovani.isEmpty())
+        ui().message(MessageKind::Warning, QString(), varovani);
 }
 
 namespace {
