@@ -86,7 +86,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const int k = e->key();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) && e->modifiers() == Qt::NoModifier) {
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             e->accept();  // neither the dialog's Escape nor a button's Return
             if (k == Qt::Key_Escape) setText(puvodni_);
             if (ukonci) ukonci();

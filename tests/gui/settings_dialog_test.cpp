@@ -466,6 +466,18 @@ struct CeskyJazyk {
     const QLocale puvodni;
 };
 
+// Shows `d` and makes it the active window; on a display shared with other test programs
+// another window may take the activation first, so it is asked for again.
+bool ukazAktivni(QWidget& d) {
+    d.show();
+    for (int i = 0; i < 5; ++i) {
+        d.raise();
+        d.activateWindow();
+        if (QTest::qWaitForWindowActive(&d, 2000)) return true;
+    }
+    return false;
+}
+
 // Clicks the cell of level row `radek` + 1 in column `sloupec` (1 dB, 2 Dn) of grid `g`.
 TFloatSpinEdit* otevriBunku(TFormUrovne& d, QTableWidget* g, int radek, int sloupec) {
     const QRect r = g->visualItemRect(g->item(radek, sloupec));
@@ -492,9 +504,7 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorsShowTheWholeValue) {
     Urovne.Dn[5] = 0.0f;
     TFormUrovne d;
     d.resize(800, 680);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(ukazAktivni(d));
     const struct {
         int tabulka, radek, sloupec;
         const char* text;
@@ -542,9 +552,7 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
     const QByteArray soubor0 = nacti(soubor("Urovne.dat"));
     TFormUrovne d;
     d.resize(800, 680);
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(ukazAktivni(d));
     QTableWidget* g = d.GR[0];
     const float* const dB = d.Urovne_Kopie.dB.data();
     const float* const Dn = d.Urovne_Kopie.Dn.data();
@@ -553,20 +561,22 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
         int radek, sloupec;
         const char* psano;
         Qt::Key klavesa;
+        Qt::KeyboardModifiers mod;
         float uroven5, uroven6;  // the edited column's value of levels 5 and 6 after the key
         const char* bunka;       // the edited cell's text after the key
     } kroky[] = {
-        {4, 1, "-10,46", Qt::Key_Return, -10.46f, 1.25f, "-10,46"},
-        {5, 1, "-150", Qt::Key_Enter, -10.46f, -150.0f, "-150,00"},  // as left: beyond -100 too
-        {4, 1, "7", Qt::Key_Escape, -10.46f, -150.0f, "-10,46"},
-        {4, 2, "3,5", Qt::Key_Return, 3.5f, 0.5f, "3,5"},
-        {5, 2, "9", Qt::Key_Escape, 3.5f, 0.5f, "0,5"},
+        {4, 1, "-10,46", Qt::Key_Return, {}, -10.46f, 1.25f, "-10,46"},
+        // The keypad's Enter; the value as left: beyond -100 too.
+        {5, 1, "-150", Qt::Key_Enter, Qt::KeypadModifier, -10.46f, -150.0f, "-150,00"},
+        {4, 1, "7", Qt::Key_Escape, {}, -10.46f, -150.0f, "-10,46"},
+        {4, 2, "3,5", Qt::Key_Return, {}, 3.5f, 0.5f, "3,5"},
+        {5, 2, "9", Qt::Key_Escape, {}, 3.5f, 0.5f, "0,5"},
     };
     for (const auto& k : kroky) {
         SCOPED_TRACE(std::string(k.psano) + (k.klavesa == Qt::Key_Escape ? " Esc" : " Return"));
         TFloatSpinEdit* e = otevriBunku(d, g, k.radek, k.sloupec);
         QTest::keyClicks(e, QString::fromUtf8(k.psano));
-        QTest::keyClick(e, k.klavesa);
+        QTest::keyClick(e, k.klavesa, k.mod);
         EXPECT_FALSE(e->isVisible());
         EXPECT_TRUE(d.isVisible());
         const float* hodnoty = k.sloupec == 1 ? dB : Dn;
