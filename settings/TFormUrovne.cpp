@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -57,15 +61,65 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
 enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 
 // The dB and Dn cell editors take a number typed with '.' or ',' whatever the user's
-// decimal separator is.
+// decimal separator is. Laid over a cell, an editor is at least the column's width and
+// wider where its text needs it beside the arrows, so a value is never shown cut (a sign
+// lost under the arrows reads as another value). Return ends the cell's edit as leaving
+// it does; Escape ends it with the value it was opened with.
 class TBunkovyEditor : public TFloatSpinEdit {
 public:
-    using TFloatSpinEdit::TFloatSpinEdit;
+    TBunkovyEditor(QWidget* rodic, int desetinna) : TFloatSpinEdit(rodic), desetinna_(desetinna) {
+        connect(this, &QLineEdit::textChanged, this, [this] { prizpusobSirku(); });
+    }
     bool CharAllowed(QChar c) const override {
         if (c == QLatin1Char('.') || c == QLatin1Char(',')) return EditorEnabled;
         return TFloatSpinEdit::CharAllowed(c);
     }
+    // Opens over the cell at `p`, `sirka` wide, with the cell's text.
+    void otevri(QPoint p, int sirka, const QString& text) {
+        sirkaBunky_ = sirka;
+        puvodni_ = text;
+        move(p);
+        setText(text);
+        prizpusobSirku();
+    }
+    std::function<void()> ukonci;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int k = e->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            e->accept();  // neither the dialog's Escape nor a button's Return
+            if (k == Qt::Key_Escape) setText(puvodni_);
+            if (ukonci) ukonci();
+            return;
+        }
+        TFloatSpinEdit::keyPressEvent(e);
+    }
+
+private:
+    // The width that shows `t` whole: the text and the cursor after it, with the frame,
+    // the line edit's own margins and the arrows' room around them.
+    int sirkaPro(const QString& t) {
+        QStyleOptionFrame o;
+        initStyleOption(&o);
+        const QRect obsah = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).marginsRemoved(textMargins());
+        const int okraje = width() - (obsah.width() - 2 * 2);
+        return fontMetrics().horizontalAdvance(t) + 1 + okraje;
+    }
+    void prizpusobSirku() {
+        int w = sirkaBunky_;
+        for (const QString& t : {text(), textCisla(MinValue, desetinna_), textCisla(MaxValue, desetinna_)})
+            w = std::max(w, sirkaPro(t));
+        if (w != width()) resize(w, minimumEditHeight());
+    }
+
+    int desetinna_;
+    int sirkaBunky_ = 0;
+    QString puvodni_;
 };
+
+TBunkovyEditor* bunkovy(TFloatSpinEdit* e) { return static_cast<TBunkovyEditor*>(e); }
 
 // A cell editor's value: its text as a number with either separator; a text that is no
 // number, or a number no Single holds, counts as the editor's minimum.
@@ -140,8 +194,8 @@ void TFormUrovne::postav() {
     popisek("[%]", 740, 10);
     popisek("Základní náhradní vada:", 400, 45);
     popisek("[mm]", 740, 45);
-    auto editor = [&](int x, int y, int w, double min, double max, double krok, int body, bool bunka = false) {
-        TFloatSpinEdit* e = bunka ? new TBunkovyEditor(this) : new TFloatSpinEdit(this);
+    auto editor = [&](int x, int y, int w, double min, double max, double krok, int body, int bunka = -1) {
+        TFloatSpinEdit* e = bunka >= 0 ? new TBunkovyEditor(this, bunka) : new TFloatSpinEdit(this);
         e->setFont(pismo(body));
         e->MinValue = min, e->MaxValue = max, e->Increment = krok;
         e->setGeometry(x, y, w, e->minimumEditHeight());
@@ -197,11 +251,18 @@ void TFormUrovne::postav() {
         growColumnsToText(t, false);
         growToColumns(t);
     }
-    SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, true);
-    SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, true);
+    SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, 2);
+    SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, 1);
     for (TFloatSpinEdit* e : {SE21, SE22}) {
         e->hide();
         connect(e, &QLineEdit::editingFinished, this, [this, e] { chranene([this, e] { SE2Exit(e); }); });
+        // Return or Escape: the cell's edit ends and the keyboard goes back to its grid.
+        bunkovy(e)->ukonci = [this, e] {
+            chranene([this, e] {
+                SE2Exit(e);
+                if (QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)]) t->setFocus();
+            });
+        };
     }
     SE21->setObjectName(QStringLiteral("SE21"));
     SE22->setObjectName(QStringLiteral("SE22"));
@@ -262,9 +323,8 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
         // Placed over the cell where the grid actually shows it.
         const QRect bunka = t->visualItemRect(t->item(radek, sloupec));
         const QPoint p = t->viewport()->mapTo(this, bunka.topLeft());
-        e->setGeometry(p.x(), p.y(), std::max(bunka.width(), 40), e->minimumEditHeight());
         const double v = sloupec == kDB ? Urovne_Kopie.dB[size_t(L - 1)] : Urovne_Kopie.Dn[size_t(L - 1)];
-        e->setText(textCisla(v, sloupec == kDB ? 2 : 1));
+        bunkovy(e)->otevri(p, std::max(bunka.width(), 40), textCisla(v, sloupec == kDB ? 2 : 1));
         upravovany_ = e;
         radekEditoru_ = radek;
         e->show();
@@ -288,11 +348,12 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
 void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
     if (e != upravovany_) return;  // hiding an editor ends its editing too
     upravovany_ = nullptr;
+    // Read before hiding: an editor that loses the focus brings its text into its limits.
+    const double v = hodnotaBunky(e);
     SE21->hide();
     SE22->hide();
     const int L = 25 * (Aktualni_Tabulka - 1) + radekEditoru_ + 1;
     if (L < 1 || L > 100) return;
-    const double v = hodnotaBunky(e);
     QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)];
     if (e == SE21) {
         Urovne_Kopie.dB[size_t(L - 1)] = float(v);

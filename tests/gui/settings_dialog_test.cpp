@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -430,6 +432,173 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         d.close();
     }
     QLocale::setDefault(puvodni);
+}
+
+namespace {
+
+// The width a line edit gives its text: its contents inside the frame, less the text
+// margins (the arrows' room) and the 2 px the line edit keeps either side.
+QRect oblastTextu(const QLineEdit* e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.adjusted(2, 0, -2, 0);
+}
+
+// Editor `e` shows all of its text: the text (and the cursor after it) fits its text area,
+// and that area ends before the arrows.
+void celyText(TFloatSpinEdit* e, const QString& text) {
+    EXPECT_EQ(e->text().toStdString(), text.toStdString());
+    const QRect r = oblastTextu(e);
+    EXPECT_GE(r.width(), e->fontMetrics().horizontalAdvance(text) + 1)
+        << text.toStdString() << ": " << e->width() << " px wide editor";
+    EXPECT_LE(r.right(), e->Button()->geometry().left()) << text.toStdString();
+}
+
+// The user's locale Czech (a comma) while it lives, then the one before.
+struct CeskyJazyk {
+    CeskyJazyk() { QLocale::setDefault(QLocale(QLocale::Czech)); }
+    ~CeskyJazyk() { QLocale::setDefault(puvodni); }
+    const QLocale puvodni;
+};
+
+// Shows `d` and makes it the active window; on a display shared with other test programs
+// another window may take the activation first, so it is asked for again.
+bool ukazAktivni(QWidget& d) {
+    d.show();
+    for (int i = 0; i < 5; ++i) {
+        d.raise();
+        d.activateWindow();
+        if (QTest::qWaitForWindowActive(&d, 2000)) return true;
+    }
+    return false;
+}
+
+// Clicks the cell of level row `radek` + 1 in column `sloupec` (1 dB, 2 Dn) of grid `g`.
+TFloatSpinEdit* otevriBunku(TFormUrovne& d, QTableWidget* g, int radek, int sloupec) {
+    const QRect r = g->visualItemRect(g->item(radek, sloupec));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    TFloatSpinEdit* e = sloupec == 1 ? d.SE21 : d.SE22;
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->hasFocus());
+    return e;
+}
+
+}  // namespace
+
+// The cell editors show the whole value, sign included, at the values the cells hold:
+// the dB limits and beyond, the Dn limits and a Dn the rule can give (20 mm 60 dB above
+// the calibration level: 20 × 1.059254^60 ≈ 631), as opened and as typed.
+TEST_F(NastaveniDialogu, LevelEditorCellEditorsShowTheWholeValue) {
+    const CeskyJazyk cesky;
+    Urovne.dB[0] = -100.0f;
+    Urovne.dB[2] = -99.99f;
+    Urovne.dB[3] = -10.46f;
+    Urovne.dB[99] = 100.0f;
+    Urovne.Dn[1] = 20.0f;
+    Urovne.Dn[4] = 631.0f;
+    Urovne.Dn[5] = 0.0f;
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    const struct {
+        int tabulka, radek, sloupec;
+        const char* text;
+    } bunky[] = {{0, 0, 1, "-100,00"}, {0, 2, 1, "-99,99"}, {0, 3, 1, "-10,46"}, {3, 24, 1, "100,00"},
+                 {0, 1, 2, "20,0"},    {0, 4, 2, "631,0"},  {0, 5, 2, "0,0"}};
+    for (const auto& b : bunky) {
+        SCOPED_TRACE(b.text);
+        QTableWidget* g = d.GR[size_t(b.tabulka)];
+        TFloatSpinEdit* e = otevriBunku(d, g, b.radek, b.sloupec);
+        celyText(e, QString::fromUtf8(b.text));
+        if (b.radek == 3) {
+            pump(50);
+            snimek(&d, QStringLiteral("levels_cell_editor_negative"));
+            e->grab().scaled(e->size() * 4).save(QStringLiteral(TEST_OUTPUT_DIR "/levels_cell_editor_negative_zoom.png"));
+        }
+        g->setFocus();
+        EXPECT_FALSE(e->isVisible());
+    }
+    // Typed over the selected value: the editor keeps showing all of it.
+    const struct {
+        int sloupec;
+        const char* psano;
+    } psane[] = {{1, "-10,00"}, {1, "-99,99"}, {1, "-1500,25"}, {2, "-12,5"}, {2, "1234,5"}};
+    for (const auto& p : psane) {
+        SCOPED_TRACE(p.psano);
+        TFloatSpinEdit* e = otevriBunku(d, d.GR[1], 3, p.sloupec);
+        QTest::keyClicks(e, QString::fromUtf8(p.psano));
+        celyText(e, QString::fromUtf8(p.psano));
+        d.GR[1]->setFocus();
+    }
+    d.close();
+}
+
+// Return in a cell editor stores its value as leaving the cell does (beyond the editor's
+// limits too) and clicks nothing; Escape ends that cell's edit with the cell's value kept
+// and the dialog open with the other edits; Escape with no cell editor open closes the
+// dialog without storing anything.
+TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly) {
+    const CeskyJazyk cesky;
+    Urovne.dB[4] = -0.5f;
+    Urovne.dB[5] = 1.25f;
+    Urovne.Dn[4] = 2.5f;
+    Urovne.Dn[5] = 0.5f;
+    const Urovne_Rec ulozene = Urovne;
+    const QByteArray soubor0 = nacti(soubor("Urovne.dat"));
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    QTableWidget* g = d.GR[0];
+    const float* const dB = d.Urovne_Kopie.dB.data();
+    const float* const Dn = d.Urovne_Kopie.Dn.data();
+
+    const struct {
+        int radek, sloupec;
+        const char* psano;
+        Qt::Key klavesa;
+        Qt::KeyboardModifiers mod;
+        float uroven5, uroven6;  // the edited column's value of levels 5 and 6 after the key
+        const char* bunka;       // the edited cell's text after the key
+    } kroky[] = {
+        {4, 1, "-10,46", Qt::Key_Return, {}, -10.46f, 1.25f, "-10,46"},
+        // The keypad's Enter; the value as left: beyond -100 too.
+        {5, 1, "-150", Qt::Key_Enter, Qt::KeypadModifier, -10.46f, -150.0f, "-150,00"},
+        {4, 1, "7", Qt::Key_Escape, {}, -10.46f, -150.0f, "-10,46"},
+        {4, 2, "3,5", Qt::Key_Return, {}, 3.5f, 0.5f, "3,5"},
+        {5, 2, "9", Qt::Key_Escape, {}, 3.5f, 0.5f, "0,5"},
+    };
+    for (const auto& k : kroky) {
+        SCOPED_TRACE(std::string(k.psano) + (k.klavesa == Qt::Key_Escape ? " Esc" : " Return"));
+        TFloatSpinEdit* e = otevriBunku(d, g, k.radek, k.sloupec);
+        QTest::keyClicks(e, QString::fromUtf8(k.psano));
+        QTest::keyClick(e, k.klavesa, k.mod);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_TRUE(d.isVisible());
+        const float* hodnoty = k.sloupec == 1 ? dB : Dn;
+        EXPECT_EQ(hodnoty[4], k.uroven5);
+        EXPECT_EQ(hodnoty[5], k.uroven6);
+        EXPECT_EQ(g->item(k.radek, k.sloupec)->text().toStdString(), k.bunka);
+    }
+    // Nothing was taken over or clicked: no file, no redraw, the stored levels as they were.
+    EXPECT_TRUE(JeForm[JeFormOkno::TFormUrovne]);
+    EXPECT_EQ(prekresleni_, 0);
+    EXPECT_EQ(nacti(soubor("Urovne.dat")), soubor0);
+    EXPECT_EQ(Urovne.dB, ulozene.dB);
+    EXPECT_EQ(Urovne.Dn, ulozene.Dn);
+
+    // No cell editor open: Escape closes the dialog and nothing is stored.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
+    EXPECT_EQ(nacti(soubor("Urovne.dat")), soubor0);
+    EXPECT_EQ(Urovne.dB, ulozene.dB);
 }
 
 TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {
