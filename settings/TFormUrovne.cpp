@@ -64,7 +64,7 @@ enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 // decimal separator is. Laid over a cell, an editor is at least the column's width and
 // wider where its text needs it beside the arrows, so a value is never shown cut (a sign
 // lost under the arrows reads as another value). Return ends the cell's edit as leaving
-// it does; Escape ends it with the value it was opened with.
+// it does; Escape ends it and leaves the cell's value as it was.
 class TBunkovyEditor : public TFloatSpinEdit {
 public:
     TBunkovyEditor(QWidget* rodic, int desetinna) : TFloatSpinEdit(rodic), desetinna_(desetinna) {
@@ -77,12 +77,11 @@ public:
     // Opens over the cell at `p`, `sirka` wide, with the cell's text.
     void otevri(QPoint p, int sirka, const QString& text) {
         sirkaBunky_ = sirka;
-        puvodni_ = text;
         move(p);
         setText(text);
         prizpusobSirku();
     }
-    std::function<void()> ukonci;
+    std::function<void(bool ulozit)> ukonci;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -90,8 +89,7 @@ protected:
         if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
             (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             e->accept();  // neither the dialog's Escape nor a button's Return
-            if (k == Qt::Key_Escape) setText(puvodni_);
-            if (ukonci) ukonci();
+            if (ukonci) ukonci(k != Qt::Key_Escape);
             return;
         }
         TFloatSpinEdit::keyPressEvent(e);
@@ -116,7 +114,6 @@ private:
 
     int desetinna_;
     int sirkaBunky_ = 0;
-    QString puvodni_;
 };
 
 TBunkovyEditor* bunkovy(TFloatSpinEdit* e) { return static_cast<TBunkovyEditor*>(e); }
@@ -245,21 +242,22 @@ void TFormUrovne::postav() {
         t->show();
         GR[size_t(k)] = t;
     }
-    // A column narrower than its title grows to it, and a table to its columns, moving
-    // the tables right of it.
-    for (QTableWidget* t : GR) {
-        growColumnsToText(t, false);
-        growToColumns(t);
-    }
     SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, 2);
     SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, 1);
     for (TFloatSpinEdit* e : {SE21, SE22}) {
         e->hide();
         connect(e, &QLineEdit::editingFinished, this, [this, e] { chranene([this, e] { SE2Exit(e); }); });
-        // Return or Escape: the cell's edit ends and the keyboard goes back to its grid.
-        bunkovy(e)->ukonci = [this, e] {
-            chranene([this, e] {
-                SE2Exit(e);
+        // Return or Escape: the cell's edit ends and the keyboard goes back to its grid;
+        // Escape stores nothing, so the level keeps its value to the last digit.
+        bunkovy(e)->ukonci = [this, e](bool ulozit) {
+            chranene([this, e, ulozit] {
+                if (ulozit) {
+                    SE2Exit(e);
+                } else {
+                    upravovany_ = nullptr;  // hiding it then ends its edit without a store
+                    SE21->hide();
+                    SE22->hide();
+                }
                 if (QTableWidget* t = GR[size_t(Aktualni_Tabulka - 1)]) t->setFocus();
             });
         };
@@ -290,7 +288,17 @@ void TFormUrovne::NaplnTabulky() {
             polozka(kBarvaBy, QString())->setData(Qt::UserRole, uint(Urovne_Kopie.Barva[i]));
         }
     }
+    rozsirSloupce();
     prekresli();
+}
+
+// A value is never shown cut ("-100,00" or a Dn of hundreds in a 40 px column): a column
+// grows to its widest text, and its table with it, moving the tables right of it.
+void TFormUrovne::rozsirSloupce() {
+    for (QTableWidget* t : GR) {
+        growColumnsToText(t, true);
+        growToColumns(t);
+    }
 }
 
 // Colours of the colour column and the calibration row in blue bold.
@@ -362,6 +370,7 @@ void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
         Urovne_Kopie.Dn[size_t(L - 1)] = float(v);
         t->item(radekEditoru_, kDn)->setText(textCisla(Urovne_Kopie.Dn[size_t(L - 1)], 1));
     }
+    rozsirSloupce();
     prekresli();
 }
 
@@ -383,6 +392,7 @@ void TFormUrovne::PrepocitejDn(bool zKalibrace) {
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < 25; ++r)
             if (QTableWidgetItem* it = GR[size_t(k)]->item(r, kDn)) it->setText(textCisla(Urovne_Kopie.Dn[size_t(25 * k + r)], 1));
+    rozsirSloupce();
     prekresli();
 }
 

@@ -60,6 +60,7 @@ protected:
 
 private:
     void prekresli();
+    void rozsirSloupce();
     void prevezmi();
     void zmena();
 

@@ -548,6 +548,7 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
     Urovne.dB[5] = 1.25f;
     Urovne.Dn[4] = 2.5f;
     Urovne.Dn[5] = 0.5f;
+    Urovne.dB[6] = -10.456f;  // more digits than the cell shows
     const Urovne_Rec ulozene = Urovne;
     const QByteArray soubor0 = nacti(soubor("Urovne.dat"));
     TFormUrovne d;
@@ -584,6 +585,14 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
         EXPECT_EQ(hodnoty[5], k.uroven6);
         EXPECT_EQ(g->item(k.radek, k.sloupec)->text().toStdString(), k.bunka);
     }
+    // Escape stores nothing: not even the rounding of what the cell shows.
+    {
+        TFloatSpinEdit* e = otevriBunku(d, g, 6, 1);
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(dB[6], -10.456f);
+        EXPECT_EQ(g->item(6, 1)->text().toStdString(), "-10,46");
+    }
     // Nothing was taken over or clicked: no file, no redraw, the stored levels as they were.
     EXPECT_TRUE(JeForm[JeFormOkno::TFormUrovne]);
     EXPECT_EQ(prekresleni_, 0);
@@ -599,6 +608,48 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
     EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
     EXPECT_EQ(nacti(soubor("Urovne.dat")), soubor0);
     EXPECT_EQ(Urovne.dB, ulozene.dB);
+}
+
+// The grids show every value whole (a 40 px column would cut "-100,00" to "-100…" and a
+// Dn of 631,0 to "63…"), as filled, after a cell edit and after the Dn rule ran again;
+// the tables that grew stay apart.
+TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
+    const CeskyJazyk cesky;
+    Urovne.dB[0] = -100.0f;
+    Urovne.Dn[0] = 631.0f;
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    auto celeHodnoty = [&](const char* kdy) {
+        SCOPED_TRACE(kdy);
+        for (QTableWidget* g : d.GR) {
+            // What a cell needs beside Qt's own margins before it elides its text.
+            const int okraj = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            for (int r = 0; r < 25; ++r)
+                for (int c : {1, 2}) {
+                    const QString t = g->item(r, c)->text();
+                    EXPECT_LE(g->fontMetrics().horizontalAdvance(t) + okraj, g->columnWidth(c))
+                        << t.toStdString();
+                }
+        }
+        for (size_t k = 0; k + 1 < d.GR.size(); ++k) EXPECT_LT(d.GR[k]->geometry().right(), d.GR[k + 1]->x());
+    };
+    celeHodnoty("filled");
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-100,00");
+    EXPECT_EQ(d.GR[0]->item(0, 2)->text().toStdString(), "631,0");
+
+    TFloatSpinEdit* e = otevriBunku(d, d.GR[1], 2, 2);
+    QTest::keyClicks(e, QStringLiteral("12345,6"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(d.GR[1]->item(2, 2)->text().toStdString(), "12345,6");
+    celeHodnoty("after a cell edit");
+
+    // Base reflector 20 mm: a level 60 dB above the calibration level has
+    // Dn = 20 × 1.059254^60 ≈ 631 mm.
+    d.SE12->setText(QStringLiteral("20,00"));
+    EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 20.0f);
+    celeHodnoty("after the Dn rule");
+    d.close();
 }
 
 TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {
