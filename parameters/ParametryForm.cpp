@@ -304,6 +304,8 @@ void TFormParametry::VytvorSken() {
             });
             rb_[size_t(a)][size_t(p)] = r;
         }
+        // On a smaller screen the unit box is narrower than "(mm)".
+        fitRows(U);
     }
 
     // "Nastavení skenu"
@@ -346,6 +348,12 @@ void TFormParametry::VytvorSken() {
     deska_->setObjectName(QStringLiteral("Deska"));
     for (QWidget* w : std::initializer_list<QWidget*>{meandr_, dveOsy_, obousmerne_, jednosmerne_, sroubovice_, deska_})
         w->setFont(arial(F));
+    // On a smaller screen "Stoupání šroubovice:" runs into its box: the four boxes move
+    // right together, keeping their right edges.
+    fitRows(L);
+    int x = 0;
+    for (QLineEdit* e : drahy_) x = std::max(x, e->x());
+    for (QLineEdit* e : drahy_) e->setGeometry(x, e->y(), e->geometry().right() + 1 - x, e->height());
     connect(meandr_, &QCheckBox::toggled, this, [this] { ZmenaSken(); });
     connect(obousmerne_, &QRadioButton::toggled, this, [this] { ZmenaSken(); });
     connect(jednosmerne_, &QRadioButton::toggled, this, [this] { ZmenaSken(); });
@@ -710,6 +718,8 @@ void TFormParametry::VytvorInformace() {
         connect(e, &QLineEdit::textChanged, this, [this] { ZmenaInformace(); });
         info_[size_t(i)] = e;
     }
+    // On a smaller screen "Vlhkost UT:" runs into its box.
+    fitRows(P);
     const double topy[3] = {0.1, 0.41, 0.72};
     const char* jmena[3] = {"PoznamkyMP", "PoznamkyPD", "PoznamkyVM"};
     for (int i = 0; i < 3; ++i) {

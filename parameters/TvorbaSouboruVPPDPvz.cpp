@@ -276,7 +276,11 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         Ulozeni[size_t(i)] = b;
     }
     connect(Ulozeni[4], &QPushButton::clicked, this, [this] { chranene([this] { UlozitPVZClick(); }); });
-    // On a smaller screen the shares leave some labels less room than their texts need.
+    // The scale boxes show a scale of the unit table ("0.50 mm / div", one digit before
+    // the point) whole, and on a smaller screen the shares leave some labels less room
+    // than their texts need.
+    for (QLineEdit* e : {MeritkoX, MeritkoY})
+        e->resize(widthForText(e, {QStringLiteral("9.99 mm / div"), QStringLiteral("9.99 st / div")}), e->height());
     for (QGroupBox* g : {hl, ps, ta, ul}) fitRows(g);
 
     // Second tab: units and moves of the current scan.

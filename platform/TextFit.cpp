@@ -84,6 +84,20 @@ int proSkupinu(const QGroupBox* g, const QStringList& texty) {
     return r.right() + 1 + std::max(0, r.left());
 }
 
+// An edit box shows its text inside its frame, the text margins and two pixels each side.
+int proEdit(const QLineEdit* e, const QStringList& texty) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    if (e->isReadOnly()) o.state |= QStyle::State_ReadOnly;
+    const QMargins m = e->textMargins();
+    const int misto = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() - m.right() - 4;
+    return e->width() - misto + nejsirsi(QFontMetrics(e->font()), texty);
+}
+
 }  // namespace
 
 int widthForText(const QWidget* w, const QStringList& texty) {
@@ -103,6 +117,8 @@ int widthForText(const QWidget* w, const QStringList& texty) {
         potreba = proCombo(c, texty);
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         potreba = proSkupinu(g, texty);
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w); e && !texty.isEmpty()) {
+        potreba = proEdit(e, texty);
     }
     return std::max(potreba, w->width());
 }

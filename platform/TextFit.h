@@ -12,8 +12,9 @@ class QWidget;
 
 // The width `w` needs for its text, or for the longest of `texts` when they are given
 // (the items or values it will show), measured with its own font and style: a label,
-// button, check or radio box, tool button, combo box or group box. Never less than its
-// width now; other widgets keep their width.
+// button, check or radio box, tool button, combo box or group box, or an edit box for the
+// `texts` the program puts into it. Never less than its width now; other widgets keep
+// their width.
 int widthForText(const QWidget* w, const QStringList& texts = {});
 
 // Grows `controls` (children of one parent, one control or a column of them) to the

@@ -36,6 +36,7 @@
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
 #include "platform/FloatSpin.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -808,6 +809,8 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
         Objem[size_t(i)] = e;
     }
+    // On a smaller screen "Ve směru X:" and "Ve směru Y:" have less room than they need.
+    fitRows(p2);
     stavim_ = false;
 }
 

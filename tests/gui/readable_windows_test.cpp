@@ -57,6 +57,14 @@
 #include "viewtools/AmplitudaUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
 
+// The screen sizes as the tests' names and messages show them.
+void PrintTo(const QSize& s, std::ostream* os) {
+    if (s.isEmpty())
+        *os << "the test screen";
+    else
+        *os << s.width() << "x" << s.height();
+}
+
 namespace {
 
 using gui_test::pump;
@@ -130,7 +138,11 @@ void jeOknem(QWidget* w, const QString& titulek) {
     EXPECT_EQ(i->text(QAccessible::Name), titulek);
 }
 
-class CitelnaOkna : public gui_test::MainWindowSuite {
+// Each test runs with the windows laid out for the screen the tests run on and for a
+// 1280 x 1024 one (`nastavVelikostObrazovky`): those windows are smaller than the test
+// screen, so they show whole on it. The screenshots of the smaller screen go to
+// readable/1280x1024/.
+class CitelnaOkna : public gui_test::MainWindowSuite, public ::testing::WithParamInterface<QSize> {
 protected:
     static void SetUpTestSuite() {
         QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
@@ -141,6 +153,7 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     void SetUp() override {
+        nastavVelikostObrazovky(GetParam());
         MainWindowSuite::SetUp();
         ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101A.scn")), 4, {0, 1, 2, 3}, 500, 100));
         fx::PdFile pd;
@@ -156,11 +169,17 @@ protected:
         zavolej(Sluzby.ZavriSoubor);
         pump(50);
         MainWindowSuite::TearDown();
+        nastavVelikostObrazovky(QSize());
         EXPECT_FALSE(m_.zbyva()) << "a window that was waited for never came";
+    }
+    // The name of a screenshot and of the findings of window `jmeno`.
+    QString nazev(const QString& jmeno) const {
+        const QSize s = GetParam();
+        return s.isEmpty() ? jmeno : QStringLiteral("%1x%2/").arg(s.width()).arg(s.height()) + jmeno;
     }
     // Checks window `w` on every page; the findings go to `nalezy_`.
     void zkontroluj(QWidget* w, const QString& jmeno) {
-        const QStringList n = fit::zkontrolujOkno(w, jmeno);
+        const QStringList n = fit::zkontrolujOkno(w, nazev(jmeno));
         nalezy_ << n;
         jeOknem(w, w->windowTitle());
     }
@@ -182,7 +201,15 @@ protected:
 
 }  // namespace
 
-TEST_F(CitelnaOkna, MainWindowAndToolPanels) {
+TEST_P(CitelnaOkna, MainWindowAndToolPanels) {
+    // The main window fills the screen it opens on (the test screen): on a smaller one it
+    // is as large as that screen.
+    const QRect bylo = okno_->geometry();
+    if (!GetParam().isEmpty()) {
+        okno_->setGeometry(QRect(bylo.topLeft(), GetParam()));
+        pump(100);
+        ASSERT_EQ(okno_->size(), GetParam());
+    }
     zkontroluj(okno_, QStringLiteral("main"));
     for (int k = 0; k < 5; ++k) {
         TRozbalovaciTlacitko* b = Komponenty_Plocha.PL_Button_NeGL_HL_TMS[size_t(k)];
@@ -190,14 +217,16 @@ TEST_F(CitelnaOkna, MainWindowAndToolPanels) {
         if (!b->isChecked()) b->click();
         pump(50);
         QWidget* p = panelNastroje(k);
-        if (p && p->isVisible()) nalezy_ << fit::zkontrolujOkno(okno_, QStringLiteral("main_tool%1").arg(k));
+        if (p && p->isVisible()) nalezy_ << fit::zkontrolujOkno(okno_, nazev(QStringLiteral("main_tool%1").arg(k)));
         b->click();
         pump(30);
     }
+    okno_->setGeometry(bylo);
+    pump(50);
     vypis();
 }
 
-TEST_F(CitelnaOkna, ModalWindowsOfTheMainWindow) {
+TEST_P(CitelnaOkna, ModalWindowsOfTheMainWindow) {
     struct Okno_ {
         const char* jmeno;
         std::function<void()> spust;
@@ -316,7 +345,7 @@ bool skenSumu(const QString& cesta, int n, int a) {
 
 }  // namespace
 
-TEST_F(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
+TEST_P(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     RecordingUi zpravy;
     zpravy.answer = true;
     setUi(&zpravy);
@@ -367,7 +396,7 @@ TEST_F(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     vypis();
 }
 
-TEST_F(CitelnaOkna, NoiseWindowAndItsDialogs) {
+TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {
     RecordingUi zpravy;
     setUi(&zpravy);
     const Urovne_Rec puvodni = Urovne;
@@ -428,7 +457,7 @@ TEST_F(CitelnaOkna, NoiseWindowAndItsDialogs) {
     vypis();
 }
 
-TEST_F(CitelnaOkna, MicroplusViewersAndTheirDetailWindows) {
+TEST_P(CitelnaOkna, MicroplusViewersAndTheirDetailWindows) {
     const SOUB_MP_Rec bylo = SOUB_MP;
     // The MICROPLUS II viewer of the opened scan.
     ZobrazCteniMP2();
@@ -466,10 +495,9 @@ TEST_F(CitelnaOkna, MicroplusViewersAndTheirDetailWindows) {
     vypis();
 }
 
-// The editor takes its size from the screen's: it is walked laid out for the screen the
-// tests run on and for a 1280 x 1024 one, as it opens, after each "Nový ..." button and
-// with a PD, a VP and an XML file opened.
-TEST_F(CitelnaOkna, ParameterFileEditorPages) {
+// The editor as it opens, after each "Nový ..." button and with a PD, a VP and an XML
+// file opened.
+TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     fx::PdFile pd;
     pd.num_sken = "4711";
     pd.part = "KOLENO 3";
@@ -503,44 +531,40 @@ TEST_F(CitelnaOkna, ParameterFileEditorPages) {
     ASSERT_TRUE(fx::savePvzFile(pvz, cesta("in.xml")));
     QString dalsi;
     tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
-    const QSize zde = velikostObrazovky();
-    for (const QSize obrazovka : {zde, QSize(1280, 1024)}) {
-        nastavVelikostObrazovky(obrazovka);
-        const QString v = QStringLiteral("vppd_%1x%2_").arg(obrazovka.width()).arg(obrazovka.height());
-        ZobrazTvorbuVPPD();
-        auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        // 0.79 of the screen: 1011 x 809 at 1280 x 1024.
-        EXPECT_EQ(w->width(), num::Round(0.79L * obrazovka.width()));
-        zkontroluj(w, v + QStringLiteral("empty"));
-        w->Tlacitka[1]->click();
-        pump(50);
-        zkontroluj(w, v + QStringLiteral("new_torv"));
-        w->Tlacitka[2]->click();
-        pump(50);
-        zkontroluj(w, v + QStringLiteral("new_pvz"));
-        dalsi = cesta("in.pd");
-        w->Tlacitka[0]->click();
-        pump(100);
-        zkontroluj(w, v + QStringLiteral("pd"));
-        dalsi = cesta("in.vp");
-        w->Tlacitka[0]->click();
-        pump(100);
-        zkontroluj(w, v + QStringLiteral("vp"));
-        dalsi = cesta("in.xml");
-        w->Tlacitka[0]->click();
-        pump(100);
-        zkontroluj(w, v + QStringLiteral("xml"));
-        w->close();
-        pump(30);
-    }
-    nastavVelikostObrazovky(QSize());
+    const QSize obrazovka = velikostObrazovky();
+    const QString v = QStringLiteral("vppd_");
+    ZobrazTvorbuVPPD();
+    auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // 0.79 of the screen: 1011 x 809 at 1280 x 1024.
+    EXPECT_EQ(w->width(), num::Round(0.79L * obrazovka.width()));
+    zkontroluj(w, v + QStringLiteral("empty"));
+    w->Tlacitka[1]->click();
+    pump(50);
+    zkontroluj(w, v + QStringLiteral("new_torv"));
+    w->Tlacitka[2]->click();
+    pump(50);
+    zkontroluj(w, v + QStringLiteral("new_pvz"));
+    dalsi = cesta("in.pd");
+    w->Tlacitka[0]->click();
+    pump(100);
+    zkontroluj(w, v + QStringLiteral("pd"));
+    dalsi = cesta("in.vp");
+    w->Tlacitka[0]->click();
+    pump(100);
+    zkontroluj(w, v + QStringLiteral("vp"));
+    dalsi = cesta("in.xml");
+    w->Tlacitka[0]->click();
+    pump(100);
+    zkontroluj(w, v + QStringLiteral("xml"));
+    w->close();
+    pump(30);
     tvorbavppd::nastavVolbuSouboru(nullptr);
     vypis();
 }
 
-TEST_F(CitelnaOkna, GeometryEditorAndTypedPoint) {
+TEST_P(CitelnaOkna, GeometryEditorAndTypedPoint) {
     akce(39)->trigger();
     pump(250);
     auto* f = qobject_cast<TFormGeometrie*>(posledniOkno(Okno::Geometrie));
@@ -562,7 +586,7 @@ TEST_F(CitelnaOkna, GeometryEditorAndTypedPoint) {
     vypis();
 }
 
-TEST_F(CitelnaOkna, MessageDialogsAndSplash) {
+TEST_P(CitelnaOkna, MessageDialogsAndSplash) {
     m_.pak([&](QWidget* d) { zkontroluj(d, QStringLiteral("error")); });
     ukazChybu(QStringLiteral("Soubor nelze otevřít."));
     pump(30);
@@ -592,7 +616,7 @@ void jmenaVeStromu(QAccessibleInterface* i, QAccessible::Role role, QStringList&
 
 }  // namespace
 
-TEST_F(CitelnaOkna, StatusRowAndReadoutsThroughTheAccessibilityInterface) {
+TEST_P(CitelnaOkna, StatusRowAndReadoutsThroughTheAccessibilityInterface) {
     TStavovyRadek* s = Komponenty_Plocha.PL_STAB1;
     ASSERT_NE(s, nullptr);
     s->setPanelText(2, QStringLiteral("Pos:"));
@@ -679,7 +703,7 @@ TEST_F(CitelnaOkna, StatusRowAndReadoutsThroughTheAccessibilityInterface) {
     sp->setProgressVisible(false);
 }
 
-TEST_F(CitelnaOkna, EveryTopLevelWindowIsAWindowWithItsCaption) {
+TEST_P(CitelnaOkna, EveryTopLevelWindowIsAWindowWithItsCaption) {
     // The modeless windows, all open at once beside the main window.
     RecordingUi zpravy;
     setUi(&zpravy);
@@ -713,7 +737,7 @@ TEST_F(CitelnaOkna, EveryTopLevelWindowIsAWindowWithItsCaption) {
     setUi(ui_);
 }
 
-TEST_F(CitelnaOkna, ParameterDialogOfAMicroplusIScan) {
+TEST_P(CitelnaOkna, ParameterDialogOfAMicroplusIScan) {
     // The dialog shows the manipulator's axes for this kind.
     ASSERT_TRUE(fx::mp1::save(skenMP1(), cesta("SK0202A.scn")));
     otevri(cesta("SK0202A.scn"));
@@ -729,3 +753,10 @@ TEST_F(CitelnaOkna, ParameterDialogOfAMicroplusIScan) {
     pump(50);
     vypis();
 }
+
+INSTANTIATE_TEST_SUITE_P(Obrazovky, CitelnaOkna, ::testing::Values(QSize(), QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& i) {
+                             return i.param.isEmpty() ? std::string("TestScreen")
+                                                      : std::to_string(i.param.width()) + "x" +
+                                                            std::to_string(i.param.height());
+                         });

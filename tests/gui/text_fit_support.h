@@ -1,8 +1,9 @@
 // Finds the texts of a window that its controls cut: a label, button, check or radio box,
-// tool button, group box title, header section, table cell or combo-box item whose text
-// is wider (or a label's text taller) than the room its control gives it, and the label
-// texts that run into a neighbouring control. The room is what the widget style itself
-// gives the text when it paints the control, measured with the control's font.
+// tool button, group box title, header section, table cell, combo-box item or the value of
+// a read-only or disabled edit box whose text is wider (or a label's text taller) than the
+// room its control gives it, and the label texts that run into a neighbouring control. The
+// room is what the widget style itself gives the text when it paints the control, measured
+// with the control's font.
 #pragma once
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -268,6 +270,29 @@ inline void zkontrolujScenu(const QGraphicsView* v, QStringList& out) {
     }
 }
 
+// A value the program puts into an edit box the user cannot change (read-only or
+// disabled) must show whole: the box does not scroll it into view. The room is the
+// contents rectangle the style gives the text, inside the text margins and the two
+// pixels the box keeps each side.
+inline void zkontrolujHodnotu(const QLineEdit* e, QStringList& out) {
+    if (e->isEnabled() && !e->isReadOnly()) return;
+    if (qobject_cast<const QComboBox*>(e->parentWidget())) return;  // the combo's own check
+    const QString t = e->displayText();
+    if (t.isEmpty()) return;
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    if (e->isReadOnly()) o.state |= QStyle::State_ReadOnly;
+    const QRect c = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
+    const QMargins m = e->textMargins();
+    const int misto = c.width() - m.left() - m.right() - 4;
+    const int potreba = QFontMetrics(e->font()).horizontalAdvance(t);
+    if (potreba > misto) out << popis(e, t, potreba, misto);
+}
+
 // The cells of the rows now in view.
 inline void zkontrolujBunky(const QTableView* v, QStringList& out) {
     const QAbstractItemModel* m = v->model();
@@ -332,15 +357,17 @@ inline QStringList oriznute(QWidget* koren) {
             zkontrolujBunky(t, out);
         } else if (auto* g = qobject_cast<QGraphicsView*>(w)) {
             zkontrolujScenu(g, out);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            zkontrolujHodnotu(e, out);
         }
     }
     return out;
 }
 
 inline void snimek(QWidget* w, const QString& jmeno) {
-    const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/readable");
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + jmeno + QStringLiteral(".png"));
+    const QString soubor = QStringLiteral(TEST_OUTPUT_DIR "/readable/") + jmeno + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(soubor).path());
+    w->grab().save(soubor);
 }
 
 // Walks every page of every tab control of the window (nested ones too), checks what
