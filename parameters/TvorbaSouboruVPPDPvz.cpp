@@ -276,11 +276,11 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         Ulozeni[size_t(i)] = b;
     }
     connect(Ulozeni[4], &QPushButton::clicked, this, [this] { chranene([this] { UlozitPVZClick(); }); });
-    // The scale boxes show a scale of the unit table ("0.50 mm / div", one digit before
-    // the point) whole, and on a smaller screen the shares leave some labels less room
-    // than their texts need.
+    // The scale boxes show a scale of the file whole, up to two digits before the point
+    // ("0.50 mm / div" is usual, a coarse encoder gives "12.50 mm / div"), and on a smaller
+    // screen the shares leave some labels less room than their texts need.
     for (QLineEdit* e : {MeritkoX, MeritkoY})
-        e->resize(widthForText(e, {QStringLiteral("9.99 mm / div"), QStringLiteral("9.99 st / div")}), e->height());
+        e->resize(widthForText(e, {QStringLiteral("99.99 mm / div"), QStringLiteral("99.99 st / div")}), e->height());
     for (QGroupBox* g : {hl, ps, ta, ul}) fitRows(g);
 
     // Second tab: units and moves of the current scan.
@@ -407,6 +407,10 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     };
     MeritkoX->setText(meritko(h.HL_Num_moving_union_x));
     MeritkoY->setText(meritko(h.HL_Num_moving_union_y));
+    // A scale wider than its box shows its first digits, not its unit: set text puts the
+    // cursor at the end, and the box would scroll the leading digits out of sight.
+    MeritkoX->setCursorPosition(0);
+    MeritkoY->setCursorPosition(0);
     DatumStart->setText(textDataPVZ(h.HL_Test_date_start));
     DatumKonec->setText(textDataPVZ(h.HL_Test_date_end));
     CasStart->setText(aktualni_ >= 0 ? textCasuPVZ(h.HL_Test_time_start) : QString());

@@ -42,6 +42,7 @@
 #include "parameters/CteniMP1Form.h"
 #include "parameters/CteniMP2Form.h"
 #include "parameters/TvorbaSouboruVPPDForm.h"
+#include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "pvz_builder.h"
 #include "model/PocitejThread.h"
@@ -514,6 +515,10 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     a.num_scan = QStringLiteral("S-01");
     a.orientation = QStringLiteral("2");
     a.note_rep = QStringLiteral("opakování 2");
+    // Scales of the file wider than the usual "0.50 mm / div": 1 / 0.08 = 12.50 mm / div
+    // on X (Sloup), 1 / 0.04 = 25.00 mm / div on Y (Dráha A).
+    a.units[0].moving_union = 0.08;
+    a.units[2].moving_union = 0.04;
     a.takts.clear();
     for (int t = 0; t < 3; ++t) {
         fx::PvzTakt k;
@@ -557,6 +562,8 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     dalsi = cesta("in.xml");
     w->Tlacitka[0]->click();
     pump(100);
+    EXPECT_EQ(w->StrankaPVZ->MeritkoX->text(), QStringLiteral("12.50 mm / div"));
+    EXPECT_EQ(w->StrankaPVZ->MeritkoY->text(), QStringLiteral("25.00 mm / div"));
     zkontroluj(w, v + QStringLiteral("xml"));
     w->close();
     pump(30);
