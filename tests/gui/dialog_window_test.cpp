@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/DialogWindow.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ TEST(DialogWindowKeys, ButtonsAddedAfterTheShowAreNotDefault) {
         w->resize(300, 200);
         auto* e = new QLineEdit(w);
         e->move(10, 10);
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(gui_test::ukazAktivni(*w));
 
         QPushButton* b = p.pridej(w);
         pump(20);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
 #include "mp2_builder.h"
+#include "window_activation.h"
 
 namespace gui_test {
 
@@ -42,16 +44,27 @@ inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozk
     d->setDirectory(slozka);
     auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!e) return nullptr;
-    d->activateWindow();
+    // The folder's names are read in the background, slower while other tests run.
+    if (auto* m = d->findChild<QFileSystemModel*>()) {
+        QElapsedTimer t;
+        t.start();
+        while (m->rowCount(m->index(slozka)) == 0 && t.elapsed() < 5000) pump(20);
+    }
+    ukazAktivni(*d);
     e->setFocus();
-    pump(300);  // the folder's names are read in the background
+    pump(50);
     const auto pis = [d](const char* t) {
         for (; *t; ++t) QTest::keyClick(d->windowHandle(), *t);
         pump(100);
     };
     pis(zacatek);
     QAbstractItemView* seznam = e->completer() ? e->completer()->popup() : nullptr;
-    if (seznam && !seznam->isVisible()) seznam = nullptr;
+    if (seznam) {
+        QElapsedTimer t;
+        t.start();
+        while (!seznam->isVisible() && t.elapsed() < 3000) pump(20);
+        if (!seznam->isVisible()) seznam = nullptr;
+    }
     pis(zbytek);
     QTest::keyClick(d->windowHandle(), Qt::Key_Return);
     return seznam;

@@ -42,6 +42,9 @@
 #include "settings/TFormNastaveni.h"
 #include "settings/TFormUrovne.h"
 #include "startup_files_builder.h"
+#include "window_activation.h"
+
+using gui_test::ukazAktivni;
 
 namespace {
 
@@ -393,9 +396,7 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         Urovne.Zakladni_Vada = 0.125f;    // likewise
         TFormUrovne d;
         d.resize(800, 680);
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(ukazAktivni(d));
         QTableWidget* g = d.GR[0];
         EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("5") + c + QStringLiteral("2"));
         EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
@@ -466,17 +467,6 @@ struct CeskyJazyk {
     const QLocale puvodni;
 };
 
-// Shows `d` and makes it the active window; on a display shared with other test programs
-// another window may take the activation first, so it is asked for again.
-bool ukazAktivni(QWidget& d) {
-    d.show();
-    for (int i = 0; i < 5; ++i) {
-        d.raise();
-        d.activateWindow();
-        if (QTest::qWaitForWindowActive(&d, 2000)) return true;
-    }
-    return false;
-}
 
 // Clicks the cell of level row `radek` + 1 in column `sloupec` (1 dB, 2 Dn) of grid `g`.
 TFloatSpinEdit* otevriBunku(TFormUrovne& d, QTableWidget* g, int radek, int sloupec) {
