@@ -42,6 +42,7 @@
 #include "settings/TFormNastaveni.h"
 #include "settings/TFormUrovne.h"
 #include "startup_files_builder.h"
+#include "text_fit_support.h"
 #include "window_activation.h"
 
 using gui_test::ukazAktivni;
@@ -437,24 +438,11 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
 
 namespace {
 
-// The width a line edit gives its text: its contents inside the frame, less the text
-// margins (the arrows' room) and the 2 px the line edit keeps either side.
-QRect oblastTextu(const QLineEdit* e) {
-    QStyleOptionFrame o;
-    o.initFrom(e);
-    o.rect = e->rect();
-    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
-    o.midLineWidth = 0;
-    o.state |= QStyle::State_Sunken;
-    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
-    return r.adjusted(2, 0, -2, 0);
-}
-
 // Editor `e` shows all of its text: the text (and the cursor after it) fits its text area,
 // and that area ends before the arrows.
 void celyText(TFloatSpinEdit* e, const QString& text) {
     EXPECT_EQ(e->text().toStdString(), text.toStdString());
-    const QRect r = oblastTextu(e);
+    const QRect r = fit::oblastTextu(e);
     EXPECT_GE(r.width(), e->fontMetrics().horizontalAdvance(text) + 1)
         << text.toStdString() << ": " << e->width() << " px wide editor";
     EXPECT_LE(r.right(), e->Button()->geometry().left()) << text.toStdString();

@@ -270,15 +270,10 @@ inline void zkontrolujScenu(const QGraphicsView* v, QStringList& out) {
     }
 }
 
-// A value the program puts into an edit box the user cannot change (read-only or
-// disabled) must show whole: the box does not scroll it into view. The room is the
-// contents rectangle the style gives the text, inside the text margins and the two
-// pixels the box keeps each side.
-inline void zkontrolujHodnotu(const QLineEdit* e, QStringList& out) {
-    if (e->isEnabled() && !e->isReadOnly()) return;
-    if (qobject_cast<const QComboBox*>(e->parentWidget())) return;  // the combo's own check
-    const QString t = e->displayText();
-    if (t.isEmpty()) return;
+// The room a line edit gives its text: the contents rectangle the style gives it inside
+// the frame, less the text margins (a spin edit's arrows) and the two pixels the line
+// edit keeps each side.
+inline QRect oblastTextu(const QLineEdit* e) {
     QStyleOptionFrame o;
     o.initFrom(e);
     o.rect = e->rect();
@@ -286,9 +281,18 @@ inline void zkontrolujHodnotu(const QLineEdit* e, QStringList& out) {
     o.midLineWidth = 0;
     o.state |= QStyle::State_Sunken;
     if (e->isReadOnly()) o.state |= QStyle::State_ReadOnly;
-    const QRect c = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
-    const QMargins m = e->textMargins();
-    const int misto = c.width() - m.left() - m.right() - 4;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.adjusted(2, 0, -2, 0);
+}
+
+// A value the program puts into an edit box the user cannot change (read-only or
+// disabled) must show whole: the box does not scroll it into view.
+inline void zkontrolujHodnotu(const QLineEdit* e, QStringList& out) {
+    if (e->isEnabled() && !e->isReadOnly()) return;
+    if (qobject_cast<const QComboBox*>(e->parentWidget())) return;  // the combo's own check
+    const QString t = e->displayText();
+    if (t.isEmpty()) return;
+    const int misto = oblastTextu(e).width();
     const int potreba = QFontMetrics(e->font()).horizontalAdvance(t);
     if (potreba > misto) out << popis(e, t, potreba, misto);
 }
