@@ -477,7 +477,7 @@ void TStrankaPVZ::UlozitPVZClick() {
         ~Vymaz() { vymazCestuVP(); }
     } vymaz;
     if (Hlavicky_PVZ.empty()) {
-        ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
+        ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o skenech k uložení."));
         return;
     }
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
