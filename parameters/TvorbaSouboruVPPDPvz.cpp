@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTime>
 #include <cmath>
+#include <tuple>
 
 #include "TvorbaSouboruVPPDRozvrh.h"
 #include "mainwindow/PlochaUnit.h"
@@ -33,6 +34,14 @@ const QString kFiltrTaktu = QStringLiteral("Soubor Taktu (*.xml);;Všechny soubo
 QString realny(double v) { return zobrazCislo(v, 'g', 7); }
 QString f2(double v) { return zobrazCislo(v, 'f', 2); }
 QString f1(double v) { return zobrazCislo(v, 'f', 1); }
+
+// The pattern with each digit in every digit's place ("99:99:99" -> "00:00:00" ...
+// "99:99:99"): the widest of them is as wide as any value of that form.
+QStringList sKazdouCislici(const QString& vzor) {
+    QStringList l;
+    for (char c = '0'; c <= '9'; ++c) l << QString(vzor).replace(QLatin1Char('9'), QLatin1Char(c));
+    return l;
+}
 
 }  // namespace
 
@@ -126,9 +135,9 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     popisek(hl, QStringLiteral("Konec"), H, 0.45, 0.68, pf);
     popisek(hl, QStringLiteral("Datum:"), H, 0.53, 0.68, pf);
     DatumKonec = edit(0.61, 0.67, 0.15, 10, false);
-    popisek(hl, QStringLiteral("Čas:"), H, 0.78, 0.58, pf);
+    QLabel* casStartPopisek = popisek(hl, QStringLiteral("Čas:"), H, 0.78, 0.58, pf);
     CasStart = edit(0.84, 0.57, 0.13, 10, false);
-    popisek(hl, QStringLiteral("Čas:"), H, 0.78, 0.68, pf);
+    QLabel* casKonecPopisek = popisek(hl, QStringLiteral("Čas:"), H, 0.78, 0.68, pf);
     CasKonec = edit(0.84, 0.67, 0.13, 10, false);
     popisek(hl, QStringLiteral("Rychlost:"), H, 0.53, 0.78, pf);
     RychlostX = edit(0.61, 0.77, 0.15, 8, false);
@@ -281,7 +290,26 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     // screen the shares leave some labels less room than their texts need.
     for (QLineEdit* e : {MeritkoX, MeritkoY})
         e->resize(widthForText(e, {QStringLiteral("99.99 mm / div"), QStringLiteral("99.99 st / div")}), e->height());
+    // The dates and times are shown only, so each box must hold the widest value whole.
+    const QStringList data = sKazdouCislici(QStringLiteral("99.99.9999"));
+    const QStringList casy = sKazdouCislici(QStringLiteral("99:99:99"));
+    for (QLineEdit* e : {DatumStart, DatumKonec}) e->resize(widthForText(e, data), e->height());
     for (QGroupBox* g : {hl, ps, ta, ul}) fitRows(g);
+    // The "Čas:" labels stand in one column with "Délka:", which the wider scale and speed
+    // boxes push right; a time box, last on its row, then keeps too little width. Its label
+    // and box move left into the room after the date box, and the box takes what it still
+    // needs up to the panel's edge.
+    for (auto [datum, stitek, cas] : {std::tuple{DatumStart, casStartPopisek, CasStart},
+                                       std::tuple{DatumKonec, casKonecPopisek, CasKonec}}) {
+        const int potreba = widthForText(cas, casy);
+        if (cas->width() >= potreba) continue;
+        const int prava = cas->geometry().right();
+        // fitRows leaves 4 pixels between a box and the label after it.
+        const int x = std::max(datum->geometry().right() + 1 + 4, prava + 1 - potreba - stitek->width());
+        if (x < stitek->x()) stitek->move(x, stitek->y());
+        const int zacatek = stitek->geometry().right() + 1;
+        cas->setGeometry(zacatek, cas->y(), std::max(potreba, prava + 1 - zacatek), cas->height());
+    }
 
     // Second tab: units and moves of the current scan.
     QGroupBox* pp = panel(s2, QStringLiteral("Pohybové parametry"), S, 0.01, 0.01, 0.98, 0.98, titulek);
@@ -449,7 +477,7 @@ void TStrankaPVZ::UlozitPVZClick() {
         ~Vymaz() { vymazCestuVP(); }
     } vymaz;
     if (Hlavicky_PVZ.empty()) {
-        ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
+        ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o skenech k uložení."));
         return;
     }
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);

@@ -26,6 +26,35 @@ QString znaky(const char (&f)[N]) {
     return cp1250::decode(QByteArray(f, int(N)));
 }
 
+// A text field as the user edits it: without the blanks (spaces, or zero bytes of a
+// record not completed) that fill it up to its width. A full box would refuse every typed
+// character; the record keeps its bytes until the box is changed, and the writer fills
+// the field up again. Leading blanks are part of the value.
+QString bezVyplne(QString t, QChar vypln = QLatin1Char(' ')) {
+    while (!t.isEmpty() && (t.back() == QLatin1Char(' ') || t.back() == QChar(0) || t.back() == vypln)) t.chop(1);
+    return t;
+}
+template <size_t N>
+QString textPole(const char (&f)[N]) {
+    return bezVyplne(znaky(f));
+}
+
+// The digits of a scale after "0,": the writer fills them up with zeros, so trailing
+// zeros are no part of what is shown ("50000000" is 0,5); a zero scale shows "0".
+template <size_t N>
+QString meritkoPole(const char (&f)[N]) {
+    const QString t = bezVyplne(znaky(f), QLatin1Char('0'));
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// One number of the date or time, right-aligned in its field.
+template <size_t N>
+QString castCasu(const char (&f)[N]) {
+    QString t = znaky(f);
+    t.replace(QChar(0), QLatin1Char(' '));
+    return t.trimmed();
+}
+
 // The value of a number field as shown: the number when the characters hold one,
 // otherwise the characters themselves, so nothing is hidden.
 template <size_t N>
@@ -258,14 +287,19 @@ void TStrankaTORV::VytvorStrankuTORV() {
 }
 
 void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
-    CisloSkenu->setText(znaky(r.num_sken));
-    Blok->setText(znaky(r.block));
-    Cast->setText(znaky(r.part));
-    Datum->setText(znaky(r.test_day) + QLatin1Char('.') + znaky(r.test_month) + QLatin1Char('.') + znaky(r.test_year));
-    Cas->setText(znaky(r.test_hour) + QLatin1Char(':') + znaky(r.test_minute));
-    for (int i = 0; i < 5; ++i) Smena[size_t(i)]->setText(znaky(r.names_workshift[i]));
-    MeritkoX->setText(znaky(r.scale_x));
-    MeritkoY->setText(znaky(r.scale_y));
+    CisloSkenu->setText(textPole(r.num_sken));
+    Blok->setText(textPole(r.block));
+    Cast->setText(textPole(r.part));
+    // A date or time not given shows as an empty box, not as its separators between blanks.
+    const QString den = castCasu(r.test_day), mesic = castCasu(r.test_month), rok = castCasu(r.test_year);
+    Datum->setText(den.isEmpty() && mesic.isEmpty() && rok.isEmpty()
+                       ? QString()
+                       : den + QLatin1Char('.') + mesic + QLatin1Char('.') + rok);
+    const QString hodina = castCasu(r.test_hour), minuta = castCasu(r.test_minute);
+    Cas->setText(hodina.isEmpty() && minuta.isEmpty() ? QString() : hodina + QLatin1Char(':') + minuta);
+    for (int i = 0; i < 5; ++i) Smena[size_t(i)]->setText(textPole(r.names_workshift[i]));
+    MeritkoX->setText(meritkoPole(r.scale_x));
+    MeritkoY->setText(meritkoPole(r.scale_y));
     Orientace->setText(celePole(r.orientace));
     Radius->setText(celePole(r.radius));
     Stena->setText(celePole(r.thickness));
@@ -317,8 +351,8 @@ void TStrankaTORV::NaplnTORV() {
                          cisloPole(p.c),
                          textSmeru(smer),
                          povrch >= 1 && povrch <= 3 ? kPovrchy[povrch] : QString(),
-                         znaky(p.Vyrobnicislo),
-                         znaky(p.Typ)};
+                         textPole(p.Vyrobnicislo),
+                         textPole(p.Typ)};
             row.naplneno = row.bunky;
             sondy.push_back(row);
         }

@@ -519,6 +519,11 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     // on X (Sloup), 1 / 0.04 = 25.00 mm / div on Y (Dráha A).
     a.units[0].moving_union = 0.08;
     a.units[2].moving_union = 0.04;
+    // Two-digit hours and a two-digit day and month: the widest a date and a time get.
+    a.test_date_start = QStringLiteral("28.12.2026");
+    a.test_time_start = QStringLiteral("18:30:00");
+    a.test_date_end = QStringLiteral("28.12.2026");
+    a.test_time_end = QStringLiteral("20:45:00");
     a.takts.clear();
     for (int t = 0; t < 3; ++t) {
         fx::PvzTakt k;
@@ -564,6 +569,9 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     pump(100);
     EXPECT_EQ(w->StrankaPVZ->MeritkoX->text(), QStringLiteral("12.50 mm / div"));
     EXPECT_EQ(w->StrankaPVZ->MeritkoY->text(), QStringLiteral("25.00 mm / div"));
+    EXPECT_EQ(w->StrankaPVZ->CasStart->text(), QStringLiteral("18:30:00"));
+    EXPECT_EQ(w->StrankaPVZ->CasKonec->text(), QStringLiteral("20:45:00"));
+    EXPECT_EQ(w->StrankaPVZ->DatumStart->text(), QStringLiteral("28.12.2026"));
     zkontroluj(w, v + QStringLiteral("xml"));
     w->close();
     pump(30);

@@ -154,7 +154,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     TStrankaTORV* t = w->StrankaTORV;
     ASSERT_TRUE(t->isVisible());
     EXPECT_EQ(t->CisloSkenu->text(), QStringLiteral("4711"));
-    EXPECT_EQ(t->Cast->text(), QStringLiteral("KOLENO 3     "));
+    EXPECT_EQ(t->Cast->text(), QStringLiteral("KOLENO 3"));
     EXPECT_EQ(t->Datum->text(), QStringLiteral("15.03.21"));
     EXPECT_EQ(t->Radius->text(), QStringLiteral("500"));
     EXPECT_EQ(t->JednotkaY->currentText(), QStringLiteral("2"));
