@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
@@ -264,6 +265,12 @@ void TFormVyhodnoceniSumu::closeEvent(QCloseEvent* e) {
     }
     JeForm[JeFormOkno::TFormVyhodnoceniSumu] = false;
     e->accept();
+}
+
+void TFormVyhodnoceniSumu::showEvent(QShowEvent* e) {
+    TDialogWindow::showEvent(e);
+    // Brought forward by its command: the caption keeps naming the window's file.
+    if (!titulek_.isEmpty()) setWindowTitle(titulek_);
 }
 
 bool TFormVyhodnoceniSumu::neulozeneZmeny() const {
@@ -630,7 +637,8 @@ void TFormVyhodnoceniSumu::cestaSUM(const QString& cesta) {
     SOUB_SU.CeleCesta = fi.absolutePath() + QLatin1Char('/');
     SOUB_SU.CeleJmeno = fi.fileName();
     SOUB_SU.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    setWindowTitle(QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno);
+    titulek_ = QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno;
+    setWindowTitle(titulek_);
 }
 
 void TFormVyhodnoceniSumu::NovySouborClick() {

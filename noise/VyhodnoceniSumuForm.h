@@ -76,6 +76,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void VytvorNabidku();
@@ -104,6 +105,7 @@ private:
     // The bytes "Uložit" wrote, or the file held, when the evaluation was last created,
     // opened or saved.
     QByteArray ulozene_;
+    QString titulek_;  // the caption naming the window's file, empty while it has none
 };
 
 // Index of the file whose grid row is selected; survives refills and new windows.

@@ -704,6 +704,15 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
         EXPECT_EQ(w->windowTitle(), titulek) << jmeno;
         EXPECT_TRUE(w->polozka("Uložit")->isEnabled()) << jmeno;
     }
+    // The command again brings this window forward with its work; no second window
+    // could replace that work behind its back.
+    ZobrazVyhodnoceniSumu();
+    ustal();
+    EXPECT_EQ(posledniOkno(Okno::VyhodnoceniSumu), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_EQ(w->soubory()->count(), 1);
+    EXPECT_EQ(SUM_Data.front().num_FileMP, 1);
 
     // Saved, nothing is left to lose; a criterion changed is, until it is put back.
     w->polozka("Uložit")->trigger();
@@ -745,12 +754,19 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
     ASSERT_EQ(naDisku.num_FileMP, 1);
     EXPECT_EQ(naDisku.Data_FileMP[0].Stat_chanel[0].Korekce_Zaznam, 0.0f);
 
-    // Opened and unchanged, the window closes without a question.
+    // Opened and unchanged, the window closes without a question; the command then gives
+    // a new, empty window.
     videno = modaly.videno.size();
     w->close();
     ustal();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(modaly.videno.size(), videno);
+    TFormVyhodnoceniSumu* nove = noveOkno(odpovedi);
+    ASSERT_NE(nove, nullptr);
+    EXPECT_NE(nove, w);
+    EXPECT_EQ(nove->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu"));
+    EXPECT_EQ(nove->soubory()->count(), 0);
+    zavri(nove);
 
     // "Konec" answered "Ano" closes a window with an added scan; the file stays as it was.
     w = otevri(dir, hodnoceni({"X.SCN"}), "treti.SUM", odpovedi);
