@@ -167,7 +167,7 @@ void NovySUM(const QString& path) {
 }
 
 void CteSUM(const QString& path) {
-    SUM_Data.clear();
+    // The evaluation open so far is replaced only by a file read whole.
     try {
         const FileBytes f(path);
         SUMRecord s = cteSUMData(f.data(), f.size());

@@ -66,7 +66,7 @@ QByteArray zapisSUMData(const SUMRecord& s);
 
 // A new evaluation (now) into SUM_Data, written to `path`.
 void NovySUM(const QString& path);
-// Reads `path` into SUM_Data. A refused or unreadable file leaves SUM_Data empty and
+// Reads `path` into SUM_Data. A refused or unreadable file leaves SUM_Data as it was and
 // throws with a Czech message naming the file.
 void CteSUM(const QString& path);
 // Writes SUM_Data's record to `path`, atomically.

@@ -13,6 +13,7 @@
 #include "model/SumVyhodnoceniUnit.h"
 #include "model/number_format.h"
 #include "model/ole_date.h"
+#include "noise/export/DatumUnit.h"
 
 uint16_t SouborPrehledu = 0, TaktPrehledu = 0;
 
@@ -76,8 +77,7 @@ TFormSouborSUMSumu::TFormSouborSUMSumu()
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     const QDateTime d = ole::toDateTime(s.date_time);
-    const QString datum = QLocale().toString(d.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                          QLocale().toString(d.time(), QLocale::LongFormat);
+    const QString datum = datumCesky(d.date()) + QStringLiteral(", ") + casCesky(d.time());
     const struct {
         int x, y;
         QString t;

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
@@ -39,6 +40,7 @@
 #include "model/SouboryUnit.h"
 #include "model/SumPrijemUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
+#include "model/errors.h"
 #include "model/ui_callbacks.h"
 #include "noise/export/ExportSUMUnit.h"
 #include "noise/export/TiskSumUnit.h"
@@ -255,8 +257,41 @@ TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
 TFormVyhodnoceniSumu::~TFormVyhodnoceniSumu() { JeForm[JeFormOkno::TFormVyhodnoceniSumu] = false; }
 
 void TFormVyhodnoceniSumu::closeEvent(QCloseEvent* e) {
+    bool smi = true;
+    chranene([&] { smi = smiZahoditZmeny(); });
+    if (!smi) {
+        e->ignore();
+        return;
+    }
     JeForm[JeFormOkno::TFormVyhodnoceniSumu] = false;
     e->accept();
+}
+
+void TFormVyhodnoceniSumu::showEvent(QShowEvent* e) {
+    TDialogWindow::showEvent(e);
+    // Brought forward by its command: the caption keeps naming the window's file.
+    if (!titulek_.isEmpty()) setWindowTitle(titulek_);
+}
+
+bool TFormVyhodnoceniSumu::neulozeneZmeny() const {
+    if (!Znacky[7] || SUM_Data.empty()) return false;
+    try {
+        return zapisSUMData(SUM_Data.front()) != ulozene_;
+    } catch (const ProgramError&) {
+        // What cannot be written cannot be on disk either.
+        return true;
+    }
+}
+
+bool TFormVyhodnoceniSumu::smiZahoditZmeny() {
+    if (!neulozeneZmeny()) return true;
+    return ui().question(QString::fromUtf8(kTitulek),
+                         QStringLiteral("Vyhodnocení šumu obsahuje neuložené změny, které budou ztraceny. Pokračovat?"));
+}
+
+void TFormVyhodnoceniSumu::zapamatujUlozene() {
+    ulozene_.clear();
+    if (!SUM_Data.empty()) ulozene_ = zapisSUMData(SUM_Data.front());
 }
 
 // ---- menus ----
@@ -602,10 +637,12 @@ void TFormVyhodnoceniSumu::cestaSUM(const QString& cesta) {
     SOUB_SU.CeleCesta = fi.absolutePath() + QLatin1Char('/');
     SOUB_SU.CeleJmeno = fi.fileName();
     SOUB_SU.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    setWindowTitle(QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno);
+    titulek_ = QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno;
+    setWindowTitle(titulek_);
 }
 
 void TFormVyhodnoceniSumu::NovySouborClick() {
+    if (!smiZahoditZmeny()) return;
     const QString c = vyberSouboru(this, QString::fromUtf8(kFiltrSUM), true, SOUB_SU.CeleCesta);
     if (c.isEmpty()) return;
     QFileInfo fi(c);
@@ -618,7 +655,9 @@ void TFormVyhodnoceniSumu::NovySouborClick() {
     const QString cesta = fi.absolutePath() + QLatin1Char('/') + jmeno;
     // The file written may not be the name typed (kontrola.sum becomes kontrola.SUM).
     if (!smiPrepsat(cesta)) return;
+    // A file that cannot be written leaves the window, its evaluation and its name.
     NovySUM(cesta);
+    zapamatujUlozene();
     cestaSUM(cesta);
     rozvrhGrafu();
     vymazZobrazeni();
@@ -633,26 +672,19 @@ void TFormVyhodnoceniSumu::NovySouborClick() {
 }
 
 void TFormVyhodnoceniSumu::OtevritSouborClick() {
+    if (!smiZahoditZmeny()) return;
     const QString c = vyberSouboru(this, QString::fromUtf8(kFiltrSUM), false, SOUB_SU.CeleCesta);
     if (c.isEmpty()) return;
-    vymazZobrazeni();
-    rozvrhGrafu();
-    for (QListWidget* l : lbox_) l->setEnabled(false);
-    for (QPushButton* b : bu_) b->setEnabled(false);
-    sg1_->setEnabled(false);
-    for (QChartView* g : graf_) g->setEnabled(false);
-    // A failed open leaves nothing that "Uložit" could write over the file.
-    Znacky[7] = Znacky[8] = 0;
-    SOUB_SU.CeleCesta.clear();
-    SOUB_SU.CeleJmeno.clear();
-    SOUB_SU.CelePripona.clear();
-    setWindowTitle(QString::fromUtf8(kTitulek));
-    StavNabidky();
+    // Read first: a refused file leaves the window with the evaluation, the name and the
+    // caption it had, so "Uložit" never writes over the file that was refused.
     CteSUM(c);
+    zapamatujUlozene();
+    vymazZobrazeni();
     cestaSUM(c);
     rozvrhGrafu();
     for (QListWidget* l : lbox_) l->setEnabled(true);
     bu_[0]->setEnabled(true);
+    for (int i = 1; i < 4; ++i) bu_[size_t(i)]->setEnabled(false);
     sg1_->setEnabled(pocetSouboru() > 0);
     for (QChartView* g : graf_) g->setEnabled(true);
     Znacky[7] = 1;
@@ -666,7 +698,9 @@ void TFormVyhodnoceniSumu::UlozitSouborClick() {
         NovySouborClick();
         return;
     }
+    // A failed save keeps the changes unsaved.
     ZapisujSUM(SOUB_SU.CeleCesta + SOUB_SU.CeleJmeno);
+    zapamatujUlozene();
 }
 
 // ---- list ----

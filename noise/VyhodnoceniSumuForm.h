@@ -3,6 +3,7 @@
 // with add, remove and move, the takt list, the result grid and the two charts of the
 // selected takt, the display options, and the dialogs (criteria, overview,
 // corrections), the report preview and the workbook export.
+#include <QByteArray>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -70,9 +71,12 @@ public:
     int vybranyTakt() const;    // takt shown in the grid and the charts, -1 for none
     // Writes the workbook to `cesta` (what "Tisk" does after asking).
     void zapisSesit(const QString& cesta);
+    // The evaluation shown differs from what was last created, opened or saved.
+    bool neulozeneZmeny() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void VytvorNabidku();
@@ -84,6 +88,8 @@ private:
     void prazdneVyhodnoceni();
     void vyplnGrafy(int t);
     void cestaSUM(const QString& cesta);
+    bool smiZahoditZmeny();
+    void zapamatujUlozene();
 
     QToolBar* lisa_[2] = {};
     std::array<QMenu*, 4> menu_{};
@@ -96,6 +102,10 @@ private:
     std::array<QGroupBox*, 2> gbox_{};
     bool zaneprazdnen_ = false;
     int zobrazenyTakt_ = -1;
+    // The bytes "Uložit" wrote, or the file held, when the evaluation was last created,
+    // opened or saved.
+    QByteArray ulozene_;
+    QString titulek_;  // the caption naming the window's file, empty while it has none
 };
 
 // Index of the file whose grid row is selected; survives refills and new windows.

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "DatumUnit.h"
 #include "model/errors.h"
 #include "model/ole_date.h"
 
@@ -41,7 +42,7 @@ SestavaSUM rozvrhniSestavuSUM(const SUMRecord& s, const QString& jmeno) {
     v.text(5.3, 17.2, 12, false, QStringLiteral("Jméno souboru:"));
     v.text(47.6, 17.2, 12, false, jmeno.left(40));
     v.text(124.4, 17.2, 12, false, QStringLiteral("Datum:"));
-    v.text(150.8, 17.2, 12, false, QLocale().toString(ole::toDateTime(s.date_time).date(), QLocale::ShortFormat));
+    v.text(150.8, 17.2, 12, false, datumCesky(ole::toDateTime(s.date_time).date()));
     v.text(5.3, 29.1, 12, false, QStringLiteral("Počet MP Souborů:"));
     v.text(47.6, 29.1, 12, false, QString::number(s.num_FileMP));
     v.text(124.4, 29.1, 12, false, QStringLiteral("Počet taktů:"));

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "mainwindow/GuiUi.h"
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "modal_answers.h"
@@ -628,6 +629,294 @@ TEST(VyhodnoceniSumu, NewAsksBeforeReplacingTheFileItWillWrite) {
         EXPECT_EQ(f.read(2), QByteArray("PK"));
     }
     EXPECT_TRUE(zpravy.messages.empty());
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// ---- unsaved work and refused files ----
+
+const char* const kOtazkaZmeny =
+    "zprava: Vyhodnocení šumu obsahuje neuložené změny, které budou ztraceny. Pokračovat?";
+
+void odpovez(gui_test::Modaly& m, const char* tlacitko) {
+    const QString t = QString::fromUtf8(tlacitko);
+    m.pak([t](QWidget* w) { gui_test::Modaly::klikni(w, t); });
+}
+
+QByteArray obsah(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The real question dialog, answered "Ne" and "Ano": an added scan, a changed criterion
+// and a correction are unsaved work; "Nový", "Otevřít", "Konec" and the window's close
+// button ask before they drop it, and "Ne" keeps the window as it was. A window that
+// shows what its file holds asks nothing.
+TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    ASSERT_TRUE(sken(dir.filePath("A.SCN"), 10, 40, 10, 60));
+    ASSERT_TRUE(fx::sum::save(hodnoceni({"X.SCN", "Y.SCN", "Z.SCN"}), dir.filePath("jiny.SUM")));
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = noveOkno(odpovedi);
+    ASSERT_NE(w, nullptr);
+    int dialogu = 0;  // file dialogs offered
+    const auto vyber = TFormVyhodnoceniSumu::vyberSouboru;
+    TFormVyhodnoceniSumu::vyberSouboru = [&](QWidget* o, const QString& f, bool u, const QString& n) {
+        ++dialogu;
+        return vyber(o, f, u, n);
+    };
+    const QString titulek = QStringLiteral("Vyhodnocení šumového skenu: kontrola.SUM");
+
+    odpovedi = {dir.filePath("kontrola")};
+    w->polozka("Nový")->trigger();
+    ASSERT_EQ(w->windowTitle(), titulek);
+    odpovedi = {dir.filePath("A.SCN")};
+    QTest::mouseClick(w->tlacitko(0), Qt::LeftButton);
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 1);
+    EXPECT_EQ(QFile(dir.filePath("kontrola.SUM")).size(), 26);  // "Přidat" writes nothing
+    ASSERT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+
+    const std::pair<const char*, std::function<void()>> cesty[] = {
+        {"Nový", [&] { w->polozka("Nový")->trigger(); }},
+        {"Otevřít", [&] { w->tlacitkoLisy("Otevřít")->trigger(); }},
+        {"Konec", [&] { w->polozka("Konec")->trigger(); }},
+        {"close button", [&] { w->close(); }},
+    };
+    for (const auto& [jmeno, spust] : cesty) {
+        odpovedi = {dir.filePath("jiny.SUM")};
+        const qsizetype videno = modaly.videno.size();
+        const int d = dialogu;
+        odpovez(modaly, "Ne");
+        spust();
+        ustal();
+        ASSERT_EQ(modaly.videno.size(), videno + 1) << jmeno;
+        EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny)) << jmeno;
+        EXPECT_EQ(dialogu, d) << jmeno << ": no file dialog after No";
+        EXPECT_TRUE(w->isVisible()) << jmeno;
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormVyhodnoceniSumu]) << jmeno;
+        ASSERT_EQ(SUM_Data.front().num_FileMP, 1) << jmeno;
+        EXPECT_EQ(w->soubory()->count(), 1) << jmeno;
+        EXPECT_EQ(text(w->mrizka(), 0, 0), "A.SCN") << jmeno;
+        EXPECT_EQ(w->windowTitle(), titulek) << jmeno;
+        EXPECT_TRUE(w->polozka("Uložit")->isEnabled()) << jmeno;
+    }
+    // The command again brings this window forward with its work; no second window
+    // could replace that work behind its back.
+    ZobrazVyhodnoceniSumu();
+    ustal();
+    EXPECT_EQ(posledniOkno(Okno::VyhodnoceniSumu), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_EQ(w->soubory()->count(), 1);
+    EXPECT_EQ(SUM_Data.front().num_FileMP, 1);
+
+    // Saved, nothing is left to lose; a criterion changed is, until it is put back.
+    w->polozka("Uložit")->trigger();
+    EXPECT_FALSE(w->neulozeneZmeny());
+    w->polozka("Kritéria")->trigger();
+    auto* k = posledniDialog<TFormKriteriaSumu>();
+    ASSERT_NE(k, nullptr);
+    k->prumer()->setText(QStringLiteral("3.5"));
+    EXPECT_TRUE(w->neulozeneZmeny());
+    k->prumer()->setText(QStringLiteral("2.0"));
+    EXPECT_FALSE(w->neulozeneZmeny());
+    zavri(k);
+    // Unchanged: "Otevřít" goes straight to its dialog (here cancelled).
+    qsizetype videno = modaly.videno.size();
+    int d = dialogu;
+    odpovedi.clear();
+    w->tlacitkoLisy("Otevřít")->trigger();
+    EXPECT_EQ(dialogu, d + 1);
+    EXPECT_EQ(modaly.videno.size(), videno);
+
+    // A correction is unsaved work too; "Ano" drops it and the other file is opened.
+    w->mrizka()->setCurrentCell(0, 0);
+    w->polozka("Korekce průměrů")->trigger();
+    auto* kor = posledniDialog<TFormKorekceSumu>();
+    ASSERT_NE(kor, nullptr);
+    kor->zaznamy()->setText(QStringLiteral("10"));
+    zavri(kor);
+    ASSERT_NE(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Zaznam, 0.0f);
+    odpovez(modaly, "Ano");
+    odpovedi = {dir.filePath("jiny.SUM")};
+    w->polozka("Otevřít")->trigger();
+    ustal();
+    EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny));
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 3);
+    EXPECT_EQ(w->soubory()->count(), 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu: jiny.SUM"));
+    const QByteArray ulozeno = obsah(dir.filePath("kontrola.SUM"));
+    const SUMRecord naDisku = cteSUMData(ulozeno.constData(), size_t(ulozeno.size()));
+    ASSERT_EQ(naDisku.num_FileMP, 1);
+    EXPECT_EQ(naDisku.Data_FileMP[0].Stat_chanel[0].Korekce_Zaznam, 0.0f);
+
+    // Opened and unchanged, the window closes without a question; the command then gives
+    // a new, empty window.
+    videno = modaly.videno.size();
+    w->close();
+    ustal();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(modaly.videno.size(), videno);
+    TFormVyhodnoceniSumu* nove = noveOkno(odpovedi);
+    ASSERT_NE(nove, nullptr);
+    EXPECT_NE(nove, w);
+    EXPECT_EQ(nove->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu"));
+    EXPECT_EQ(nove->soubory()->count(), 0);
+    zavri(nove);
+
+    // "Konec" answered "Ano" closes a window with an added scan; the file stays as it was.
+    w = otevri(dir, hodnoceni({"X.SCN"}), "treti.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    const QByteArray treti = obsah(dir.filePath("treti.SUM"));
+    odpovedi = {dir.filePath("A.SCN")};
+    QTest::mouseClick(w->tlacitko(0), Qt::LeftButton);
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 2);
+    odpovez(modaly, "Ano");
+    w->polozka("Konec")->trigger();
+    ustal();
+    EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormVyhodnoceniSumu]);
+    EXPECT_EQ(obsah(dir.filePath("treti.SUM")), treti);
+    EXPECT_FALSE(modaly.zbyva());
+    setUi(nullptr);
+}
+
+// A refused file, a cancelled dialog or a failed write never becomes the window's file:
+// the window keeps its evaluation, caption and file, "Uložit" writes that file, and a
+// save that failed leaves the work unsaved.
+TEST(VyhodnoceniSumu, RefusedOrFailedFilesNeverBecomeTheCurrentOne) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    const QString dobra = dir.filePath("dobra.SUM"), zla = dir.filePath("zla.SUM");
+    QByteArray b = fx::sum::build(hodnoceni({"X.SCN"}));
+    b.chop(5);  // cut inside the last file block
+    {
+        QFile f(zla);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "B.SCN"}), "dobra.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    const QString titulek = QStringLiteral("Vyhodnocení šumového skenu: dobra.SUM");
+    ASSERT_EQ(w->windowTitle(), titulek);
+    ASSERT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    // The work shown: the first file's record count corrected.
+    w->mrizka()->setCurrentCell(0, 0);
+    w->polozka("Korekce průměrů")->trigger();
+    auto* kor = posledniDialog<TFormKorekceSumu>();
+    ASSERT_NE(kor, nullptr);
+    kor->zaznamy()->setText(QStringLiteral("10"));  // 100 records become 110
+    QTest::mouseClick(kor->findChildren<QPushButton*>().at(0), Qt::LeftButton);  // "OK"
+    zavri(kor);
+    ASSERT_EQ(text(w->mrizka(), 0, 1), "110");
+
+    auto stejne = [&](const char* cesta) {
+        EXPECT_EQ(w->windowTitle(), titulek) << cesta;
+        ASSERT_EQ(SUM_Data.size(), 1u) << cesta;
+        ASSERT_EQ(SUM_Data.front().num_FileMP, 2) << cesta;
+        EXPECT_EQ(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Suma_Peak_chanel, 110u) << cesta;
+        EXPECT_EQ(w->soubory()->count(), 2) << cesta;
+        EXPECT_TRUE(w->soubory()->isEnabled()) << cesta;
+        EXPECT_TRUE(w->mrizka()->isEnabled()) << cesta;
+        EXPECT_EQ(text(w->mrizka(), 0, 1), "110") << cesta;
+        EXPECT_TRUE(w->polozka("Uložit")->isEnabled()) << cesta;
+        EXPECT_TRUE(w->podnabidka(1)->isEnabled()) << cesta;
+        EXPECT_TRUE(w->neulozeneZmeny()) << cesta;
+        EXPECT_EQ(obsah(zla), b) << cesta;
+    };
+
+    // Each road answers "Ano" to the question about the correction first.
+    odpovez(modaly, "Ano");
+    odpovedi = {zla};
+    w->polozka("Otevřít")->trigger();  // refused: the error dialog, closed by Modaly
+    ustal();
+    ASSERT_GE(modaly.videno.size(), 2);
+    EXPECT_TRUE(modaly.videno.last().startsWith(QStringLiteral("zprava: zla.SUM\n"))) << modaly.videno.last().toStdString();
+    stejne("refused open");
+
+    odpovez(modaly, "Ano");
+    odpovedi.clear();
+    w->polozka("Otevřít")->trigger();
+    stejne("cancelled open");
+
+    odpovez(modaly, "Ano");
+    odpovedi.clear();
+    w->polozka("Nový")->trigger();
+    stejne("cancelled new");
+
+    const qsizetype videno = modaly.videno.size();
+    odpovez(modaly, "Ano");
+    odpovedi = {dir.filePath("chybi/novy")};  // a folder that does not exist
+    w->polozka("Nový")->trigger();
+    ustal();
+    EXPECT_EQ(modaly.videno.size(), videno + 2) << modaly.videno.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("chybi/novy.SUM")));
+    stejne("new that cannot be written");
+
+    // "Uložit" writes the window's own file.
+    w->polozka("Uložit")->trigger();
+    EXPECT_FALSE(w->neulozeneZmeny());
+    QByteArray d = obsah(dobra);
+    SUMRecord r = cteSUMData(d.constData(), size_t(d.size()));
+    ASSERT_EQ(r.num_FileMP, 2);
+    EXPECT_EQ(r.Data_FileMP[0].Stat_chanel[0].Suma_Peak_chanel, 110u);
+
+    // A save that fails (a folder now stands where the file was) keeps the work unsaved.
+    w->mrizka()->setCurrentCell(1, 0);
+    w->polozka("Korekce průměrů")->trigger();
+    kor = posledniDialog<TFormKorekceSumu>();
+    ASSERT_NE(kor, nullptr);
+    kor->zaznamy()->setText(QStringLiteral("50"));
+    zavri(kor);
+    ASSERT_TRUE(QFile::remove(dobra));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dobra.SUM")));
+    const qsizetype pred = modaly.videno.size();
+    w->polozka("Uložit")->trigger();
+    ustal();
+    EXPECT_EQ(modaly.videno.size(), pred + 1);  // the error
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_TRUE(w->neulozeneZmeny());
+    odpovez(modaly, "Ne");
+    w->close();
+    ustal();
+    EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(SUM_Data.front().Data_FileMP[1].Stat_chanel[0].Suma_Peak_chanel, 165u);
+
+    odpovez(modaly, "Ano");
+    zavri(w);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(modaly.zbyva());
+    setUi(nullptr);
+}
+
+// The creation date of the evaluation in the overview, in the Czech form.
+TEST(VyhodnoceniSumu, OverviewShowsTheCreationDateTheCzechWay) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    fx::sum::Sum s = hodnoceni({"A.SCN"});
+    s.created = 46001.5 + 5.0 / 3600 / 24;  // 10 December 2025, 12:00:05
+    TFormVyhodnoceniSumu* w = otevri(dir, s, "datum.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    w->tlacitkoLisy("Soubor SUM")->trigger();
+    auto* p = posledniDialog<TFormSouborSUMSumu>();
+    ASSERT_NE(p, nullptr);
+    QStringList texty;
+    for (QLabel* l : p->findChildren<QLabel*>()) texty << l->text();
+    EXPECT_TRUE(texty.contains(QStringLiteral("10. 12. 2025, 12:00:05"))) << texty.join(" | ").toStdString();
+    snimek(p, "vyhodnoceni_sumu_prehled_datum.png");
+    zavri(p);
     zavri(w);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
     setUi(nullptr);

@@ -46,10 +46,11 @@ TEST(SumReport, EveryFileUnderEveryTakt) {
     const QStringList t = texty(j);
     const QStringList ocekavano = {
         "Vyhodnocení periodické kontroly citlivosti", "Jméno souboru:", "kontrola.SUM", "Datum:",
-        // the date in the locale's short format comes next; skipped below
+        // the creation date 45000.5 in the Czech form, whatever the locale
+        "15. 3. 2023",
     };
     ASSERT_GE(t.size(), 9);
-    EXPECT_EQ(t.mid(0, 3), ocekavano.mid(0, 3));
+    EXPECT_EQ(t.mid(0, 5), ocekavano);
     EXPECT_EQ(t.mid(5, 4), QStringList({"Počet MP Souborů:", "3", "Počet taktů:", "2"}));
     const QStringList takt1 = {"TAKT Č:", "1", "45.7000007629395", "Soubor MP", "Průměrné zesílení", "Celkem záznamů",
                                "S1.SCN", "-12.5", "100",

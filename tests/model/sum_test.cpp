@@ -263,7 +263,9 @@ TEST(SumFile, ClassEntriesOutOfOrderOrRepeatedAreRead) {
     }
 }
 
-TEST(SumFile, FailedOpenLeavesNothingToSaveOver) {
+// A file cut short, or one that is missing, replaces nothing: the evaluation open before
+// stays whole, and the refused file is left as it was.
+TEST(SumFile, FailedOpenKeepsTheEvaluationOpenBefore) {
     QTemporaryDir dir;
     const QString p = dir.filePath("zly.SUM");
     QByteArray b = fx::sum::build(dvaSoubory());
@@ -272,11 +274,17 @@ TEST(SumFile, FailedOpenLeavesNothingToSaveOver) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(b);
     f.close();
-    SUM_Data.assign(1, novySUMRecord(1));
+    SUMRecord drive = novySUMRecord(1);
+    drive.kr_zazn = 33.0f;
+    SUM_Data.assign(1, drive);
     EXPECT_THROW(CteSUM(p), FileFormatError);
-    EXPECT_TRUE(SUM_Data.empty());
-    EXPECT_THROW(ZapisujSUM(p), RefusedError);
+    ASSERT_EQ(SUM_Data.size(), 1u);
+    EXPECT_EQ(zapisSUMData(SUM_Data.front()), zapisSUMData(drive));
+    EXPECT_THROW(CteSUM(dir.filePath("chybi.SUM")), ProgramError);
+    ASSERT_EQ(SUM_Data.size(), 1u);
+    EXPECT_EQ(zapisSUMData(SUM_Data.front()), zapisSUMData(drive));
     EXPECT_EQ(file_test::nacti(p), b);
+    SUM_Data.clear();
 }
 
 // ---- intake ----
