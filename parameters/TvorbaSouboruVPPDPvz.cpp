@@ -444,18 +444,19 @@ void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
 }
 
 void TStrankaPVZ::UlozitPVZClick() {
-    vymazCestuVP();
-    struct Vymaz {
-        ~Vymaz() { vymazCestuVP(); }
-    } vymaz;
+    // Only a file written becomes the parameter-file path; a cancelled or failed save
+    // leaves the path of the file opened or saved before.
     if (Hlavicky_PVZ.empty()) {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
         return;
     }
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
-    nastavCestuVP(sPriponou(jmeno, QStringLiteral(".xml")));
-    ZapisujVP2Xml();
+    const QString cesta = sPriponou(jmeno, QStringLiteral(".xml"));
+    ZapisujVP2Xml(cesta);
+    nastavCestuVP(cesta);
+    TvorbaVPPD.Druh = 2;
+    emit souborUlozen(cesta);
 }
 
 void TStrankaPVZ::UlozitTaktyClick() {

@@ -55,6 +55,10 @@ public:
     std::array<QPushButton*, 7> Ulozeni{};
     RecordGrid *Jednotky = nullptr, *Pohyby = nullptr;
 
+signals:
+    // The PVZ file was written to `cesta`.
+    void souborUlozen(const QString& cesta);
+
 private:
     void obnovDetaily();
     void obnovPopisy();
