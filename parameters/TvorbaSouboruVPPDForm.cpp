@@ -148,7 +148,7 @@ void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
     } else {
         NaplnTabulkyPVZ();
         ukazPanel(1);
-        StrankaPVZ->NaplnPVZ();
+        TStrankaPVZ::NaplnPVZVsude();
     }
 }
 

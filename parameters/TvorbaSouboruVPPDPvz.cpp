@@ -34,9 +34,28 @@ QString realny(double v) { return zobrazCislo(v, 'g', 7); }
 QString f2(double v) { return zobrazCislo(v, 'f', 2); }
 QString f1(double v) { return zobrazCislo(v, 'f', 1); }
 
+// The pages of all editor windows, built or not. Never freed: a window freed late at
+// exit still finds it.
+std::vector<TStrankaPVZ*>& stranky() {
+    static auto* s = new std::vector<TStrankaPVZ*>;
+    return *s;
+}
+
 }  // namespace
 
-TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) {}
+TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) { stranky().push_back(this); }
+
+TStrankaPVZ::~TStrankaPVZ() { std::erase(stranky(), this); }
+
+void TStrankaPVZ::NaplnPVZVsude() {
+    for (TStrankaPVZ* p : stranky())
+        if (p->Skeny) p->NaplnPVZ();
+}
+
+void TStrankaPVZ::ostatniNasleduji() {
+    for (TStrankaPVZ* p : stranky())
+        if (p != this && p->Takty) p->obnovDetaily();
+}
 
 uint16_t TStrankaPVZ::idSkenu() const {
     return aktualni_ >= 0 && size_t(aktualni_) < Hlavicky_PVZ.size() ? Hlavicky_PVZ[size_t(aktualni_)].HL_ID_SCAN : 0;
@@ -238,11 +257,13 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         t.TA_ID = QString::number(takty_.size() + 1);
         Takty_PVZ.push_back(t);
         takty_ = radkyTaktu(idSkenu());
+        ostatniNasleduji();
         return int(takty_.size()) - 1;
     };
     Takty->deleteRecord = [this](int r) {
         Takty_PVZ.erase(Takty_PVZ.begin() + std::ptrdiff_t(takty_[size_t(r)]));
         takty_ = radkyTaktu(idSkenu());
+        ostatniNasleduji();
     };
     NavigatorTaktu = new RecordNavigator(Takty, ta);
     poloz(NavigatorTaktu, T, 0.02, 0.14, 0.4, 0.08);
@@ -504,4 +525,5 @@ void TStrankaPVZ::NacistTaktyClick() {
         throw;
     }
     obnovDetaily();
+    ostatniNasleduji();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "mainwindow/ZobrazUnit.h"
 #include "modal_answers.h"
@@ -542,4 +543,67 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
     EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
     zavri(w);
+}
+
+// Every window's PVZ page shows the one set of PVZ tables: a file opened, takts loaded
+// or a takt added or deleted in one window is what the other windows show too, and none
+// of them reads a row that is gone.
+TEST(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString dva = dir.filePath(QStringLiteral("dva.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), dva));
+    fx::PvzFile jeden;
+    jeden.taktIdAttribute = QStringLiteral("Id_takt");
+    jeden.scans[0].num_scan = QStringLiteral("J-1");
+    const QString jedenCesta = dir.filePath(QStringLiteral("jeden.xml"));
+    ASSERT_TRUE(fx::savePvzFile(jeden, jedenCesta));
+    Dialogy d;
+
+    TFormTvorbasouboruVPPD* a = noveOkno();
+    ASSERT_NE(a, nullptr);
+    d.odpovedi << dva;
+    a->Tlacitka[0]->click();
+    TStrankaPVZ* pa = a->StrankaPVZ;
+    ASSERT_EQ(pa->Skeny->model()->rowCount(), 2);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 3);
+
+    TFormTvorbasouboruVPPD* b = noveOkno();
+    ASSERT_NE(b, nullptr);
+    TStrankaPVZ* pb = b->StrankaPVZ;
+    d.odpovedi << jedenCesta;
+    b->Tlacitka[0]->click();
+    ASSERT_EQ(pb->Skeny->model()->rowCount(), 1);
+    // The first window follows: one scan, its one takt, its header.
+    ASSERT_EQ(pa->Skeny->model()->rowCount(), 1);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
+    EXPECT_EQ(pa->CisloSkenu->text(), QStringLiteral("J-1"));
+    EXPECT_EQ(pa->SeznamSkenu->count(), 1);
+    EXPECT_EQ(a->windowTitle(), titulek("dva.xml"));  // it still names its own file
+    a->grab();
+
+    // A takt added and one deleted in the second window.
+    pb->NavigatorTaktu->button(RecordNavigator::Insert)->click();
+    ASSERT_EQ(pb->Takty->model()->rowCount(), 2);
+    EXPECT_EQ(pa->Takty->model()->rowCount(), 2);
+    pb->Takty->setCurrentRecord(0);
+    pb->NavigatorTaktu->button(RecordNavigator::Delete)->click();
+    QTest::qWait(50);
+    ASSERT_EQ(Takty_PVZ.size(), 1u);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
+    a->grab();
+
+    // A takt file loaded in the second window.
+    fx::TaktFile tf;
+    tf.takts = {fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}};
+    const QString takty = dir.filePath(QStringLiteral("takty.xml"));
+    ASSERT_TRUE(fx::saveTaktFile(tf, takty));
+    d.odpovedi << takty;
+    pb->NacistTakty->click();
+    ASSERT_EQ(pb->Takty->model()->rowCount(), 4);
+    EXPECT_EQ(pa->Takty->model()->rowCount(), 4);
+    a->grab();
+    zavri(b);
+    zavri(a);
 }
