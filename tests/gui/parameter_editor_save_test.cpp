@@ -321,6 +321,9 @@ TEST(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
         EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
     }
 
+    QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+    w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/vppd_after_refused_files.png"));
+
     // "Uložit" writes the file the caption names, as it was read.
     const int dotazu = d.pocet;
     t->Ulozeni[0]->click();
