@@ -108,46 +108,67 @@ void NaplnPopis(PVP1Record& r) {
     mezeryNa(r.size_y, 'm');
 }
 
-uint16_t otevritSouborVPPD() {
-    // A file that cannot be read is said so, and the tables open now stay as they are.
+uint16_t otevritSouborVPPD(const QString& cesta) {
+    // A file that is refused or cannot be read leaves the editor as it was: the path,
+    // the kind, the moves flag and the records of both kinds.
+    struct Puvodni {
+        SOUB_VP_Rec soubor = SOUB_VP;
+        TvorbaVPPD_Rec stav = TvorbaVPPD;
+        std::vector<PVP1Record> pvp1 = PVP1_Data;
+        std::vector<DVP1Record> dvp1 = DVP1_Data;
+        std::vector<PVP2Record> pvp2 = PVP2_Data;
+        void obnov() const {
+            SOUB_VP.CeleCesta_VP = soubor.CeleCesta_VP;
+            SOUB_VP.CelePripona_VP = soubor.CelePripona_VP;
+            SOUB_VP.CeleJmeno_VP = soubor.CeleJmeno_VP;
+            TvorbaVPPD = stav;
+            PVP1_Data = pvp1;
+            DVP1_Data = dvp1;
+            PVP2_Data = pvp2;
+        }
+    } puvodni;
+    nastavCestuVP(cesta);
     {
-        QFile f(cestaVP());
-        if (!f.open(QIODevice::ReadOnly))
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cestaVP(), f.errorString()));
+        QFile f(cesta);
+        if (!f.open(QIODevice::ReadOnly)) {
+            puvodni.obnov();
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, f.errorString()));
+        }
+    }
+    if (!ProverPVP()) {
+        puvodni.obnov();
+        ui().message(MessageKind::Information, QString(), QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
+        return 0;
     }
     TvorbaVPPD.Pohyby = false;
     PVP1_Data.clear();
     // The moves of a file opened earlier are no part of this one.
     DVP1_Data.clear();
     PVP2_Data.clear();
-    if (!ProverPVP()) {
-        ui().message(MessageKind::Information, QString(), QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
-        return 0;
-    }
-    if (TvorbaVPPD.Druh == 1) {
-        // The reader reports a PD file through the main window's flag; the editor takes
-        // it over into its own and leaves the main window's as it was.
-        const bool jePD = Stav_VM.Je_PD;
-        struct Obnov {
-            bool v;
-            ~Obnov() { Stav_VM.Je_PD = v; }
-        } obnov{jePD};
-        try {
+    try {
+        if (TvorbaVPPD.Druh == 1) {
+            // The reader reports a PD file through the main window's flag; the editor takes
+            // it over into its own and leaves the main window's as it was.
+            const bool jePD = Stav_VM.Je_PD;
+            struct Obnov {
+                bool v;
+                ~Obnov() { Stav_VM.Je_PD = v; }
+            } obnov{jePD};
             CteVP1Parametry();
             TvorbaVPPD.Pohyby = Stav_VM.Je_PD;
             if (TvorbaVPPD.Pohyby) CteVP1Pohyby();
-        } catch (...) {
-            TvorbaVPPD.Pohyby = false;
-            PVP1_Data.clear();
-            DVP1_Data.clear();
-            throw;
+            if (!PVP1_Data.empty()) NaplnPopis(PVP1_Data[0]);
+        } else {
+            CteVP2Xml();
         }
-        if (!PVP1_Data.empty()) NaplnPopis(PVP1_Data[0]);
-    } else {
-        CteVP2Xml();
+    } catch (...) {
+        puvodni.obnov();
+        throw;
     }
     return TvorbaVPPD.Druh;
 }
+
+uint16_t otevritSouborVPPD() { return otevritSouborVPPD(cestaVP()); }
 
 namespace vp1pole {
 

@@ -35,10 +35,14 @@ bool ProverPVP();
 // "0" and blanks of the sizes "m".
 void NaplnPopis(PVP1Record& r);
 
-// Opens the file at the parameter-file path as the editor does: clears the moves flag,
-// empties the records of both kinds, tests the kind and reads the file (kind 1 also
-// completed by NaplnPopis). Answers the kind; 0 after the message "Tento soubor nemá
-// strukturu dat parametrů.". A damaged file throws and leaves the records empty.
+// Opens `cesta` as the editor does: tests its kind and reads it (kind 1 also completed
+// by NaplnPopis) into the records of its kind, after emptying the records of both kinds
+// and clearing the moves flag; the path becomes the parameter-file path. Answers the
+// kind. A file that is refused (0, after the message "Tento soubor nemá strukturu dat
+// parametrů."), cannot be opened or fails to read (throws) leaves the path, the kind,
+// the moves flag and all records as they were.
+uint16_t otevritSouborVPPD(const QString& cesta);
+// The same for the file at the parameter-file path.
 uint16_t otevritSouborVPPD();
 
 // Checked writing of an edited value into a fixed-width field. Each throws

@@ -183,6 +183,8 @@ QByteArray taktyXml(uint16_t sken) {
     return bezKonceRadku(out);
 }
 
-void ZapisujVP2Xml() { saveFileAtomically(cestaVP(), pvzXml()); }
+void ZapisujVP2Xml() { ZapisujVP2Xml(cestaVP()); }
+
+void ZapisujVP2Xml(const QString& cesta) { saveFileAtomically(cesta, pvzXml()); }
 
 void ZapisujTaktyXml(uint16_t sken) { saveFileAtomically(cestaTakty(), taktyXml(sken)); }

@@ -23,3 +23,5 @@ QByteArray taktyXml(uint16_t sken);
 // Write the documents to the editor's parameter-file path / takt-file path, atomically.
 void ZapisujVP2Xml();
 void ZapisujTaktyXml(uint16_t sken);
+// The parameter file written to `cesta` instead.
+void ZapisujVP2Xml(const QString& cesta);

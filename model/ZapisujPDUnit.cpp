@@ -40,5 +40,9 @@ void ZapisujVP1() {
     const DVP1Record prazdne;
     const DVP1Record* pohyby = nullptr;
     if (TvorbaVPPD.Pohyby) pohyby = DVP1_Data.empty() ? &prazdne : &DVP1_Data[0];
-    saveFileAtomically(cestaVP(), vp1Bytes(PVP1_Data[0], pohyby));
+    ZapisujVP1(cestaVP(), PVP1_Data[0], pohyby);
+}
+
+void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {
+    saveFileAtomically(cesta, vp1Bytes(r, pohyby));
 }

@@ -13,3 +13,6 @@ QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby);
 // Writes PVP1_Data (and DVP1_Data when the editor's moves flag is set) to the editor's
 // parameter-file path, atomically. Throws when there is no record or the save fails.
 void ZapisujVP1();
+// Writes `r` (with its start position and moves when `pohyby` is given) to `cesta`,
+// atomically: a failed save leaves the file that was there.
+void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);

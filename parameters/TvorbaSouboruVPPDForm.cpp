@@ -114,6 +114,8 @@ void TFormTvorbasouboruVPPD::FormShow() {
     connect(StrankaTORV->Ulozeni[0], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::Ulozit); }); });
     connect(StrankaTORV->Ulozeni[1], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::UlozitJako); }); });
     connect(StrankaTORV->Ulozeni[2], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::JenVP); }); });
+    // A PVZ file saved becomes the file this window names.
+    connect(StrankaPVZ, &TStrankaPVZ::souborUlozen, this, [this](const QString& cesta) { nastavSoubor(cesta, 2); });
     // What the other windows' records hold is shown from the start.
     StrankaTORV->NaplnTORV();
     StrankaPVZ->NaplnPVZ();
@@ -127,41 +129,52 @@ void TFormTvorbasouboruVPPD::ukazPanel(int i) {
 
 void TFormTvorbasouboruVPPD::PrepniStrankuClick() { ukazPanel(Panely[0]->isVisible() ? 1 : 0); }
 
+void TFormTvorbasouboruVPPD::nastavSoubor(const QString& cesta, uint16_t druh) {
+    soubor_ = cesta;
+    druhSouboru_ = druh;
+    setWindowTitle(QStringLiteral("Soubor parametrů: ") + QFileInfo(cesta).fileName());
+}
+
 void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
     const QString jmeno = zvolSoubor(this, false, QStringLiteral("Všechny soubory (*.*)"));
     if (jmeno.isEmpty()) return;
-    nastavCestuVP(jmeno);
-    setWindowTitle(QStringLiteral("Soubor parametrů: ") + SOUB_VP.CeleJmeno_VP);
-    const uint16_t druh = otevritSouborVPPD();
+    // A refused file (0) or one that fails to read (throws) leaves the window as it was.
+    const uint16_t druh = otevritSouborVPPD(jmeno);
+    if (druh == 0) return;
+    nastavSoubor(jmeno, druh);
     if (druh == 1) {
         ukazPanel(0);
         StrankaTORV->NaplnTORV();
-    } else if (druh == 2) {
+    } else {
         NaplnTabulkyPVZ();
         ukazPanel(1);
-        StrankaPVZ->NaplnPVZ();
+        TStrankaPVZ::NaplnPVZVsude();
     }
 }
 
 void TFormTvorbasouboruVPPD::UlozitVPClick(Ulozeni jak) {
     // The page's values first: a value that does not fit stops the save before a name is asked.
-    StrankaTORV->prevedDoZaznamu();
-    // The path is that of a fixed-width file only after such a file was opened or saved;
-    // after a PVZ file it would name an XML file.
-    const bool maCestu = !SOUB_VP.CeleJmeno_VP.isEmpty() && TvorbaVPPD.Druh == 1;
-    if (jak != Ulozeni::Ulozit || !maCestu) {
-        const QString jmeno = zvolSoubor(this, true, QStringLiteral("Všechny soubory (*.*)"), QStringLiteral("VPNove"));
-        if (jmeno.isEmpty()) {
-            StrankaTORV->NaplnTORV();
-            return;
-        }
-        nastavCestuVP(jmeno);
-        setWindowTitle(QStringLiteral("Soubor parametrů: ") + SOUB_VP.CeleJmeno_VP);
+    const PVP1Record z = StrankaTORV->sestavZaznam();
+    // Without asking only into the fixed-width file this window's caption names: not into
+    // a file another window opened, nor fixed-width bytes over a PVZ file.
+    QString cesta = jak == Ulozeni::Ulozit && druhSouboru_ == 1 ? soubor_ : QString();
+    if (cesta.isEmpty()) {
+        cesta = zvolSoubor(this, true, QStringLiteral("Všechny soubory (*.*)"), QStringLiteral("VPNove"));
+        // Cancelled: the page keeps what was typed.
+        if (cesta.isEmpty()) return;
     }
-    if (jak == Ulozeni::JenVP) TvorbaVPPD.Pohyby = false;
-    ZapisujVP1();
-    TvorbaVPPD.Druh = 1;
+    const DVP1Record* pohyby = jak == Ulozeni::JenVP ? nullptr : StrankaTORV->pohybyKZapisu();
+    // A failed save throws here and changes nothing: name, records and moves flag stay.
+    ZapisujVP1(cesta, z, pohyby);
+    PVP1_Data.assign(1, z);
     // A file saved as VP has no moves any more.
-    if (!TvorbaVPPD.Pohyby) DVP1_Data.clear();
+    if (pohyby)
+        DVP1_Data.assign(1, *pohyby);
+    else
+        DVP1_Data.clear();
+    TvorbaVPPD.Pohyby = pohyby != nullptr;
+    TvorbaVPPD.Druh = 1;
+    nastavCestuVP(cesta);
+    nastavSoubor(cesta, 1);
     StrankaTORV->NaplnTORV();
 }

@@ -5,6 +5,7 @@
 // readers and never on the opened scan.
 #include <QWidget>
 #include <array>
+#include <cstdint>
 
 #include "platform/DialogWindow.h"
 
@@ -25,6 +26,12 @@ public:
     enum class Ulozeni { Ulozit, UlozitJako, JenVP };
     void UlozitVPClick(Ulozeni jak);
 
+    // The file this window's caption names and its kind (1 fixed-width, 2 PVZ): set only
+    // by an open or a save of this window that succeeded. "Uložit" writes to it without
+    // asking; the program-wide parameter-file path may name another window's file.
+    const QString& soubor() const { return soubor_; }
+    uint16_t druhSouboru() const { return druhSouboru_; }
+
     // "Načíst soubor parametrů PD", "Nový soubor parametrů PD pro TORV, VAB, ZL",
     // "Nový soubor parametrů PD pro PVZ", "Konec".
     std::array<QPushButton*, 4> Tlacitka{};
@@ -38,5 +45,8 @@ protected:
 
 private:
     void ukazPanel(int i);
+    void nastavSoubor(const QString& cesta, uint16_t druh);
     bool postaveno_ = false;
+    QString soubor_;
+    uint16_t druhSouboru_ = 0;
 };

@@ -43,9 +43,28 @@ QStringList sKazdouCislici(const QString& vzor) {
     return l;
 }
 
+// The pages of all editor windows, built or not. Never freed: a window freed late at
+// exit still finds it.
+std::vector<TStrankaPVZ*>& stranky() {
+    static auto* s = new std::vector<TStrankaPVZ*>;
+    return *s;
+}
+
 }  // namespace
 
-TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) {}
+TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) { stranky().push_back(this); }
+
+TStrankaPVZ::~TStrankaPVZ() { std::erase(stranky(), this); }
+
+void TStrankaPVZ::NaplnPVZVsude() {
+    for (TStrankaPVZ* p : stranky())
+        if (p->Skeny) p->NaplnPVZ();
+}
+
+void TStrankaPVZ::ostatniNasleduji() {
+    for (TStrankaPVZ* p : stranky())
+        if (p != this && p->Takty) p->obnovDetaily();
+}
 
 uint16_t TStrankaPVZ::idSkenu() const {
     return aktualni_ >= 0 && size_t(aktualni_) < Hlavicky_PVZ.size() ? Hlavicky_PVZ[size_t(aktualni_)].HL_ID_SCAN : 0;
@@ -247,11 +266,13 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         t.TA_ID = QString::number(takty_.size() + 1);
         Takty_PVZ.push_back(t);
         takty_ = radkyTaktu(idSkenu());
+        ostatniNasleduji();
         return int(takty_.size()) - 1;
     };
     Takty->deleteRecord = [this](int r) {
         Takty_PVZ.erase(Takty_PVZ.begin() + std::ptrdiff_t(takty_[size_t(r)]));
         takty_ = radkyTaktu(idSkenu());
+        ostatniNasleduji();
     };
     NavigatorTaktu = new RecordNavigator(Takty, ta);
     poloz(NavigatorTaktu, T, 0.02, 0.14, 0.4, 0.08);
@@ -472,18 +493,19 @@ void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
 }
 
 void TStrankaPVZ::UlozitPVZClick() {
-    vymazCestuVP();
-    struct Vymaz {
-        ~Vymaz() { vymazCestuVP(); }
-    } vymaz;
+    // Only a file written becomes the parameter-file path; a cancelled or failed save
+    // leaves the path of the file opened or saved before.
     if (Hlavicky_PVZ.empty()) {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o skenech k uložení."));
         return;
     }
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
-    nastavCestuVP(sPriponou(jmeno, QStringLiteral(".xml")));
-    ZapisujVP2Xml();
+    const QString cesta = sPriponou(jmeno, QStringLiteral(".xml"));
+    ZapisujVP2Xml(cesta);
+    nastavCestuVP(cesta);
+    TvorbaVPPD.Druh = 2;
+    emit souborUlozen(cesta);
 }
 
 void TStrankaPVZ::UlozitTaktyClick() {
@@ -531,4 +553,5 @@ void TStrankaPVZ::NacistTaktyClick() {
         throw;
     }
     obnovDetaily();
+    ostatniNasleduji();
 }

@@ -20,10 +20,13 @@ class TStrankaPVZ : public QWidget {
     Q_OBJECT
 public:
     explicit TStrankaPVZ(QWidget* parent = nullptr);
+    ~TStrankaPVZ() override;
 
     void VytvorStrankuPVZ();
     // Shows the tables after NaplnTabulkyPVZ; the first scan becomes current.
     void NaplnPVZ();
+    // The same on the page of every editor window: they all show the one set of tables.
+    static void NaplnPVZVsude();
     void ObnovHlavickuPVZ();
     void UlozHlavickuPVZ(QObject* sender);
     void UlozitPVZClick();
@@ -55,8 +58,15 @@ public:
     std::array<QPushButton*, 7> Ulozeni{};
     RecordGrid *Jednotky = nullptr, *Pohyby = nullptr;
 
+signals:
+    // The PVZ file was written to `cesta`.
+    void souborUlozen(const QString& cesta);
+
 private:
     void obnovDetaily();
+    // The other windows' pages take the rows of the takt table anew after it lost or
+    // gained rows here, so none of them reads a row that is gone.
+    void ostatniNasleduji();
     void obnovPopisy();
     uint16_t idSkenu() const;
     std::vector<size_t> takty_, jednotky_, pohyby_;

@@ -272,9 +272,9 @@ void TStrankaTORV::VytvorStrankuTORV() {
                              RecordColumn{QStringLiteral("Směr pohybu (TRIP DIRECTION)"), 0.25}},
                             false, pp);
     poloz(Pohyby, M, 0.01, 0.21, 0.98, 0.77);
-    Pohyby->table()->rows = [] { return DVP1_Data.empty() ? 0 : int(DVP1_Data[0].move_parametres.size()); };
-    Pohyby->table()->cell = [](int r, int c) {
-        const move_parametres_Record& m = DVP1_Data[0].move_parametres[size_t(r)];
+    Pohyby->table()->rows = [this] { return pohybyZaznam_.empty() ? 0 : int(pohybyZaznam_[0].move_parametres.size()); };
+    Pohyby->table()->cell = [this](int r, int c) {
+        const move_parametres_Record& m = pohybyZaznam_[0].move_parametres[size_t(r)];
         switch (c) {
             case 0: return QString::number(r);
             case 1: return QString::number(m.zero);
@@ -334,9 +334,12 @@ void TStrankaTORV::NaplnTORV() {
     // A further file replaces what the page showed.
     sondy.clear();
     takty.clear();
-    zeSouboru_ = !PVP1_Data.empty();
+    zaznam_ = PVP1_Data;
+    pohybyZaznam_ = DVP1_Data;
+    jePD_ = TvorbaVPPD.Pohyby;
+    zeSouboru_ = !zaznam_.empty();
     if (zeSouboru_) {
-        const PVP1Record& r = PVP1_Data[0];
+        const PVP1Record& r = zaznam_[0];
         naplnHlavicku(r);
         for (int n = 0; n < r.num_probe && n < kMaxPD1Probes; ++n) {
             const probes_parametres_Record& p = r.probes_parametres[n];
@@ -373,8 +376,8 @@ void TStrankaTORV::NaplnTORV() {
     }
     for (TFloatSpinEdit* e : ParametrySkenu) e->setValue(0);
     for (QLineEdit* e : VychoziPozice) e->clear();
-    if (!DVP1_Data.empty()) {
-        const DVP1Record& d = DVP1_Data[0];
+    if (!pohybyZaznam_.empty()) {
+        const DVP1Record& d = pohybyZaznam_[0];
         const auto& m = d.move_parametres;
         if (!m.empty()) {
             ParametrySkenu[0]->setValue(m[0].coordinate_x);
@@ -386,19 +389,19 @@ void TStrankaTORV::NaplnTORV() {
         ParametrySkenu[4]->setValue(num::Round(m.size() / 2.0L));
     }
     if (zeSouboru_) {
-        const auto krok = partext::parseReal(znaky(PVP1_Data[0].step_length));
+        const auto krok = partext::parseReal(znaky(zaznam_[0].step_length));
         ParametrySkenu[3]->setValue(krok ? *krok : 0);
     }
     naplnenaHlavicka_ = textyHlavicky();
     obnovTabulky();
 }
 
-void TStrankaTORV::prevedDoZaznamu() {
+PVP1Record TStrankaTORV::sestavZaznam() {
     // Finish an edit still open in a grid.
     if (QWidget* f = focusWidget()) f->clearFocus();
     PVP1Record z;
-    if (!PVP1_Data.empty()) {
-        z = PVP1_Data[0];
+    if (!zaznam_.empty()) {
+        z = zaznam_[0];
     } else {
         std::memset(&z, ' ', sizeof z);
         NaplnPopis(z);
@@ -487,5 +490,12 @@ void TStrankaTORV::prevedDoZaznamu() {
     }
     z.num_probe = uint8_t(sondy.size());
     z.num_channels = uint8_t(takty.size());
-    PVP1_Data.assign(1, z);
+    return z;
+}
+
+const DVP1Record* TStrankaTORV::pohybyKZapisu() const {
+    // The moves flag without a move record: a start position of zeros, as the writer has it.
+    static const DVP1Record prazdne;
+    if (!jePD_) return nullptr;
+    return pohybyZaznam_.empty() ? &prazdne : &pohybyZaznam_[0];
 }

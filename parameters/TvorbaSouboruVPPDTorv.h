@@ -24,12 +24,16 @@ public:
 
     // Builds the controls for the page's present size.
     void VytvorStrankuTORV();
-    // Shows PVP1_Data and DVP1_Data (the tables are emptied first).
+    // Shows PVP1_Data and DVP1_Data (the tables are emptied first). The page keeps its
+    // own copy of them and of the moves flag: it saves what it shows, whatever another
+    // window opens meanwhile.
     void NaplnTORV();
-    // Carries what was changed on the page into PVP1_Data (a new record when there is
-    // none). All values are checked first: a value that does not fit throws and nothing
-    // changes.
-    void prevedDoZaznamu();
+    // The page's record with what was changed on it carried in (a new record when the
+    // page shows none). All values are checked first: a value that does not fit throws.
+    // Nothing changes, neither the page nor the records.
+    PVP1Record sestavZaznam();
+    // The start position and moves the page shows when it shows a PD file, else null.
+    const DVP1Record* pohybyKZapisu() const;
 
     QTabWidget* Zalozky = nullptr;
     QLineEdit *CisloSkenu = nullptr, *Blok = nullptr, *Cast = nullptr, *Datum = nullptr, *Cas = nullptr;
@@ -65,4 +69,8 @@ private:
     void obnovTabulky();
     QStringList naplnenaHlavicka_;
     bool zeSouboru_ = false;
+    // What the page was filled from.
+    std::vector<PVP1Record> zaznam_;
+    std::vector<DVP1Record> pohybyZaznam_;
+    bool jePD_ = false;
 };

@@ -187,7 +187,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     EXPECT_EQ(obsah(pd), ocekavano);
     // A value that does not fit is refused before anything reaches the record.
     t->Stena->setText(QStringLiteral("5000"));
-    EXPECT_THROW(t->prevedDoZaznamu(), RefusedError);
+    EXPECT_THROW(t->sestavZaznam(), RefusedError);
     EXPECT_EQ(obsah(pd), ocekavano);
     t->Stena->setText(QStringLiteral("20"));
     // "Uložit jen jako VP": a new file without start position and moves.
@@ -232,7 +232,9 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     dalsi = dir.filePath(QStringLiteral("abc"));
     p->Ulozeni[4]->click();
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("abc.xml"))));
-    EXPECT_TRUE(SOUB_VP.CeleJmeno_VP.isEmpty());  // every save clears the path
+    // The saved file is the one the window names now.
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("abc.xml"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Soubor parametrů: abc.xml"));
     std::vector<PVP2Record> zpet;
     readPvzScans(obsah(dir.filePath(QStringLiteral("abc.xml"))), QStringLiteral("abc.xml"), zpet);
     ASSERT_EQ(zpet.size(), 2u);

@@ -122,15 +122,51 @@ TEST(ParameterFileKind, FirstBytesDecide) {
     EXPECT_EQ(TvorbaVPPD.Druh, 0);
 }
 
-TEST(ParameterFileKind, UnknownFileIsRefusedWithItsMessage) {
-    resetEditor();
+TEST(ParameterFileKind, RefusedOrDamagedFileLeavesTheEditorAsItWas) {
     TempFiles tmp;
-    PVP1_Data.assign(1, PVP1Record{});
-    nastavCestuVP(tmp.write(QStringLiteral("x.txt"), "hello"));
-    EXPECT_EQ(otevritSouborVPPD(), 0);
-    EXPECT_TRUE(PVP1_Data.empty());
-    ASSERT_EQ(recordingUi().messages.size(), 1u);
-    EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
+    QByteArray many = fx::pdFileBytes(fx::PdFile{});
+    many[130] = char(40);  // more probes than a file may have
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool refused;  // the information message and 0; otherwise the reader throws
+    } cases[] = {
+        {"x.txt", "hello", true},
+        {"many.pd", many, false},
+        {"broken.xml", "<?xml version=\"1.0\"?><data_PVZ><Scan num_scan=\"1\"><orientation>1</orie", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetEditor();
+        // An opened PD file and an opened PVZ file's records.
+        nastavCestuVP(tmp.write(QStringLiteral("a.pd"), fx::pdFileBytes(fx::PdFile{})));
+        ASSERT_EQ(otevritSouborVPPD(), 1);
+        PVP2_Data.assign(1, PVP2Record{});
+        PVP2_Data[0].num_sken = QStringLiteral("S1");
+        recordingUi().messages.clear();
+
+        const QString path = tmp.write(QString::fromUtf8(c.name), c.bytes);
+        if (c.refused) {
+            EXPECT_EQ(otevritSouborVPPD(path), 0);
+            ASSERT_EQ(recordingUi().messages.size(), 1u);
+            EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
+        } else {
+            EXPECT_THROW(otevritSouborVPPD(path), ProgramError);
+        }
+        EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("a.pd"));
+        EXPECT_EQ(cestaVP(), tmp.folder() + QStringLiteral("a.pd"));
+        EXPECT_EQ(TvorbaVPPD.Druh, 1);
+        EXPECT_TRUE(TvorbaVPPD.Pohyby);
+        ASSERT_EQ(PVP1_Data.size(), 1u);
+        EXPECT_EQ(field(PVP1_Data[0].num_sken), "1234");
+        EXPECT_EQ(DVP1_Data.size(), 1u);
+        ASSERT_EQ(PVP2_Data.size(), 1u);
+        EXPECT_EQ(PVP2_Data[0].num_sken, QStringLiteral("S1"));
+    }
+    // A file that cannot be opened likewise.
+    EXPECT_THROW(otevritSouborVPPD(tmp.folder() + QStringLiteral("missing")), ProgramError);
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("a.pd"));
+    EXPECT_EQ(PVP1_Data.size(), 1u);
 }
 
 TEST(FixedWidthWriter, HandWrittenPdFileComesBackByteForByte) {

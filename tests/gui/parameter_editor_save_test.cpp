@@ -1,0 +1,612 @@
+// The parameter-file editor's open and save roads: a save writes the file its window
+// names with what the page shows; a refused file, a cancelled dialog or a failed save
+// leaves the window (caption, path, records, pages, moves flag) as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "mainwindow/ZobrazUnit.h"
+#include "modal_answers.h"
+#include "model/CtePD2XmlUnit.h"
+#include "model/CtePDUnit.h"
+#include "model/SouboryUnit.h"
+#include "model/TabulkyPVZUnit.h"
+#include "model/TvorbaVPPDUnit.h"
+#include "model/ui_callbacks.h"
+#include "parameters/TvorbaSouboruVPPDForm.h"
+#include "parameters/TvorbaSouboruVPPDPvz.h"
+#include "parameters/TvorbaSouboruVPPDRozvrh.h"
+#include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "pd_builder.h"
+#include "platform/FloatSpin.h"
+#include "platform/RecordGrid.h"
+#include "pvz_builder.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QByteArray obsah(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool zapis(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+}
+
+// Nothing of an earlier test: no records, no path, no tables, no messages.
+void vychoziStav() {
+    SOUB_VP = SOUB_VP_Rec{};
+    TvorbaVPPD = TvorbaVPPD_Rec{};
+    PVP1_Data.clear();
+    DVP1_Data.clear();
+    PVP2_Data.clear();
+    vymazTabulkyPVZ();
+    recordingUi().messages.clear();
+}
+
+// Answers the editor's file dialogs in turn ("" cancels) and counts them.
+struct Dialogy {
+    QStringList odpovedi;
+    int pocet = 0;
+    QString navrh;
+    Dialogy() {
+        tvorbavppd::nastavVolbuSouboru([this](QWidget*, bool, const QString&, const QString& n) {
+            ++pocet;
+            navrh = n;
+            return odpovedi.isEmpty() ? QString() : odpovedi.takeFirst();
+        });
+    }
+    ~Dialogy() { tvorbavppd::nastavVolbuSouboru({}); }
+};
+
+TFormTvorbasouboruVPPD* noveOkno() {
+    ZobrazTvorbuVPPD();
+    auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+    if (w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    return w;
+}
+
+void zavri(TFormTvorbasouboruVPPD* w) {
+    w->Tlacitka[3]->click();
+    QApplication::processEvents();
+}
+
+void ukazTORV(TFormTvorbasouboruVPPD* w) {
+    if (!w->StrankaTORV->isVisible()) w->Tlacitka[1]->click();
+    ASSERT_TRUE(w->StrankaTORV->isVisible());
+}
+
+void ukazPVZ(TFormTvorbasouboruVPPD* w) {
+    if (!w->StrankaPVZ->isVisible()) w->Tlacitka[2]->click();
+    ASSERT_TRUE(w->StrankaPVZ->isVisible());
+}
+
+// Every header control of the fixed-width page as shown.
+QStringList hlavicka(const TStrankaTORV* t) {
+    QStringList l{t->CisloSkenu->text(), t->Blok->text(),      t->Cast->text(),     t->Datum->text(),
+                  t->Cas->text(),        t->MeritkoX->text(),  t->MeritkoY->text(), t->Orientace->text(),
+                  t->Radius->text(),     t->Stena->text(),     t->Krok->text(),     t->ZERX->text(),
+                  t->ZERY->text(),       t->JednotkaX->currentText(), t->JednotkaY->currentText(),
+                  t->VelikostX->currentText(), t->VelikostY->currentText()};
+    for (const QLineEdit* e : t->Smena) l << e->text();
+    return l;
+}
+
+QString titulek(const char* jmeno) { return QStringLiteral("Soubor parametrů: ") + QString::fromUtf8(jmeno); }
+
+// A PD file: two probes, three takts, a start position and four moves.
+fx::PdFile pdSoubor() {
+    fx::PdFile f;
+    f.num_sken = "4711";
+    f.block = "B1";
+    f.part = "KOLENO 3";
+    f.probes = {fx::PdProbe{}, fx::PdProbe{}};
+    f.channels = {fx::PdChannel{}, fx::PdChannel{}, fx::PdChannel{}};
+    f.start_position = {100, 200, 0, 0, 0, 0, 0, 0, 0};
+    f.moves = {{0, 10, 500, 1}, {0, 10, 1500, 0}, {0, 20, 500, 1}, {0, 20, 1500, 0}};
+    return f;
+}
+
+// Another one: a VP file of one probe and one takt.
+fx::PdFile vpSoubor() {
+    fx::PdFile f;
+    f.num_sken = "5555";
+    f.part = "JINY";
+    f.hasMotion = false;
+    return f;
+}
+
+fx::PvzFile pvzSoubor() {
+    fx::PvzFile f;
+    f.taktIdAttribute = QStringLiteral("Id_takt");
+    fx::PvzScan a;
+    a.num_scan = QStringLiteral("S-01");
+    a.takts.clear();
+    for (int t = 0; t < 3; ++t) {
+        fx::PvzTakt k;
+        k.Id = QString::number(t + 1);
+        a.takts.push_back(k);
+    }
+    fx::PvzScan b;
+    b.num_scan = QStringLiteral("S-02");
+    f.scans = {a, b};
+    return f;
+}
+
+}  // namespace
+
+// A new window shows the program-wide records under an empty caption. Its "Uložit" asks
+// for a name: the file opened in the earlier window is not overwritten. A cancelled
+// dialog writes nothing and keeps what was typed; once saved, "Uložit" writes the new file.
+TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+    ASSERT_TRUE(zapis(pd, pdBytes));
+    Dialogy d;
+
+    TFormTvorbasouboruVPPD* w1 = noveOkno();
+    ASSERT_NE(w1, nullptr);
+    d.odpovedi << pd;
+    w1->Tlacitka[0]->click();
+    ASSERT_EQ(w1->windowTitle(), titulek("PDgood.A"));
+    zavri(w1);
+
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), titulek(""));
+    ukazTORV(w);
+    TStrankaTORV* t = w->StrankaTORV;
+    EXPECT_EQ(t->CisloSkenu->text(), QStringLiteral("4711"));  // the records are the program's
+    EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+    t->Blok->setText(QStringLiteral("9"));
+    const QStringList napsano = hlavicka(t);
+
+    // Cancelled: nothing written, nothing changed.
+    d.odpovedi << QString();
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, 2);
+    EXPECT_EQ(d.navrh, QStringLiteral("VPNove"));
+    EXPECT_EQ(obsah(pd), pdBytes);
+    EXPECT_EQ(hlavicka(t), napsano);
+    EXPECT_EQ(w->windowTitle(), titulek(""));
+
+    // Named: the page goes to the new file, moves included; the old file stays.
+    const QString novy = dir.filePath(QStringLiteral("novy.A"));
+    d.odpovedi << novy;
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, 3);
+    EXPECT_EQ(obsah(pd), pdBytes);
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(5, 10, "9         ");
+    EXPECT_EQ(obsah(novy), ocekavano);
+    EXPECT_EQ(w->windowTitle(), titulek("novy.A"));
+
+    // Now the caption names it: "Uložit" writes it without asking.
+    t->Blok->setText(QStringLiteral("8"));
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, 3);
+    ocekavano.replace(5, 10, "8         ");
+    EXPECT_EQ(obsah(novy), ocekavano);
+    EXPECT_EQ(obsah(pd), pdBytes);
+    zavri(w);
+}
+
+// Two windows open at once, each with its own file: a save writes what its own page
+// shows, moves included, whatever the other window opened since.
+TEST(ParameterEditorSave, EachWindowSavesWhatItShows) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.pd")), b = dir.filePath(QStringLiteral("b.vp"));
+    const QByteArray aBytes = fx::pdFileBytes(pdSoubor()), bBytes = fx::pdFileBytes(vpSoubor());
+    ASSERT_TRUE(zapis(a, aBytes));
+    ASSERT_TRUE(zapis(b, bBytes));
+    Dialogy d;
+
+    TFormTvorbasouboruVPPD* w1 = noveOkno();
+    ASSERT_NE(w1, nullptr);
+    d.odpovedi << a;
+    w1->Tlacitka[0]->click();
+    TFormTvorbasouboruVPPD* w2 = noveOkno();
+    ASSERT_NE(w2, nullptr);
+    d.odpovedi << b;
+    w2->Tlacitka[0]->click();
+    ASSERT_EQ(w2->windowTitle(), titulek("b.vp"));
+    ASSERT_TRUE(w1->isVisible());
+
+    TStrankaTORV* t1 = w1->StrankaTORV;
+    EXPECT_EQ(t1->CisloSkenu->text(), QStringLiteral("4711"));
+    EXPECT_EQ(t1->Pohyby->model()->rowCount(), 4);  // its own moves, not the other file's none
+    t1->Radius->setText(QStringLiteral("750"));
+    t1->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, 2);
+    QByteArray ocekavano = aBytes;
+    ocekavano.replace(30, 4, " 750");
+    EXPECT_EQ(obsah(a), ocekavano);
+    EXPECT_EQ(obsah(b), bBytes);
+
+    // And the other one writes its own file, as it shows it.
+    w2->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, 2);
+    EXPECT_EQ(obsah(b), bBytes);
+    EXPECT_EQ(obsah(a), ocekavano);
+    zavri(w2);
+    zavri(w1);
+}
+
+// A file that is refused, or that cannot be read, leaves caption, path, records, moves
+// flag, the PVZ tables and every box as they were; "Uložit" still writes the file the
+// caption names, unchanged.
+TEST(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+    ASSERT_TRUE(zapis(pd, pdBytes));
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+    QByteArray mnoho = pdBytes;
+    mnoho[130] = char(200);  // more probes than a file may have
+    const struct {
+        const char* jmeno;
+        QByteArray bytes;
+        bool zprava;  // refused with the information message, else an error dialog
+    } pripady[] = {
+        {"victim.B", QByteArray("\x8f\x03zq#\x00\xff\x10 random bytes, no kind", 31), true},
+        {"many.A", mnoho, false},
+        {"broken.xml", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><data_PVZ><Scan num_scan=\"1\"><orientation>1</orient"), false},
+    };
+
+    Dialogy d;
+    gui_test::Modaly modaly;
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << xml << pd;
+    w->Tlacitka[0]->click();
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("PDgood.A"));
+    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+    TStrankaTORV* t = w->StrankaTORV;
+    const QStringList pred = hlavicka(t);
+    recordingUi().messages.clear();
+
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.jmeno);
+        const QString cesta = dir.filePath(QString::fromUtf8(c.jmeno));
+        ASSERT_TRUE(zapis(cesta, c.bytes));
+        const qsizetype chyb = modaly.videno.size();
+        recordingUi().messages.clear();
+        d.odpovedi << cesta;
+        w->Tlacitka[0]->click();
+        QTest::qWait(50);
+        if (c.zprava) {
+            ASSERT_EQ(recordingUi().messages.size(), 1u);
+            EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
+            EXPECT_EQ(modaly.videno.size(), chyb);
+        } else {
+            EXPECT_EQ(modaly.videno.size(), chyb + 1);  // the error dialog
+        }
+        EXPECT_EQ(w->windowTitle(), titulek("PDgood.A"));
+        EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("PDgood.A"));
+        EXPECT_EQ(TvorbaVPPD.Druh, 1);
+        EXPECT_TRUE(TvorbaVPPD.Pohyby);
+        ASSERT_EQ(PVP1_Data.size(), 1u);
+        EXPECT_EQ(QByteArray(PVP1_Data[0].num_sken, 4), "4711");
+        ASSERT_EQ(DVP1_Data.size(), 1u);
+        EXPECT_EQ(DVP1_Data[0].N_move_parametres, 4);
+        EXPECT_EQ(PVP2_Data.size(), 0u);  // emptied when the fixed-width file was opened
+        EXPECT_EQ(Hlavicky_PVZ.size(), 2u);
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_EQ(hlavicka(t), pred);
+        EXPECT_EQ(t->Sondy->model()->rowCount(), 2);
+        EXPECT_EQ(t->Takty->model()->rowCount(), 3);
+        EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+    }
+
+    QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+    w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/vppd_after_refused_files.png"));
+
+    // "Uložit" writes the file the caption names, as it was read.
+    const int dotazu = d.pocet;
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    EXPECT_EQ(obsah(pd), pdBytes);
+    zavri(w);
+}
+
+// A cancelled save dialog changes nothing: the boxes keep what was typed, the records
+// keep what was read, and a later "Uložit" writes what was typed.
+TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Dialogy d;
+
+    // No file at all: the page as built, two boxes typed.
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    ukazTORV(w);
+    TStrankaTORV* t = w->StrankaTORV;
+    t->CisloSkenu->setText(QStringLiteral("0001"));
+    t->ZERX->setText(QStringLiteral("120"));
+    const QStringList prazdna = hlavicka(t);
+    for (int tl : {0, 1, 2}) {
+        SCOPED_TRACE(tl);
+        d.odpovedi << QString();
+        t->Ulozeni[size_t(tl)]->click();
+        EXPECT_EQ(hlavicka(t), prazdna);
+        EXPECT_TRUE(PVP1_Data.empty());
+        EXPECT_EQ(w->windowTitle(), titulek(""));
+    }
+    zavri(w);
+
+    // A file read: "Uložit jako ..." and "Uložit jen jako VP" cancelled.
+    const QString pd = dir.filePath(QStringLiteral("in.pd"));
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+    ASSERT_TRUE(zapis(pd, pdBytes));
+    w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    t = w->StrankaTORV;
+    t->Blok->setText(QStringLiteral("9"));
+    t->Stena->setText(QStringLiteral("35"));
+    const QStringList napsano = hlavicka(t);
+    for (int tl : {1, 2}) {
+        SCOPED_TRACE(tl);
+        d.odpovedi << QString();
+        t->Ulozeni[size_t(tl)]->click();
+        EXPECT_EQ(hlavicka(t), napsano);
+        ASSERT_EQ(PVP1_Data.size(), 1u);
+        EXPECT_EQ(QByteArray(PVP1_Data[0].block, 10), "B1        ");
+        EXPECT_EQ(QByteArray(PVP1_Data[0].thickness, 3), " 20");
+        EXPECT_TRUE(TvorbaVPPD.Pohyby);
+        EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+        EXPECT_EQ(obsah(pd), pdBytes);
+        EXPECT_EQ(w->windowTitle(), titulek("in.pd"));
+    }
+    const int dotazu = d.pocet;
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(5, 10, "9         ");
+    ocekavano.replace(135, 3, " 35");
+    EXPECT_EQ(obsah(pd), ocekavano);
+    zavri(w);
+}
+
+// A save that fails (the folder cannot be written: a path under a regular file, which
+// no user can create) keeps the caption, the path and the moves flag: a later save
+// writes the file with its start position and moves, as the page shows them.
+TEST(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("in.pd"));
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+    ASSERT_TRUE(zapis(pd, pdBytes));
+    const QString soubor = dir.filePath(QStringLiteral("soubor"));
+    ASSERT_TRUE(zapis(soubor, "x"));
+    Dialogy d;
+    gui_test::Modaly modaly;
+
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    TStrankaTORV* t = w->StrankaTORV;
+    t->Blok->setText(QStringLiteral("9"));
+    const QStringList napsano = hlavicka(t);
+
+    for (int tl : {1, 2}) {  // "Uložit jako ...", "Uložit jen jako VP"
+        SCOPED_TRACE(tl);
+        const qsizetype chyb = modaly.videno.size();
+        d.odpovedi << soubor + QStringLiteral("/x.vp");
+        t->Ulozeni[size_t(tl)]->click();
+        QTest::qWait(50);
+        ASSERT_EQ(modaly.videno.size(), chyb + 1);
+        EXPECT_TRUE(modaly.videno.last().contains(QStringLiteral("x.vp"))) << modaly.videno.last().toStdString();
+        EXPECT_EQ(w->windowTitle(), titulek("in.pd"));
+        EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.pd"));
+        EXPECT_TRUE(TvorbaVPPD.Pohyby);
+        ASSERT_EQ(DVP1_Data.size(), 1u);
+        EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+        EXPECT_EQ(hlavicka(t), napsano);
+        EXPECT_EQ(QByteArray(PVP1_Data.at(0).block, 10), "B1        ");
+        EXPECT_EQ(obsah(pd), pdBytes);
+    }
+
+    // "Uložit jako ..." now: the whole PD file with what was typed.
+    const QString kopie = dir.filePath(QStringLiteral("kopie.pd"));
+    d.odpovedi << kopie;
+    t->Ulozeni[1]->click();
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(5, 10, "9         ");
+    EXPECT_EQ(obsah(kopie), ocekavano);
+    EXPECT_EQ(w->windowTitle(), titulek("kopie.pd"));
+    EXPECT_EQ(obsah(pd), pdBytes);
+
+    // "Uložit" into a file that cannot be replaced (it became a folder meanwhile).
+    ASSERT_TRUE(QFile::remove(kopie));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kopie.pd")));
+    ASSERT_TRUE(zapis(dir.filePath(QStringLiteral("kopie.pd/x")), "x"));
+    const qsizetype chyb = modaly.videno.size();
+    const int dotazu = d.pocet;
+    t->Ulozeni[0]->click();
+    QTest::qWait(50);
+    EXPECT_EQ(d.pocet, dotazu);
+    EXPECT_EQ(modaly.videno.size(), chyb + 1);
+    EXPECT_EQ(w->windowTitle(), titulek("kopie.pd"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("kopie.pd"));
+    EXPECT_TRUE(TvorbaVPPD.Pohyby);
+    zavri(w);
+}
+
+// The PVZ page's saves: a cancelled or failed "Uložit jako ..." leaves caption and path
+// as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
+// "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused
+// or damaged leaves the scan's takts.
+TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("in.pd"));
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+    ASSERT_TRUE(zapis(pd, pdBytes));
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+    const QString soubor = dir.filePath(QStringLiteral("soubor"));
+    ASSERT_TRUE(zapis(soubor, "x"));
+    Dialogy d;
+    gui_test::Modaly modaly;
+
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << xml << pd;
+    w->Tlacitka[0]->click();
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("in.pd"));
+    ukazPVZ(w);
+    TStrankaPVZ* p = w->StrankaPVZ;
+    ASSERT_EQ(p->Takty->model()->rowCount(), 3);
+
+    // Cancelled, then failed.
+    const qsizetype chyb = modaly.videno.size();
+    d.odpovedi << QString() << soubor + QStringLiteral("/y.xml");
+    p->Ulozeni[4]->click();
+    p->Ulozeni[4]->click();
+    QTest::qWait(50);
+    EXPECT_EQ(modaly.videno.size(), chyb + 1);
+    EXPECT_EQ(w->windowTitle(), titulek("in.pd"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.pd"));
+    // The caption still names the fixed-width file: its "Uložit" writes it without asking.
+    ukazTORV(w);
+    w->StrankaTORV->Krok->setText(QStringLiteral("7"));
+    int dotazu = d.pocet;
+    w->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(34, 2, " 7");
+    EXPECT_EQ(obsah(pd), ocekavano);
+
+    // Saved: the PVZ file is the window's file now.
+    ukazPVZ(w);
+    d.odpovedi << dir.filePath(QStringLiteral("abc"));
+    p->Ulozeni[4]->click();
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("abc.xml"))));
+    EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("abc.xml"));
+    const QByteArray abc = obsah(dir.filePath(QStringLiteral("abc.xml")));
+    // The fixed-width "Uložit" asks: the caption names no fixed-width file.
+    ukazTORV(w);
+    dotazu = d.pocet;
+    d.odpovedi << QString();
+    w->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu + 1);
+    EXPECT_EQ(obsah(dir.filePath(QStringLiteral("abc.xml"))), abc);
+    EXPECT_EQ(obsah(pd), ocekavano);
+    EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
+
+    // Takt files: refused, damaged, and a save that fails leave the takts as they are.
+    ukazPVZ(w);
+    const QString nic = dir.filePath(QStringLiteral("nic.xml"));
+    ASSERT_TRUE(zapis(nic, "<?xml version=\"1.0\"?><nothing/>"));
+    const QString zlomeny = dir.filePath(QStringLiteral("zlomeny.xml"));
+    ASSERT_TRUE(zapis(zlomeny, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><takts><takt Id_Takt=\"1\"><probe_ID>X</pro"));
+    recordingUi().messages.clear();
+    const qsizetype chyb2 = modaly.videno.size();
+    d.odpovedi << nic << zlomeny << soubor + QStringLiteral("/t.xml");
+    p->NacistTakty->click();
+    p->NacistTakty->click();
+    p->UlozitTakty->click();
+    QTest::qWait(50);
+    ASSERT_EQ(recordingUi().messages.size(), 1u);
+    EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor nemá strukturu dat taktů."));
+    EXPECT_EQ(modaly.videno.size(), chyb2 + 2);
+    EXPECT_EQ(p->Takty->model()->rowCount(), 3);
+    EXPECT_EQ(Takty_PVZ.size(), 4u);  // three of the first scan, one of the second
+    EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
+    EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
+    zavri(w);
+}
+
+// Every window's PVZ page shows the one set of PVZ tables: a file opened, takts loaded
+// or a takt added or deleted in one window is what the other windows show too, and none
+// of them reads a row that is gone.
+TEST(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString dva = dir.filePath(QStringLiteral("dva.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), dva));
+    fx::PvzFile jeden;
+    jeden.taktIdAttribute = QStringLiteral("Id_takt");
+    jeden.scans[0].num_scan = QStringLiteral("J-1");
+    const QString jedenCesta = dir.filePath(QStringLiteral("jeden.xml"));
+    ASSERT_TRUE(fx::savePvzFile(jeden, jedenCesta));
+    Dialogy d;
+
+    TFormTvorbasouboruVPPD* a = noveOkno();
+    ASSERT_NE(a, nullptr);
+    d.odpovedi << dva;
+    a->Tlacitka[0]->click();
+    TStrankaPVZ* pa = a->StrankaPVZ;
+    ASSERT_EQ(pa->Skeny->model()->rowCount(), 2);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 3);
+
+    TFormTvorbasouboruVPPD* b = noveOkno();
+    ASSERT_NE(b, nullptr);
+    TStrankaPVZ* pb = b->StrankaPVZ;
+    d.odpovedi << jedenCesta;
+    b->Tlacitka[0]->click();
+    ASSERT_EQ(pb->Skeny->model()->rowCount(), 1);
+    // The first window follows: one scan, its one takt, its header.
+    ASSERT_EQ(pa->Skeny->model()->rowCount(), 1);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
+    EXPECT_EQ(pa->CisloSkenu->text(), QStringLiteral("J-1"));
+    EXPECT_EQ(pa->SeznamSkenu->count(), 1);
+    EXPECT_EQ(a->windowTitle(), titulek("dva.xml"));  // it still names its own file
+    a->grab();
+
+    // A takt added and one deleted in the second window.
+    pb->NavigatorTaktu->button(RecordNavigator::Insert)->click();
+    ASSERT_EQ(pb->Takty->model()->rowCount(), 2);
+    EXPECT_EQ(pa->Takty->model()->rowCount(), 2);
+    pb->Takty->setCurrentRecord(0);
+    pb->NavigatorTaktu->button(RecordNavigator::Delete)->click();
+    QTest::qWait(50);
+    ASSERT_EQ(Takty_PVZ.size(), 1u);
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
+    a->grab();
+
+    // A takt file loaded in the second window.
+    fx::TaktFile tf;
+    tf.takts = {fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}};
+    const QString takty = dir.filePath(QStringLiteral("takty.xml"));
+    ASSERT_TRUE(fx::saveTaktFile(tf, takty));
+    d.odpovedi << takty;
+    pb->NacistTakty->click();
+    ASSERT_EQ(pb->Takty->model()->rowCount(), 4);
+    EXPECT_EQ(pa->Takty->model()->rowCount(), 4);
+    a->grab();
+    zavri(b);
+    zavri(a);
+}
