@@ -201,6 +201,57 @@ TEST_F(EvaluationWindow, OpenSaveKeepsBlocksAndSaveAsSwitchesFile) {
     EXPECT_EQ(nacti(otp_), predtim);
 }
 
+// The caption names the file the window shows and saves: after "Otevřít" of another
+// file, after "Nový" (no name yet) and after "Uložit jako...".
+TEST_F(EvaluationWindow, CaptionNamesTheFileTheWindowSaves) {
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Pripojeny.OTP");
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Pripojeny.OTP"));
+    vybery_ << otp_;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    w->akce(PrikazVD::Novy, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: "));
+    vybery_ << dir_.filePath(QStringLiteral("Druhy"));
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Druhy.otp"));
+}
+
+// "Uložit jako..." into a folder that cannot exist (a regular file stands in its place)
+// fails with a message; the window stays on the open file: caption, file name and the
+// next "Uložit" all go to it.
+TEST_F(EvaluationWindow, FailedSaveAsLeavesTheOpenFileCurrent) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString prekazka = dir_.filePath(QStringLiteral("soubor"));
+    {
+        QFile f(prekazka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("neuloženo"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    ui_.messages.clear();
+    vybery_ << prekazka + QStringLiteral("/Jinam.otp");
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_FALSE(QFile::exists(prekazka + QStringLiteral("/Jinam.otp")));
+    EXPECT_EQ(SOUB_VD_ED.CeleJmeno, QStringLiteral("Vysledky.OTP"));
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    EXPECT_TRUE(w->zmeneno());
+
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("neuloženo"));
+}
+
 // A file that is no results file is refused with the error message; the window keeps
 // what it showed and its file, and "Uložit" never writes over the refused file.
 TEST_F(EvaluationWindow, ForeignFileIsRefusedAndNeverWrittenOver) {
