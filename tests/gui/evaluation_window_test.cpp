@@ -715,4 +715,39 @@ TEST_F(AttachDialog, StoreOpensTheWindowOnTheNewRowAndRefusesWhileUnsaved) {
     Ovladani_2 = Promene_Ovladani_2_Rec{};
 }
 
+// The window works on another file when a located indication is stored into the attached
+// one: it then shows the attached file, under that file's name, and saves to it.
+TEST_F(AttachDialog, StoreSwitchesTheWindowToTheAttachedFileAndItsName) {
+    const QString jiny = dir_.filePath(QStringLiteral("Jiny.OTP"));
+    ASSERT_TRUE(QFile::copy(otp_, jiny));
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    vybery_ << jiny;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Jiny.OTP"));
+    const QByteArray jinyPredtim = nacti(jiny);
+
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    Hodnoceni.ScenName = QStringLiteral("0123/XA");
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_A = 50;
+    UlozZamereniClick();
+    ASSERT_EQ(TFormHodnoceniSouborVD::instance(), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    EXPECT_EQ(w->table()->RecNo(), 7);
+
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("po uložení zaměření"));
+    w->table()->setRecNo(7);
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    const PVDRecord v = cteVDSoubor(otp_);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("po uložení zaměření"));
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Chanel_Work[0].Stav, 4);
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Chanel_Work[0].NON_Indik_Chanel, 1);
+    EXPECT_EQ(nacti(jiny), jinyPredtim);
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
 }  // namespace
