@@ -750,4 +750,38 @@ TEST_F(AttachDialog, StoreSwitchesTheWindowToTheAttachedFileAndItsName) {
     Ovladani_2 = Promene_Ovladani_2_Rec{};
 }
 
+// The user agreed to drop the window's unsaved work, but the attach cannot write the file
+// (a folder now stands in its place): the error is shown and the window keeps its rows,
+// its unsaved work and its file; the attached file's name stays as it was.
+TEST_F(AttachDialog, AttachIntoTheWindowsFileThatFailsKeepsTheWindow) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("neuloženo"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
+    auto* d = qobject_cast<TFormOtevreniVD*>(okno.get());
+    ASSERT_TRUE(d);
+    d->novySken()->setChecked(true);
+    ASSERT_TRUE(QFile::remove(otp_));
+    ASSERT_TRUE(QDir().mkpath(otp_ + QStringLiteral("/obsah")));
+
+    ui_.answer = true;
+    ui_.messages.clear();
+    d->OtevritVD();
+    EXPECT_EQ(ui_.questions.size(), 1);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(SOUB_VD.CeleJmeno.isEmpty());
+    EXPECT_FALSE(aktualniVM().Offset6.Data);
+    EXPECT_TRUE(w->zmeneno());
+    EXPECT_EQ(w->table()->RecordCount(), kRadku);
+    EXPECT_EQ(w->table()->radek(1).at(VD_Poznamka).toString(), QStringLiteral("neuloženo"));
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+    EXPECT_EQ(w->soubor(), otp_);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    QDir(otp_).removeRecursively();
+}
+
 }  // namespace
