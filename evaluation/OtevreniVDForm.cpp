@@ -139,6 +139,10 @@ void TFormOtevreniVD::OtevritVD() {
         try {
             okno->prevezmiSoubor(cteVDSoubor(cesta_));
         } catch (const ProgramError& e) {
+            // Rows that miss the written scan must not be saved over it: the window
+            // is left without results until the file is opened again.
+            PVD_Data.clear();
+            okno->NaplnZaznamyVD(1);
             ui().message(MessageKind::Error, QString(), e.message());
         }
     } else if (okno && !hodnoceni.JeEditVD && !stary.CeleJmeno.isEmpty()) {
