@@ -166,9 +166,10 @@ TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : TDialogWindow(
 
     ZmenPanelyHodnoceni();
     if (!PVD_Data.empty()) {
-        NaplnZaznamyVD(Hodnoceni.VyberRadku);
         Hodnoceni.JeEditVD = false;
+        NaplnZaznamyVD(Hodnoceni.VyberRadku);
     }
+    obnovTitulek();
 }
 
 TFormHodnoceniSouborVD::~TFormHodnoceniSouborVD() { JeForm[JeFormOkno::TFormHodnoceniSouborVD] = false; }
@@ -537,9 +538,36 @@ void TFormHodnoceniSouborVD::NaplnZaznamyVD(int vyber) {
     zmeneno_ = false;
     ZmenPanelyHodnoceni();
     DataSource_DataChange();
+    obnovTitulek();
 }
 
 QString TFormHodnoceniSouborVD::soubor() const { return Hodnoceni.JeEditVD ? souborVDED() : souborVD(); }
+
+void TFormHodnoceniSouborVD::obnovTitulek() {
+    const QString cesta = soubor();
+    setWindowTitle(QStringLiteral("Výsledky zaměřování: ") + (cesta.isEmpty() ? QString() : QFileInfo(cesta).fileName()));
+}
+
+bool TFormHodnoceniSouborVD::zobrazujeSoubor(const QString& cesta) const {
+    return !PVD_Data.empty() && stejnySoubor(cesta, soubor());
+}
+
+bool TFormHodnoceniSouborVD::potvrdPrevzeti() {
+    table_->Post();
+    if (!zmeneno_) return true;
+    return ui().question(QString(),
+                         QStringLiteral("Soubor %1 je otevřen v okně výsledků zaměřování a jeho pracovní záznamy nebyly "
+                                        "uloženy. Soubor se změní a okno ho načte znovu, neuložené změny budou "
+                                        "ztraceny. Pokračovat?")
+                             .arg(QFileInfo(soubor()).fileName()));
+}
+
+void TFormHodnoceniSouborVD::prevezmiSoubor(PVDRecord v) {
+    const int radek = table_->RecNo();
+    PVD_Data.clear();
+    PVD_Data.push_back(std::move(v));
+    NaplnZaznamyVD(std::max(radek, 1));
+}
 
 bool TFormHodnoceniSouborVD::potvrdZahozeni() {
     table_->Post();
@@ -575,6 +603,7 @@ void TFormHodnoceniSouborVD::NovyClick() {
     zmeneno_ = table_->RecordCount() > 0;
     ZmenPanelyHodnoceni();
     DataSource_DataChange();
+    obnovTitulek();
 }
 
 void TFormHodnoceniSouborVD::OtevritClick() {
@@ -602,6 +631,11 @@ void TFormHodnoceniSouborVD::OtevritClick() {
 
 void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
     if (PVD_Data.empty()) return;
+    // A write that fails leaves the window on the file and the record it had: the next
+    // "Uložit" goes where the last one went, not to the refused name.
+    const SOUB_VD_ED_Rec drivejsi = SOUB_VD_ED;
+    const bool drivejsiEdit = Hodnoceni.JeEditVD;
+    PVDRecord zaloha = PVD_Data.front();
     PVDRecord& v = PVD_Data.front();
     ulozZaznamyVD(zaznamy(), v);
     if (stejnySoubor(cesta, souborVD())) {
@@ -614,8 +648,16 @@ void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
         SOUB_VD_ED.CeleJmeno = fi.fileName();
         Hodnoceni.JeEditVD = true;
     }
-    ZapisujVD();
+    try {
+        ZapisujVD();
+    } catch (...) {
+        SOUB_VD_ED = drivejsi;
+        Hodnoceni.JeEditVD = drivejsiEdit;
+        PVD_Data.front() = std::move(zaloha);
+        throw;
+    }
     zmeneno_ = false;
+    obnovTitulek();
     if (!Hodnoceni.JeEditVD) zavolej(Sluzby.VytvorCasovacGL);
 }
 

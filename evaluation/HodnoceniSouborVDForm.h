@@ -90,6 +90,16 @@ public:
     void oznacZmenu() { zmeneno_ = true; }
     // The full path of the file the window saves to (empty: not named yet).
     QString soubor() const;
+    // The window shows results read from, or saved to, the file `cesta`.
+    bool zobrazujeSoubor(const QString& cesta) const;
+    // Before another command writes the window's file: true when nothing unsaved would
+    // be dropped, or the user agreed to drop it.
+    bool potvrdPrevzeti();
+    // Takes the content that another command wrote to the window's file; keeps the
+    // current row where the table still has it.
+    void prevezmiSoubor(PVDRecord v);
+    // The caption names the file the window saves to.
+    void obnovTitulek();
 
     TRecordTable* table() const { return table_; }
     TDBGrid* grid() const { return grid_; }

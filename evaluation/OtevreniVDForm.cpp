@@ -99,6 +99,13 @@ void TFormOtevreniVD::showEvent(QShowEvent* e) {
 }
 
 void TFormOtevreniVD::OtevritVD() {
+    // A new scan is written to the file at once. When that file is the one the
+    // evaluation window shows, the window takes the written content, so that its next
+    // save keeps the scan; unsaved work there is dropped only after a question, and "No"
+    // attaches nothing (the dialog stays open).
+    TFormHodnoceniSouborVD* okno = TFormHodnoceniSouborVD::instance();
+    const bool doOkna = okno && raboxA_->isChecked() && okno->zobrazujeSoubor(cesta_);
+    if (doOkna && !okno->potvrdPrevzeti()) return;
     const SOUB_VD_Rec stary = SOUB_VD;
     const Promene_Hodnoceni_Rec hodnoceni = Hodnoceni;
     const QFileInfo fi(cesta_);
@@ -126,8 +133,20 @@ void TFormOtevreniVD::OtevritVD() {
         return;
     }
     PVD_Data.swap(odlozeno);
-    // An evaluation window on the formerly attached file keeps saving to that file.
-    if (TFormHodnoceniSouborVD::instance() && !hodnoceni.JeEditVD && !stary.CeleJmeno.isEmpty()) {
+    if (doOkna) {
+        // The window shows the attached file now, as the main window's results.
+        Hodnoceni.JeEditVD = false;
+        try {
+            okno->prevezmiSoubor(cteVDSoubor(cesta_));
+        } catch (const ProgramError& e) {
+            // Rows that miss the written scan must not be saved over it: the window
+            // is left without results until the file is opened again.
+            PVD_Data.clear();
+            okno->NaplnZaznamyVD(1);
+            ui().message(MessageKind::Error, QString(), e.message());
+        }
+    } else if (okno && !hodnoceni.JeEditVD && !stary.CeleJmeno.isEmpty()) {
+        // An evaluation window on the formerly attached file keeps saving to that file.
         SOUB_VD_ED.CeleCesta = stary.CeleCesta;
         SOUB_VD_ED.CelePripona = stary.CelePripona;
         SOUB_VD_ED.CeleJmeno = stary.CeleJmeno;
@@ -135,6 +154,7 @@ void TFormOtevreniVD::OtevritVD() {
     } else {
         Hodnoceni.JeEditVD = hodnoceni.JeEditVD;
     }
+    if (okno) okno->obnovTitulek();
     ObnovPrikazyUlozeni();
     accept();
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +23,7 @@
 #include "model/TypyUnit.h"
 #include "model/ZaznamyVDUnit.h"
 #include "example_pd_files.h"
+#include "modal_answers.h"
 #include "mp2_builder.h"
 #include "open_road_test_support.h"
 #include "otp_builder.h"
@@ -161,6 +166,161 @@ TEST_F(EvaluationRoad, AnExampleScanIsNamedInTheResultsAsInTheInformationPanel) 
     const PVDRecord v = cteVDSoubor(otp);
     ASSERT_EQ(v.Offset2.NON_Scan, 1);
     EXPECT_EQ(v.Offset2.ListOfScan[0].Scan, QStringLiteral("0202/B"));
+}
+
+// The main window attaches the scan as a new one to the results file that the evaluation
+// window has open. With a note typed and unsaved there, the attach asks first: "Ne"
+// leaves the file and the window as they were. "Ano" writes the scan, the window shows it
+// under the file's name, and the window's "Uložit" keeps it in the file.
+TEST_F(EvaluationRoad, AttachingIntoTheFileOfTheEvaluationWindowKeepsTheScanOnSave) {
+    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
+    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
+    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
+    otevri(scan);
+    ASSERT_FALSE(VM_Data.empty());
+    const VM_Rec& vm = aktualniVM();
+    const QString jmeno = vm.Offset4.Num_scan + QLatin1Char('/') + vm.Offset4.Orientation;
+
+    // R.OTP holds one scan of another data set: one takt, one row.
+    fx::otp::File f;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("0999/Z");
+    fx::otp::Takt t;
+    t.Stav = 2;
+    t.channel = 1;
+    t.Angle = QStringLiteral("45");
+    t.probe_direction = QStringLiteral("+y");
+    s.takts.push_back(t);
+    f.scans.push_back(s);
+    const QString otp = cesta(QStringLiteral("R.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(f, otp));
+
+    // "Pracovní záznamy", then "Otevřít" R.OTP in the window.
+    VyberSouboruHodnoceni = [otp](const QString&, const QString&, bool ulozit) { return ulozit ? QString() : otp; };
+    akce(41)->trigger();
+    pump(100);
+    QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    pump(50);
+    ASSERT_EQ(w->table()->RecordCount(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: R.OTP"));
+    w->table()->setRecNo(1);
+    w->memo()->setPlainText(QStringLiteral("rozpracováno"));
+    w->table()->Post();
+    ASSERT_TRUE(w->zmeneno());
+    const QByteArray predtim = [&] {
+        QFile g(otp);
+        return g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+    }();
+
+    // "Parametry VD" → R.OTP → "Vložit jako nový sken" → "Otevřít", answered by the user.
+    auto zvolOtp = [otp](QWidget* m) {
+        auto* d = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
+        d->selectFile(otp);
+        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) e->setText(otp);
+        static_cast<QDialog*>(d)->accept();
+    };
+    // The attach dialog's "Otevřít"; a question it asks is answered with `odpoved`
+    // (its text kept in `otazka`), and "Storno" follows when the dialog is still open.
+    QString otazka;
+    auto vlozitNovy = [&otazka](const QString& odpoved) {
+        return [&otazka, odpoved](QWidget* m) {
+            auto* d = qobject_cast<TFormOtevreniVD*>(m);
+            ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
+            d->novySken()->setChecked(true);
+            QPointer<QTimer> t = new QTimer;
+            auto zbyva = std::make_shared<int>(300);
+            QObject::connect(t, &QTimer::timeout, [t, odpoved, zbyva, &otazka] {
+                auto* q = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (q && q->isVisible()) {
+                    otazka = q->text();
+                    t->stop();
+                    t->deleteLater();
+                    gui_test::Modaly::klikni(q, odpoved);
+                } else if (--*zbyva <= 0) {
+                    t->stop();
+                    t->deleteLater();
+                }
+            });
+            t->start(10);
+            QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
+            if (t) t->deleteLater();
+            if (d->isVisible()) gui_test::Modaly::klikni(d, QStringLiteral("Storno"));
+        };
+    };
+    {
+        gui_test::Modaly m;
+        m.pak(zvolOtp);
+        m.pak(vlozitNovy(QStringLiteral("Ne")));
+        akce(9)->trigger();
+        pump(100);
+        EXPECT_FALSE(m.zbyva());
+        EXPECT_EQ(m.videno.size(), 2) << m.videno.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(otazka.contains(QStringLiteral("R.OTP"))) << otazka.toStdString();
+        EXPECT_TRUE(otazka.contains(QStringLiteral("neuložené změny budou ztraceny"))) << otazka.toStdString();
+    }
+    {
+        QFile g(otp);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), predtim);
+    }
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->zmeneno());
+    ASSERT_EQ(w->table()->RecordCount(), 1);
+    EXPECT_EQ(w->table()->radek(0).at(VD_Poznamka).toString(), QStringLiteral("rozpracováno"));
+
+    {
+        gui_test::Modaly m;
+        otazka.clear();
+        m.pak(zvolOtp);
+        m.pak(vlozitNovy(QStringLiteral("Ano")));
+        akce(9)->trigger();
+        pump(100);
+        EXPECT_FALSE(m.zbyva()) << m.videno.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(otazka.isEmpty());
+    }
+    EXPECT_EQ(SOUB_VD.CeleJmeno, QStringLiteral("R.OTP"));
+    // On disk: the first scan, a separator and the attached scan of two takts.
+    PVDRecord v = cteVDSoubor(otp);
+    ASSERT_EQ(v.Offset2.NON_Scan, 3);
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Scan, jmeno);
+    // The window shows what the file holds now: 1 + separator + 2 rows, nothing unsaved.
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->table()->RecordCount(), 4);
+    EXPECT_EQ(w->table()->radek(2).at(VD_P_Sken).toString(), jmeno);
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: R.OTP"));
+    w->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/evaluation_after_attach.png"));
+
+    // "Uložit" writes R.OTP with the attached scan in it.
+    w->table()->setRecNo(1);
+    w->memo()->setPlainText(QStringLiteral("po připojení"));
+    w->table()->Post();
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    v = cteVDSoubor(otp);
+    ASSERT_EQ(v.Offset2.NON_Scan, 3);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].CH_Note, QStringLiteral("po připojení"));
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Scan, jmeno);
+    ASSERT_EQ(v.Offset2.ListOfScan[2].NON_Chanel_Work, 2);
+
+    // Without unsaved work a further attach asks nothing and the window follows.
+    {
+        gui_test::Modaly m;
+        otazka.clear();
+        m.pak(zvolOtp);
+        m.pak(vlozitNovy(QStringLiteral("Ano")));
+        akce(9)->trigger();
+        pump(100);
+        EXPECT_EQ(m.videno.size(), 2) << m.videno.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(otazka.isEmpty()) << otazka.toStdString();
+    }
+    EXPECT_EQ(cteVDSoubor(otp).Offset2.NON_Scan, 5);
+    EXPECT_EQ(w->table()->RecordCount(), 7);
+    w->close();
+    pump(50);
+    VyberSouboruHodnoceni = nullptr;
 }
 
 }  // namespace

@@ -201,6 +201,57 @@ TEST_F(EvaluationWindow, OpenSaveKeepsBlocksAndSaveAsSwitchesFile) {
     EXPECT_EQ(nacti(otp_), predtim);
 }
 
+// The caption names the file the window shows and saves: after "Otevřít" of another
+// file, after "Nový" (no name yet) and after "Uložit jako...".
+TEST_F(EvaluationWindow, CaptionNamesTheFileTheWindowSaves) {
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Pripojeny.OTP");
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Pripojeny.OTP"));
+    vybery_ << otp_;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    w->akce(PrikazVD::Novy, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: "));
+    vybery_ << dir_.filePath(QStringLiteral("Druhy"));
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Druhy.otp"));
+}
+
+// "Uložit jako..." into a folder that cannot exist (a regular file stands in its place)
+// fails with a message; the window stays on the open file: caption, file name and the
+// next "Uložit" all go to it.
+TEST_F(EvaluationWindow, FailedSaveAsLeavesTheOpenFileCurrent) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString prekazka = dir_.filePath(QStringLiteral("soubor"));
+    {
+        QFile f(prekazka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("neuloženo"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    ui_.messages.clear();
+    vybery_ << prekazka + QStringLiteral("/Jinam.otp");
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_FALSE(QFile::exists(prekazka + QStringLiteral("/Jinam.otp")));
+    EXPECT_EQ(SOUB_VD_ED.CeleJmeno, QStringLiteral("Vysledky.OTP"));
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    EXPECT_TRUE(w->zmeneno());
+
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("neuloženo"));
+}
+
 // A file that is no results file is refused with the error message; the window keeps
 // what it showed and its file, and "Uložit" never writes over the refused file.
 TEST_F(EvaluationWindow, ForeignFileIsRefusedAndNeverWrittenOver) {
@@ -662,6 +713,75 @@ TEST_F(AttachDialog, StoreOpensTheWindowOnTheNewRowAndRefusesWhileUnsaved) {
     ASSERT_FALSE(ui_.messages.empty());
     EXPECT_EQ(ui_.messages.back().kind, MessageKind::Warning);
     Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+// The window works on another file when a located indication is stored into the attached
+// one: it then shows the attached file, under that file's name, and saves to it.
+TEST_F(AttachDialog, StoreSwitchesTheWindowToTheAttachedFileAndItsName) {
+    const QString jiny = dir_.filePath(QStringLiteral("Jiny.OTP"));
+    ASSERT_TRUE(QFile::copy(otp_, jiny));
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    vybery_ << jiny;
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Jiny.OTP"));
+    const QByteArray jinyPredtim = nacti(jiny);
+
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    Hodnoceni.ScenName = QStringLiteral("0123/XA");
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_A = 50;
+    UlozZamereniClick();
+    ASSERT_EQ(TFormHodnoceniSouborVD::instance(), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    EXPECT_EQ(w->table()->RecNo(), 7);
+
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("po uložení zaměření"));
+    w->table()->setRecNo(7);
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    const PVDRecord v = cteVDSoubor(otp_);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("po uložení zaměření"));
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Chanel_Work[0].Stav, 4);
+    EXPECT_EQ(v.Offset2.ListOfScan[2].Chanel_Work[0].NON_Indik_Chanel, 1);
+    EXPECT_EQ(nacti(jiny), jinyPredtim);
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+// The user agreed to drop the window's unsaved work, but the attach cannot write the file
+// (a folder now stands in its place): the error is shown and the window keeps its rows,
+// its unsaved work and its file; the attached file's name stays as it was.
+TEST_F(AttachDialog, AttachIntoTheWindowsFileThatFailsKeepsTheWindow) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("neuloženo"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
+    auto* d = qobject_cast<TFormOtevreniVD*>(okno.get());
+    ASSERT_TRUE(d);
+    d->novySken()->setChecked(true);
+    ASSERT_TRUE(QFile::remove(otp_));
+    ASSERT_TRUE(QDir().mkpath(otp_ + QStringLiteral("/obsah")));
+
+    ui_.answer = true;
+    ui_.messages.clear();
+    d->OtevritVD();
+    EXPECT_EQ(ui_.questions.size(), 1);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(SOUB_VD.CeleJmeno.isEmpty());
+    EXPECT_FALSE(aktualniVM().Offset6.Data);
+    EXPECT_TRUE(w->zmeneno());
+    EXPECT_EQ(w->table()->RecordCount(), kRadku);
+    EXPECT_EQ(w->table()->radek(1).at(VD_Poznamka).toString(), QStringLiteral("neuloženo"));
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+    EXPECT_EQ(w->soubor(), otp_);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    QDir(otp_).removeRecursively();
 }
 
 }  // namespace
