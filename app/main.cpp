@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     nastavFormatGL();
 
     TAplikace app(argc, argv);
+    // Qt's standard dialogs and menus in Czech; without the catalogue they stay English.
+    nactiPrekladyQt();
     GuiUi gui;
     setUi(&gui);
     PripojPodsystemy();

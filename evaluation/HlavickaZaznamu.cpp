@@ -1,6 +1,7 @@
 #include "HlavickaZaznamu.h"
 
 #include <QDateEdit>
+#include <QLocale>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -105,7 +106,9 @@ THlavickaZaznamu::THlavickaZaznamu(TFormHodnoceniSouborVD& okno) : QFrame(&okno)
     Datum->setObjectName(QStringLiteral("Datum"));
     Datum->setFont(f);
     Datum->setCalendarPopup(true);
-    Datum->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    // The Czech short date ("13. 12. 2026") and a Czech calendar, whatever the system's locale.
+    Datum->setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    Datum->setDisplayFormat(QStringLiteral("d. M. yyyy"));
     Datum->setGeometry(310, 35, 120, 22);
     Jmeno = edit(60, 75, 160, kLoginJmeno, h.Jmeno, "Jmeno");
     UT_Pristroj = edit(310, 75, 120, kLoginUTPristroj, h.UT_Pristroj, "UT_Pristroj");

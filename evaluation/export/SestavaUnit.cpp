@@ -48,7 +48,7 @@ void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
     l.sloucit(0, 9, 0, 10, QStringLiteral("DATUM"), tucne(Vodorovne::Vlevo));
     {
         Format d = tucne(Vodorovne::Vlevo, true);
-        d.cisla = QStringLiteral("d.m.yyyy");
+        d.cisla = QStringLiteral("d. m. yyyy");  // the Czech short date
         l.sloucit(0, 11, 0, 12, QString(), d);
         l.cislo(0, 11, double(int64_t(h.Datum)), d);
     }

@@ -30,7 +30,7 @@ struct Format {
     Svisle svisle = Svisle::Zadne;
     bool zalamovat = false;
     Cara nahore = Cara::Zadna, dole = Cara::Zadna, vlevo = Cara::Zadna, vpravo = Cara::Zadna;
-    QString cisla;  // number format, e.g. "d.m.yyyy"; empty = general
+    QString cisla;  // number format, e.g. "d. m. yyyy"; empty = general
     bool operator==(const Format&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "evaluation/DoplnitSkenForm.h"
@@ -415,6 +417,22 @@ TEST_F(RecordEditingGui, HeaderPanelStoresLoginAppAndWritesTheWorkbook) {
     p->Manipulator->insert(QStringLiteral("M-3"));
     p->Blok->setValue(4);
     p->Datum->setDate(QDate(2021, 4, 14));
+    // The Czech short date, and a Czech calendar whatever the system's locale.
+    EXPECT_EQ(p->Datum->text(), QStringLiteral("14. 4. 2021"));
+    {
+        QCalendarWidget* k = p->Datum->calendarWidget();
+        ASSERT_TRUE(k);
+        auto* mesic = k->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_TRUE(mesic);
+        EXPECT_EQ(mesic->text(), QStringLiteral("duben"));
+        EXPECT_EQ(k->firstDayOfWeek(), Qt::Monday);
+        // The widest date shows whole in its box.
+        p->Datum->setDate(QDate(2026, 12, 28));
+        auto* e = p->Datum->findChild<QLineEdit*>();
+        ASSERT_TRUE(e);
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(QStringLiteral("28. 12. 2026")), e->contentsRect().width() - 4);
+        p->Datum->setDate(QDate(2021, 4, 14));
+    }
     p->PrvniStrana->setValue(5);
     w->grab().save(vystup(QStringLiteral("report_header_panel.png")));
 

@@ -312,6 +312,7 @@ print([ws.column_dimensions[c].width for c in "ABM"])
 print(ws["B1"].border.bottom.style, ws["G1"].border.bottom.style, ws["A6"].border.top.style, ws["A7"].border.top.style, ws["B8"].border.top.style, ws["M16"].border.bottom.style, ws["M16"].border.right.style)
 print(ws.print_title_rows, ws.page_setup.firstPageNumber, ws.page_setup.useFirstPageNumber, ws.oddHeader.right.text)
 print(ws.page_margins.left * 72, ws.page_margins.top * 72, ws.page_margins.header * 72)
+print(ws["L1"].number_format)
 )";
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(skript), cesta});
@@ -319,7 +320,7 @@ print(ws.page_margins.left * 72, ws.page_margins.top * 72, ws.page_margins.heade
     const QString ven = QString::fromUtf8(p.readAllStandardOutput());
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QStringList r = ven.split(QLatin1Char('\n'));
-    ASSERT_GE(r.size(), 10);
+    ASSERT_GE(r.size(), 11);
     EXPECT_EQ(r[0], QStringLiteral("JE Dukovany BLOK 3 JMÉNO Žofie Řeháková DATUM 14.04.2021"));
     EXPECT_EQ(r[1], QStringLiteral("ZKOUŠENÁ ČÁST svar 1 UT PŘÍSTROJ MP2 MANIPULÁTOR M-7"));
     EXPECT_EQ(r[2], QStringLiteral("Sken|CH|Sonda|PO|Xm [mm]|Ym [mm]|Zm [mm]|An [dB]|Dn [mm]|dx [mm]|dy [mm]|dz [mm]|Poznámka"));
@@ -332,6 +333,8 @@ print(ws.page_margins.left * 72, ws.page_margins.top * 72, ws.page_margins.heade
     EXPECT_EQ(r[7], QStringLiteral("medium medium thick thick thin thick thick"));
     EXPECT_EQ(r[8], QStringLiteral("$1:$6 5 True &B List č. &P      "));
     EXPECT_EQ(r[9], QStringLiteral("28.0 50.0 20.0"));
+    // The date shows in the Czech short form: 14. 4. 2021.
+    EXPECT_EQ(r[10], QStringLiteral("d. m. yyyy"));
 }
 
 // A workbook that cannot be saved reaches the windows as the program's file error (their
