@@ -7,5 +7,3 @@
 
 QString datumCesky(const QDate& d);
 QString casCesky(const QTime& t);
-// The number format of a spreadsheet cell that shows a date in the same form.
-extern const char* const kFormatDataCesky;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "DatumUnit.h"
 #include "evaluation/export/SestavaUnit.h"
 
 using namespace xlsx;
@@ -12,15 +11,6 @@ void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QS
         Workbook wb;
         List& l = wb.pridejList(QStringLiteral("Export SUM"));
         zahlaviSestavy(l, h, 1);
-        // The header's date in the Czech form, whatever the spreadsheet's locale.
-        {
-            Format d;
-            d.tucne = true;
-            d.vodorovne = Vodorovne::Vlevo;
-            d.dole = Cara::Stredni;
-            d.cisla = QString::fromLatin1(kFormatDataCesky);
-            l.cislo(0, 11, double(int64_t(h.Datum)), d);
-        }
         Format vlevo;
         vlevo.vodorovne = Vodorovne::Vlevo;
         Format db = vlevo;

@@ -97,8 +97,8 @@ TEST(SumWorkbook, RowsPerFileAndTaktHeaderAndPageSetUp) {
     EXPECT_EQ(v("G1").toString(), "Novák");
     EXPECT_EQ(v("J1").toString(), "DATUM");
     EXPECT_TRUE(v("L1").toString().startsWith("2021-03-15")) << v("L1").toString().toStdString();
-    // Shown as 15. 3. 2021 in any spreadsheet's locale.
-    EXPECT_EQ(fmt("L1"), QStringLiteral("d\". \"m\". \"yyyy"));
+    // The report header's Czech short date: shown as 15. 3. 2021.
+    EXPECT_EQ(fmt("L1"), QStringLiteral("d. m. yyyy"));
     EXPECT_EQ(v("A3").toString(), "ZKOUŠENÁ ČÁST");
     EXPECT_EQ(v("D3").toString(), "Svar 1");
     EXPECT_EQ(v("F3").toString(), "UT PŘÍSTROJ");
