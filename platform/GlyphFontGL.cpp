@@ -117,6 +117,13 @@ void GlyphFontGL::vypis(QStringView text) {
         } else if (QChar::isSurrogate(c)) {
             continue;  // half of a pair: no character
         }
+        if (c == u'\r' || c == u'\n') {
+            // A label is one line: a line break (CR, LF or CR LF) of a multi-line note
+            // keeps its words apart as one space.
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            seznamy_.push_back(base_);
+            continue;
+        }
         if (c < kPrvni) continue;
         if (c <= kPosledni) {
             seznamy_.push_back(base_ + (c - kPrvni));

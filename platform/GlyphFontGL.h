@@ -23,7 +23,8 @@ public:
     // The list of character 32 (that of character c is base() + c - 32); 0 before vytvor.
     uint32_t base() const { return base_; }
 
-    // Writes `text` from the current raster position. Control characters draw nothing.
+    // Writes `text` from the current raster position on one line: a line break is written
+    // as a space, other control characters draw nothing.
     void vypis(QStringView text);
 
     // Glyphs built on demand so far (characters outside 32..127).

@@ -160,12 +160,13 @@ TEST_F(GlyphFont, OtherTextCharactersAndControls) {
         EXPECT_GT(posun, 0) << z.text;
         EXPECT_EQ(k.je(), z.inkoust) << z.text;
     }
-    // Line breaks of a multi-line note, a lone surrogate and a format character draw
+    // A label is one line: each line break of a multi-line note (CR LF, LF or CR) is one
+    // space between its words. A tab, a lone surrogate and a format character draw
     // nothing and move nothing.
-    float sLomem = 0, bezLomu = 0;
-    const QImage a = napis(QStringLiteral("ab\r\ncd") + QChar(0xD800) + QChar(0x200B) + QStringLiteral("e"), &sLomem);
-    const QImage b = napis(QStringLiteral("abcde"), &bezLomu);
-    EXPECT_EQ(sLomem, bezLomu);
+    float sLomy = 0, seMezerami = 0;
+    const QImage a = napis(QStringLiteral("ab\r\ncd\nef\rg\th") + QChar(0xD800) + QChar(0x200B) + QStringLiteral("i"), &sLomy);
+    const QImage b = napis(QStringLiteral("ab cd ef ghi"), &seMezerami);
+    EXPECT_EQ(sLomy, seMezerami);
     EXPECT_EQ(a, b);
 }
 
