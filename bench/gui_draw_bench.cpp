@@ -5,7 +5,8 @@
 // no culling). The point layer is kept between redraws: the full frames move the view box
 // by a step each time so that it is drawn again, the overlay-only case changes only the
 // zoom box, one case goes through the real view panel (from the redraw request to the
-// swapped frame), and one draws a takt of 20 million points. A case whose frame shows no
+// swapped frame), and one draws a takt of 20 million points. Labels of notes with Czech
+// letters are drawn against the same labels without accents. A case whose frame shows no
 // point, or that rasterises the layer another number of times than it means to, fails. Runs on whatever OpenGL the display offers (Mesa's software renderer under
 // Xvfb): xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/gui_draw_bench
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@
 #include "model/InicializaceUnit.h"
 #include "model/PocitejDataUnit.h"
 #include "model/TypyUnit.h"
+#include "platform/PismoGL.h"
 
 namespace {
 
@@ -320,8 +322,46 @@ void BM_Podlaha(benchmark::State& state) {
     over(state, 1, 0, -1);
 }
 
+// Labels of located indications, 200 a frame in the view's font: notes with Czech letters
+// (range 1) against the same notes without their accents (range 0, the floor). The glyphs
+// outside ASCII are built by the first, untimed frame; a timed frame that builds one fails.
+void BM_PopiskyPoznamek(benchmark::State& state) {
+    if (!pripravKontext(state)) return;
+    const bool cesky = state.range(0) == 1;
+    GlyphFontGL pismo(pismoPopisku(12));
+    if (!pismo.vytvor()) {
+        state.SkipWithError("no display lists in this context");
+        return;
+    }
+    const QString poznamka = cesky ? QStringLiteral("Zkušební poznámka: trhlina u svaru, ověřit ultrazvukem")
+                                   : QStringLiteral("Zkusebni poznamka: trhlina u svaru, overit ultrazvukem");
+    auto snimek = [&] {
+        glViewport(0, 0, kSirka, kVyska);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kSirka, 0, kVyska, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3f(1, 0, 0);
+        for (int k = 0; k < 200; ++k) {
+            glRasterPos2i(10 + (k % 4) * 310, 10 + (k / 4) * 20);
+            pismo.vypis(QString::number(k + 1) + QStringLiteral(": ") + poznamka);
+        }
+        glFinish();
+    };
+    snimek();
+    const uint64_t pred = pismo.pocetSestaveni();
+    for (auto _ : state) snimek();
+    state.counters["glyfu_navic"] = double(pismo.pocetDalsichZnaku());
+    if (pismo.pocetSestaveni() != pred) state.SkipWithError("a redraw built glyphs again");
+    pismo.uvolni();
+}
+
 }  // namespace
 
+BENCHMARK(BM_PopiskyPoznamek)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Arg(0)->Arg(1);
 BENCHMARK(BM_Podlaha)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlnySnimek)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PohybVychoziRedukce)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -5,20 +5,11 @@
 #include <GL/gl.h>
 
 #include "model/numeric.h"
-#include "platform/GlyphFontGL.h"
+#include "platform/PismoGL.h"
 
 namespace {
 
 int N(double v) { return num::Round<int>(v); }
-
-// Draws `text` at the current raster position through the 96 font lists (32..127).
-void kresliText(uint32_t base, const QByteArray& text) {
-    if (base == 0) return;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 32 && u < 128) glCallList(base + u - 32);
-    }
-}
 
 // A range of the box and the mapping of a point onto the three drawing axes.
 struct Osa {
@@ -44,12 +35,13 @@ StitkyPravitka stitkyPravitka(double lo, double hi) {
     return s;
 }
 
-TNahledVD::TNahledVD(QWidget* parent) : QOpenGLWidget(parent) {}
+// Bold Arial of 10 pixels.
+TNahledVD::TNahledVD(QWidget* parent) : QOpenGLWidget(parent), pismo_(pismoPopisku(10)) {}
 
 TNahledVD::~TNahledVD() {
-    if (baseF_ && context()) {
+    if (pismo_.jeVytvoreno() && context()) {
         makeCurrent();
-        glDeleteLists(baseF_, 96);
+        pismo_.uvolni();
         doneCurrent();
     }
 }
@@ -60,13 +52,7 @@ void TNahledVD::nastav(const ObrazNahledu& o, int zobrazeni) {
     update();
 }
 
-void TNahledVD::initializeGL() {
-    // Bold Arial of 10 pixels.
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(10);
-    f.setBold(true);
-    baseF_ = vytvorGlyphyGL(f, 32, 96);
-}
+void TNahledVD::initializeGL() { pismo_.vytvor(); }
 
 void TNahledVD::paintGL() {
     // A QPainter elsewhere may have left its state: start from a clean one.
@@ -118,7 +104,7 @@ void TNahledVD::DrawObrazVD() {
     }
     auto text = [this](double x, double y, int v) {
         glRasterPos2d(x, y);
-        kresliText(baseF_, QByteArray::number(v));
+        pismo_.vypis(QString::number(v));
     };
     const double posunH[] = {0.5, 2, 5}, posunV[] = {0.5, 2, 5};
     auto posun = [](const StitkyPravitka& s, const double* p) { return s.krok == 5 ? p[0] : s.krok == 10 ? p[1] : p[2]; };

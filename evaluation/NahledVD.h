@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/CteVDUnit.h"
+#include "platform/GlyphFontGL.h"
 
 // Labels of a ruler from lo to hi: the values and the step (5, 10 or 20 mm).
 struct StitkyPravitka {
@@ -39,5 +40,5 @@ private:
     void DrawObrazVD();
     ObrazNahledu o_;
     int zobrazeni_ = 1;
-    uint32_t baseF_ = 0;
+    GlyphFontGL pismo_;
 };

@@ -91,7 +91,7 @@ TPanelGeometrie::~TPanelGeometrie() { pismo_.uvolni(this); }
 
 void TPanelGeometrie::initializeGL() { pismo_.vytvor(this); }
 
-void TPanelGeometrie::paintGL() { DrawOknoEditoruGD(pismo_.base(), width(), height(), devicePixelRatioF()); }
+void TPanelGeometrie::paintGL() { DrawOknoEditoruGD(pismo_.pismo(), width(), height(), devicePixelRatioF()); }
 
 void TPanelGeometrie::mousePressEvent(QMouseEvent* e) {
     setFocus(Qt::MouseFocusReason);

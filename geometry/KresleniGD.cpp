@@ -52,9 +52,9 @@ void cara(float w, const std::array<float, 3>& c, float x1, float y1, float z1, 
     glEnd();
 }
 
-void popisek(float x, float y, const char* text, uint32_t pismo) {
+void popisek(float x, float y, const char* text, GlyphFontGL* pismo) {
     glRasterPos3f(x, y, -1.0f);
-    vypisTextGL(pismo, QString::fromLatin1(text));
+    vypisTextGL(pismo, QString::fromUtf8(text));
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void DrawCaryGD() {
     }
 }
 
-void DrawOknoEditoruGD(uint32_t pismo, int W, int H, double dpr) {
+void DrawOknoEditoruGD(GlyphFontGL* pismo, int W, int H, double dpr) {
     const GeometrieGL_Rec& g = GeometrieGL;
     vychoziStav();
     glViewport(0, 0, dp(W, dpr), dp(H, dpr));

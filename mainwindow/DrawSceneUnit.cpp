@@ -19,6 +19,7 @@ namespace {
 double g_dpr = 1.0;
 uint64_t g_snimek = 0;  // pictures drawn; one point walk serves the windows of one
 bool g_primo = false;   // every square as a GL quad instead of the kept layer
+GlyphFontGL* g_pismo = nullptr;  // the label font of the panel being drawn
 
 Window_Data_Rec& pohled() { return aktualniVM().Offset1; }
 
@@ -256,8 +257,13 @@ void DrawSceneD() {
     });
 }
 
-void DrawScene(int sirka, int vyska, double dpr) {
+void DrawScene(int sirka, int vyska, double dpr, GlyphFontGL* pismo) {
     g_dpr = dpr > 0 ? dpr : 1.0;
+    // The font belongs to the panel: it is not kept past this drawing.
+    g_pismo = pismo;
+    struct Konec {
+        ~Konec() { g_pismo = nullptr; }
+    } konec;
     ++g_snimek;
     resetujStavGL();
     viewport(0, 0, sirka, vyska);
@@ -318,7 +324,7 @@ void DrawOsaZ_D(float start, float end) {
 }
 
 void vypisText(const QString& text) {
-    vypisTextGL(pohled().BaseF, text);
+    vypisTextGL(g_pismo, text);
 }
 
 // ---------------------------------------------------------------- point cloud

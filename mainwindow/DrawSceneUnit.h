@@ -7,13 +7,16 @@
 
 #include "model/CteVMUnit.h"
 
+class GlyphFontGL;
+
 // Puts the fixed-function state back to what the drawing expects (a QPainter or another
 // drawing may have left its own bound); projection and model view become identities.
 void resetujStavGL();
 
 // Draws the whole picture of the current data set into a panel of the given size
-// (logical pixels) and device-pixel ratio. Resets the GL state first.
-void DrawScene(int sirka, int vyska, double dpr);
+// (logical pixels) and device-pixel ratio, labelled with `pismo` (null: no labels). Resets
+// the GL state first.
+void DrawScene(int sirka, int vyska, double dpr, GlyphFontGL* pismo = nullptr);
 
 void DrawSceneCBD();
 void DrawSceneB();
@@ -26,7 +29,8 @@ void DrawOsaX_B(float start, float end);
 void DrawOsaZ_B(float start, float end);
 void DrawOsaY_D(float start, float end);
 void DrawOsaZ_D(float start, float end);
-// The label font: writes text at the current raster position with the data set's lists.
+// The label font: writes text at the current raster position with the font of the panel
+// being drawn.
 void vypisText(const QString& text);
 
 // The point cloud of the shown takt in window `projekce` (1 C, 2 B, 3 D): the kept

@@ -93,7 +93,7 @@ void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
 void TMujPanelGL::paintGL() {
     if (Window_Data_Rec* w = pohledDat()) w->BaseF = pismo_.base();
-    DrawScene(width(), height(), devicePixelRatioF());
+    DrawScene(width(), height(), devicePixelRatioF(), pismo_.pismo());
 }
 
 namespace {

@@ -4,16 +4,11 @@
 #include <QTimer>
 #include <GL/gl.h>
 
-#include "platform/GlyphFontGL.h"
-
-namespace {
-constexpr int kPrvniZnak = 32;
-constexpr int kPocetZnaku = 128;  // 32..159
-}  // namespace
+#include "platform/PismoGL.h"
 
 TNahledParametru::TNahledParametru(std::function<const std::vector<parametry::RadekTaktu>&()> radky,
                                    QWidget* parent)
-    : QOpenGLWidget(parent), radky_(std::move(radky)) {
+    : QOpenGLWidget(parent), radky_(std::move(radky)), pismo_(pismoPopisku(10)) {
     setObjectName(QStringLiteral("NahledParametru"));
 }
 
@@ -52,14 +47,12 @@ void TNahledParametru::InicializujGL() {
     glEnable(GL_DEPTH_TEST);
     glClearDepth(1.0);
     glDepthFunc(GL_LESS);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(10);
-    f.setBold(true);
-    ParametryGL.BaseF = vytvorGlyphyGL(f, kPrvniZnak, kPocetZnaku);
+    pismo_.vytvor();
+    ParametryGL.BaseF = pismo_.base();
 }
 
 void TNahledParametru::ZrusFontGL() {
-    if (ParametryGL.BaseF != 0 && QOpenGLContext::currentContext()) glDeleteLists(ParametryGL.BaseF, kPocetZnaku);
+    pismo_.uvolni();
     ParametryGL.BaseF = 0;
 }
 
@@ -80,14 +73,9 @@ void TNahledParametru::paintGL() {
 }
 
 void TNahledParametru::text(const QString& t, float x, float y, float z) {
-    if (ParametryGL.BaseF == 0) return;
-    std::vector<GLushort> znaky;
-    for (QChar c : t)
-        if (c.unicode() >= kPrvniZnak && c.unicode() < kPrvniZnak + kPocetZnaku) znaky.push_back(c.unicode());
-    if (znaky.empty()) return;
+    if (!pismo_.jeVytvoreno() || t.isEmpty()) return;
     glRasterPos3f(x, y, z);
-    glListBase(ParametryGL.BaseF - kPrvniZnak);
-    glCallLists(GLsizei(znaky.size()), GL_UNSIGNED_SHORT, znaky.data());
+    pismo_.vypis(t);
 }
 
 void TNahledParametru::MalujNahled() {

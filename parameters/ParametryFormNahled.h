@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "model/ParametryOprava.h"
+#include "platform/GlyphFontGL.h"
 
 class QTimer;
 
 struct ParametryGL_Rec {
-    uint32_t BaseF = 0;      // glyph lists of the characters 32..159
+    uint32_t BaseF = 0;      // glyph list of character 32 of the label font
     bool InitGL = false;     // the next draw builds the glyph lists anew
     QPointer<QTimer> Casovac;
     bool Casovac_Bezi = false;
@@ -46,4 +47,5 @@ private:
 
     std::function<const std::vector<parametry::RadekTaktu>&()> radky_;
     uint64_t kresleni_ = 0;
+    GlyphFontGL pismo_;
 };

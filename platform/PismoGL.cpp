@@ -1,36 +1,24 @@
 #include "PismoGL.h"
 
-#include <QFont>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
-#include <GL/gl.h>
 
-#include "GlyphFontGL.h"
-
-uint32_t vytvorPismoGL(int pixelSize) {
+QFont pismoPopisku(int pixelSize) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(pixelSize);
     f.setBold(true);
-    return vytvorGlyphyGL(f, 32, 96);
+    return f;
 }
 
-void uvolniPismoGL(uint32_t base) {
-    if (base != 0) glDeleteLists(base, 96);
-}
-
-void vypisTextGL(uint32_t base, const QString& text) {
-    if (base == 0) return;
-    for (QChar ch : text) {
-        const ushort c = ch.unicode();
-        if (c >= 32 && c <= 127) glCallList(base - 32 + c);
-    }
+void vypisTextGL(GlyphFontGL* pismo, QStringView text) {
+    if (pismo) pismo->vypis(text);
 }
 
 void PismoPaneluGL::vytvor(QOpenGLWidget* panel) {
-    base_ = vytvorPismoGL(pixelSize_);
+    pismo_.vytvor();
     QObject::connect(panel->context(), &QOpenGLContext::aboutToBeDestroyed, panel, [this, panel] {
         panel->makeCurrent();
-        uvolniVKontextu();
+        pismo_.uvolni();
         panel->doneCurrent();
     }, Qt::DirectConnection);
 }
@@ -38,11 +26,6 @@ void PismoPaneluGL::vytvor(QOpenGLWidget* panel) {
 void PismoPaneluGL::uvolni(QOpenGLWidget* panel) {
     if (!panel->context()) return;
     panel->makeCurrent();
-    uvolniVKontextu();
+    pismo_.uvolni();
     panel->doneCurrent();
-}
-
-void PismoPaneluGL::uvolniVKontextu() {
-    if (QOpenGLContext::currentContext()) uvolniPismoGL(base_);
-    base_ = 0;
 }

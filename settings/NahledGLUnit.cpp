@@ -13,11 +13,9 @@
 #include "mainwindow/PlochaUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
-#include "platform/GlyphFontGL.h"
+#include "platform/PismoGL.h"
 
 namespace {
-
-constexpr int kPrvniZnak = 32, kPocetZnaku = 128;  // characters 32..159
 
 QString cislo(double v) { return textCisla(v, 1); }
 
@@ -77,7 +75,14 @@ void naplnBodyNahledu(NastaveniGL_Rec& n) {
     for (size_t i = 0; i < 15; ++i) n.Body[i] = {body[i].x, body[i].y, body[i].k[0], body[i].k[1], body[i].k[2]};
 }
 
-TNahledGL::TNahledGL(QWidget* parent) : QOpenGLWidget(parent) {}
+// Plain Arial of 12 pixels for the values, bold of 16 for the window names.
+TNahledGL::TNahledGL(QWidget* parent)
+    : QOpenGLWidget(parent), pisma_{GlyphFontGL([] {
+                                        QFont f(QStringLiteral("Arial"));
+                                        f.setPixelSize(12);
+                                        return f;
+                                    }()),
+                                    GlyphFontGL(pismoPopisku(16))} {}
 
 TNahledGL::~TNahledGL() { UvolniKontextNahledu(); }
 
@@ -94,21 +99,12 @@ void TNahledGL::UvolniKontextNahledu() {
 }
 
 void TNahledGL::uvolniFonty() {
-    if (QOpenGLContext::currentContext())
-        for (uint32_t& b : baseF_)
-            if (b != 0) glDeleteLists(b, kPocetZnaku);
-    baseF_ = {};
+    for (GlyphFontGL& p : pisma_) p.uvolni();
 }
 
 void TNahledGL::initializeGL() {
     uvolniFonty();
-    QFont f1(QStringLiteral("Arial"));
-    f1.setPixelSize(12);
-    QFont f2(QStringLiteral("Arial"));
-    f2.setPixelSize(16);
-    f2.setBold(true);
-    baseF_[0] = vytvorGlyphyGL(f1, kPrvniZnak, kPocetZnaku);
-    baseF_[1] = vytvorGlyphyGL(f2, kPrvniZnak, kPocetZnaku);
+    for (GlyphFontGL& p : pisma_) p.vytvor();
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         uvolniFonty();
@@ -151,14 +147,10 @@ void TNahledGL::paintGL() {
     DrawNahled();
 }
 
-void TNahledGL::text(uint32_t base, float x, float y, const QString& t) {
-    if (base == 0) return;
-    std::vector<GLushort> kody;
-    for (QChar c : t)
-        if (c.unicode() >= kPrvniZnak && c.unicode() < kPrvniZnak + kPocetZnaku) kody.push_back(c.unicode());
+void TNahledGL::text(GlyphFontGL& pismo, float x, float y, const QString& t) {
+    if (!pismo.jeVytvoreno()) return;
     glRasterPos2f(x, y);
-    glListBase(base - kPrvniZnak);
-    glCallLists(GLsizei(kody.size()), GL_UNSIGNED_SHORT, kody.data());
+    pismo.vypis(t);
 }
 
 void TNahledGL::DrawNahled() {
@@ -219,13 +211,13 @@ void TNahledGL::DrawNahledTyp() {
     glColor3f(0, 0, 0);
     const float sx = float(sx_), sy = float(sy_), Wc = float(Wc_), Hc = float(Hc_), Sz = float(Sz_);
     if (Promene_Nastaveni.Nahled_Typ[0]) {
-        text(baseF_[1], 40 * sx + Wc / 2, 10 * sy + Hc / 2, QStringLiteral("C"));
-        text(baseF_[1], 40 * sx + Wc / 2, 30 * sy + Hc + Sz / 2, QStringLiteral("B"));
-        text(baseF_[1], 60 * sx + Wc + Sz / 2, 10 * sy + Hc / 2, QStringLiteral("D"));
+        text(pisma_[1], 40 * sx + Wc / 2, 10 * sy + Hc / 2, QStringLiteral("C"));
+        text(pisma_[1], 40 * sx + Wc / 2, 30 * sy + Hc + Sz / 2, QStringLiteral("B"));
+        text(pisma_[1], 60 * sx + Wc + Sz / 2, 10 * sy + Hc / 2, QStringLiteral("D"));
     } else if (Promene_Nastaveni.Nahled_Typ[4]) {
-        text(baseF_[1], float(W_ / 2 - 10), float(H_ / 2 - 10), QStringLiteral("3D"));
+        text(pisma_[1], float(W_ / 2 - 10), float(H_ / 2 - 10), QStringLiteral("3D"));
     } else {
-        text(baseF_[1], float(W_ / 2), float(H_ / 2 - 10), QString(QChar(jedinyTyp())));
+        text(pisma_[1], float(W_ / 2), float(H_ / 2 - 10), QString(QChar(jedinyTyp())));
     }
 }
 
@@ -233,7 +225,7 @@ void TNahledGL::DrawNahledVelikost() {
     glColor3f(0, 0, 0);
     const double sx = sx_, sy = sy_;
     const QString DX = QStringLiteral("DX = "), DY = QStringLiteral("DY = "), DZ = QStringLiteral("DZ = ");
-    auto t = [&](double x, double y, const QString& s) { text(baseF_[0], float(x), float(y), s); };
+    auto t = [&](double x, double y, const QString& s) { text(pisma_[0], float(x), float(y), s); };
     if (Promene_Nastaveni.Nahled_Typ[0]) {
         t(Wc_ / 2 - 4, 30 * sy, DX + cislo(Wc_ / sx));
         t(60 * sx, 20 * sy + Hc_ / 2 - 5, DY + cislo(Hc_ / sy));
@@ -325,10 +317,10 @@ void TNahledGL::DrawNahledBod() {
     glLoadIdentity();
     glColor3f(0, 0, 0);
     const float dx = n.MAXX - n.MINX, dy = n.MAXY - n.MINY;
-    text(baseF_[0], n.MINX + 0.05f * dx, n.MINY + 0.95f * dy, QStringLiteral("Velikost bodu: ") + cislo(2.0 * h));
+    text(pisma_[0], n.MINX + 0.05f * dx, n.MINY + 0.95f * dy, QStringLiteral("Velikost bodu: ") + cislo(2.0 * h));
     glLineWidth(2);
     cara(n.MINX, n.MINY + 0.01f * dy, n.MAXX, n.MINY + 0.01f * dy);
-    text(baseF_[0], n.MINX + 0.4f * dx, n.MINY + 0.02f * dy, QStringLiteral("DX = ") + cislo(dx));
+    text(pisma_[0], n.MINX + 0.4f * dx, n.MINY + 0.02f * dy, QStringLiteral("DX = ") + cislo(dx));
     cara(n.MINX + 0.01f * dx, n.MINY, n.MINX + 0.01f * dx, n.MAXY);
-    text(baseF_[0], n.MINX + 0.02f * dx, n.MINY + 0.48f * dy, QStringLiteral("DY = ") + cislo(dy));
+    text(pisma_[0], n.MINX + 0.02f * dx, n.MINY + 0.48f * dy, QStringLiteral("DY = ") + cislo(dy));
 }

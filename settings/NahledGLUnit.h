@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "NastaveniTypy.h"
+#include "platform/GlyphFontGL.h"
 
 class QTimer;
 
@@ -43,11 +44,11 @@ private:
     void DrawNahledVelikost();
     void DrawNahledBarvy(const StavNahledu& s);
     void DrawNahledBod();
-    void text(uint32_t base, float x, float y, const QString& t);
+    void text(GlyphFontGL& pismo, float x, float y, const QString& t);
     void uvolniFonty();
 
     QTimer* casovac_ = nullptr;
-    std::array<uint32_t, 2> baseF_{};
+    std::array<GlyphFontGL, 2> pisma_;  // values, window names
     double W_ = 0, H_ = 0, sx_ = 1, sy_ = 1, Sz_ = 0, Wc_ = 0, Hc_ = 0;
     int kresleni_ = 0;
 };

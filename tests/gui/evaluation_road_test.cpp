@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "evaluation/HodnoceniSouborVDForm.h"
 #include "evaluation/OtevreniVDForm.h"
 #include "evaluation/PrikazyUlozeni.h"
+#include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "model/CteVDUnit.h"
@@ -28,6 +31,7 @@
 #include "open_road_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "platform/RecordGrid.h"
 #include "viewtools/InfoPanelyUnit.h"
 #include "viewtools/InformaceUnit.h"
 #include "viewtools/RucniZamerovaniUnit.h"
@@ -127,6 +131,112 @@ TEST_F(EvaluationRoad, AttachStoreAndReview) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->table()->RecordCount(), 0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
+    w->close();
+    pump(50);
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+}
+
+// Types `text` into `w` key by key, as a keyboard with a Czech layout delivers it.
+void napis(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent stisk(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent uvolneni(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &stisk);
+        QApplication::sendEvent(w, &uvolneni);
+    }
+}
+
+// Columns of the pixels that are red in `po` and not in `pred`: the ink a change added.
+struct Sloupce {
+    int vlevo = 1 << 20, vpravo = -1, pixelu = 0;
+    int sirka() const { return vpravo - vlevo + 1; }
+};
+Sloupce pridanaCervena(const QImage& pred, const QImage& po) {
+    auto cervena = [](const QImage& i, int x, int y) { return (i.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u; };
+    Sloupce s;
+    for (int y = 0; y < po.height(); ++y)
+        for (int x = 0; x < po.width(); ++x)
+            if (cervena(po, x, y) && !cervena(pred, x, y)) {
+                s.vlevo = std::min(s.vlevo, x), s.vpravo = std::max(s.vpravo, x);
+                ++s.pixelu;
+            }
+    return s;
+}
+
+// The note of a located indication, typed in the evaluation window and saved, is drawn
+// beside the indication in the scan view with every letter of it.
+TEST_F(EvaluationRoad, NoteTypedInTheEvaluationWindowIsDrawnWholeInTheScanView) {
+    Nastaveni.Typ_Zobrazeni = 3;  // the C window alone
+    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
+    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
+    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
+    otevri(scan);
+    ASSERT_FALSE(VM_Data.empty());
+    VM_Rec& vm = aktualniVM();
+    ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
+    vm.Offset1.Channel_Show = 0;
+    const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, otp));
+    rozdelJmeno(otp);
+    QTimer::singleShot(300, [] {
+        auto* d = qobject_cast<TFormOtevreniVD*>(posledniOkno(Okno::OtevreniVD));
+        ASSERT_TRUE(d);
+        QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
+    });
+    ZobrazOtevreniVD();
+    vyprazdniObec();
+    // A frozen point, stored by "Ulož zaměření". Its label starts 15 mm left of it and
+    // 10 mm nearer: at X 25, Z -8, inside the C window and its depth slab.
+    Ovladani_2 = Promene_Ovladani_2_Rec{};
+    Ovladani_2.Mereni_Amp = true;
+    Ovladani_2.Mereni_Amp_A = 41;
+    Ovladani_2.Mereni_Amp_X = 40;
+    Ovladani_2.Mereni_Amp_Y = 2;
+    Ovladani_2.Mereni_Amp_Z = 2;
+    ZapisBodAmplitudy();
+    ObnovPrikazyUlozeni();
+    ASSERT_TRUE(akce(52)->isEnabled());
+    akce(52)->trigger();
+    pump(200);
+    TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    TMujPanelGL* panel = aktualniPanelGL();
+    ASSERT_TRUE(panel);
+    const QImage pred = panel->grabFramebuffer();
+    pred.save(QStringLiteral(TEST_OUTPUT_DIR "/scan_view_note_empty.png"));
+
+    const QString poznamka = QStringLiteral("Zkušební poznámka");
+    w->memo()->setFocus();
+    napis(w->memo(), poznamka);
+    w->grid()->setFocus();  // leaving the memo stores what was typed
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    pump(200);
+    ASSERT_TRUE(vm.Offset6.Data);
+    ASSERT_FALSE(vm.Offset6.Indik_Chanel.empty());
+    ASSERT_EQ(vm.Offset6.Indik_Chanel[0].Indik.size(), 1u);
+    ASSERT_EQ(vm.Offset6.Indik_Chanel[0].Indik[0].Note, poznamka);
+    const QImage po = panel->grabFramebuffer();
+    po.save(QStringLiteral(TEST_OUTPUT_DIR "/scan_view_note.png"));
+
+    // The same text in the view's bold Arial of 12 pixels, laid out whole by the font engine.
+    QImage vzor(400, 40, QImage::Format_RGB32);
+    vzor.fill(Qt::black);
+    {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(12);
+        f.setBold(true);
+        f.setStyleStrategy(QFont::NoAntialias);
+        QPainter p(&vzor);
+        p.setFont(f);
+        p.setPen(Qt::red);
+        p.drawText(10, 30, poznamka);
+    }
+    const Sloupce ocekavane = pridanaCervena(QImage(vzor.size(), QImage::Format_RGB32), vzor);
+    ASSERT_GT(ocekavane.sirka(), 80);
+    const Sloupce s = pridanaCervena(pred, po);
+    // Dropping š, í and á would make the note some 17 pixels narrower.
+    EXPECT_NEAR(s.sirka(), ocekavane.sirka(), 2);
+    EXPECT_GE(s.pixelu, ocekavane.pixelu * 95 / 100);
     w->close();
     pump(50);
     Ovladani_2 = Promene_Ovladani_2_Rec{};
