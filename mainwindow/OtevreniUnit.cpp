@@ -268,6 +268,9 @@ void OtevritGD() {
         // The geometry reader changes nothing when it refuses a file.
         SOUB_GD = puvodni;
         HlasChybu(e.message());
+    } catch (...) {
+        SOUB_GD = puvodni;
+        throw;
     }
 }
 
