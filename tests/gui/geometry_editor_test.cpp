@@ -455,9 +455,14 @@ TEST_F(GeometryEditor, TypedNameLeavesNoCompletionListBehind) {
 TEST_F(GeometryEditor, KonecClosesTheEditorAsItsCloseBoxDoes) {
     TFormGeometrie* f = otevriEditor();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->menuSoubor()->actions().contains(f->akce(P::Konec)));
+    // Chosen in the open menu with the mouse, as a user does.
+    QMenu* soubor = f->menuSoubor();
+    ASSERT_TRUE(soubor->actions().contains(f->akce(P::Konec)));
     ASSERT_TRUE(f->akce(P::Konec)->isEnabled());
-    f->akce(P::Konec)->trigger();
+    soubor->popup(f->mapToGlobal(QPoint(10, 30)));
+    pump(50);
+    ASSERT_TRUE(soubor->isVisible());
+    QTest::mouseClick(soubor, Qt::LeftButton, Qt::NoModifier, soubor->actionGeometry(f->akce(P::Konec)).center());
     pump(50);
     EXPECT_EQ(editor(), nullptr);
     EXPECT_FALSE(JeForm[JeFormOkno::TFormGeometrie]);
