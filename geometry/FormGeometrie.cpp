@@ -251,7 +251,9 @@ void TFormGeometrie::FormShow() {
     panel_->show();
     GeometrieGL.InitGL = true;
 
-    // Command actions; "Náhled", "Tisk", "Konec" and "Vložit křivku" carry none.
+    // Command actions; "Náhled", "Tisk" and "Vložit křivku" carry none. "Konec" closes
+    // the window as its close box does, question about unsaved work included: the
+    // editor stays on top, and without a title bar it would be the only way out.
     const auto obsluha = [this](Prikaz p, auto f) {
         connect(akce_[p], &QAction::triggered, this, [f] { chranene(f); });
     };
@@ -259,6 +261,7 @@ void TFormGeometrie::FormShow() {
     obsluha(Otevrit, [this] { OtevritGDClick(); });
     obsluha(Ulozit, [this] { UlozitGDClick(); });
     obsluha(UlozitJako, [this] { UlozitJakoGDClick(); });
+    obsluha(Konec, [this] { close(); });
     obsluha(VlozitRovinu, [] { VlozitObrazec(false); });
     obsluha(VlozitKruznici, [] { VlozitObrazec(true); });
 

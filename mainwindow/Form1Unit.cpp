@@ -269,9 +269,18 @@ void OtevritPDClick() {
     }
     vyprazdniObec();
     SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
+    const SOUB_PD_Rec predtim = SOUB_PD;
     ZobrazVyberPD();
-    // The kind the choice left: 1 binary, 2 XML, 0 none.
-    if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) zavolej(Sluzby.SloucitPD);
+    // The kind the choice left: 1 binary, 2 XML, 0 none. A refused file leaves the data
+    // set and the name of its parameter file as they were.
+    if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) {
+        try {
+            zavolej(Sluzby.SloucitPD);
+        } catch (...) {
+            SOUB_PD = predtim;
+            throw;
+        }
+    }
     vyprazdniObec();
     Stav_VM.Pocitej_Polohy = true;
     Stav_VM.Pocitej_Amplitudy = true;

@@ -235,8 +235,15 @@ void SloucitPD() {
 
 void OtevritPD() {
     if (VM_Data.empty() || !drziData(aktualniVM())) return;
+    const SOUB_PD_Rec predtim = SOUB_PD;
     ZobrazVyberPD();
-    SloucitPD();
+    try {
+        SloucitPD();
+    } catch (...) {
+        // A refused parameter file never becomes the data set's one.
+        SOUB_PD = predtim;
+        throw;
+    }
     vyprazdniObec();
 }
 
@@ -251,12 +258,19 @@ void OtevritGD() {
         HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - GD"));
         return;
     }
+    // The main window's geometry file is the last one shown; a refused file must not
+    // take its name (the geometry editor's caption names it too).
+    const SOUB_GD_Rec puvodni = SOUB_GD;
     prevezmiObec(SOUB_GD.CeleCesta, SOUB_GD.CelePripona, SOUB_GD.CeleJmeno);
     try {
         NactiGD();
     } catch (const ProgramError& e) {
         // The geometry reader changes nothing when it refuses a file.
+        SOUB_GD = puvodni;
         HlasChybu(e.message());
+    } catch (...) {
+        SOUB_GD = puvodni;
+        throw;
     }
 }
 

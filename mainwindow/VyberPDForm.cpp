@@ -181,10 +181,10 @@ void TFormVyberPD::FormShow() {
     Hledej_PD();
 }
 
-void TFormVyberPD::Hledej_PD() {
+bool TFormVyberPD::Hledej_PD() {
     VysledekHledaniPD v = ::Hledej_PD(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno, SPUB_OBEC.CeleSken);
     // A folder that cannot be read changes nothing.
-    if (!v.prohledano) return;
+    if (!v.prohledano) return false;
     nalezeno_ = std::move(v);
     Popisky[1]->setText(zobrazenaSlozka());
     Popisky[1]->adjustSize();
@@ -219,6 +219,7 @@ void TFormVyberPD::Hledej_PD() {
     }
     // Damaged XML files were left out of the lists; say which.
     if (!nalezeno_.chyby.isEmpty()) ukazChybu(nalezeno_.chyby.join(QLatin1Char('\n')));
+    return true;
 }
 
 void TFormVyberPD::ZmenSouborTORV() {
@@ -277,8 +278,15 @@ void TFormVyberPD::OtevritPD_Rucne() {
     }
     if (cesta.isEmpty()) return;
     zavolej(Sluzby.VytvorCasovacGL);
+    // The lists and the folder a choice is taken from must stay together: when the
+    // chosen file's folder cannot be listed, the lists still show the folder before.
+    const SPUB_OBEC_Rec predtim = SPUB_OBEC;
     rozdelJmeno(cesta);
-    Hledej_PD();
+    if (!Hledej_PD()) {
+        const QString slozka = SPUB_OBEC.CeleCesta;
+        SPUB_OBEC = predtim;
+        ukazChybu(QStringLiteral("Složku „%1“ nelze prohledat, seznamy souborů s PD zůstávají beze změny.").arg(slozka));
+    }
 }
 
 void TFormVyberPD::OtevritPD_BezPD() { reject(); }

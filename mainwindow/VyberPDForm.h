@@ -25,7 +25,8 @@ public:
     std::array<QPushButton*, 4> Tlacitka{};  // TORV, PVZ, by hand, without PD
 
     void FormShow();
-    void Hledej_PD();
+    // Lists the parameter files of SPUB_OBEC's folder; false when it cannot be listed.
+    bool Hledej_PD();
     void ZmenSouborTORV();
     void ZmenSouborPVZ();
     void ZmenSkenPVZ();

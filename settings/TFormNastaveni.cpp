@@ -974,10 +974,22 @@ void TFormNastaveni::PouzijNastaveni() {
     }
 }
 
+void TFormNastaveni::prevezmiAZapis() {
+    // A settings file that cannot be written leaves the settings in use as they were:
+    // the dialog stays open with its values, and "Storno" then really changes nothing.
+    const Nastaveni_Rec puvodni = Nastaveni;
+    PrevezmiNastaveni();
+    try {
+        ZapisujNastaveni();
+    } catch (...) {
+        Nastaveni = puvodni;
+        throw;
+    }
+}
+
 void TFormNastaveni::OKNastaveniClick() {
     if (Stav_VM.Vypocet) return;
-    PrevezmiNastaveni();
-    ZapisujNastaveni();
+    prevezmiAZapis();
     PouzijNastaveni();
     PrevedBarvy();
     zavolej(Sluzby.VytvorCasovacGL);
@@ -987,8 +999,7 @@ void TFormNastaveni::OKNastaveniClick() {
 
 void TFormNastaveni::PouzitNastaveniClick() {
     if (Stav_VM.Vypocet) return;
-    PrevezmiNastaveni();
-    ZapisujNastaveni();
+    prevezmiAZapis();
     PouzijNastaveni();
     Pouzit->setEnabled(false);
     PrevedBarvy();

@@ -88,6 +88,9 @@ public:
 
     void ObnovNastaveniClick();
     void PrevezmiNastaveni();
+    // Takes the dialog's values over and writes the settings file; a failed write puts
+    // the settings back as they were and throws.
+    void prevezmiAZapis();
     void PouzijNastaveni();
     void OKNastaveniClick();
     void PouzitNastaveniClick();

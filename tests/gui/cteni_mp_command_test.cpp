@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/ZobrazUnit.h"
+#include "model/CteVMUnit.h"
+#include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "parameters/CteniMP1Form.h"
 #include "parameters/CteniMP2Form.h"
@@ -71,6 +74,52 @@ TEST_F(PrehledDat, OpensTheViewerOfTheOpenedGeneration) {
     pump(20);
     EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
     EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+}
+
+// The scan file changed on disk after it was opened (deleted, or a MICROPLUS II file
+// overwritten by something else): "Přehled dat" says so in the error dialog, opens no
+// viewer and leaves the main window with its data set as it was.
+TEST_F(PrehledDat, ViewerOfAScanFileGoneOrDamagedSinceOpeningIsRefused) {
+    zaviraModaly_.stop();  // the windows are answered one by one here
+    gui_test::Modaly m_;
+    ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+    QAction* prehled = Komponenty_Plocha.PL_PrehledDat;
+    ASSERT_NE(prehled, nullptr);
+    const struct {
+        const char* sken;
+        bool smazat;  // else overwritten by a few bytes
+    } pripady[] = {
+        {fx::kExampleScanMP1, true},
+        {fx::kExampleScanMP2, true},
+        {fx::kExampleScanMP2, false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(p.sken) + (p.smazat ? " deleted" : " overwritten"));
+        ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Pokračovat bez souboru s PD"); });
+        otevri(cesta(p.sken));
+        const QString titulekPred = titulek();
+        if (p.smazat) {
+            ASSERT_TRUE(QFile::remove(cesta(p.sken)));
+        } else {
+            QFile f(cesta(p.sken));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("MP");
+        }
+        const int videno = int(m_.videno.size());
+        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Konec"); });
+        prehled->trigger();
+        pump(100);
+        ASSERT_EQ(m_.videno.size(), videno + 1) << m_.videno.join(" | ").toStdString();
+        EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && (qobject_cast<TFormCteniMP1*>(w) || qobject_cast<TFormCteniMP2*>(w)));
+        EXPECT_EQ(titulek(), titulekPred);
+        EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+    }
+    EXPECT_FALSE(m_.zbyva());
 }
 
 }  // namespace

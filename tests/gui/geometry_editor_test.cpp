@@ -450,4 +450,141 @@ TEST_F(GeometryEditor, TypedNameLeavesNoCompletionListBehind) {
     EXPECT_TRUE(zbyle.isEmpty()) << zbyle.join(QStringLiteral(" | ")).toStdString();
 }
 
+// "Soubor" → "Konec" closes the editor the way its close box does: at once without
+// changes; with unsaved changes only after the question, and "Ne" keeps the window.
+TEST_F(GeometryEditor, KonecClosesTheEditorAsItsCloseBoxDoes) {
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    // Chosen in the open menu with the mouse, as a user does.
+    QMenu* soubor = f->menuSoubor();
+    ASSERT_TRUE(soubor->actions().contains(f->akce(P::Konec)));
+    ASSERT_TRUE(f->akce(P::Konec)->isEnabled());
+    soubor->popup(f->mapToGlobal(QPoint(10, 30)));
+    pump(50);
+    ASSERT_TRUE(soubor->isVisible());
+    QTest::mouseClick(soubor, Qt::LeftButton, Qt::NoModifier, soubor->actionGeometry(f->akce(P::Konec)).center());
+    pump(50);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormGeometrie]);
+    EXPECT_TRUE(m_.videno.isEmpty()) << m_.videno.join(" | ").toStdString();
+
+    f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(f->panel(), 100, 100);
+    ASSERT_TRUE(EditorGD.Zmeneno);
+    odpovez("Ne");
+    f->akce(P::Konec)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), 1);
+    EXPECT_EQ(m_.videno[0],
+              QStringLiteral("zprava: Geometrie obsahuje neuložené změny, které budou ztraceny. Pokračovat?"));
+    ASSERT_EQ(editor(), f);
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    EXPECT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_TRUE(Geometrie.Soubor_Editoru);
+
+    odpovez("Ano");
+    f->akce(P::Konec)->trigger();
+    pump(50);
+    EXPECT_EQ(m_.videno.size(), 2);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormGeometrie]);
+    EXPECT_TRUE(PGD_Data.empty());
+    EXPECT_FALSE(Geometrie.Soubor_Editoru);
+}
+
+// A save that fails (a folder that is a regular file: no one can write there, root
+// neither) or a cancelled save dialog leaves the editor's file, caption and unsaved mark;
+// "Uložit" then still writes the file the caption names.
+TEST_F(GeometryEditor, FailedOrCancelledSaveAsKeepsTheFileAndTheUnsavedMark) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(1);
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("dil.GEO")));
+    {
+        QFile z(cesta("soubor"));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write("x");
+    }
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    zvolSoubor(cesta("dil.GEO"));
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(f->panel(), 100, 100);
+    QTest::keyClick(f->panel(), Qt::Key_Escape);
+    ASSERT_TRUE(EditorGD.Zmeneno);
+    const QString titulekPred = QStringLiteral("Editor zkoušených částí: dil.GEO");
+    ASSERT_EQ(f->windowTitle(), titulekPred);
+
+    const int videno = int(m_.videno.size());
+    zvolSoubor(cesta("soubor/novy.GEO"));
+    odpovez("Konec");
+    f->akce(P::UlozitJako)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO"));
+    EXPECT_EQ(f->windowTitle(), titulekPred);
+    EXPECT_TRUE(EditorGD.Zmeneno);
+
+    m_.pak([](QWidget* w) { Modaly::zavri(w); });
+    f->akce(P::UlozitJako)->trigger();
+    pump(50);
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO"));
+    EXPECT_EQ(f->windowTitle(), titulekPred);
+    EXPECT_TRUE(EditorGD.Zmeneno);
+
+    // 35 bytes of header and data block, then 3 + 41 for each plane of one line.
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    EXPECT_EQ(velikost(cesta("dil.GEO")), 35 + 44 + 44);
+    EXPECT_FALSE(EditorGD.Zmeneno);
+    EXPECT_EQ(m_.videno.size(), videno + 3) << m_.videno.join(" | ").toStdString();
+}
+
+// "Parametry GD" with a file it refuses keeps the main window's geometry file: the scan
+// view keeps the geometry shown, and the editor's caption names that file, not the
+// refused one.
+TEST_F(GeometryEditor, GeometryRefusedOverAScanKeepsTheShownFileName) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(1);
+    g.planes[0].lines[0].X2 = 25;
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("dobra.GEO")));
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("zla.GEO")));
+    {
+        QFile z(cesta("zla.GEO"));
+        ASSERT_TRUE(z.resize(20));  // shorter than the header
+    }
+    ASSERT_TRUE(gui_test::zapisMP2(cesta("GE0001A.scn"), 1, {0}));
+    odpovez("Pokračovat bez souboru s PD");
+    otevri(cesta("GE0001A.scn"));
+    zvolSoubor(cesta("dobra.GEO"));
+    akce(8)->trigger();
+    pump(50);
+    ASSERT_TRUE(aktualniVM().Offset5.Data);
+    ASSERT_EQ(SOUB_GD.CeleJmeno, QStringLiteral("dobra.GEO"));
+
+    const int videno = int(m_.videno.size());
+    zvolSoubor(cesta("zla.GEO"));
+    odpovez("Konec");
+    akce(8)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("má jen 20 bajtů"))) << m_.videno.last().toStdString();
+    EXPECT_EQ(SOUB_GD.CeleJmeno, QStringLiteral("dobra.GEO"));
+    EXPECT_EQ(SOUB_GD.CeleCesta, cesta("dobra.GEO").chopped(9));
+    ASSERT_EQ(aktualniVM().Offset5.N_Planes, 1);
+    EXPECT_EQ(aktualniVM().Offset5.Planes[0].X2[0], 25.0f);
+
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dobra.GEO"));
+}
+
 }  // namespace

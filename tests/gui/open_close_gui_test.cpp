@@ -764,6 +764,92 @@ TEST_F(OpenClose, ReportsSwitchingDuringARunLayoutsAndAPdChoiceThatCutsTheTakts)
     EXPECT_TRUE(SPUB_OBEC.CeleCesta.isEmpty());
 }
 
+// "Parametry PD" with a file the merge refuses: the error, and the data set keeps its
+// parameter file, as the kept data say (the name of the file and its kind).
+TEST_F(OpenClose, RefusedPdFileOfTheCommandKeepsTheDataSetsParameterFile) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    ASSERT_TRUE(zapisPVZ(cesta("dobry.xml"), 2));
+    {
+        QFile pd(cesta("PD9999.C"));
+        ASSERT_TRUE(pd.open(QIODevice::WriteOnly));
+        pd.write("9999" + QByteArray(300, 'x'));
+    }
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Pokračovat bez souboru s PD"); });
+    otevri(cesta("AB1234C.scn"));
+    const auto vyber = [this](int seznam, const char* soubor, const char* tlacitko) {
+        m_.pak([=](QWidget* w) {
+            auto* d = qobject_cast<TFormVyberPD*>(w);
+            ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+            TSeznamVyberu* c = d->Seznamy[size_t(seznam)];
+            int i = c->count() - 1;
+            while (i >= 0 && c->item(i)->text() != QString::fromUtf8(soubor)) --i;
+            ASSERT_GE(i, 0) << soubor;
+            d->Seznamy[size_t(seznam)]->setCurrentIndex(i);
+            Modaly::klikni(w, QString::fromUtf8(tlacitko));
+        });
+    };
+    vyber(1, "dobry.xml", "Otevřít soubor s PD skenem PVZ");
+    akce(7)->trigger();
+    CekejNaPocitejData();
+    pump(100);
+    ASSERT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("dobry.xml"));
+    ASSERT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("dobry.xml"));
+
+    const int videno = int(m_.videno.size());
+    vyber(0, "PD9999.C", "Otevřít soubor s PD skenem TORV");
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    akce(7)->trigger();
+    CekejNaPocitejData();
+    pump(100);
+    ASSERT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+    EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("PD9999.C"))) << m_.videno.last().toStdString();
+    EXPECT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("dobry.xml"));
+    EXPECT_EQ(SOUB_PD.CeleSken, QStringLiteral("1234.C"));
+    EXPECT_EQ(SOUB_PD.PD_Version, 2);
+    EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("dobry.xml"));
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+}
+
+// "Vybrat ručně soubor s PD" with a file whose folder cannot be listed (a regular file
+// stands where the folder should be): the lists and the folder they come from stay
+// together, so a file taken from them is read from the folder they show.
+TEST_F(OpenClose, ManualChoiceInAFolderThatCannotBeListedKeepsTheLists) {
+    ASSERT_TRUE(zapisPVZ(cesta("dobry.xml"), 2));
+    {
+        QFile z(cesta("soubor"));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write("x");
+    }
+    const QString slozka = data_.path() + QLatin1Char('/');
+    TFormVyberPD::nastavRucniVolbu([this](TFormVyberPD*) { return cesta("soubor/PD1234.C"); });
+    vyprazdniObec();
+    SPUB_OBEC.CeleCesta = slozka;
+    {
+        TFormVyberPD d(okno_);
+        d.resize(600, 400);
+        d.show();
+        pump(50);
+        ASSERT_EQ(d.Seznamy[1]->count(), 1);
+        m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+        d.OtevritPD_Rucne();
+        pump(50);
+        TFormVyberPD::nastavRucniVolbu(nullptr);
+        ASSERT_EQ(m_.videno.size(), 1) << m_.videno.join(" | ").toStdString();
+        EXPECT_TRUE(m_.videno[0].startsWith(QStringLiteral("Chyba: Složku „%1soubor/“ nelze prohledat").arg(slozka)))
+            << m_.videno[0].toStdString();
+        EXPECT_EQ(d.Popisky[1]->text(), slozka);
+        ASSERT_EQ(d.Seznamy[1]->count(), 1);
+        d.Seznamy[1]->setCurrentIndex(0);
+        d.OtevritPD_PVZ();
+    }
+    vyprazdniObec();
+    EXPECT_EQ(SOUB_PD.CeleCesta, slozka);
+    EXPECT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("dobry.xml"));
+    EXPECT_EQ(SOUB_PD.CeleSken, QStringLiteral("1234.C"));
+    EXPECT_EQ(SOUB_PD.PD_Version, 2);
+}
+
 TEST_F(OpenClose, GeometryOpen) {
     // Before any data: nothing happens, no message.
     ZavritMPVM();

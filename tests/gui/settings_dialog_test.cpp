@@ -35,6 +35,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
+#include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "model/UrovneUnit.h"
 #include "platform/FloatSpin.h"
@@ -217,6 +218,48 @@ TEST_F(NastaveniDialogu, DefaultsThenCancelChangeNothing) {
     ZobrazNastaveni();
     EXPECT_EQ(zapisNastaveni(Nastaveni), zapisNastaveni(pred));
     EXPECT_EQ(nacti(soubor("Vidometr.ini")), soubPred);
+}
+
+// A settings file that cannot be written (the program folder is a regular file: no one
+// can write under it, root neither): "OK" and "Použít" report it and leave the settings
+// in use as they were, the dialog stays open, and "Storno" then changes nothing.
+TEST_F(NastaveniDialogu, FailedWriteLeavesTheSettingsInUse) {
+    {
+        QFile z(soubor("slozka"));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write("x");
+    }
+    SPUB_PROG.CeleCestaProgram = soubor("slozka") + QLatin1Char('/');
+    Nastaveni.Podil_Z = 33;
+    const Nastaveni_Rec pred = Nastaveni;
+    QStringList chyby;
+    const auto chyba = [&chyby](QWidget* w) {
+        auto* m = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(m, nullptr) << w->metaObject()->className();
+        chyby << m->text();
+    };
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        QTest::mouseClick(d->Obnov, Qt::LeftButton);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(zapisNastaveni(Nastaveni), zapisNastaveni(pred));
+        QTest::mouseClick(d->Obnov, Qt::LeftButton);
+        QTest::mouseClick(d->Pouzit, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(zapisNastaveni(Nastaveni), zapisNastaveni(pred));
+        QTest::mouseClick(d->Storno, Qt::LeftButton);
+    });
+    m.pak(chyba);
+    m.pak(chyba);
+    ZobrazNastaveni();
+    EXPECT_EQ(m.zbyva(), 0);
+    ASSERT_EQ(chyby.size(), 2);
+    for (const QString& t : chyby) EXPECT_TRUE(t.contains(QStringLiteral("nelze zapsat"))) << t.toStdString();
+    EXPECT_EQ(zapisNastaveni(Nastaveni), zapisNastaveni(pred));
+    EXPECT_EQ(Nastaveni.Podil_Z, 33.0f);
 }
 
 TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
