@@ -10,8 +10,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
@@ -96,19 +94,9 @@ protected:
     }
 
 private:
-    // The width that shows `t` whole: the text and the cursor after it, with the frame,
-    // the line edit's own margins and the arrows' room around them.
-    int sirkaPro(const QString& t) {
-        QStyleOptionFrame o;
-        initStyleOption(&o);
-        const QRect obsah = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).marginsRemoved(textMargins());
-        const int okraje = width() - (obsah.width() - 2 * 2);
-        return fontMetrics().horizontalAdvance(t) + 1 + okraje;
-    }
     void prizpusobSirku() {
-        int w = sirkaBunky_;
-        for (const QString& t : {text(), textCisla(MinValue, desetinna_), textCisla(MaxValue, desetinna_)})
-            w = std::max(w, sirkaPro(t));
+        const QStringList texty{text(), textCisla(MinValue, desetinna_), textCisla(MaxValue, desetinna_)};
+        const int w = std::max(sirkaBunky_, editWidthForText(this, texty));
         if (w != width()) resize(w, minimumEditHeight());
     }
 
