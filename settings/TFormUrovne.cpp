@@ -58,10 +58,10 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
     return d;
 }
 
-// Runs one of the editor's file dialogs: a fresh dialog each time, in the folder the kept
-// dialog `vzor` remembers (a reused one keeps its earlier selection beside a name pasted
-// from another folder and hands over the earlier file first). A name only when the dialog
-// hands over exactly one; empty when it was cancelled.
+// Runs one of the editor's file dialogs as the program's other file commands run theirs:
+// a fresh dialog each time, so no earlier selection lingers beside the name given now, in
+// the folder the kept dialog `vzor` remembers. A name only when the dialog hands over
+// exactly one; empty when it was cancelled.
 QString vyberSoubor(QFileDialog* vzor) {
     QFileDialog d(vzor->parentWidget());
     d.setObjectName(vzor->objectName());
