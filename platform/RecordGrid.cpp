@@ -275,12 +275,8 @@ void RecordGrid::applyWidths() {
     // Each column its share of the width, but never narrower than its title or the texts
     // it holds: a column that needs more takes it from the free width right of the
     // columns first, then from the columns that have more than they need.
-    QHeaderView* h = horizontalHeader();
-    const QFontMetrics titul(h->viewport()->font());
-    const QFontMetrics bunka(font());
-    const int okrajTitulu = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    const int okrajBunky = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    const int radku = std::min(model_->rowCount(), 500);
+    // (The first 500 rows are measured: a long table is not walked at every resize.)
+    const int radku = 500;
     struct Sloupec {
         int c, sirka, potreba;
     };
@@ -288,11 +284,7 @@ void RecordGrid::applyWidths() {
     int soucet = 0;
     for (int c = 0; c < int(model_->columns().size()); ++c) {
         if (isColumnHidden(c) || model_->columns()[size_t(c)].pixels > 0) continue;
-        int potreba = h->isHidden() ? 0 : titul.size(0, model_->columns()[size_t(c)].title).width() + okrajTitulu;
-        for (int r = 0; r < radku; ++r) {
-            const QString t = model_->index(r, c).data(Qt::DisplayRole).toString();
-            if (!t.isEmpty()) potreba = std::max(potreba, bunka.size(0, t).width() + okrajBunky);
-        }
+        const int potreba = columnWidthForText(this, c, true, radku);
         const int podil = std::max(10, int(std::lround(model_->columns()[size_t(c)].width * w)));
         s.push_back({c, std::max(podil, potreba), potreba});
         soucet += s.back().sirka;

@@ -84,7 +84,8 @@ int proSkupinu(const QGroupBox* g, const QStringList& texty) {
     return r.right() + 1 + std::max(0, r.left());
 }
 
-// An edit box shows its text inside its frame, the text margins and two pixels each side.
+// An edit box shows its text inside its frame, the text margins and two pixels each side,
+// and scrolls a text that leaves no pixel after it for the cursor.
 int proEdit(const QLineEdit* e, const QStringList& texty) {
     QStyleOptionFrame o;
     o.initFrom(e);
@@ -95,7 +96,7 @@ int proEdit(const QLineEdit* e, const QStringList& texty) {
     if (e->isReadOnly()) o.state |= QStyle::State_ReadOnly;
     const QMargins m = e->textMargins();
     const int misto = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() - m.right() - 4;
-    return e->width() - misto + nejsirsi(QFontMetrics(e->font()), texty);
+    return e->width() - misto + nejsirsi(QFontMetrics(e->font()), texty) + 1;
 }
 
 }  // namespace
@@ -121,6 +122,40 @@ int widthForText(const QWidget* w, const QStringList& texty) {
         potreba = proEdit(e, texty);
     }
     return std::max(potreba, w->width());
+}
+
+int editWidthForText(const QLineEdit* e, const QStringList& texts) { return proEdit(e, texts); }
+
+int columnWidthForText(const QTableView* v, int column, bool cells, int rows) {
+    const QAbstractItemModel* m = v->model();
+    if (!m || column < 0 || column >= m->columnCount()) return 0;
+    const QHeaderView* h = v->horizontalHeader();
+    QStyle* st = v->style();
+    int potreba = 0;
+    if (!h->isHidden()) {
+        const QString t = m->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!t.isEmpty()) {
+            const QVariant f = m->headerData(column, Qt::Horizontal, Qt::FontRole);
+            // The header paints its sections with its viewport's font.
+            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : h->viewport()->font());
+            potreba = fm.size(0, t).width() + 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        }
+    }
+    if (!cells) return potreba;
+    const int okraje = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + (v->showGrid() ? 1 : 0);
+    const int radku = rows < 0 ? m->rowCount() : std::min(rows, m->rowCount());
+    for (int r = 0; r < radku; ++r) {
+        const QModelIndex i = m->index(r, column);
+        const QString t = i.data(Qt::DisplayRole).toString();
+        if (t.isEmpty()) continue;
+        const QVariant f = i.data(Qt::FontRole);
+        const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
+        int dekorace = 0;
+        if (!i.data(Qt::DecorationRole).isNull()) dekorace += v->iconSize().width() + 4;
+        if (i.data(Qt::CheckStateRole).isValid()) dekorace += st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, v) + 4;
+        potreba = std::max(potreba, fm.size(0, t).width() + okraje + dekorace);
+    }
+    return potreba;
 }
 
 namespace {
@@ -179,30 +214,9 @@ int growToChildren(QWidget* container, int margin) {
 void growColumnsToText(QTableView* v, bool cells) {
     const QAbstractItemModel* m = v->model();
     if (!m) return;
-    QHeaderView* h = v->horizontalHeader();
-    QStyle* st = v->style();
-    const int okrajHlavicky = st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    const int okrajBunky = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-    const int mrizka = v->showGrid() ? 1 : 0;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (v->isColumnHidden(c)) continue;
-        int potreba = 0;
-        if (!h->isHidden()) {
-            const QVariant f = m->headerData(c, Qt::Horizontal, Qt::FontRole);
-            // The header paints its sections with its viewport's font.
-            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : h->viewport()->font());
-            const QString t = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            if (!t.isEmpty()) potreba = fm.size(0, t).width() + 2 * okrajHlavicky;
-        }
-        if (cells)
-            for (int r = 0; r < m->rowCount(); ++r) {
-                const QModelIndex i = m->index(r, c);
-                const QString t = i.data(Qt::DisplayRole).toString();
-                if (t.isEmpty()) continue;
-                const QVariant f = i.data(Qt::FontRole);
-                const QFontMetrics fm(f.isValid() ? f.value<QFont>() : v->font());
-                potreba = std::max(potreba, fm.size(0, t).width() + 2 * okrajBunky + mrizka);
-            }
+        const int potreba = columnWidthForText(v, c, cells);
         if (potreba > v->columnWidth(c)) v->setColumnWidth(c, potreba);
     }
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -16,6 +17,17 @@ class QWidget;
 // `texts` the program puts into it. Never less than its width now; other widgets keep
 // their width.
 int widthForText(const QWidget* w, const QStringList& texts = {});
+
+// The width edit box `e` needs to show each of `texts` whole: its frame, text margins (a
+// spin edit's arrows) and the line edit's own margins around the text, and the pixel the
+// line edit keeps after a text for its cursor. It may be less than the box's width now.
+int editWidthForText(const QLineEdit* e, const QStringList& texts);
+
+// The width column `column` of `v` needs for its title and, with `cells`, for the cell
+// texts of its first `rows` rows (all rows when `rows` is negative), each measured with
+// the font it is painted with: the model's font of that title or cell, else the header's
+// or the view's own; margins, an icon or check box and the grid line included.
+int columnWidthForText(const QTableView* v, int column, bool cells = true, int rows = -1);
 
 // Grows `controls` (children of one parent, one control or a column of them) to the
 // widest widthForText among them, then moves the other children of the parent that

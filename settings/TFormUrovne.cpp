@@ -4,14 +4,13 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
@@ -30,6 +29,7 @@
 #include "model/UrovneUnit.h"
 #include "model/errors.h"
 #include "model/numeric.h"
+#include "model/ui_callbacks.h"
 #include "model/parameter_text.h"
 #include "platform/FileDialog.h"
 #include "platform/FloatSpin.h"
@@ -56,6 +56,24 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
     d->setDirectory(QDir::current());
     d->setNameFilters(filtrDialogu(QString::fromUtf8(kFiltrCOL)));
     return d;
+}
+
+// Runs one of the editor's file dialogs as the program's other file commands run theirs:
+// a fresh dialog each time, so no earlier selection lingers beside the name given now, in
+// the folder the kept dialog `vzor` remembers. A name only when the dialog hands over
+// exactly one; empty when it was cancelled.
+QString vyberSoubor(QFileDialog* vzor) {
+    QFileDialog d(vzor->parentWidget());
+    d.setObjectName(vzor->objectName());
+    d.setAcceptMode(vzor->acceptMode());
+    d.setFileMode(vzor->fileMode());
+    d.setOptions(vzor->options());
+    prepareFileDialog(&d);
+    d.setDirectory(vzor->directory());
+    d.setNameFilters(vzor->nameFilters());
+    const bool ok = d.exec() == QDialog::Accepted && d.selectedFiles().size() == 1;
+    vzor->setDirectory(d.directory());
+    return ok ? d.selectedFiles().constFirst() : QString();
 }
 
 enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
@@ -96,19 +114,9 @@ protected:
     }
 
 private:
-    // The width that shows `t` whole: the text and the cursor after it, with the frame,
-    // the line edit's own margins and the arrows' room around them.
-    int sirkaPro(const QString& t) {
-        QStyleOptionFrame o;
-        initStyleOption(&o);
-        const QRect obsah = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).marginsRemoved(textMargins());
-        const int okraje = width() - (obsah.width() - 2 * 2);
-        return fontMetrics().horizontalAdvance(t) + 1 + okraje;
-    }
     void prizpusobSirku() {
-        int w = sirkaBunky_;
-        for (const QString& t : {text(), textCisla(MinValue, desetinna_), textCisla(MaxValue, desetinna_)})
-            w = std::max(w, sirkaPro(t));
+        const QStringList texty{text(), textCisla(MinValue, desetinna_), textCisla(MaxValue, desetinna_)};
+        const int w = std::max(sirkaBunky_, editWidthForText(this, texty));
         if (w != width()) resize(w, minimumEditHeight());
     }
 
@@ -322,7 +330,8 @@ void TFormUrovne::prekresli() {
 }
 
 void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
-    zmena();
+    // A cancelled colour dialog leaves nothing to apply.
+    if (sloupec != kBarva) zmena();
     Aktualni_Tabulka = uint8_t(tabulka);
     QTableWidget* t = GR[size_t(tabulka - 1)];
     const int L = 25 * (tabulka - 1) + radek + 1;
@@ -344,6 +353,7 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
         if (ColorDialog1->exec() == QDialog::Accepted) {
             const QColor c = ColorDialog1->currentColor();
             const uint32_t b = uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+            zmena();
             Urovne_Kopie.Barva[size_t(L - 1)] = b;
             if (QTableWidgetItem* it = t->item(radek, kBarvaBy)) it->setData(Qt::UserRole, uint(b));
             if (Klicove_Urovne.empty()) Klicove_Urovne = {1, 100};
@@ -412,10 +422,12 @@ void TFormUrovne::VytvorPaletuClick() {
 }
 
 void TFormUrovne::NactiNastaveniClick() {
+    const QString jmeno = vyberSoubor(OpenDialog1);
+    if (jmeno.isEmpty()) return;
+    // Read whole into a fresh copy: a refused file leaves the editor as it was, with
+    // nothing more to apply than before.
+    const Urovne_Rec u = CteSouborUrovni(jmeno);
     zmena();
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
-    // Read whole into a fresh copy: a refused file leaves the editor as it was.
-    const Urovne_Rec u = CteSouborUrovni(OpenDialog1->selectedFiles().constFirst());
     Urovne_Kopie = u;
     {
         const QSignalBlocker b1(SE11), b2(SE12);
@@ -427,8 +439,15 @@ void TFormUrovne::NactiNastaveniClick() {
 }
 
 void TFormUrovne::UlozNastaveniClick() {
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
-    ZapisujUrovneSoubor(jmenoSouboruCOL(SaveDialog1->selectedFiles().constFirst()), Urovne_Kopie);
+    const QString vybrano = vyberSoubor(SaveDialog1);
+    if (vybrano.isEmpty()) return;
+    // The dialog asked about the name it was given; a name that gets ".COL" here is asked
+    // about again when a file of that name exists.
+    const QString jmeno = jmenoSouboruCOL(vybrano);
+    if (jmeno != vybrano && QFileInfo::exists(jmeno) &&
+        !ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(jmeno).fileName())))
+        return;
+    ZapisujUrovneSoubor(jmeno, Urovne_Kopie);
 }
 
 // Writes "Urovne.dat" first: a failed write leaves Urovne and the view as they were.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/RecordGrid.h"
+#include "text_fit_support.h"
 
 namespace {
 
@@ -219,6 +220,60 @@ TEST(RecordGrid, RowStoreWithItsGridAndBoundEdit) {
     t.Post();
     EXPECT_EQ(t.radek(0).at(1).toString(), "A1");
     EXPECT_EQ(sonda.text(), "A1");
+}
+
+// A table whose titles and cells are painted in fonts of their own, larger than the
+// grid's: the columns, laid out in shares too small for them, must still show every
+// title and value whole, measured in the fonts they are painted with.
+TEST(RecordGrid, ColumnsFitTheFontsTheTitlesAndCellsArePaintedWith) {
+    struct VlastniPisma : RecordTableModel {
+        using RecordTableModel::RecordTableModel;
+        QFont titul, bunka;
+        QVariant data(const QModelIndex& i, int role) const override {
+            if (role == Qt::FontRole) return bunka;
+            return RecordTableModel::data(i, role);
+        }
+        QVariant headerData(int s, Qt::Orientation o, int role) const override {
+            if (role == Qt::FontRole && o == Qt::Horizontal) return titul;
+            return RecordTableModel::headerData(s, o, role);
+        }
+    };
+    struct Mrizka : RecordGrid {
+        Mrizka() : RecordGrid(static_cast<QWidget*>(nullptr)) {}
+        using RecordGrid::setTable;
+    };
+    VlastniPisma t({RecordColumn(QStringLiteral("Hloubka"), 0.15), RecordColumn(QStringLiteral("Zesílení"), 0.15),
+                    RecordColumn(QStringLiteral("Poznámka"), 0.6)});
+    const QStringList hodnoty{QStringLiteral("-12345,678"), QStringLiteral("99,5"), QStringLiteral("ok")};
+    t.rows = [] { return 3; };
+    t.cell = [&](int r, int c) { return c == 2 ? hodnoty[r] : hodnoty[(r + c) % 2]; };
+    QFont f9(QStringLiteral("DejaVu Sans"));
+    f9.setPointSize(9);
+    t.bunka = f9;
+    t.bunka.setPointSize(18);
+    t.titul = t.bunka;
+    t.titul.setBold(true);
+
+    Mrizka g;
+    g.setFont(f9);
+    g.resize(360, 200);
+    g.setTable(&t);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QApplication::processEvents();
+    g.grab().save(QStringLiteral(TEST_OUTPUT_DIR "/record_grid_cell_fonts.png"));
+    QStringList cut;
+    fit::zkontrolujBunky(&g, cut);
+    fit::zkontrolujHlavicku(g.horizontalHeader(), cut);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+    // The same after a resize lays the shares out again.
+    g.resize(300, 200);
+    QApplication::processEvents();
+    cut.clear();
+    fit::zkontrolujBunky(&g, cut);
+    fit::zkontrolujHlavicku(g.horizontalHeader(), cut);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "model/UrovneUnit.h"
+#include "model/ui_callbacks.h"
 #include "platform/FloatSpin.h"
 #include "settings/NahledGLUnit.h"
 #include "settings/TFormNastaveni.h"
@@ -84,6 +85,9 @@ private:
         // The modal windows shown and not yet served (the modal stack of the platform is
         // not relied upon: without a window manager it may stay empty).
         QWidget* w = nullptr;
+        // A window hidden again may be shown again (a kept dialog): then it is served anew.
+        for (int i = obslouzene_.size() - 1; i >= 0; --i)
+            if (!obslouzene_[i] || !obslouzene_[i]->isVisible()) obslouzene_.removeAt(i);
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible() && t->isModal() && !obslouzene_.contains(t)) w = t;
         if (!w) return;
@@ -670,6 +674,221 @@ TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
     d.SE12->setText(QStringLiteral("20,00"));
     EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 20.0f);
     celeHodnoty("after the Dn rule");
+    d.close();
+}
+
+namespace {
+
+// What the level editor holds and shows: its working copy, the texts of its grids and
+// level editors, the colours its rows were filled with, and whether "Pouzit" is on.
+struct StavEditoru {
+    uint8_t kalibrace;
+    float vada;
+    std::array<float, 100> dB, Dn;
+    std::array<uint32_t, 100> barvy;
+    QStringList texty;
+    bool pouzit;
+    bool operator==(const StavEditoru&) const = default;
+};
+
+StavEditoru stavEditoru(const TFormUrovne& d) {
+    const Urovne_Rec& u = d.Urovne_Kopie;
+    StavEditoru s{u.Uroven_Kalibrace, u.Zakladni_Vada, u.dB, u.Dn, u.Barva, {}, d.Pouzit->isEnabled()};
+    for (QTableWidget* g : d.GR)
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 0; c < 3; ++c) s.texty << g->item(r, c)->text();
+    for (int L = 1; L <= 100; ++L) s.texty << QString::number(d.barvaBy(L));
+    s.texty << d.SE11->text() << d.SE12->text();
+    return s;
+}
+
+void zapisBajty(const QString& cesta, const QByteArray& b) {
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+}  // namespace
+
+// Every file road of the level editor that does not end in a file read or written whole
+// (a cancelled dialog, a refused level file, a save or a take-over that cannot write)
+// leaves its values, what it shows and its "Pouzit" as they were; a failure says why.
+TEST_F(NastaveniDialogu, LevelEditorFileRoadsThatFailChangeNothing) {
+    const CeskyJazyk cesky;
+    zapisBajty(soubor("kratky.COL"), QByteArray(100, '\x05'));
+    fx::LevelsFile nulova;
+    nulova.Uroven_Kalibrace = 0;
+    ASSERT_TRUE(fx::saveLevelsFile(nulova, soubor("nula.COL")));
+    zapisBajty(soubor("blok"), "not a folder");  // a regular file: nothing can be written below it
+    zapisBajty(soubor("stara.COL"), "puvodni");
+    RecordingUi otazky;
+    otazky.answer = false;
+    setUi(&otazky);
+    struct VratUi {
+        ~VratUi() { setUi(nullptr); }
+    } vratUi;
+
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    Modaly m;
+    auto zadej = [&](const QString& cesta) {
+        m.pak([cesta](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr) << f->metaObject()->className();
+            zadejSoubor(fd, cesta);
+            static_cast<QDialog*>(fd)->accept();
+        });
+    };
+    QString zprava;
+    auto zachytZpravu = [&] {
+        m.pak([&](QWidget* f) {
+            auto* mb = qobject_cast<QMessageBox*>(f);
+            ASSERT_NE(mb, nullptr) << f->metaObject()->className();
+            zprava = mb->text();
+        });
+    };
+    auto zrus = [&] { m.pak([](QWidget* f) { static_cast<QDialog*>(f)->reject(); }); };
+
+    const struct {
+        const char* cesta;
+        std::function<void()> odpovedi;
+        QPushButton* TFormUrovne::*tlacitko;
+        const char* vZprave;  // a text the message names; none when no message is expected
+    } cesty[] = {
+        {"load, dialog cancelled", zrus, &TFormUrovne::NactiNastaveni, nullptr},
+        {"load, 100-byte file", [&] { zadej(soubor("kratky.COL")), zachytZpravu(); }, &TFormUrovne::NactiNastaveni,
+         "kratky.COL"},
+        {"load, calibration level 0", [&] { zadej(soubor("nula.COL")), zachytZpravu(); },
+         &TFormUrovne::NactiNastaveni, "nula.COL"},
+        {"save, dialog cancelled", zrus, &TFormUrovne::UlozNastaveni, nullptr},
+        {"save below a regular file", [&] { zadej(soubor("blok/paleta")), zachytZpravu(); },
+         &TFormUrovne::UlozNastaveni, "paleta.COL"},
+        // "stara" is saved as "stara.COL", which exists: asked, and answered No.
+        {"save over an existing file refused", [&] { zadej(soubor("stara")); }, &TFormUrovne::UlozNastaveni, nullptr},
+    };
+    for (const auto& c : cesty) {
+        SCOPED_TRACE(c.cesta);
+        d.Pouzit->setEnabled(false);  // each road on its own: nothing to apply before it
+        const StavEditoru pred = stavEditoru(d);
+        zprava.clear();
+        c.odpovedi();
+        QTest::mouseClick(d.*c.tlacitko, Qt::LeftButton);
+        pump(20);
+        EXPECT_EQ(m.zbyva(), 0);
+        if (c.vZprave) EXPECT_TRUE(zprava.contains(QString::fromLatin1(c.vZprave))) << zprava.toStdString();
+        else EXPECT_TRUE(zprava.isEmpty()) << zprava.toStdString();
+        EXPECT_TRUE(stavEditoru(d) == pred);
+        EXPECT_EQ(d.Pouzit->isEnabled(), pred.pouzit);
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_FALSE(QFile::exists(soubor("paleta.COL")));
+    EXPECT_EQ(otazky.questions, QStringList{QStringLiteral(": Soubor stara.COL již existuje. Přepsat?")});
+    EXPECT_EQ(nacti(soubor("stara.COL")), QByteArray("puvodni"));
+    // Answered Yes, it is written.
+    otazky.answer = true;
+    zadej(soubor("stara"));
+    QTest::mouseClick(d.UlozNastaveni, Qt::LeftButton);
+    EXPECT_EQ(nacti(soubor("stara.COL")).size(), 1205);
+
+    // The colour dialog cancelled: no colour, no key level, nothing to apply.
+    {
+        const StavEditoru pred = stavEditoru(d);
+        zrus();
+        QTableWidget* g = d.GR[2];
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(3, 3)).center());
+        pump(20);
+        EXPECT_EQ(m.zbyva(), 0);
+        EXPECT_TRUE(stavEditoru(d) == pred);
+        EXPECT_FALSE(d.Pouzit->isEnabled());
+        EXPECT_TRUE(d.Klicove_Urovne.empty());
+    }
+
+    // "Pouzit" and "OK" that cannot write "Urovne.dat" say so and take nothing over; the
+    // editor stays open with its values and "Pouzit" still on.
+    const QByteArray soubor0 = nacti(soubor("Urovne.dat"));
+    const Urovne_Rec ulozene = Urovne;
+    QTest::mouseClick(d.StandartniPaleta, Qt::LeftButton);
+    ASSERT_TRUE(d.Pouzit->isEnabled());
+    const QString slozka = SPUB_PROG.CeleCestaProgram;
+    SPUB_PROG.CeleCestaProgram = soubor("blok");
+    for (QPushButton* TFormUrovne::*b : {&TFormUrovne::Pouzit, &TFormUrovne::OK}) {
+        const StavEditoru pred = stavEditoru(d);
+        zprava.clear();
+        zachytZpravu();
+        QTest::mouseClick(d.*b, Qt::LeftButton);
+        pump(20);
+        EXPECT_TRUE(zprava.contains(QStringLiteral("Urovne.dat"))) << zprava.toStdString();
+        EXPECT_TRUE(stavEditoru(d) == pred);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormUrovne]);
+    }
+    EXPECT_EQ(Urovne.Barva, ulozene.Barva);
+    EXPECT_EQ(prekresleni_, 0);
+    EXPECT_EQ(nacti(soubor("Urovne.dat")), soubor0);
+    // With the program folder back, "OK" takes the palette over.
+    SPUB_PROG.CeleCestaProgram = slozka;
+    QTest::mouseClick(d.OK, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Urovne.Barva[25], 0x00FF00u);
+    EXPECT_EQ(CteSouborUrovni(soubor("Urovne.dat")).Barva[25], 0x00FF00u);
+}
+
+// "Načti nastavení" reads the file named in its dialog every time, also a name pasted
+// from another folder after an earlier load or a refused file, and only a file it read
+// whole turns "Pouzit" on.
+TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
+    const CeskyJazyk cesky;
+    QDir(dir_.path()).mkdir(QStringLiteral("a"));
+    QDir(dir_.path()).mkdir(QStringLiteral("b"));
+    fx::LevelsFile x;
+    x.Uroven_Kalibrace = 30;
+    x.Zakladni_Vada = 1.5f;
+    x.dB[0] = -7.25f;
+    x.Dn[0] = 12.5f;
+    x.Barva[0] = 0x000080u;
+    ASSERT_TRUE(fx::saveLevelsFile(x, soubor("a/x.COL")));
+    fx::LevelsFile y;
+    y.Uroven_Kalibrace = 70;
+    y.Zakladni_Vada = 3.0f;
+    y.dB[0] = 4.5f;
+    ASSERT_TRUE(fx::saveLevelsFile(y, soubor("b/y.COL")));
+    zapisBajty(soubor("b/kratky.COL"), QByteArray(10, '\x01'));
+
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    Modaly m;
+    auto nactiSoubor = [&](const char* jmeno) {
+        m.pak([&, jmeno](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr) << f->metaObject()->className();
+            zadejSoubor(fd, soubor(jmeno));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        QTest::mouseClick(d.NactiNastaveni, Qt::LeftButton);
+        pump(20);
+    };
+    EXPECT_FALSE(d.Pouzit->isEnabled());
+    nactiSoubor("a/x.COL");
+    EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 30);
+    EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 1.5f);
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-7,25");
+    EXPECT_EQ(d.GR[0]->item(0, 2)->text().toStdString(), "12,5");  // Dn as stored, not by the rule
+    EXPECT_EQ(d.barvaBy(1), 0x000080u);
+    EXPECT_EQ(d.SE11->text().toStdString(), "30");
+    EXPECT_EQ(d.SE12->text().toStdString(), "1,50");
+    EXPECT_TRUE(d.Pouzit->isEnabled());
+
+    nactiSoubor("b/y.COL");
+    EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "4,50");
+
+    nactiSoubor("b/kratky.COL");  // refused: the message is answered by closing it
+    EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);
+    nactiSoubor("a/x.COL");
+    EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 30);
+    EXPECT_EQ(m.zbyva(), 0);
     d.close();
 }
 
