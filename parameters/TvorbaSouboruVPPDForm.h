@@ -20,7 +20,9 @@ public:
     ~TFormTvorbasouboruVPPD() override;
 
     void FormShow();
-    void PrepniStrankuClick();
+    // "Nový soubor parametrů PD pro TORV, VAB, ZL" (0) and "... pro PVZ" (1): that page
+    // with a new, empty file, which the window does not name yet.
+    void NovySouborClick(int stranka);
     void OtevritVPPDClick();
     // The fixed-width page's saves: "Uložit", "Uložit jako ...", "Uložit jen jako VP".
     enum class Ulozeni { Ulozit, UlozitJako, JenVP };
@@ -44,8 +46,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The question before unsaved work is dropped: true when there is none or the user
+    // lets it go. `torv`: this window's fixed-width page; `pvz`: the program's PVZ tables.
+    bool smiZahodit(bool torv, bool pvz);
     void ukazPanel(int i);
     void nastavSoubor(const QString& cesta, uint16_t druh);
+    void zapomenSoubor();
     bool postaveno_ = false;
     QString soubor_;
     uint16_t druhSouboru_ = 0;

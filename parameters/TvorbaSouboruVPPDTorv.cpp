@@ -11,6 +11,7 @@
 #include "mainwindow/PlochaUnit.h"
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
+#include "model/ZapisujPDUnit.h"
 #include "model/cp1250.h"
 #include "model/errors.h"
 #include "model/parameter_text.h"
@@ -283,7 +284,8 @@ void TStrankaTORV::VytvorStrankuTORV() {
             default: return QString::number(m.trip_direction);
         }
     };
-    naplnenaHlavicka_ = textyHlavicky();
+    postavenaHlavicka_ = naplnenaHlavicka_ = textyHlavicky();
+    oznacNaplneno();
 }
 
 void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
@@ -320,6 +322,14 @@ QStringList TStrankaTORV::textyHlavicky() const {
                   JednotkaY->currentText(), VelikostX->currentText(), VelikostY->currentText()};
     for (QLineEdit* e : Smena) l << e->text();
     return l;
+}
+
+void TStrankaTORV::nastavTextyHlavicky(const QStringList& l) {
+    QLineEdit* texty[] = {CisloSkenu, Blok, Cast, Datum, Cas, MeritkoX, MeritkoY, Orientace, Radius, Stena, Krok, ZERX, ZERY};
+    int i = 0;
+    for (QLineEdit* e : texty) e->setText(l.value(i++));
+    for (QComboBox* c : {JednotkaX, JednotkaY, VelikostX, VelikostY}) c->setCurrentIndex(c->findText(l.value(i++)));
+    for (QLineEdit* e : Smena) e->setText(l.value(i++));
 }
 
 void TStrankaTORV::obnovTabulky() {
@@ -394,11 +404,52 @@ void TStrankaTORV::NaplnTORV() {
     }
     naplnenaHlavicka_ = textyHlavicky();
     obnovTabulky();
+    oznacNaplneno();
+}
+
+void TStrankaTORV::NovyTORV() {
+    sondy.clear();
+    takty.clear();
+    zaznam_.clear();
+    pohybyZaznam_.clear();
+    jePD_ = false;
+    zeSouboru_ = false;
+    nastavTextyHlavicky(postavenaHlavicka_);
+    for (TFloatSpinEdit* e : ParametrySkenu) e->setValue(0);
+    for (QLineEdit* e : VychoziPozice) e->clear();
+    naplnenaHlavicka_ = textyHlavicky();
+    obnovTabulky();
+    oznacNaplneno();
+}
+
+QByteArray TStrankaTORV::bajty() const { return vp1Bytes(sestav(), pohybyKZapisu()); }
+
+void TStrankaTORV::oznacNaplneno() {
+    try {
+        naplnenoBajty_ = bajty();
+    } catch (const ProgramError&) {
+        naplnenoBajty_ = QByteArray();
+    }
+}
+
+bool TStrankaTORV::zmeneno() {
+    // Finish an edit still open in a grid: its value counts.
+    if (QWidget* f = focusWidget()) f->clearFocus();
+    try {
+        return naplnenoBajty_.isNull() || bajty() != naplnenoBajty_;
+    } catch (const ProgramError&) {
+        // A value typed that cannot be written was typed since.
+        return true;
+    }
 }
 
 PVP1Record TStrankaTORV::sestavZaznam() {
     // Finish an edit still open in a grid.
     if (QWidget* f = focusWidget()) f->clearFocus();
+    return sestav();
+}
+
+PVP1Record TStrankaTORV::sestav() const {
     PVP1Record z;
     if (!zaznam_.empty()) {
         z = zaznam_[0];

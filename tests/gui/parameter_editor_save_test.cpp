@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
+#include "mainwindow/GuiUi.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "modal_answers.h"
 #include "model/CtePD2XmlUnit.h"
@@ -85,16 +87,6 @@ void zavri(TFormTvorbasouboruVPPD* w) {
     QApplication::processEvents();
 }
 
-void ukazTORV(TFormTvorbasouboruVPPD* w) {
-    if (!w->StrankaTORV->isVisible()) w->Tlacitka[1]->click();
-    ASSERT_TRUE(w->StrankaTORV->isVisible());
-}
-
-void ukazPVZ(TFormTvorbasouboruVPPD* w) {
-    if (!w->StrankaPVZ->isVisible()) w->Tlacitka[2]->click();
-    ASSERT_TRUE(w->StrankaPVZ->isVisible());
-}
-
 // Every header control of the fixed-width page as shown.
 QStringList hlavicka(const TStrankaTORV* t) {
     QStringList l{t->CisloSkenu->text(), t->Blok->text(),      t->Cast->text(),     t->Datum->text(),
@@ -149,9 +141,9 @@ fx::PvzFile pvzSoubor() {
 
 }  // namespace
 
-// A new window shows the program-wide records under an empty caption. Its "Uložit" asks
-// for a name: the file opened in the earlier window is not overwritten. A cancelled
-// dialog writes nothing and keeps what was typed; once saved, "Uložit" writes the new file.
+// A new file in a new window has an empty caption. Its "Uložit" asks for a name: the
+// file opened in the earlier window is not overwritten. A cancelled dialog writes nothing
+// and keeps what was typed; once saved, "Uložit" writes the new file.
 TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     vychoziStav();
     QTemporaryDir dir;
@@ -171,10 +163,11 @@ TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), titulek(""));
-    ukazTORV(w);
+    w->Tlacitka[1]->click();
     TStrankaTORV* t = w->StrankaTORV;
-    EXPECT_EQ(t->CisloSkenu->text(), QStringLiteral("4711"));  // the records are the program's
-    EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+    ASSERT_TRUE(t->isVisible());
+    EXPECT_EQ(t->CisloSkenu->text(), QString());  // a new file, not the one read before
+    EXPECT_EQ(t->Pohyby->model()->rowCount(), 0);
     t->Blok->setText(QStringLiteral("9"));
     const QStringList napsano = hlavicka(t);
 
@@ -187,15 +180,17 @@ TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     EXPECT_EQ(hlavicka(t), napsano);
     EXPECT_EQ(w->windowTitle(), titulek(""));
 
-    // Named: the page goes to the new file, moves included; the old file stays.
+    // Named: the page goes to the new file, a header without probes, takts or moves;
+    // the old file stays.
     const QString novy = dir.filePath(QStringLiteral("novy.A"));
     d.odpovedi << novy;
     t->Ulozeni[0]->click();
     EXPECT_EQ(d.pocet, 3);
     EXPECT_EQ(obsah(pd), pdBytes);
-    QByteArray ocekavano = pdBytes;
-    ocekavano.replace(5, 10, "9         ");
-    EXPECT_EQ(obsah(novy), ocekavano);
+    QByteArray ocekavano = obsah(novy);
+    ASSERT_EQ(ocekavano.size(), 138);
+    EXPECT_EQ(ocekavano.mid(5, 10), "9         ");
+    EXPECT_EQ(ocekavano.left(4), "    ");
     EXPECT_EQ(w->windowTitle(), titulek("novy.A"));
 
     // Now the caption names it: "Uložit" writes it without asking.
@@ -343,8 +338,9 @@ TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
     // No file at all: the page as built, two boxes typed.
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
-    ukazTORV(w);
+    w->Tlacitka[1]->click();  // a new fixed-width file
     TStrankaTORV* t = w->StrankaTORV;
+    ASSERT_TRUE(t->isVisible());
     t->CisloSkenu->setText(QStringLiteral("0001"));
     t->ZERX->setText(QStringLiteral("120"));
     const QStringList prazdna = hlavicka(t);
@@ -461,9 +457,8 @@ TEST(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
 }
 
 // The PVZ page's saves: a cancelled or failed "Uložit jako ..." leaves caption and path
-// as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
-// "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused
-// or damaged leaves the scan's takts.
+// as they were; a saved PVZ file becomes the one the caption names. A takt file that is
+// refused or damaged leaves the scan's takts.
 TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     vychoziStav();
     QTemporaryDir dir;
@@ -480,12 +475,23 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
 
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
-    d.odpovedi << xml << pd;
-    w->Tlacitka[0]->click();
+    // The fixed-width file the caption names is written by "Uložit" without asking.
+    d.odpovedi << pd;
     w->Tlacitka[0]->click();
     ASSERT_EQ(w->windowTitle(), titulek("in.pd"));
-    ukazPVZ(w);
+    w->StrankaTORV->Krok->setText(QStringLiteral("7"));
+    int dotazu = d.pocet;
+    w->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(34, 2, " 7");
+    EXPECT_EQ(obsah(pd), ocekavano);
+
+    d.odpovedi << xml;
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("in.xml"));
     TStrankaPVZ* p = w->StrankaPVZ;
+    ASSERT_TRUE(p->isVisible());
     ASSERT_EQ(p->Takty->model()->rowCount(), 3);
 
     // Cancelled, then failed.
@@ -495,38 +501,18 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     p->Ulozeni[4]->click();
     QTest::qWait(50);
     EXPECT_EQ(modaly.videno.size(), chyb + 1);
-    EXPECT_EQ(w->windowTitle(), titulek("in.pd"));
-    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.pd"));
-    // The caption still names the fixed-width file: its "Uložit" writes it without asking.
-    ukazTORV(w);
-    w->StrankaTORV->Krok->setText(QStringLiteral("7"));
-    int dotazu = d.pocet;
-    w->StrankaTORV->Ulozeni[0]->click();
-    EXPECT_EQ(d.pocet, dotazu);
-    QByteArray ocekavano = pdBytes;
-    ocekavano.replace(34, 2, " 7");
-    EXPECT_EQ(obsah(pd), ocekavano);
+    EXPECT_EQ(w->windowTitle(), titulek("in.xml"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.xml"));
 
     // Saved: the PVZ file is the window's file now.
-    ukazPVZ(w);
     d.odpovedi << dir.filePath(QStringLiteral("abc"));
     p->Ulozeni[4]->click();
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("abc.xml"))));
     EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
     EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("abc.xml"));
-    const QByteArray abc = obsah(dir.filePath(QStringLiteral("abc.xml")));
-    // The fixed-width "Uložit" asks: the caption names no fixed-width file.
-    ukazTORV(w);
-    dotazu = d.pocet;
-    d.odpovedi << QString();
-    w->StrankaTORV->Ulozeni[0]->click();
-    EXPECT_EQ(d.pocet, dotazu + 1);
-    EXPECT_EQ(obsah(dir.filePath(QStringLiteral("abc.xml"))), abc);
     EXPECT_EQ(obsah(pd), ocekavano);
-    EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
 
     // Takt files: refused, damaged, and a save that fails leave the takts as they are.
-    ukazPVZ(w);
     const QString nic = dir.filePath(QStringLiteral("nic.xml"));
     ASSERT_TRUE(zapis(nic, "<?xml version=\"1.0\"?><nothing/>"));
     const QString zlomeny = dir.filePath(QStringLiteral("zlomeny.xml"));
@@ -609,4 +595,282 @@ TEST(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
     a->grab();
     zavri(b);
     zavri(a);
+}
+
+// ---- unsaved work ----
+
+namespace {
+
+const QString kOtazka =
+    QStringLiteral("zprava: Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?");
+
+void odpovez(gui_test::Modaly& m, const char* tlacitko) {
+    const QString t = QString::fromUtf8(tlacitko);
+    m.pak([t](QWidget* w) { gui_test::Modaly::klikni(w, t); });
+}
+
+// The program's dialogs for the test's time.
+struct SDialogy {
+    GuiUi gui;
+    SDialogy() { setUi(&gui); }
+    ~SDialogy() { setUi(nullptr); }
+};
+
+using Okno_ = TFormTvorbasouboruVPPD;
+
+}  // namespace
+
+// A value typed on the fixed-width page is unsaved work: every command that would drop
+// it asks first. "Ne" leaves the window as it was and shows no file dialog; "Ano" drops it.
+TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
+    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
+    const QString vp = dir.filePath(QStringLiteral("jiny.vp"));
+    ASSERT_TRUE(zapis(vp, fx::pdFileBytes(vpSoubor())));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    // Opening the PD file shows its information box too; only the questions count.
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    const struct {
+        const char* jmeno;
+        std::function<void(Okno_*)> spust;
+        QString soubor;  // the file dialog's answer after "Ano"
+        std::function<void(Okno_*)> zahozeno;
+    } prikazy[] = {
+        {"Načíst", [](Okno_* w) { w->Tlacitka[0]->click(); }, vp,
+         [](Okno_* w) {
+             EXPECT_EQ(w->windowTitle(), titulek("jiny.vp"));
+             EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QStringLiteral("5555"));
+             EXPECT_EQ(w->StrankaTORV->Blok->text(), QStringLiteral("B1"));
+             EXPECT_EQ(w->StrankaTORV->Pohyby->model()->rowCount(), 0);
+         }},
+        {"Nový TORV", [](Okno_* w) { w->Tlacitka[1]->click(); }, QString(),
+         [](Okno_* w) {
+             EXPECT_EQ(w->windowTitle(), titulek(""));
+             EXPECT_TRUE(w->StrankaTORV->isVisible());
+             EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QString());
+             EXPECT_EQ(w->StrankaTORV->Blok->text(), QString());
+             EXPECT_EQ(w->StrankaTORV->Sondy->model()->rowCount(), 0);
+             EXPECT_EQ(w->StrankaTORV->Pohyby->model()->rowCount(), 0);
+         }},
+        {"Nový PVZ", [](Okno_* w) { w->Tlacitka[2]->click(); }, QString(),
+         [](Okno_* w) {
+             EXPECT_EQ(w->windowTitle(), titulek(""));
+             EXPECT_TRUE(w->StrankaPVZ->isVisible());
+             EXPECT_EQ(w->StrankaTORV->Blok->text(), QString());
+         }},
+        {"Konec", [](Okno_* w) { w->Tlacitka[3]->click(); }, QString(),
+         [](Okno_* w) { EXPECT_FALSE(w->isVisible()); }},
+        {"zavření okna", [](Okno_* w) { w->close(); }, QString(),
+         [](Okno_* w) { EXPECT_FALSE(w->isVisible()); }},
+    };
+    for (const auto& c : prikazy) {
+        SCOPED_TRACE(c.jmeno);
+        Okno_* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        d.odpovedi << pd;
+        w->Tlacitka[0]->click();
+        ASSERT_EQ(w->windowTitle(), titulek("PDgood.A"));
+        TStrankaTORV* t = w->StrankaTORV;
+        t->Blok->setText(QStringLiteral("9"));
+        const QStringList napsano = hlavicka(t);
+        ASSERT_EQ(otazek(), 0);
+
+        const int dialogu = d.pocet;
+        odpovez(modaly, "Ne");
+        c.spust(w);
+        QTest::qWait(30);
+        ASSERT_EQ(otazek(), 1);
+        EXPECT_EQ(modaly.videno.last(), kOtazka);
+        EXPECT_EQ(d.pocet, dialogu);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), titulek("PDgood.A"));
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_EQ(hlavicka(t), napsano);
+        EXPECT_EQ(t->Sondy->model()->rowCount(), 2);
+        EXPECT_EQ(t->Takty->model()->rowCount(), 3);
+        EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+
+        if (!c.soubor.isEmpty()) d.odpovedi << c.soubor;
+        odpovez(modaly, "Ano");
+        c.spust(w);
+        QTest::qWait(30);
+        ASSERT_EQ(otazek(), 2);
+        EXPECT_EQ(modaly.videno.last(), kOtazka);
+        EXPECT_EQ(d.pocet, dialogu + (c.soubor.isEmpty() ? 0 : 1));
+        c.zahozeno(w);
+        // What is left is unchanged: the window closes without a question.
+        if (w->isVisible()) zavri(w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(otazek(), 2);
+        modaly.videno.clear();
+    }
+}
+
+// No question where nothing would be lost: a fresh window, a value typed and put back
+// (a header box and a grid cell), a file just opened, or saved. A save that fails, or a
+// value that cannot be written, leaves the work unsaved.
+TEST(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("in.pd"));
+    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
+    const QString soubor = dir.filePath(QStringLiteral("soubor"));
+    ASSERT_TRUE(zapis(soubor, "x"));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    // Fresh windows: before any file, and after one was read in another window.
+    for (int i = 0; i < 2; ++i) {
+        Okno_* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        if (i == 1) {
+            EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QStringLiteral("4711"));
+        }
+        w->Tlacitka[1]->click();
+        w->Tlacitka[2]->click();
+        if (i == 0) {
+            d.odpovedi << pd;
+            w->Tlacitka[0]->click();
+            ASSERT_EQ(w->windowTitle(), titulek("in.pd"));
+        }
+        zavri(w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(otazek(), 0) << i;
+    }
+
+    Okno_* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    TStrankaTORV* t = w->StrankaTORV;
+    // Typed and put back: the same bytes would be written.
+    t->Blok->setText(QStringLiteral("9"));
+    t->Blok->setText(QStringLiteral("B1"));
+    QAbstractItemModel* m = t->Takty->model();
+    const QString gain = m->index(0, 3).data().toString();
+    m->setData(m->index(0, 3), QStringLiteral("26"), Qt::EditRole);
+    m->setData(m->index(0, 3), gain, Qt::EditRole);
+    t->Radius->setText(QStringLiteral("0500"));  // another way of writing 500
+    const int dialogu = d.pocet;
+    d.odpovedi << QString();
+    w->Tlacitka[0]->click();  // the file dialog, cancelled
+    EXPECT_EQ(d.pocet, dialogu + 1);
+    EXPECT_EQ(otazek(), 0);
+
+    // A changed grid cell is unsaved work too.
+    m->setData(m->index(0, 3), QStringLiteral("26"), Qt::EditRole);
+    odpovez(modaly, "Ne");
+    zavri(w);
+    EXPECT_EQ(otazek(), 1);
+    ASSERT_TRUE(w->isVisible());
+
+    // A save that fails keeps it unsaved; one that succeeds does not.
+    d.odpovedi << soubor + QStringLiteral("/x.pd");
+    t->Ulozeni[1]->click();
+    QTest::qWait(30);
+    odpovez(modaly, "Ne");
+    zavri(w);
+    EXPECT_EQ(otazek(), 2);
+    ASSERT_TRUE(w->isVisible());
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dialogu + 2);
+    zavri(w);
+    EXPECT_EQ(otazek(), 2);
+    EXPECT_FALSE(w->isVisible());
+
+    // A value that cannot be written has not been saved either.
+    w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    w->StrankaTORV->Stena->setText(QStringLiteral("5000"));
+    odpovez(modaly, "Ano");
+    zavri(w);
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The PVZ tables are the program's and every editor window shows them: an edit there is
+// unsaved work until a PVZ save. A new PVZ file and an open ask before replacing the
+// tables; closing a window asks only when it is the last one that shows them, and
+// "Ano" then puts the tables back as they were opened.
+TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowCloses) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    Okno_* a = noveOkno();
+    ASSERT_NE(a, nullptr);
+    d.odpovedi << xml;
+    a->Tlacitka[0]->click();
+    TStrankaPVZ* p = a->StrankaPVZ;
+    ASSERT_EQ(p->CisloSkenu->text(), QStringLiteral("S-01"));
+    // Typed and put back, a takt added and deleted: nothing to lose.
+    p->CisloSkenu->setText(QStringLiteral("S-9"));
+    p->CisloSkenu->setText(QStringLiteral("S-01"));
+    d.odpovedi << QString();
+    a->Tlacitka[0]->click();
+    EXPECT_EQ(otazek(), 0);
+
+    p->CisloSkenu->setText(QStringLiteral("S-9"));
+    for (int tl : {0, 2}) {  // "Načíst", "Nový ... PVZ"
+        odpovez(modaly, "Ne");
+        const int dialogu = d.pocet;
+        a->Tlacitka[size_t(tl)]->click();
+        EXPECT_EQ(otazek(), tl == 0 ? 1 : 2);
+        EXPECT_EQ(d.pocet, dialogu);
+        EXPECT_EQ(a->windowTitle(), titulek("in.xml"));
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
+        ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+        EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
+    }
+
+    // A second window shows the same tables: closing the first one loses nothing.
+    Okno_* b = noveOkno();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-9"));
+    zavri(a);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(otazek(), 2);
+    // The last one asks.
+    odpovez(modaly, "Ne");
+    zavri(b);
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
+    odpovez(modaly, "Ano");
+    zavri(b);
+    EXPECT_EQ(otazek(), 4);
+    EXPECT_FALSE(b->isVisible());
+    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-01"));
+
+    // A new window shows the file as opened; an edit saved is no unsaved work.
+    Okno_* c = noveOkno();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-01"));
+    c->StrankaPVZ->CisloSkenu->setText(QStringLiteral("S-7"));
+    d.odpovedi << dir.filePath(QStringLiteral("ulozeny.xml"));
+    c->StrankaPVZ->Ulozeni[4]->click();
+    ASSERT_EQ(c->windowTitle(), titulek("ulozeny.xml"));
+    zavri(c);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(otazek(), 4);
+    EXPECT_EQ(modaly.videno.size(), 4) << modaly.videno.join(" | ").toStdString();
 }
