@@ -133,8 +133,9 @@ void TFormTvorbasouboruVPPD::FormShow() {
     // A button whose text is wider than its share grows, and the buttons after it make room.
     fitRows(this);
     connect(Tlacitka[0], &QPushButton::clicked, this, [this] { chranene([this] { OtevritVPPDClick(); }); });
-    connect(Tlacitka[1], &QPushButton::clicked, this, [this] { chranene([this] { NovySouborClick(0); }); });
-    connect(Tlacitka[2], &QPushButton::clicked, this, [this] { chranene([this] { NovySouborClick(1); }); });
+    // Both "Nový ..." buttons swap the pages; neither drops what a page holds.
+    connect(Tlacitka[1], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
+    connect(Tlacitka[2], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
     connect(Tlacitka[3], &QPushButton::clicked, this, [this] { close(); });
 
     StrankaTORV = new TStrankaTORV(this);
@@ -165,25 +166,7 @@ void TFormTvorbasouboruVPPD::ukazPanel(int i) {
     Panely[size_t(1 - i)]->hide();
 }
 
-void TFormTvorbasouboruVPPD::NovySouborClick(int stranka) {
-    // The fixed-width page is dropped either way: with the PVZ page shown, only an open
-    // or a new fixed-width file brings it back, and both replace it. The PVZ tables are
-    // dropped only by a new PVZ file; other windows and windows opened later show them.
-    if (!smiZahodit(true, stranka == 1)) return;
-    StrankaTORV->NovyTORV();
-    if (stranka == 1) {
-        vymazTabulkyPVZ();
-        TStrankaPVZ::NaplnPVZVsude();
-    }
-    zapomenSoubor();
-    ukazPanel(stranka);
-}
-
-void TFormTvorbasouboruVPPD::zapomenSoubor() {
-    soubor_.clear();
-    druhSouboru_ = 0;
-    setWindowTitle(QStringLiteral("Soubor parametrů: "));
-}
+void TFormTvorbasouboruVPPD::PrepniStrankuClick() { ukazPanel(Panely[0]->isVisible() ? 1 : 0); }
 
 void TFormTvorbasouboruVPPD::nastavSoubor(const QString& cesta, uint16_t druh) {
     soubor_ = cesta;
@@ -192,7 +175,7 @@ void TFormTvorbasouboruVPPD::nastavSoubor(const QString& cesta, uint16_t druh) {
 }
 
 void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
-    // Before the file dialog: either page may be replaced by what is chosen.
+    // Before the file dialog: the file chosen may replace either page.
     if (!smiZahodit(true, true)) return;
     const QString jmeno = zvolSoubor(this, false, QStringLiteral("Všechny soubory (*.*)"));
     if (jmeno.isEmpty()) return;
@@ -205,8 +188,6 @@ void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
         StrankaTORV->NaplnTORV();
     } else {
         NaplnTabulkyPVZ();
-        // The hidden fixed-width page comes back only through a file that replaces it.
-        StrankaTORV->NovyTORV();
         ukazPanel(1);
         TStrankaPVZ::NaplnPVZVsude();
     }

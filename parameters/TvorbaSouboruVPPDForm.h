@@ -20,9 +20,7 @@ public:
     ~TFormTvorbasouboruVPPD() override;
 
     void FormShow();
-    // "Nový soubor parametrů PD pro TORV, VAB, ZL" (0) and "... pro PVZ" (1): that page
-    // with a new, empty file, which the window does not name yet.
-    void NovySouborClick(int stranka);
+    void PrepniStrankuClick();
     void OtevritVPPDClick();
     // The fixed-width page's saves: "Uložit", "Uložit jako ...", "Uložit jen jako VP".
     enum class Ulozeni { Ulozit, UlozitJako, JenVP };
@@ -51,7 +49,6 @@ private:
     bool smiZahodit(bool torv, bool pvz);
     void ukazPanel(int i);
     void nastavSoubor(const QString& cesta, uint16_t druh);
-    void zapomenSoubor();
     bool postaveno_ = false;
     QString soubor_;
     uint16_t druhSouboru_ = 0;

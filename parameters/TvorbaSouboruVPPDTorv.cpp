@@ -284,7 +284,7 @@ void TStrankaTORV::VytvorStrankuTORV() {
             default: return QString::number(m.trip_direction);
         }
     };
-    postavenaHlavicka_ = naplnenaHlavicka_ = textyHlavicky();
+    naplnenaHlavicka_ = textyHlavicky();
     oznacNaplneno();
 }
 
@@ -322,14 +322,6 @@ QStringList TStrankaTORV::textyHlavicky() const {
                   JednotkaY->currentText(), VelikostX->currentText(), VelikostY->currentText()};
     for (QLineEdit* e : Smena) l << e->text();
     return l;
-}
-
-void TStrankaTORV::nastavTextyHlavicky(const QStringList& l) {
-    QLineEdit* texty[] = {CisloSkenu, Blok, Cast, Datum, Cas, MeritkoX, MeritkoY, Orientace, Radius, Stena, Krok, ZERX, ZERY};
-    int i = 0;
-    for (QLineEdit* e : texty) e->setText(l.value(i++));
-    for (QComboBox* c : {JednotkaX, JednotkaY, VelikostX, VelikostY}) c->setCurrentIndex(c->findText(l.value(i++)));
-    for (QLineEdit* e : Smena) e->setText(l.value(i++));
 }
 
 void TStrankaTORV::obnovTabulky() {
@@ -402,21 +394,6 @@ void TStrankaTORV::NaplnTORV() {
         const auto krok = partext::parseReal(znaky(zaznam_[0].step_length));
         ParametrySkenu[3]->setValue(krok ? *krok : 0);
     }
-    naplnenaHlavicka_ = textyHlavicky();
-    obnovTabulky();
-    oznacNaplneno();
-}
-
-void TStrankaTORV::NovyTORV() {
-    sondy.clear();
-    takty.clear();
-    zaznam_.clear();
-    pohybyZaznam_.clear();
-    jePD_ = false;
-    zeSouboru_ = false;
-    nastavTextyHlavicky(postavenaHlavicka_);
-    for (TFloatSpinEdit* e : ParametrySkenu) e->setValue(0);
-    for (QLineEdit* e : VychoziPozice) e->clear();
     naplnenaHlavicka_ = textyHlavicky();
     obnovTabulky();
     oznacNaplneno();

@@ -34,10 +34,8 @@ public:
     PVP1Record sestavZaznam();
     // The start position and moves the page shows when it shows a PD file, else null.
     const DVP1Record* pohybyKZapisu() const;
-    // A new file: the page as built, with no record, no probes, takts or moves.
-    void NovyTORV();
     // What the page shows differs from what it was last filled with (a file opened or
-    // saved, or a new file): the fixed-width writer would write other bytes for it now,
+    // saved): the fixed-width writer would write other bytes for it now,
     // or a value typed cannot be written at all.
     bool zmeneno();
 
@@ -72,12 +70,9 @@ public:
 private:
     void naplnHlavicku(const PVP1Record& r);
     QStringList textyHlavicky() const;
-    void nastavTextyHlavicky(const QStringList& l);
     PVP1Record sestav() const;
     QByteArray bajty() const;
     void oznacNaplneno();
-    // The header boxes as built: what a new file shows.
-    QStringList postavenaHlavicka_;
     // The bytes of what the page was last filled with; null when they could not be made.
     QByteArray naplnenoBajty_;
     void obnovTabulky();

@@ -87,6 +87,16 @@ void zavri(TFormTvorbasouboruVPPD* w) {
     QApplication::processEvents();
 }
 
+void ukazTORV(TFormTvorbasouboruVPPD* w) {
+    if (!w->StrankaTORV->isVisible()) w->Tlacitka[1]->click();
+    ASSERT_TRUE(w->StrankaTORV->isVisible());
+}
+
+void ukazPVZ(TFormTvorbasouboruVPPD* w) {
+    if (!w->StrankaPVZ->isVisible()) w->Tlacitka[2]->click();
+    ASSERT_TRUE(w->StrankaPVZ->isVisible());
+}
+
 // Every header control of the fixed-width page as shown.
 QStringList hlavicka(const TStrankaTORV* t) {
     QStringList l{t->CisloSkenu->text(), t->Blok->text(),      t->Cast->text(),     t->Datum->text(),
@@ -141,9 +151,9 @@ fx::PvzFile pvzSoubor() {
 
 }  // namespace
 
-// A new file in a new window has an empty caption. Its "Uložit" asks for a name: the
-// file opened in the earlier window is not overwritten. A cancelled dialog writes nothing
-// and keeps what was typed; once saved, "Uložit" writes the new file.
+// A new window shows the program-wide records under an empty caption. Its "Uložit" asks
+// for a name: the file opened in the earlier window is not overwritten. A cancelled
+// dialog writes nothing and keeps what was typed; once saved, "Uložit" writes the new file.
 TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     vychoziStav();
     QTemporaryDir dir;
@@ -163,11 +173,10 @@ TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), titulek(""));
-    w->Tlacitka[1]->click();
+    ukazTORV(w);
     TStrankaTORV* t = w->StrankaTORV;
-    ASSERT_TRUE(t->isVisible());
-    EXPECT_EQ(t->CisloSkenu->text(), QString());  // a new file, not the one read before
-    EXPECT_EQ(t->Pohyby->model()->rowCount(), 0);
+    EXPECT_EQ(t->CisloSkenu->text(), QStringLiteral("4711"));  // the records are the program's
+    EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
     t->Blok->setText(QStringLiteral("9"));
     const QStringList napsano = hlavicka(t);
 
@@ -180,17 +189,15 @@ TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
     EXPECT_EQ(hlavicka(t), napsano);
     EXPECT_EQ(w->windowTitle(), titulek(""));
 
-    // Named: the page goes to the new file, a header without probes, takts or moves;
-    // the old file stays.
+    // Named: the page goes to the new file, moves included; the old file stays.
     const QString novy = dir.filePath(QStringLiteral("novy.A"));
     d.odpovedi << novy;
     t->Ulozeni[0]->click();
     EXPECT_EQ(d.pocet, 3);
     EXPECT_EQ(obsah(pd), pdBytes);
-    QByteArray ocekavano = obsah(novy);
-    ASSERT_EQ(ocekavano.size(), 138);
-    EXPECT_EQ(ocekavano.mid(5, 10), "9         ");
-    EXPECT_EQ(ocekavano.left(4), "    ");
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(5, 10, "9         ");
+    EXPECT_EQ(obsah(novy), ocekavano);
     EXPECT_EQ(w->windowTitle(), titulek("novy.A"));
 
     // Now the caption names it: "Uložit" writes it without asking.
@@ -338,9 +345,8 @@ TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
     // No file at all: the page as built, two boxes typed.
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
-    w->Tlacitka[1]->click();  // a new fixed-width file
+    ukazTORV(w);
     TStrankaTORV* t = w->StrankaTORV;
-    ASSERT_TRUE(t->isVisible());
     t->CisloSkenu->setText(QStringLiteral("0001"));
     t->ZERX->setText(QStringLiteral("120"));
     const QStringList prazdna = hlavicka(t);
@@ -457,8 +463,9 @@ TEST(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
 }
 
 // The PVZ page's saves: a cancelled or failed "Uložit jako ..." leaves caption and path
-// as they were; a saved PVZ file becomes the one the caption names. A takt file that is
-// refused or damaged leaves the scan's takts.
+// as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
+// "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused
+// or damaged leaves the scan's takts.
 TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     vychoziStav();
     QTemporaryDir dir;
@@ -475,23 +482,12 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
 
     TFormTvorbasouboruVPPD* w = noveOkno();
     ASSERT_NE(w, nullptr);
-    // The fixed-width file the caption names is written by "Uložit" without asking.
-    d.odpovedi << pd;
+    d.odpovedi << xml << pd;
+    w->Tlacitka[0]->click();
     w->Tlacitka[0]->click();
     ASSERT_EQ(w->windowTitle(), titulek("in.pd"));
-    w->StrankaTORV->Krok->setText(QStringLiteral("7"));
-    int dotazu = d.pocet;
-    w->StrankaTORV->Ulozeni[0]->click();
-    EXPECT_EQ(d.pocet, dotazu);
-    QByteArray ocekavano = pdBytes;
-    ocekavano.replace(34, 2, " 7");
-    EXPECT_EQ(obsah(pd), ocekavano);
-
-    d.odpovedi << xml;
-    w->Tlacitka[0]->click();
-    ASSERT_EQ(w->windowTitle(), titulek("in.xml"));
+    ukazPVZ(w);
     TStrankaPVZ* p = w->StrankaPVZ;
-    ASSERT_TRUE(p->isVisible());
     ASSERT_EQ(p->Takty->model()->rowCount(), 3);
 
     // Cancelled, then failed.
@@ -501,18 +497,38 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     p->Ulozeni[4]->click();
     QTest::qWait(50);
     EXPECT_EQ(modaly.videno.size(), chyb + 1);
-    EXPECT_EQ(w->windowTitle(), titulek("in.xml"));
-    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.xml"));
+    EXPECT_EQ(w->windowTitle(), titulek("in.pd"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.pd"));
+    // The caption still names the fixed-width file: its "Uložit" writes it without asking.
+    ukazTORV(w);
+    w->StrankaTORV->Krok->setText(QStringLiteral("7"));
+    int dotazu = d.pocet;
+    w->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(34, 2, " 7");
+    EXPECT_EQ(obsah(pd), ocekavano);
 
     // Saved: the PVZ file is the window's file now.
+    ukazPVZ(w);
     d.odpovedi << dir.filePath(QStringLiteral("abc"));
     p->Ulozeni[4]->click();
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("abc.xml"))));
     EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
     EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("abc.xml"));
+    const QByteArray abc = obsah(dir.filePath(QStringLiteral("abc.xml")));
+    // The fixed-width "Uložit" asks: the caption names no fixed-width file.
+    ukazTORV(w);
+    dotazu = d.pocet;
+    d.odpovedi << QString();
+    w->StrankaTORV->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dotazu + 1);
+    EXPECT_EQ(obsah(dir.filePath(QStringLiteral("abc.xml"))), abc);
     EXPECT_EQ(obsah(pd), ocekavano);
+    EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
 
     // Takt files: refused, damaged, and a save that fails leave the takts as they are.
+    ukazPVZ(w);
     const QString nic = dir.filePath(QStringLiteral("nic.xml"));
     ASSERT_TRUE(zapis(nic, "<?xml version=\"1.0\"?><nothing/>"));
     const QString zlomeny = dir.filePath(QStringLiteral("zlomeny.xml"));
@@ -649,21 +665,6 @@ TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
              EXPECT_EQ(w->StrankaTORV->Blok->text(), QStringLiteral("B1"));
              EXPECT_EQ(w->StrankaTORV->Pohyby->model()->rowCount(), 0);
          }},
-        {"Nový TORV", [](Okno_* w) { w->Tlacitka[1]->click(); }, QString(),
-         [](Okno_* w) {
-             EXPECT_EQ(w->windowTitle(), titulek(""));
-             EXPECT_TRUE(w->StrankaTORV->isVisible());
-             EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QString());
-             EXPECT_EQ(w->StrankaTORV->Blok->text(), QString());
-             EXPECT_EQ(w->StrankaTORV->Sondy->model()->rowCount(), 0);
-             EXPECT_EQ(w->StrankaTORV->Pohyby->model()->rowCount(), 0);
-         }},
-        {"Nový PVZ", [](Okno_* w) { w->Tlacitka[2]->click(); }, QString(),
-         [](Okno_* w) {
-             EXPECT_EQ(w->windowTitle(), titulek(""));
-             EXPECT_TRUE(w->StrankaPVZ->isVisible());
-             EXPECT_EQ(w->StrankaTORV->Blok->text(), QString());
-         }},
         {"Konec", [](Okno_* w) { w->Tlacitka[3]->click(); }, QString(),
          [](Okno_* w) { EXPECT_FALSE(w->isVisible()); }},
         {"zavření okna", [](Okno_* w) { w->close(); }, QString(),
@@ -679,6 +680,12 @@ TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
         TStrankaTORV* t = w->StrankaTORV;
         t->Blok->setText(QStringLiteral("9"));
         const QStringList napsano = hlavicka(t);
+        ASSERT_EQ(otazek(), 0);
+        // The "Nový ..." buttons only swap the pages: the typed value stays, nothing is asked.
+        w->Tlacitka[1]->click();
+        w->Tlacitka[2]->click();
+        ASSERT_TRUE(t->isVisible());
+        EXPECT_EQ(hlavicka(t), napsano);
         ASSERT_EQ(otazek(), 0);
 
         const int dialogu = d.pocet;
@@ -828,11 +835,11 @@ TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowClo
     EXPECT_EQ(otazek(), 0);
 
     p->CisloSkenu->setText(QStringLiteral("S-9"));
-    for (int tl : {0, 2}) {  // "Načíst", "Nový ... PVZ"
+    {
         odpovez(modaly, "Ne");
         const int dialogu = d.pocet;
-        a->Tlacitka[size_t(tl)]->click();
-        EXPECT_EQ(otazek(), tl == 0 ? 1 : 2);
+        a->Tlacitka[0]->click();  // "Načíst"
+        EXPECT_EQ(otazek(), 1);
         EXPECT_EQ(d.pocet, dialogu);
         EXPECT_EQ(a->windowTitle(), titulek("in.xml"));
         EXPECT_TRUE(p->isVisible());
@@ -840,6 +847,13 @@ TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowClo
         ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
         EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
     }
+    // The "Nový ..." buttons only swap the pages: nothing is dropped, nothing asked.
+    a->Tlacitka[2]->click();
+    EXPECT_TRUE(a->StrankaTORV->isVisible());
+    a->Tlacitka[1]->click();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
+    EXPECT_EQ(otazek(), 1);
 
     // A second window shows the same tables: closing the first one loses nothing.
     Okno_* b = noveOkno();
@@ -847,16 +861,16 @@ TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowClo
     EXPECT_EQ(b->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-9"));
     zavri(a);
     EXPECT_FALSE(a->isVisible());
-    EXPECT_EQ(otazek(), 2);
+    EXPECT_EQ(otazek(), 1);
     // The last one asks.
     odpovez(modaly, "Ne");
     zavri(b);
-    EXPECT_EQ(otazek(), 3);
+    EXPECT_EQ(otazek(), 2);
     EXPECT_TRUE(b->isVisible());
     EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
     odpovez(modaly, "Ano");
     zavri(b);
-    EXPECT_EQ(otazek(), 4);
+    EXPECT_EQ(otazek(), 3);
     EXPECT_FALSE(b->isVisible());
     ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
     EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-01"));
@@ -871,6 +885,6 @@ TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowClo
     ASSERT_EQ(c->windowTitle(), titulek("ulozeny.xml"));
     zavri(c);
     EXPECT_FALSE(c->isVisible());
-    EXPECT_EQ(otazek(), 4);
-    EXPECT_EQ(modaly.videno.size(), 4) << modaly.videno.join(" | ").toStdString();
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_EQ(modaly.videno.size(), 3) << modaly.videno.join(" | ").toStdString();
 }
