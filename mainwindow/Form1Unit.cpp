@@ -51,24 +51,13 @@ struct VyprazdniObecNaKonci {
     ~VyprazdniObecNaKonci() { vyprazdniObec(); }
 };
 
-// Runs an open dialog with its filter; the view repaints afterwards whatever the answer.
-// Each command gets a fresh dialog in the folder its kept dialog `vzor` remembers: a
-// reused one keeps its earlier selection beside a name pasted from another folder, and
-// hands over the old file first.
+// Runs an open dialog with its filter (a fresh one each time, in the folder its kept
+// dialog `vzor` remembers); the view repaints afterwards whatever the answer.
 bool spustDialog(QFileDialog* vzor, const QString& filtr) {
-    QFileDialog d(vzor->parentWidget());
-    d.setObjectName(vzor->objectName());
-    d.setAcceptMode(vzor->acceptMode());
-    d.setFileMode(vzor->fileMode());
-    d.setOptions(vzor->options());
-    prepareFileDialog(&d);
-    d.setDirectory(vzor->directory());
-    d.setNameFilters(filtrDialogu(filtr));
-    const bool ok = d.exec() == QDialog::Accepted && d.selectedFiles().size() == 1;
-    vzor->setDirectory(d.directory());
+    const QString jmeno = runFreshFileDialog(vzor, filtrDialogu(filtr));
     zavolej(Sluzby.VytvorCasovacGL);
-    if (ok) rozdelJmeno(d.selectedFiles().constFirst());
-    return ok;
+    if (!jmeno.isEmpty()) rozdelJmeno(jmeno);
+    return !jmeno.isEmpty();
 }
 
 // Until the view of its own exists, the container and the view panel are plain widgets

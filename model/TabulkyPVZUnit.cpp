@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <optional>
+
+#include "ZapisujPD2XmlUnit.h"
+#include "errors.h"
 #include "number_format.h"
 
 std::vector<Hlavicka_PVZ_Rec> Hlavicky_PVZ;
@@ -58,6 +62,7 @@ void vymazTabulkyPVZ() {
     Jednotky_PVZ.clear();
     Takty_PVZ.clear();
     Pohyby_PVZ.clear();
+    oznacTabulkyPVZ();
 }
 
 void NaplnTabulkyPVZ() {
@@ -154,6 +159,52 @@ void NaplnTabulkyPVZ() {
             Pohyby_PVZ.push_back(r);
         }
     }
+    oznacTabulkyPVZ();
+}
+
+namespace {
+std::optional<QByteArray> bajtyPVZ() {
+    try {
+        return pvzXml();
+    } catch (const ProgramError&) {
+        return std::nullopt;
+    }
+}
+
+// The tables at the last mark and what the PVZ writer made of them then (nothing when
+// it refused them). Before the first mark the tables are empty.
+struct ZnackaPVZ {
+    bool oznaceno = false;
+    std::vector<Hlavicka_PVZ_Rec> hlavicky;
+    std::vector<Jednotka_PVZ_Rec> jednotky;
+    std::vector<Takty_PVZ_Rec> takty;
+    std::vector<Pohyb_PVZ_Rec> pohyby;
+    std::optional<QByteArray> bajty;
+};
+ZnackaPVZ& znacka() {
+    static ZnackaPVZ z;
+    return z;
+}
+}  // namespace
+
+void oznacTabulkyPVZ() {
+    znacka() = ZnackaPVZ{true, Hlavicky_PVZ, Jednotky_PVZ, Takty_PVZ, Pohyby_PVZ, bajtyPVZ()};
+}
+
+bool tabulkyPVZZmeneny() {
+    if (!znacka().oznaceno)
+        return !Hlavicky_PVZ.empty() || !Jednotky_PVZ.empty() || !Takty_PVZ.empty() || !Pohyby_PVZ.empty();
+    const std::optional<QByteArray> ted = bajtyPVZ();
+    // Tables the writer refuses hold work that no save has taken.
+    return !ted || !znacka().bajty || *ted != *znacka().bajty;
+}
+
+void vratTabulkyPVZ() {
+    const ZnackaPVZ& z = znacka();
+    Hlavicky_PVZ = z.hlavicky;
+    Jednotky_PVZ = z.jednotky;
+    Takty_PVZ = z.takty;
+    Pohyby_PVZ = z.pohyby;
 }
 
 namespace {

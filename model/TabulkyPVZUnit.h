@@ -74,6 +74,15 @@ int kodPovrchu(const QString& text);  // 0 for an unknown text
 void NaplnTabulkyPVZ();
 void vymazTabulkyPVZ();
 
+// The tables as last filled from a file, emptied or saved: both of the above mark them,
+// and so does the editor after a PVZ save that succeeded. The tables are unchanged since
+// the mark while the PVZ writer would write the same bytes for them as at the mark, so a
+// value typed and put back changes nothing.
+void oznacTabulkyPVZ();
+bool tabulkyPVZZmeneny();
+// The tables back as they were at the mark: their unsaved changes dropped.
+void vratTabulkyPVZ();
+
 // Rows of one scan, in the order the tables keep them (takts by TA_ID_TAKT).
 std::vector<size_t> radkyJednotek(uint16_t sken);
 std::vector<size_t> radkyTaktu(uint16_t sken);

@@ -14,6 +14,7 @@
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
 #include "model/ZapisujPDUnit.h"
+#include "model/ui_callbacks.h"
 #include "platform/FileDialog.h"
 #include "platform/TextFit.h"
 
@@ -48,7 +49,16 @@ QString sPriponou(const QString& path, const QString& pripona) {
 
 using namespace tvorbavppd;
 
+namespace {
+// Every editor window, shown or closed (closed ones are only hidden).
+std::vector<TFormTvorbasouboruVPPD*>& okna() {
+    static auto* o = new std::vector<TFormTvorbasouboruVPPD*>;
+    return *o;
+}
+}  // namespace
+
 TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(parent) {
+    okna().push_back(this);
     setObjectName(QStringLiteral("FormTvorbasouboruVPPD"));
     setWindowTitle(QStringLiteral("Tvorba souboru VP a PD"));
     QFont f(QStringLiteral("Tahoma"));
@@ -57,7 +67,10 @@ TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(
     JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = true;
 }
 
-TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() { JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false; }
+TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() {
+    std::erase(okna(), this);
+    JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false;
+}
 
 void TFormTvorbasouboruVPPD::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -67,10 +80,35 @@ void TFormTvorbasouboruVPPD::showEvent(QShowEvent* e) {
 }
 
 void TFormTvorbasouboruVPPD::closeEvent(QCloseEvent* e) {
+    // The fixed-width page goes with the window. The PVZ tables stay the program's and
+    // every editor window shows them: they are lost only when the last window closes.
+    bool posledni = true;
+    for (const TFormTvorbasouboruVPPD* o : okna())
+        if (o != this && o->isVisible()) posledni = false;
+    bool smi = true;
+    chranene([&] { smi = smiZahodit(true, posledni); });
+    if (!smi) {
+        e->ignore();
+        return;
+    }
+    if (posledni && tabulkyPVZZmeneny()) {
+        // Dropped: a window opened later shows the file as it was opened or saved.
+        vratTabulkyPVZ();
+        TStrankaPVZ::NaplnPVZVsude();
+    }
     // Closing only hides the window. The moves flag stays with the records it
     // describes: another editor window may still show them.
     JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false;
     e->accept();
+}
+
+bool TFormTvorbasouboruVPPD::smiZahodit(bool torv, bool pvz) {
+    // Not built yet: nothing typed.
+    if (!StrankaTORV) return true;
+    const bool zmeneno = (torv && StrankaTORV->zmeneno()) || (pvz && tabulkyPVZZmeneny());
+    if (!zmeneno) return true;
+    return ui().question(QStringLiteral("Soubor parametrů"),
+                         QStringLiteral("Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?"));
 }
 
 void TFormTvorbasouboruVPPD::FormShow() {
@@ -95,6 +133,7 @@ void TFormTvorbasouboruVPPD::FormShow() {
     // A button whose text is wider than its share grows, and the buttons after it make room.
     fitRows(this);
     connect(Tlacitka[0], &QPushButton::clicked, this, [this] { chranene([this] { OtevritVPPDClick(); }); });
+    // Both "Nový ..." buttons swap the pages; neither drops what a page holds.
     connect(Tlacitka[1], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
     connect(Tlacitka[2], &QPushButton::clicked, this, [this] { PrepniStrankuClick(); });
     connect(Tlacitka[3], &QPushButton::clicked, this, [this] { close(); });
@@ -136,6 +175,8 @@ void TFormTvorbasouboruVPPD::nastavSoubor(const QString& cesta, uint16_t druh) {
 }
 
 void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
+    // Before the file dialog: the file chosen may replace either page.
+    if (!smiZahodit(true, true)) return;
     const QString jmeno = zvolSoubor(this, false, QStringLiteral("Všechny soubory (*.*)"));
     if (jmeno.isEmpty()) return;
     // A refused file (0) or one that fails to read (throws) leaves the window as it was.

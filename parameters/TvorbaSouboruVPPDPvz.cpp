@@ -503,6 +503,8 @@ void TStrankaPVZ::UlozitPVZClick() {
     if (jmeno.isEmpty()) return;
     const QString cesta = sPriponou(jmeno, QStringLiteral(".xml"));
     ZapisujVP2Xml(cesta);
+    // What was written is the tables' unchanged state now.
+    oznacTabulkyPVZ();
     nastavCestuVP(cesta);
     TvorbaVPPD.Druh = 2;
     emit souborUlozen(cesta);

@@ -11,6 +11,7 @@
 #include "mainwindow/PlochaUnit.h"
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
+#include "model/ZapisujPDUnit.h"
 #include "model/cp1250.h"
 #include "model/errors.h"
 #include "model/parameter_text.h"
@@ -284,6 +285,7 @@ void TStrankaTORV::VytvorStrankuTORV() {
         }
     };
     naplnenaHlavicka_ = textyHlavicky();
+    oznacNaplneno();
 }
 
 void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
@@ -394,11 +396,37 @@ void TStrankaTORV::NaplnTORV() {
     }
     naplnenaHlavicka_ = textyHlavicky();
     obnovTabulky();
+    oznacNaplneno();
+}
+
+QByteArray TStrankaTORV::bajty() const { return vp1Bytes(sestav(), pohybyKZapisu()); }
+
+void TStrankaTORV::oznacNaplneno() {
+    try {
+        naplnenoBajty_ = bajty();
+    } catch (const ProgramError&) {
+        naplnenoBajty_ = QByteArray();
+    }
+}
+
+bool TStrankaTORV::zmeneno() {
+    // Finish an edit still open in a grid: its value counts.
+    if (QWidget* f = focusWidget()) f->clearFocus();
+    try {
+        return naplnenoBajty_.isNull() || bajty() != naplnenoBajty_;
+    } catch (const ProgramError&) {
+        // A value typed that cannot be written was typed since.
+        return true;
+    }
 }
 
 PVP1Record TStrankaTORV::sestavZaznam() {
     // Finish an edit still open in a grid.
     if (QWidget* f = focusWidget()) f->clearFocus();
+    return sestav();
+}
+
+PVP1Record TStrankaTORV::sestav() const {
     PVP1Record z;
     if (!zaznam_.empty()) {
         z = zaznam_[0];

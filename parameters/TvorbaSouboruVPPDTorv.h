@@ -34,6 +34,10 @@ public:
     PVP1Record sestavZaznam();
     // The start position and moves the page shows when it shows a PD file, else null.
     const DVP1Record* pohybyKZapisu() const;
+    // What the page shows differs from what it was last filled with (a file opened or
+    // saved): the fixed-width writer would write other bytes for it now,
+    // or a value typed cannot be written at all.
+    bool zmeneno();
 
     QTabWidget* Zalozky = nullptr;
     QLineEdit *CisloSkenu = nullptr, *Blok = nullptr, *Cast = nullptr, *Datum = nullptr, *Cas = nullptr;
@@ -66,6 +70,11 @@ public:
 private:
     void naplnHlavicku(const PVP1Record& r);
     QStringList textyHlavicky() const;
+    PVP1Record sestav() const;
+    QByteArray bajty() const;
+    void oznacNaplneno();
+    // The bytes of what the page was last filled with; null when they could not be made.
+    QByteArray naplnenoBajty_;
     void obnovTabulky();
     QStringList naplnenaHlavicka_;
     bool zeSouboru_ = false;

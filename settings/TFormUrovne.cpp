@@ -58,24 +58,6 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
     return d;
 }
 
-// Runs one of the editor's file dialogs as the program's other file commands run theirs:
-// a fresh dialog each time, so no earlier selection lingers beside the name given now, in
-// the folder the kept dialog `vzor` remembers. A name only when the dialog hands over
-// exactly one; empty when it was cancelled.
-QString vyberSoubor(QFileDialog* vzor) {
-    QFileDialog d(vzor->parentWidget());
-    d.setObjectName(vzor->objectName());
-    d.setAcceptMode(vzor->acceptMode());
-    d.setFileMode(vzor->fileMode());
-    d.setOptions(vzor->options());
-    prepareFileDialog(&d);
-    d.setDirectory(vzor->directory());
-    d.setNameFilters(vzor->nameFilters());
-    const bool ok = d.exec() == QDialog::Accepted && d.selectedFiles().size() == 1;
-    vzor->setDirectory(d.directory());
-    return ok ? d.selectedFiles().constFirst() : QString();
-}
-
 enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 
 // The dB and Dn cell editors take a number typed with '.' or ',' whatever the user's
@@ -422,7 +404,7 @@ void TFormUrovne::VytvorPaletuClick() {
 }
 
 void TFormUrovne::NactiNastaveniClick() {
-    const QString jmeno = vyberSoubor(OpenDialog1);
+    const QString jmeno = runFreshFileDialog(OpenDialog1, OpenDialog1->nameFilters());
     if (jmeno.isEmpty()) return;
     // Read whole into a fresh copy: a refused file leaves the editor as it was, with
     // nothing more to apply than before.
@@ -439,7 +421,7 @@ void TFormUrovne::NactiNastaveniClick() {
 }
 
 void TFormUrovne::UlozNastaveniClick() {
-    const QString vybrano = vyberSoubor(SaveDialog1);
+    const QString vybrano = runFreshFileDialog(SaveDialog1, SaveDialog1->nameFilters());
     if (vybrano.isEmpty()) return;
     // The dialog asked about the name it was given; a name that gets ".COL" here is asked
     // about again when a file of that name exists.

@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
+#include "mainwindow/GuiUi.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "modal_answers.h"
 #include "model/CtePD2XmlUnit.h"
@@ -609,4 +611,280 @@ TEST(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
     a->grab();
     zavri(b);
     zavri(a);
+}
+
+// ---- unsaved work ----
+
+namespace {
+
+const QString kOtazka =
+    QStringLiteral("zprava: Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?");
+
+void odpovez(gui_test::Modaly& m, const char* tlacitko) {
+    const QString t = QString::fromUtf8(tlacitko);
+    m.pak([t](QWidget* w) { gui_test::Modaly::klikni(w, t); });
+}
+
+// The program's dialogs for the test's time.
+struct SDialogy {
+    GuiUi gui;
+    SDialogy() { setUi(&gui); }
+    ~SDialogy() { setUi(nullptr); }
+};
+
+using Okno_ = TFormTvorbasouboruVPPD;
+
+}  // namespace
+
+// A value typed on the fixed-width page is unsaved work: every command that would drop
+// it asks first. "Ne" leaves the window as it was and shows no file dialog; "Ano" drops it.
+TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
+    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
+    const QString vp = dir.filePath(QStringLiteral("jiny.vp"));
+    ASSERT_TRUE(zapis(vp, fx::pdFileBytes(vpSoubor())));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    // Opening the PD file shows its information box too; only the questions count.
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    const struct {
+        const char* jmeno;
+        std::function<void(Okno_*)> spust;
+        QString soubor;  // the file dialog's answer after "Ano"
+        std::function<void(Okno_*)> zahozeno;
+    } prikazy[] = {
+        {"Načíst", [](Okno_* w) { w->Tlacitka[0]->click(); }, vp,
+         [](Okno_* w) {
+             EXPECT_EQ(w->windowTitle(), titulek("jiny.vp"));
+             EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QStringLiteral("5555"));
+             EXPECT_EQ(w->StrankaTORV->Blok->text(), QStringLiteral("B1"));
+             EXPECT_EQ(w->StrankaTORV->Pohyby->model()->rowCount(), 0);
+         }},
+        {"Konec", [](Okno_* w) { w->Tlacitka[3]->click(); }, QString(),
+         [](Okno_* w) { EXPECT_FALSE(w->isVisible()); }},
+        {"zavření okna", [](Okno_* w) { w->close(); }, QString(),
+         [](Okno_* w) { EXPECT_FALSE(w->isVisible()); }},
+    };
+    for (const auto& c : prikazy) {
+        SCOPED_TRACE(c.jmeno);
+        Okno_* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        d.odpovedi << pd;
+        w->Tlacitka[0]->click();
+        ASSERT_EQ(w->windowTitle(), titulek("PDgood.A"));
+        TStrankaTORV* t = w->StrankaTORV;
+        t->Blok->setText(QStringLiteral("9"));
+        const QStringList napsano = hlavicka(t);
+        ASSERT_EQ(otazek(), 0);
+        // The "Nový ..." buttons only swap the pages: the typed value stays, nothing is asked.
+        w->Tlacitka[1]->click();
+        w->Tlacitka[2]->click();
+        ASSERT_TRUE(t->isVisible());
+        EXPECT_EQ(hlavicka(t), napsano);
+        ASSERT_EQ(otazek(), 0);
+
+        const int dialogu = d.pocet;
+        odpovez(modaly, "Ne");
+        c.spust(w);
+        QTest::qWait(30);
+        ASSERT_EQ(otazek(), 1);
+        EXPECT_EQ(modaly.videno.last(), kOtazka);
+        EXPECT_EQ(d.pocet, dialogu);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), titulek("PDgood.A"));
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_EQ(hlavicka(t), napsano);
+        EXPECT_EQ(t->Sondy->model()->rowCount(), 2);
+        EXPECT_EQ(t->Takty->model()->rowCount(), 3);
+        EXPECT_EQ(t->Pohyby->model()->rowCount(), 4);
+
+        if (!c.soubor.isEmpty()) d.odpovedi << c.soubor;
+        odpovez(modaly, "Ano");
+        c.spust(w);
+        QTest::qWait(30);
+        ASSERT_EQ(otazek(), 2);
+        EXPECT_EQ(modaly.videno.last(), kOtazka);
+        EXPECT_EQ(d.pocet, dialogu + (c.soubor.isEmpty() ? 0 : 1));
+        c.zahozeno(w);
+        // What is left is unchanged: the window closes without a question.
+        if (w->isVisible()) zavri(w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(otazek(), 2);
+        modaly.videno.clear();
+    }
+}
+
+// No question where nothing would be lost: a fresh window, a value typed and put back
+// (a header box and a grid cell), a file just opened, or saved. A save that fails, or a
+// value that cannot be written, leaves the work unsaved.
+TEST(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pd = dir.filePath(QStringLiteral("in.pd"));
+    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
+    const QString soubor = dir.filePath(QStringLiteral("soubor"));
+    ASSERT_TRUE(zapis(soubor, "x"));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    // Fresh windows: before any file, and after one was read in another window.
+    for (int i = 0; i < 2; ++i) {
+        Okno_* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        if (i == 1) {
+            EXPECT_EQ(w->StrankaTORV->CisloSkenu->text(), QStringLiteral("4711"));
+        }
+        w->Tlacitka[1]->click();
+        w->Tlacitka[2]->click();
+        if (i == 0) {
+            d.odpovedi << pd;
+            w->Tlacitka[0]->click();
+            ASSERT_EQ(w->windowTitle(), titulek("in.pd"));
+        }
+        zavri(w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(otazek(), 0) << i;
+    }
+
+    Okno_* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    TStrankaTORV* t = w->StrankaTORV;
+    // Typed and put back: the same bytes would be written.
+    t->Blok->setText(QStringLiteral("9"));
+    t->Blok->setText(QStringLiteral("B1"));
+    QAbstractItemModel* m = t->Takty->model();
+    const QString gain = m->index(0, 3).data().toString();
+    m->setData(m->index(0, 3), QStringLiteral("26"), Qt::EditRole);
+    m->setData(m->index(0, 3), gain, Qt::EditRole);
+    t->Radius->setText(QStringLiteral("0500"));  // another way of writing 500
+    const int dialogu = d.pocet;
+    d.odpovedi << QString();
+    w->Tlacitka[0]->click();  // the file dialog, cancelled
+    EXPECT_EQ(d.pocet, dialogu + 1);
+    EXPECT_EQ(otazek(), 0);
+
+    // A changed grid cell is unsaved work too.
+    m->setData(m->index(0, 3), QStringLiteral("26"), Qt::EditRole);
+    odpovez(modaly, "Ne");
+    zavri(w);
+    EXPECT_EQ(otazek(), 1);
+    ASSERT_TRUE(w->isVisible());
+
+    // A save that fails keeps it unsaved; one that succeeds does not.
+    d.odpovedi << soubor + QStringLiteral("/x.pd");
+    t->Ulozeni[1]->click();
+    QTest::qWait(30);
+    odpovez(modaly, "Ne");
+    zavri(w);
+    EXPECT_EQ(otazek(), 2);
+    ASSERT_TRUE(w->isVisible());
+    t->Ulozeni[0]->click();
+    EXPECT_EQ(d.pocet, dialogu + 2);
+    zavri(w);
+    EXPECT_EQ(otazek(), 2);
+    EXPECT_FALSE(w->isVisible());
+
+    // A value that cannot be written has not been saved either.
+    w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    w->StrankaTORV->Stena->setText(QStringLiteral("5000"));
+    odpovez(modaly, "Ano");
+    zavri(w);
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The PVZ tables are the program's and every editor window shows them: an edit there is
+// unsaved work until a PVZ save. A new PVZ file and an open ask before replacing the
+// tables; closing a window asks only when it is the last one that shows them, and
+// "Ano" then puts the tables back as they were opened.
+TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowCloses) {
+    vychoziStav();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString xml = dir.filePath(QStringLiteral("in.xml"));
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    SDialogy dialogy;
+    auto otazek = [&] { return int(modaly.videno.count(kOtazka)); };
+
+    Okno_* a = noveOkno();
+    ASSERT_NE(a, nullptr);
+    d.odpovedi << xml;
+    a->Tlacitka[0]->click();
+    TStrankaPVZ* p = a->StrankaPVZ;
+    ASSERT_EQ(p->CisloSkenu->text(), QStringLiteral("S-01"));
+    // Typed and put back, a takt added and deleted: nothing to lose.
+    p->CisloSkenu->setText(QStringLiteral("S-9"));
+    p->CisloSkenu->setText(QStringLiteral("S-01"));
+    d.odpovedi << QString();
+    a->Tlacitka[0]->click();
+    EXPECT_EQ(otazek(), 0);
+
+    p->CisloSkenu->setText(QStringLiteral("S-9"));
+    {
+        odpovez(modaly, "Ne");
+        const int dialogu = d.pocet;
+        a->Tlacitka[0]->click();  // "Načíst"
+        EXPECT_EQ(otazek(), 1);
+        EXPECT_EQ(d.pocet, dialogu);
+        EXPECT_EQ(a->windowTitle(), titulek("in.xml"));
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
+        ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+        EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
+    }
+    // The "Nový ..." buttons only swap the pages: nothing is dropped, nothing asked.
+    a->Tlacitka[2]->click();
+    EXPECT_TRUE(a->StrankaTORV->isVisible());
+    a->Tlacitka[1]->click();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
+    EXPECT_EQ(otazek(), 1);
+
+    // A second window shows the same tables: closing the first one loses nothing.
+    Okno_* b = noveOkno();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-9"));
+    zavri(a);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(otazek(), 1);
+    // The last one asks.
+    odpovez(modaly, "Ne");
+    zavri(b);
+    EXPECT_EQ(otazek(), 2);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
+    odpovez(modaly, "Ano");
+    zavri(b);
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_FALSE(b->isVisible());
+    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-01"));
+
+    // A new window shows the file as opened; an edit saved is no unsaved work.
+    Okno_* c = noveOkno();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-01"));
+    c->StrankaPVZ->CisloSkenu->setText(QStringLiteral("S-7"));
+    d.odpovedi << dir.filePath(QStringLiteral("ulozeny.xml"));
+    c->StrankaPVZ->Ulozeni[4]->click();
+    ASSERT_EQ(c->windowTitle(), titulek("ulozeny.xml"));
+    zavri(c);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_EQ(modaly.videno.size(), 3) << modaly.videno.join(" | ").toStdString();
 }
