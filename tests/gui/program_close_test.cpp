@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@
 #include "noise/VyhodnoceniSumuForm.h"
 #include "open_road_test_support.h"
 #include "otp_builder.h"
+#include "parameters/TvorbaSouboruVPPDForm.h"
+#include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "platform/CloseQuery.h"
 #include "platform/DataGrid.h"
 
@@ -41,6 +44,8 @@ using gui_test::pump;
 const QString kOtazkaVD = QStringLiteral(": Pracovní záznamy nebyly uloženy. Změny budou ztraceny. Pokračovat?");
 const QString kOtazkaGD =
     QStringLiteral("Editor zkoušených částí: Geometrie obsahuje neuložené změny, které budou ztraceny. Pokračovat?");
+const QString kOtazkaPD =
+    QStringLiteral("Soubor parametrů: Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?");
 
 // Questions recorded and answered by their text; any other question gets `answer`.
 class Odpovedi : public RecordingUi {
@@ -198,8 +203,8 @@ TEST_F(ProgramClose, UnsavedWorkIsAskedAboutBeforeAnyWindowCloses) {
     ASSERT_FALSE(sum->neulozeneZmeny());
     akce(45)->trigger();
     pump(100);
-    QPointer<QWidget> vppd = posledniOkno(Okno::TvorbuVPPD);
-    ASSERT_TRUE(vppd && vppd->isVisible());
+    QPointer<TFormTvorbasouboruVPPD> vppd = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+    ASSERT_TRUE(vppd && vppd->isVisible() && vppd->StrankaTORV);
     ASSERT_EQ(shownWindows(okno_).size(), 4);
     ASSERT_TRUE(ui_.questions.isEmpty()) << ui_.questions.join(" | ").toStdString();
 
@@ -232,8 +237,32 @@ TEST_F(ProgramClose, UnsavedWorkIsAskedAboutBeforeAnyWindowCloses) {
     ASSERT_TRUE(vppd);
     EXPECT_TRUE(vppd->isVisible());
 
-    // Yes to both: each is asked once, the windows without unsaved work (the noise window,
-    // the parameter-file editor) not at all, and the program ends.
+    // The parameter-file editor asks in its own close only. Its "Ne" comes after the
+    // other questions were answered yes: those windows are still open with their work.
+    vppd->StrankaTORV->Blok->setText(QStringLiteral("B9"));
+    ui_.questions.clear();
+    ui_.podle = {{kOtazkaVD, true}, {kOtazkaGD, true}, {kOtazkaPD, false}};
+    akce(11)->trigger();
+    pump(100);
+    {
+        QStringList otazky = ui_.questions;
+        otazky.sort();
+        EXPECT_EQ(otazky.join(QStringLiteral(" | ")).toStdString(),
+                  QStringList({kOtazkaVD, kOtazkaGD, kOtazkaPD}).join(QStringLiteral(" | ")).toStdString());
+    }
+    // The editor's question comes last.
+    EXPECT_EQ(ui_.questions.value(2), kOtazkaPD);
+    EXPECT_TRUE(okno_->isVisible());
+    EXPECT_TRUE(JeForm[JeFormOkno::TForm1]);
+    ASSERT_TRUE(vd && gd && sum && vppd);
+    EXPECT_TRUE(vd->isVisible() && vd->zmeneno());
+    EXPECT_TRUE(gd->isVisible() && EditorGD.Zmeneno);
+    EXPECT_TRUE(sum->isVisible());
+    EXPECT_TRUE(vppd->isVisible());
+    EXPECT_EQ(vppd->StrankaTORV->Blok->text(), QStringLiteral("B9"));
+
+    // Yes to all: each is asked once, the noise window with nothing to lose not at all,
+    // and the program ends.
     ui_.questions.clear();
     ui_.podle.clear();
     ui_.answer = true;
@@ -241,7 +270,8 @@ TEST_F(ProgramClose, UnsavedWorkIsAskedAboutBeforeAnyWindowCloses) {
     EXPECT_TRUE(konecUkonciProgram(&posledni)) << "the program kept running";
     QStringList otazky = ui_.questions;
     otazky.sort();
-    EXPECT_EQ(otazky.join(QStringLiteral(" | ")).toStdString(), (kOtazkaVD + QStringLiteral(" | ") + kOtazkaGD).toStdString());
+    EXPECT_EQ(otazky.join(QStringLiteral(" | ")).toStdString(),
+              QStringList({kOtazkaVD, kOtazkaGD, kOtazkaPD}).join(QStringLiteral(" | ")).toStdString());
     EXPECT_EQ(posledni, 1);
     EXPECT_TRUE(shownWindows(nullptr).isEmpty());
     EXPECT_FALSE(JeForm[JeFormOkno::TForm1]);
