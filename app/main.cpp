@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         TForm1 okno;
+        // The program ends with its main window, which closes only after all the others
+        // (quit() would try to close windows once more, and give up over any still shown).
+        QObject::connect(&okno, &TForm1::zavreno, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         okno.show();
         rc = app.exec();
     }

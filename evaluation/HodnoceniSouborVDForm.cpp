@@ -30,6 +30,7 @@
 #include "model/numeric.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
+#include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
@@ -145,6 +146,8 @@ TFormHodnoceniSouborVD::TFormHodnoceniSouborVD(QWidget* parent) : TDialogWindow(
     setAttribute(Qt::WA_DeleteOnClose, true);
     g_okno = this;
     JeForm[JeFormOkno::TFormHodnoceniSouborVD] = true;
+    // Closed with the main window, which asks this question before it closes anything.
+    setCloseQuery(this, [this] { return potvrdZahozeni(); });
     Hodnoceni.Zobrazeni = 1;
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
@@ -706,7 +709,7 @@ void TFormHodnoceniSouborVD::ExportCSVClick() {
 void TFormHodnoceniSouborVD::KonecClick() { close(); }
 
 void TFormHodnoceniSouborVD::closeEvent(QCloseEvent* e) {
-    if (!potvrdZahozeni()) {
+    if (!closeAgreed(this) && !potvrdZahozeni()) {
         e->ignore();
         return;
     }

@@ -32,6 +32,7 @@
 #include "model/OtevritSouborUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 #include "platform/PismoGL.h"
 
@@ -136,8 +137,12 @@ TFormGeometrie::TFormGeometrie(QWidget* parent) : TDialogWindow(parent) {
     prepareFileDialog(SaveDialog1);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
 
-    // The program ends with its main window: the editor closes with it (asking first).
-    if (Form1) Form1->installEventFilter(this);
+    // Closed with the main window, which asks this question before it closes anything.
+    setCloseQuery(this, [this] {
+        bool smi = false;
+        chranene([&] { smi = smiZahoditZmeny(); });
+        return smi;
+    });
 
     // FormCreate
     JeForm[JeFormOkno::TFormGeometrie] = true;
@@ -150,12 +155,6 @@ TFormGeometrie::TFormGeometrie(QWidget* parent) : TDialogWindow(parent) {
 
 TFormGeometrie::~TFormGeometrie() {
     if (!zavreno_) FormClose();
-}
-
-bool TFormGeometrie::eventFilter(QObject* o, QEvent* e) {
-    if (o == Form1 && e->type() == QEvent::Close && isVisible())
-        QTimer::singleShot(0, this, [this] { close(); });
-    return QWidget::eventFilter(o, e);
 }
 
 void TFormGeometrie::showEvent(QShowEvent* e) {
@@ -412,7 +411,7 @@ void TFormGeometrie::otevriBodRucne() {
 
 void TFormGeometrie::closeEvent(QCloseEvent* e) {
     bool smi = true;
-    chranene([&] { smi = smiZahoditZmeny(); });
+    if (!closeAgreed(this)) chranene([&] { smi = smiZahoditZmeny(); });
     if (!smi) {
         e->ignore();
         return;

@@ -27,6 +27,7 @@
 #include "model/TypyUnit.h"
 #include "model/errors.h"
 #include "model/ui_callbacks.h"
+#include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 
 TForm1* Form1 = nullptr;
@@ -159,10 +160,20 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // Closing is always allowed; open data sets are not asked about.
+    // Open data sets are not asked about. The other windows of the program close first,
+    // each through its own close and its own question about unsaved work: one that is
+    // kept open keeps this window and the program running.
+    e->ignore();
     if (!closed_) {
+        if (zavira_) return;  // a question of the closing is still up
+        bool ostatniZavrena = false;
+        zavira_ = true;
+        chranene([&] { ostatniZavrena = closeWindows(shownWindows(this)); });
+        zavira_ = false;
+        if (!ostatniZavrena) return;
         closed_ = true;
         FormClose();
+        emit zavreno();
     }
     e->accept();
 }

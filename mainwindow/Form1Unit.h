@@ -1,6 +1,6 @@
 #pragma once
-// The main window: built in code at its first show, closed by "Konec" or its close box,
-// saving the settings as it closes.
+// The main window: built in code at its first show, closed by "Konec" or its close box
+// after the program's other windows, saving the settings as it closes.
 #include <QMainWindow>
 
 class QFileDialog;
@@ -21,6 +21,10 @@ public:
     void FormShow();
     bool shown() const { return shown_; }
 
+signals:
+    // Closed for good: the threads stopped, the views released, the settings written.
+    void zavreno();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -29,6 +33,7 @@ private:
     void FormClose();
     bool shown_ = false;
     bool closed_ = false;
+    bool zavira_ = false;  // closing the other windows
 };
 
 // The main window, which the other windows place themselves by.

@@ -44,6 +44,7 @@
 #include "model/ui_callbacks.h"
 #include "noise/export/ExportSUMUnit.h"
 #include "noise/export/TiskSumUnit.h"
+#include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 
 uint16_t Radek_Mrizky = 0;
@@ -168,6 +169,12 @@ TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
     setAttribute(Qt::WA_DeleteOnClose, false);
     JeForm[JeFormOkno::TFormVyhodnoceniSumu] = true;
     setWindowTitle(QString::fromUtf8(kTitulek));
+    // Closed with the main window, which asks this question before it closes anything.
+    setCloseQuery(this, [this] {
+        bool smi = false;
+        chranene([&] { smi = smiZahoditZmeny(); });
+        return smi;
+    });
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(11);
     setFont(f);
@@ -258,7 +265,7 @@ TFormVyhodnoceniSumu::~TFormVyhodnoceniSumu() { JeForm[JeFormOkno::TFormVyhodnoc
 
 void TFormVyhodnoceniSumu::closeEvent(QCloseEvent* e) {
     bool smi = true;
-    chranene([&] { smi = smiZahoditZmeny(); });
+    if (!closeAgreed(this)) chranene([&] { smi = smiZahoditZmeny(); });
     if (!smi) {
         e->ignore();
         return;
