@@ -151,16 +151,36 @@ fx::PvzFile pvzSoubor() {
 
 }  // namespace
 
+// Each test starts from nothing of an earlier one, with files in a folder of its own.
+class ParameterEditorSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vychoziStav();
+        ASSERT_TRUE(dir.isValid());
+    }
+    // A file of the test's folder with these bytes.
+    QString napis(const char* jmeno, const QByteArray& b) {
+        const QString p = dir.filePath(QString::fromUtf8(jmeno));
+        EXPECT_TRUE(zapis(p, b)) << jmeno;
+        return p;
+    }
+    QString napisPD(const char* jmeno) { return napis(jmeno, pdBytes); }
+    QString napisPVZ(const char* jmeno) {
+        const QString p = dir.filePath(QString::fromUtf8(jmeno));
+        EXPECT_TRUE(fx::savePvzFile(pvzSoubor(), p)) << jmeno;
+        return p;
+    }
+    QTemporaryDir dir;
+    // The bytes of the PD file `pdSoubor`.
+    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
+};
+
+
 // A new window shows the program-wide records under an empty caption. Its "Uložit" asks
 // for a name: the file opened in the earlier window is not overwritten. A cancelled
 // dialog writes nothing and keeps what was typed; once saved, "Uložit" writes the new file.
-TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
-    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
-    ASSERT_TRUE(zapis(pd, pdBytes));
+TEST_F(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
+    const QString pd = napisPD("PDgood.A");
     Dialogy d;
 
     TFormTvorbasouboruVPPD* w1 = noveOkno();
@@ -212,10 +232,7 @@ TEST(ParameterEditorSave, NewWindowAsksForANameAndKeepsTheFileOpenedBefore) {
 
 // Two windows open at once, each with its own file: a save writes what its own page
 // shows, moves included, whatever the other window opened since.
-TEST(ParameterEditorSave, EachWindowSavesWhatItShows) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+TEST_F(ParameterEditorSave, EachWindowSavesWhatItShows) {
     const QString a = dir.filePath(QStringLiteral("a.pd")), b = dir.filePath(QStringLiteral("b.vp"));
     const QByteArray aBytes = fx::pdFileBytes(pdSoubor()), bBytes = fx::pdFileBytes(vpSoubor());
     ASSERT_TRUE(zapis(a, aBytes));
@@ -256,15 +273,9 @@ TEST(ParameterEditorSave, EachWindowSavesWhatItShows) {
 // A file that is refused, or that cannot be read, leaves caption, path, records, moves
 // flag, the PVZ tables and every box as they were; "Uložit" still writes the file the
 // caption names, unchanged.
-TEST(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
-    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
-    ASSERT_TRUE(zapis(pd, pdBytes));
-    const QString xml = dir.filePath(QStringLiteral("in.xml"));
-    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+TEST_F(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
+    const QString pd = napisPD("PDgood.A");
+    const QString xml = napisPVZ("in.xml");
     QByteArray mnoho = pdBytes;
     mnoho[130] = char(200);  // more probes than a file may have
     const struct {
@@ -336,10 +347,7 @@ TEST(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
 
 // A cancelled save dialog changes nothing: the boxes keep what was typed, the records
 // keep what was read, and a later "Uložit" writes what was typed.
-TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+TEST_F(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
     Dialogy d;
 
     // No file at all: the page as built, two boxes typed.
@@ -361,9 +369,7 @@ TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
     zavri(w);
 
     // A file read: "Uložit jako ..." and "Uložit jen jako VP" cancelled.
-    const QString pd = dir.filePath(QStringLiteral("in.pd"));
-    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
-    ASSERT_TRUE(zapis(pd, pdBytes));
+    const QString pd = napisPD("in.pd");
     w = noveOkno();
     ASSERT_NE(w, nullptr);
     d.odpovedi << pd;
@@ -398,15 +404,9 @@ TEST(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
 // A save that fails (the folder cannot be written: a path under a regular file, which
 // no user can create) keeps the caption, the path and the moves flag: a later save
 // writes the file with its start position and moves, as the page shows them.
-TEST(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("in.pd"));
-    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
-    ASSERT_TRUE(zapis(pd, pdBytes));
-    const QString soubor = dir.filePath(QStringLiteral("soubor"));
-    ASSERT_TRUE(zapis(soubor, "x"));
+TEST_F(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
+    const QString pd = napisPD("in.pd");
+    const QString soubor = napis("soubor", "x");  // a regular file: no folder can be made under it
     Dialogy d;
     gui_test::Modaly modaly;
 
@@ -466,17 +466,10 @@ TEST(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
 // as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
 // "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused
 // or damaged leaves the scan's takts.
-TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("in.pd"));
-    const QByteArray pdBytes = fx::pdFileBytes(pdSoubor());
-    ASSERT_TRUE(zapis(pd, pdBytes));
-    const QString xml = dir.filePath(QStringLiteral("in.xml"));
-    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
-    const QString soubor = dir.filePath(QStringLiteral("soubor"));
-    ASSERT_TRUE(zapis(soubor, "x"));
+TEST_F(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
+    const QString pd = napisPD("in.pd");
+    const QString xml = napisPVZ("in.xml");
+    const QString soubor = napis("soubor", "x");  // a regular file: no folder can be made under it
     Dialogy d;
     gui_test::Modaly modaly;
 
@@ -553,12 +546,8 @@ TEST(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
 // Every window's PVZ page shows the one set of PVZ tables: a file opened, takts loaded
 // or a takt added or deleted in one window is what the other windows show too, and none
 // of them reads a row that is gone.
-TEST(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString dva = dir.filePath(QStringLiteral("dva.xml"));
-    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), dva));
+TEST_F(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
+    const QString dva = napisPVZ("dva.xml");
     fx::PvzFile jeden;
     jeden.taktIdAttribute = QStringLiteral("Id_takt");
     jeden.scans[0].num_scan = QStringLiteral("J-1");
@@ -636,16 +625,13 @@ using Okno_ = TFormTvorbasouboruVPPD;
 
 }  // namespace
 
+class ParameterEditorUnsaved : public ParameterEditorSave {};
+
 // A value typed on the fixed-width page is unsaved work: every command that would drop
 // it asks first. "Ne" leaves the window as it was and shows no file dialog; "Ano" drops it.
-TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("PDgood.A"));
-    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
-    const QString vp = dir.filePath(QStringLiteral("jiny.vp"));
-    ASSERT_TRUE(zapis(vp, fx::pdFileBytes(vpSoubor())));
+TEST_F(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
+    const QString pd = napisPD("PDgood.A");
+    const QString vp = napis("jiny.vp", fx::pdFileBytes(vpSoubor()));
     Dialogy d;
     gui_test::Modaly modaly;
     SDialogy dialogy;
@@ -722,14 +708,9 @@ TEST(ParameterEditorUnsaved, EachCommandAsksBeforeDroppingTypedWork) {
 // No question where nothing would be lost: a fresh window, a value typed and put back
 // (a header box and a grid cell), a file just opened, or saved. A save that fails, or a
 // value that cannot be written, leaves the work unsaved.
-TEST(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pd = dir.filePath(QStringLiteral("in.pd"));
-    ASSERT_TRUE(zapis(pd, fx::pdFileBytes(pdSoubor())));
-    const QString soubor = dir.filePath(QStringLiteral("soubor"));
-    ASSERT_TRUE(zapis(soubor, "x"));
+TEST_F(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
+    const QString pd = napisPD("in.pd");
+    const QString soubor = napis("soubor", "x");  // a regular file: no folder can be made under it
     Dialogy d;
     gui_test::Modaly modaly;
     SDialogy dialogy;
@@ -810,12 +791,8 @@ TEST(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
 // unsaved work until a PVZ save. A new PVZ file and an open ask before replacing the
 // tables; closing a window asks only when it is the last one that shows them, and
 // "Ano" then puts the tables back as they were opened.
-TEST(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowCloses) {
-    vychoziStav();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString xml = dir.filePath(QStringLiteral("in.xml"));
-    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+TEST_F(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowCloses) {
+    const QString xml = napisPVZ("in.xml");
     Dialogy d;
     gui_test::Modaly modaly;
     SDialogy dialogy;
