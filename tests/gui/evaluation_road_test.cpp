@@ -40,8 +40,6 @@ namespace {
 
 using gui_test::pump;
 
-class EvaluationRoad : public gui_test::MainWindowSuite {};
-
 QAction* akce(int n) { return Komponenty_Plocha.PL_Action_N[size_t(n)]; }
 
 // Presses the button `text` of the next modal window that opens (the PD choice).
@@ -63,15 +61,40 @@ void stiskniVDalsimModalnim(const QString& text) {
     t->start(10);
 }
 
+class EvaluationRoad : public gui_test::MainWindowSuite {
+protected:
+    // Opens a MICROPLUS II scan of two takts without a PD file, showing its first takt.
+    void otevriSkenBezPD(const QString& scan) {
+        ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
+        stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
+        otevri(scan);
+        ASSERT_FALSE(VM_Data.empty());
+        VM_Rec& vm = aktualniVM();
+        ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
+        vm.Offset1.Channel_Show = 0;
+    }
+
+    // A point frozen by the amplitude tool at (x, y, z), amplitude 41, stored by "Ulož zaměření".
+    void ulozZamrazenyBod(float x, float y, float z) {
+        Ovladani_2 = Promene_Ovladani_2_Rec{};
+        Ovladani_2.Mereni_Amp = true;
+        Ovladani_2.Mereni_Amp_A = 41;
+        Ovladani_2.Mereni_Amp_X = x;
+        Ovladani_2.Mereni_Amp_Y = y;
+        Ovladani_2.Mereni_Amp_Z = z;
+        // The readouts show the point as the amplitude tool writes them; the store reads them.
+        ZapisBodAmplitudy();
+        ObnovPrikazyUlozeni();
+        ASSERT_TRUE(akce(52)->isEnabled());
+        akce(52)->trigger();
+        pump(200);
+    }
+};
+
 TEST_F(EvaluationRoad, AttachStoreAndReview) {
-    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
-    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
-    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
-    otevri(scan);
-    ASSERT_FALSE(VM_Data.empty());
+    otevriSkenBezPD(cesta(QStringLiteral("SK0303C.scn")));
+    if (HasFatalFailure()) return;
     VM_Rec& vm = aktualniVM();
-    ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
-    vm.Offset1.Channel_Show = 0;
     ASSERT_TRUE(vm.Offset8->Peak_Channels[0].Spoctena_Data);
     // Nothing attached: the store commands are off.
     ObnovPrikazyUlozeni();
@@ -96,18 +119,8 @@ TEST_F(EvaluationRoad, AttachStoreAndReview) {
     EXPECT_FALSE(akce(52)->isEnabled());
 
     // A frozen point: "Ulož zaměření" stores it and the window opens on its row.
-    Ovladani_2 = Promene_Ovladani_2_Rec{};
-    Ovladani_2.Mereni_Amp = true;
-    Ovladani_2.Mereni_Amp_A = 41;
-    Ovladani_2.Mereni_Amp_X = 3;
-    Ovladani_2.Mereni_Amp_Y = 2;
-    Ovladani_2.Mereni_Amp_Z = 10;
-    // The readouts show the point as the amplitude tool writes them; the store reads them.
-    ZapisBodAmplitudy();
-    ObnovPrikazyUlozeni();
-    ASSERT_TRUE(akce(52)->isEnabled());
-    akce(52)->trigger();
-    pump(200);
+    ulozZamrazenyBod(3, 2, 10);
+    if (HasFatalFailure()) return;
     TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->table()->RecNo(), 1);
@@ -167,14 +180,9 @@ Sloupce pridanaCervena(const QImage& pred, const QImage& po) {
 // beside the indication in the scan view with every letter of it.
 TEST_F(EvaluationRoad, NoteTypedInTheEvaluationWindowIsDrawnWholeInTheScanView) {
     Nastaveni.Typ_Zobrazeni = 3;  // the C window alone
-    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
-    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
-    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
-    otevri(scan);
-    ASSERT_FALSE(VM_Data.empty());
+    otevriSkenBezPD(cesta(QStringLiteral("SK0303C.scn")));
+    if (HasFatalFailure()) return;
     VM_Rec& vm = aktualniVM();
-    ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
-    vm.Offset1.Channel_Show = 0;
     const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
     ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, otp));
     rozdelJmeno(otp);
@@ -187,17 +195,8 @@ TEST_F(EvaluationRoad, NoteTypedInTheEvaluationWindowIsDrawnWholeInTheScanView) 
     vyprazdniObec();
     // A frozen point, stored by "Ulož zaměření". Its label starts 15 mm left of it and
     // 10 mm nearer: at X 25, Z -8, inside the C window and its depth slab.
-    Ovladani_2 = Promene_Ovladani_2_Rec{};
-    Ovladani_2.Mereni_Amp = true;
-    Ovladani_2.Mereni_Amp_A = 41;
-    Ovladani_2.Mereni_Amp_X = 40;
-    Ovladani_2.Mereni_Amp_Y = 2;
-    Ovladani_2.Mereni_Amp_Z = 2;
-    ZapisBodAmplitudy();
-    ObnovPrikazyUlozeni();
-    ASSERT_TRUE(akce(52)->isEnabled());
-    akce(52)->trigger();
-    pump(200);
+    ulozZamrazenyBod(40, 2, 2);
+    if (HasFatalFailure()) return;
     TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
     ASSERT_TRUE(w);
     TMujPanelGL* panel = aktualniPanelGL();
