@@ -160,6 +160,15 @@ TEST_F(NastaveniDialogu, EveryPageThenDefaultsAndOkWriteTheDefaultFile) {
     Nastaveni.Velikost_Bodu[5] = 9;
     Nastaveni.AZ_Urovne = {30, 40};
     Nastaveni.Redukce = {true, false};
+    // The file on disk holds another screen's resolution, so that the defaults "OK" writes
+    // differ from it on any test screen.
+    {
+        fx::SettingsFile jiny;
+        jiny.Rozliseni = {800, 600};
+        QFile f(soubor("Vidometr.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(fx::settingsFileBytes(jiny)), 622);
+    }
     const QByteArray pred = nacti(soubor("Vidometr.ini"));
     Modaly m;
     m.pak([&](QWidget* w) {
