@@ -165,9 +165,7 @@ void THlavickaZaznamu::tisk() {
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
         return;
     }
-    if (QFileInfo::exists(cesta) &&
-        !ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(cesta).fileName())))
-        return;
+    if (!smiPrepsat(cesta)) return;
     const int prvni = std::clamp(num::Round<int>(PrvniStrana->Value()), 1, 10000);
     ZapisSestavuVD(radkySestavyVD(okno_.zaznamy()), h, prvni, cesta);
     const auto& otevri = OtevriSesit ? OtevriSesit : otevriVychozi;

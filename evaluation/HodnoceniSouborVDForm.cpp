@@ -123,11 +123,6 @@ QVariant cisloZTextu(const QString& t) {
     return QVariant();
 }
 
-bool smiPrepsat(const QString& cesta) {
-    if (!QFileInfo::exists(cesta)) return true;
-    return ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(cesta).fileName()));
-}
-
 bool stejnySoubor(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }

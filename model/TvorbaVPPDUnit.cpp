@@ -58,12 +58,6 @@ void nastavCestuTakty(const QString& path) {
 QString cestaVP() { return spojCestu(SOUB_VP.CeleCesta_VP, SOUB_VP.CeleJmeno_VP); }
 QString cestaTakty() { return spojCestu(SOUB_VP.CeleCesta_Takty, SOUB_VP.CeleJmeno_Takty); }
 
-void vymazCestuVP() {
-    SOUB_VP.CeleCesta_VP.clear();
-    SOUB_VP.CelePripona_VP.clear();
-    SOUB_VP.CeleJmeno_VP.clear();
-}
-
 void vymazCestuTakty() {
     SOUB_VP.CeleCesta_Takty.clear();
     SOUB_VP.CelePripona_Takty.clear();

@@ -22,8 +22,7 @@ void nastavCestuVP(const QString& path);
 void nastavCestuTakty(const QString& path);
 QString cestaVP();
 QString cestaTakty();
-// Empties the parameter-file path (or the takt-file path).
-void vymazCestuVP();
+// Empties the takt-file path.
 void vymazCestuTakty();
 
 // The kind test of the file at the parameter-file path: sets TvorbaVPPD.Druh (0 when

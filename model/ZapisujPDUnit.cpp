@@ -37,10 +37,13 @@ QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby) {
 void ZapisujVP1() {
     if (PVP1_Data.empty())
         throw RefusedError(QStringLiteral("Není načten žádný soubor parametrů, který by bylo možno uložit."));
-    const DVP1Record prazdne;
-    const DVP1Record* pohyby = nullptr;
-    if (TvorbaVPPD.Pohyby) pohyby = DVP1_Data.empty() ? &prazdne : &DVP1_Data[0];
-    ZapisujVP1(cestaVP(), PVP1_Data[0], pohyby);
+    ZapisujVP1(cestaVP(), PVP1_Data[0], pohybyKZapisu(TvorbaVPPD.Pohyby, DVP1_Data));
+}
+
+const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d) {
+    static const DVP1Record prazdne;
+    if (!pohyby) return nullptr;
+    return d.empty() ? &prazdne : &d[0];
 }
 
 void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {

@@ -2,6 +2,7 @@
 // The fixed-width VP/PD parameter file written back: the mirror image of the readers in
 // CtePDUnit, the same bytes in the same order and widths.
 #include <QByteArray>
+#include <vector>
 
 #include "CtePDUnit.h"
 
@@ -9,6 +10,10 @@
 // `pohyby` is given, the 18-byte start position and its 6-byte moves. Throws
 // FileFormatError when the record counts more than 32 probes or takts.
 QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby);
+
+// The start position and moves to write with the moves flag `pohyby`: the first record of
+// `d`, or a start position of zeros when there is none; null without the flag.
+const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d);
 
 // Writes PVP1_Data (and DVP1_Data when the editor's moves flag is set) to the editor's
 // parameter-file path, atomically. Throws when there is no record or the save fails.

@@ -58,6 +58,10 @@ public:
 
 // The callbacks in force; a RecordingUi until the program installs its own.
 UiCallbacks& ui();
+
+// The program's question before an existing file is replaced ("Soubor … již existuje.
+// Přepsat?"): true when no file is there or the user lets it be overwritten.
+bool smiPrepsat(const QString& cesta);
 // Installs `u` (not owned); nullptr restores the built-in recording instance.
 void setUi(UiCallbacks* u);
 // The built-in recording instance (what vmdump and tests read).

@@ -145,11 +145,6 @@ QCategoryAxis* osaPopisku(QChartView* v, const QStringList& texty) {
     return osa;
 }
 
-// The program's question before a file is replaced; true when it may be written.
-bool smiPrepsat(const QString& cesta) {
-    if (!QFileInfo::exists(cesta)) return true;
-    return ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(cesta).fileName()));
-}
 }  // namespace
 
 std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyhodnoceniSumu::vyberSouboru =

@@ -1,5 +1,6 @@
 #include "TvorbaSouboruVPPDForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,16 +50,7 @@ QString sPriponou(const QString& path, const QString& pripona) {
 
 using namespace tvorbavppd;
 
-namespace {
-// Every editor window, shown or closed (closed ones are only hidden).
-std::vector<TFormTvorbasouboruVPPD*>& okna() {
-    static auto* o = new std::vector<TFormTvorbasouboruVPPD*>;
-    return *o;
-}
-}  // namespace
-
 TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(parent) {
-    okna().push_back(this);
     setObjectName(QStringLiteral("FormTvorbasouboruVPPD"));
     setWindowTitle(QStringLiteral("Tvorba souboru VP a PD"));
     QFont f(QStringLiteral("Tahoma"));
@@ -67,10 +59,7 @@ TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(
     JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = true;
 }
 
-TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() {
-    std::erase(okna(), this);
-    JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false;
-}
+TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() { JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false; }
 
 void TFormTvorbasouboruVPPD::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -83,8 +72,8 @@ void TFormTvorbasouboruVPPD::closeEvent(QCloseEvent* e) {
     // The fixed-width page goes with the window. The PVZ tables stay the program's and
     // every editor window shows them: they are lost only when the last window closes.
     bool posledni = true;
-    for (const TFormTvorbasouboruVPPD* o : okna())
-        if (o != this && o->isVisible()) posledni = false;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && qobject_cast<const TFormTvorbasouboruVPPD*>(w)) posledni = false;
     bool smi = true;
     chranene([&] { smi = smiZahodit(true, posledni); });
     if (!smi) {

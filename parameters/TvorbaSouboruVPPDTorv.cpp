@@ -521,9 +521,4 @@ PVP1Record TStrankaTORV::sestav() const {
     return z;
 }
 
-const DVP1Record* TStrankaTORV::pohybyKZapisu() const {
-    // The moves flag without a move record: a start position of zeros, as the writer has it.
-    static const DVP1Record prazdne;
-    if (!jePD_) return nullptr;
-    return pohybyZaznam_.empty() ? &prazdne : &pohybyZaznam_[0];
-}
+const DVP1Record* TStrankaTORV::pohybyKZapisu() const { return ::pohybyKZapisu(jePD_, pohybyZaznam_); }

@@ -1,8 +1,8 @@
 #pragma once
 // The page of the fixed-width parameter files of the TORV, VAB and ZL manipulators:
 // header, probes and takts on the first tab, start position and moves on the second.
-// The page shows copies of the record's values; its edits reach the record only through
-// prevedDoZaznamu, which checks every value first.
+// The page shows copies of the record's values; sestavZaznam builds the record to save
+// from its edits, checking every value first.
 #include <QWidget>
 #include <array>
 #include <vector>

@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -426,9 +425,7 @@ void TFormUrovne::UlozNastaveniClick() {
     // The dialog asked about the name it was given; a name that gets ".COL" here is asked
     // about again when a file of that name exists.
     const QString jmeno = jmenoSouboruCOL(vybrano);
-    if (jmeno != vybrano && QFileInfo::exists(jmeno) &&
-        !ui().question(QString(), QStringLiteral("Soubor %1 již existuje. Přepsat?").arg(QFileInfo(jmeno).fileName())))
-        return;
+    if (jmeno != vybrano && !smiPrepsat(jmeno)) return;
     ZapisujUrovneSoubor(jmeno, Urovne_Kopie);
 }
 
