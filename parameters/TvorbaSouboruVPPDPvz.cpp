@@ -117,6 +117,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     ZERX = cislo(0.13, 0.57, 0.3, -99999, 99999, 100);
     popisek(hl, QStringLiteral("ZERY:"), H, 0.02, 0.68, pf);
     ZERY = cislo(0.13, 0.67, 0.3, -99999, 99999, 100);
+    for (TFloatSpinEdit* e : {Radius, Stena, ZERX, ZERY}) e->Decimals = 2;  // what a single-precision field keeps
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.18, pf);
     Orientace = cislo(0.35, 0.17, 0.09, 1, 9, 1);
     popisek(hl, QStringLiteral("Opakování:"), H, 0.45, 0.18, pf);
@@ -185,10 +186,10 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     using C = RecordColumn;
     Takty = new RecordGrid(
         {C::hiddenColumn(QStringLiteral("TA_ID_SCAN")), C::hiddenColumn(QStringLiteral("TA_ID_TAKT")),
-         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1), C::text(QStringLiteral("Výrobní č."), 0.2, 20),
-         C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10),
-         C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10),
-         C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100),
+         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1, 0), C::text(QStringLiteral("Výrobní č."), 0.2, 20),
+         C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5, 2), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10, 2),
+         C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10, 2),
+         C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100, 2),
          C::list(QStringLiteral("Směr"), 0.07,
                  {QStringLiteral("--"), QStringLiteral("+y"), QStringLiteral("-y"), QStringLiteral("+x"), QStringLiteral("-x")}),
          C::list(QStringLiteral("Povrch"), 0.13,
