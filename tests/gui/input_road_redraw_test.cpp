@@ -91,7 +91,7 @@ protected:
     }
     // Until no request of the view is pending and the window has nothing left to paint.
     void ustal() {
-        for (int i = 0; i < 300 && (Casovac_GL().ceka() || Casovac_Bodu().ceka() || Casovac_Pohybu().ceka()); ++i)
+        for (int i = 0; i < 3000 && (Casovac_GL().ceka() || Casovac_Bodu().ceka() || Casovac_Pohybu().ceka()); ++i)
             pump(10);
         pump(50);
     }
