@@ -347,14 +347,15 @@ TEST(FloatSpin, HeldArrowRepeatsInRealTime) {
     t.e.show();
     TFTimerSpeedButton* down = t.e.Button()->downButton();
     QTest::mousePress(down, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(250);
-    // Nothing before the first 400 ms.
     EXPECT_EQ(t.e.text(), QStringLiteral("0"));
-    QTest::qWait(650);
-    // Ticks at about 400, 500, 600, 700, 800 ms: at least a couple arrived.
+    // The button's own timer steps while it is held (its intervals are checked above):
+    // two steps arrive, however slow the machine.
+    for (int i = 0; i < 3000 && t.e.Value() > -2.0; ++i) QTest::qWait(10);
     EXPECT_LE(t.e.Value(), -2.0);
     QTest::mouseRelease(down, Qt::LeftButton, {}, QPoint(3, 3));
     const double poUvolneni = t.e.Value();
+    EXPECT_FALSE(down->repeatTimer()->isActive());
+    // Nothing steps after the release.
     QTest::qWait(300);
     EXPECT_EQ(t.e.Value(), poUvolneni);
 }

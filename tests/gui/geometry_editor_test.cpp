@@ -30,6 +30,7 @@
 #include "model/errors.h"
 #include "modal_answers.h"
 #include "open_road_test_support.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ protected:
     }
     TFormGeometrie* otevriEditor() {
         akce(39)->trigger();
-        pump(250);  // the first drawing comes from the 80 ms timer
+        // The first drawing comes from its 80 ms timer.
+        gui_test::cekejNa([] { return !GeometrieGL.Je_Casovac; });
         TFormGeometrie* f = editor();
         EXPECT_NE(f, nullptr);
         return f;

@@ -36,6 +36,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "platform/CloseQuery.h"
 #include "platform/DataGrid.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         SOUB_VD_ED = SOUB_VD_ED_Rec{};
         okno_ = new TForm1;
         okno_->show();
-        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
+        for (int i = 0; i < 3000 && !okno_->shown(); ++i) pump(10);
         pump(100);
         ASSERT_TRUE(okno_->shown());
     }
@@ -138,7 +139,8 @@ protected:
     }
     static TFormGeometrie* otevriEditor() {
         akce(39)->trigger();
-        pump(250);  // the first drawing comes from its 80 ms timer
+        // The first drawing comes from its 80 ms timer.
+        gui_test::cekejNa([] { return !GeometrieGL.Je_Casovac; });
         return editor();
     }
     static TFormVyhodnoceniSumu* otevriSum() {

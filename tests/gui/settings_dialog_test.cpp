@@ -46,6 +46,7 @@
 #include "startup_files_builder.h"
 #include "text_fit_support.h"
 #include "window_activation.h"
+#include "wait_until.h"
 
 using gui_test::ukazAktivni;
 
@@ -407,7 +408,9 @@ TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
         // Quick sub-page changes: one drawing follows.
         const int pred = d->Nahled->pocetKresleni();
         for (int i = 0; i < 5; ++i) d->PagerZobrazeni->setCurrentIndex(i % 3);
-        pump(300);
+        EXPECT_TRUE(d->Nahled->casovacBezi());
+        EXPECT_EQ(d->Nahled->pocetKresleni(), pred);
+        EXPECT_TRUE(gui_test::cekejNa([d] { return !d->Nahled->casovacBezi(); }));
         EXPECT_EQ(d->Nahled->pocetKresleni(), pred + 1);
         // Non-linear point size: 4.0 and 0.6 limit each other; the preview point is 2.0 wide / 2.
         EXPECT_EQ(d->Zavislost->currentIndex(), 2);
