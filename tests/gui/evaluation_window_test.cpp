@@ -557,11 +557,39 @@ TEST_F(EvaluationWindow, CsvExportOfTheRows) {
     EXPECT_EQ(ui_.messages.back().kind, MessageKind::Warning);
 }
 
+// ------------------------------------------------------------------ attach dialog
+
+class AttachDialog : public EvaluationWindow {
+protected:
+    void SetUp() override {
+        EvaluationWindow::SetUp();
+        VM_Data.clear();
+        VytvorVM();
+        VM_Rec& vm = aktualniVM();
+        vm.Offset4.Num_scan = QStringLiteral("0123");
+        vm.Offset4.Orientation = QStringLiteral("X");
+        vm.Offset4.VM_Num_Channels = 2;
+        vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
+        vm.Offset8->Data = true;
+        vm.Offset8->Peak_Channels.resize(2);
+        vm.Offset8->Peak_Channels[0].Ma_Data = vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
+        vm.Offset1.Channel_Show = 0;
+        SPUB_OBEC.CeleCesta = dir_.path() + QLatin1Char('/');
+        SPUB_OBEC.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    }
+    void TearDown() override {
+        EvaluationWindow::TearDown();
+        VM_Data.clear();
+        VytvorVM();
+        SPUB_OBEC = SPUB_OBEC_Rec{};
+    }
+};
+
 // The attached results file under another name is the same file: "Uložit jako" to a link
 // to it asks no overwrite question and keeps the window on the attached file (the view
 // follows its indications), and the export refuses it by a link or by ".." behind a
 // linked folder.
-TEST_F(EvaluationWindow, TheResultsFileUnderAnotherNameIsTheSameFile) {
+TEST_F(AttachDialog, TheResultsFileUnderAnotherNameIsTheSameFile) {
     const QDir d(dir_.path());
     ASSERT_TRUE(d.mkpath(QStringLiteral("sub/hloubeji")));
     const QString odkaz = dir_.filePath(QStringLiteral("Odkaz.OTP"));
@@ -598,34 +626,6 @@ TEST_F(EvaluationWindow, TheResultsFileUnderAnotherNameIsTheSameFile) {
         EXPECT_EQ(nacti(otp_), predtim) << jmeno.toStdString();
     }
 }
-
-// ------------------------------------------------------------------ attach dialog
-
-class AttachDialog : public EvaluationWindow {
-protected:
-    void SetUp() override {
-        EvaluationWindow::SetUp();
-        VM_Data.clear();
-        VytvorVM();
-        VM_Rec& vm = aktualniVM();
-        vm.Offset4.Num_scan = QStringLiteral("0123");
-        vm.Offset4.Orientation = QStringLiteral("X");
-        vm.Offset4.VM_Num_Channels = 2;
-        vm.Offset8 = std::make_unique<Pulse_Echo_Data_Rec>();
-        vm.Offset8->Data = true;
-        vm.Offset8->Peak_Channels.resize(2);
-        vm.Offset8->Peak_Channels[0].Ma_Data = vm.Offset8->Peak_Channels[0].Spoctena_Data = true;
-        vm.Offset1.Channel_Show = 0;
-        SPUB_OBEC.CeleCesta = dir_.path() + QLatin1Char('/');
-        SPUB_OBEC.CeleJmeno = QStringLiteral("Vysledky.OTP");
-    }
-    void TearDown() override {
-        EvaluationWindow::TearDown();
-        VM_Data.clear();
-        VytvorVM();
-        SPUB_OBEC = SPUB_OBEC_Rec{};
-    }
-};
 
 TEST_F(AttachDialog, ListsScansAndAttachesANewOne) {
     std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
