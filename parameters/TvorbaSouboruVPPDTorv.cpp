@@ -221,6 +221,8 @@ void TStrankaTORV::VytvorStrankuTORV() {
         auto* b = new QPushButton(QString::fromUtf8(tl[i]), ul);
         b->setFont(arial(12, false));
         poloz(b, ul->size(), 0.05, 0.2 * (i + 1) - 0.04, 0.9, 0.15);
+        // The conversion into a PVZ file has no action: shown, but disabled.
+        b->setEnabled(i < 3);
         Ulozeni[size_t(i)] = b;
     }
 
