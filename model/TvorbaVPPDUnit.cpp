@@ -126,8 +126,11 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
     PVP2_Data.clear();
     if (TvorbaVPPD.Druh == 1) {
         // The reader reports a PD file through the main window's flag; the editor takes
-        // it over into its own and leaves the main window's as it was (never kept).
-        RestoreOnFailure jePD(Stav_VM.Je_PD);
+        // it over into its own and leaves the main window's as it was.
+        struct Obnov {
+            bool v;
+            ~Obnov() { Stav_VM.Je_PD = v; }
+        } obnov{Stav_VM.Je_PD};
         CteVP1Parametry();
         TvorbaVPPD.Pohyby = Stav_VM.Je_PD;
         if (TvorbaVPPD.Pohyby) CteVP1Pohyby();
