@@ -15,6 +15,7 @@
 #include "HodnoceniSouborVDForm.h"
 #include "evaluation/export/SestavaUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/SouboryUnit.h"
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/ole_date.h"
@@ -162,7 +163,7 @@ void THlavickaZaznamu::tisk() {
     if (vybrano.isEmpty()) return;
     QString cesta = vybrano;
     if (QFileInfo(cesta).suffix().isEmpty()) cesta += QStringLiteral(".xlsx");
-    if (!vysledky.isEmpty() && QFileInfo(cesta).absoluteFilePath() == QFileInfo(vysledky).absoluteFilePath()) {
+    if (sameFile(cesta, vysledky)) {
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
         return;
     }

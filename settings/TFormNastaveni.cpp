@@ -35,6 +35,7 @@
 #include "model/PocitejDataUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
+#include "model/restore_guard.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
 
@@ -980,14 +981,10 @@ void TFormNastaveni::PouzijNastaveni() {
 void TFormNastaveni::prevezmiAZapis() {
     // A settings file that cannot be written leaves the settings in use as they were:
     // the dialog stays open with its values, and "Storno" then really changes nothing.
-    const Nastaveni_Rec puvodni = Nastaveni;
+    RestoreOnFailure puvodni(Nastaveni);
     PrevezmiNastaveni();
-    try {
-        ZapisujNastaveni();
-    } catch (...) {
-        Nastaveni = puvodni;
-        throw;
-    }
+    ZapisujNastaveni();
+    puvodni.keep();
 }
 
 void TFormNastaveni::OKNastaveniClick() {
