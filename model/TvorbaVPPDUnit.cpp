@@ -12,6 +12,7 @@
 #include "cp1250.h"
 #include "errors.h"
 #include "numeric.h"
+#include "system_error.h"
 #include "ui_callbacks.h"
 
 TvorbaVPPD_Rec TvorbaVPPD;
@@ -126,7 +127,7 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
         QFile f(cesta);
         if (!f.open(QIODevice::ReadOnly)) {
             puvodni.obnov();
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, f.errorString()));
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, fileErrorText(f)));
         }
     }
     if (!ProverPVP()) {
