@@ -80,8 +80,9 @@ QRect geometrieOkna(Okno o, QSize obrazovka, QRect form1) {
 bool velikostPodleObsahu(Okno o) { return o == Okno::OtevreniVD || o == Okno::Urovne; }
 
 QRect geometriePodleObsahu(QRect navrh, QRect obsah, QSize obrazovka) {
-    const int okraj = std::max({obsah.left(), obsah.top(), 10});
-    const QSize s = QSize(obsah.right() + 1 + okraj, obsah.bottom() + 1 + okraj).boundedTo(obrazovka);
+    const QSize s =
+        QSize(obsah.right() + 1 + std::max(obsah.left(), 10), obsah.bottom() + 1 + std::max(obsah.top(), 10))
+            .boundedTo(obrazovka);
     const int x = std::clamp(navrh.center().x() + 1 - s.width() / 2, 0, std::max(0, obrazovka.width() - s.width()));
     const int y = std::clamp(navrh.center().y() + 1 - s.height() / 2, 0, std::max(0, obrazovka.height() - s.height()));
     return QRect(QPoint(x, y), s);

@@ -42,8 +42,8 @@ QRect geometrieOkna(Okno o, QSize obrazovka, QRect form1);
 // Whether window `o` takes the size of its controls instead of its share of the screen:
 // its controls stand at fixed places and would fill only part of that share.
 bool velikostPodleObsahu(Okno o);
-// The place of such a window whose controls take `obsah`: their left and top margin kept
-// at the right and below too, centred on the place `navrh` it would have had, within a
+// The place of such a window whose controls take `obsah`: their left and top margins (at least
+// 10 px) kept at the right and below, centred on the place `navrh` it would have had, within a
 // screen of size `obrazovka`.
 QRect geometriePodleObsahu(QRect navrh, QRect obsah, QSize obrazovka);
 // The full caption: the fixed part plus the file name where the window shows one.

@@ -424,12 +424,11 @@ TEST_P(CitelnaOkna, LevelEditorAndAttachDialogAreTheSizeOfTheirControls) {
             pump(100);
             fit::snimek(w, nazev(QStringLiteral("sized_") + QString::fromLatin1(o.jmeno)));
             const QRect ovladace = w->childrenRect();
-            // At most the controls' own left or top margin (and a little) free beside them.
-            const int okraj = std::max(ovladace.left(), ovladace.top()) + 10;
-            EXPECT_LE(w->width() - ovladace.right() - 1, okraj) << w->width();
-            EXPECT_LE(w->height() - ovladace.bottom() - 1, okraj) << w->height();
-            EXPECT_GE(w->width() - ovladace.right() - 1, std::min(ovladace.left(), ovladace.top()));
-            EXPECT_GE(w->height() - ovladace.bottom() - 1, std::min(ovladace.left(), ovladace.top()));
+            // Right of and below the controls as much room as left of and above them, and
+            // at least 10 px.
+            const int vpravo = w->width() - ovladace.right() - 1, dole = w->height() - ovladace.bottom() - 1;
+            EXPECT_EQ(vpravo, std::max(ovladace.left(), 10)) << w->width();
+            EXPECT_EQ(dole, std::max(ovladace.top(), 10)) << w->height();
             EXPECT_TRUE(obrazovka.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x"
                                                            << w->height();
         });
