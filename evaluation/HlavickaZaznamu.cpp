@@ -2,14 +2,11 @@
 
 #include <QDateEdit>
 #include <QLocale>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <algorithm>
 
 #include "HodnoceniSouborVDForm.h"
@@ -39,8 +36,6 @@ QPalette cerne(QPalette p) {
     p.setColor(QPalette::ButtonText, Qt::black);
     return p;
 }
-
-bool otevriVychozi(const QString& cesta) { return QDesktopServices::openUrl(QUrl::fromLocalFile(cesta)); }
 
 }  // namespace
 
@@ -170,10 +165,7 @@ void THlavickaZaznamu::tisk() {
     if (!smiPrepsat(cesta)) return;
     const int prvni = std::clamp(num::Round<int>(PrvniStrana->Value()), 1, 10000);
     ZapisSestavuVD(radkySestavyVD(okno_.zaznamy()), h, prvni, cesta);
-    const auto& otevri = OtevriSesit ? OtevriSesit : otevriVychozi;
-    if (!otevri(cesta))
-        ui().message(MessageKind::Information, QString(),
-                     QStringLiteral("Sestava byla uložena do souboru %1.").arg(QDir::toNativeSeparators(cesta)));
+    ukazSestavu(cesta);
     hide();
     deleteLater();
 }

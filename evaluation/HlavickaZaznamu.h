@@ -38,7 +38,3 @@ private:
 void HlavickaZaznamuClick(TFormHodnoceniSouborVD& w);
 // The open panel, or null.
 THlavickaZaznamu* hlavickaZaznamu();
-
-// Opens a written workbook with the desktop's application; false when there is none.
-// Tests replace it.
-inline std::function<bool(const QString& cesta)> OtevriSesit;

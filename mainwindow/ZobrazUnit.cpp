@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <QEvent>
+#include <algorithm>
 #include <array>
 
 #include "Form1Unit.h"
@@ -75,6 +77,45 @@ QRect geometrieOkna(Okno o, QSize obrazovka, QRect form1) {
     return QRect();
 }
 
+bool velikostPodleObsahu(Okno o) { return o == Okno::OtevreniVD || o == Okno::Urovne; }
+
+QRect geometriePodleObsahu(QRect navrh, QRect obsah, QSize obrazovka) {
+    const QSize s =
+        QSize(obsah.right() + 1 + std::max(obsah.left(), 10), obsah.bottom() + 1 + std::max(obsah.top(), 10))
+            .boundedTo(obrazovka);
+    const int x = std::clamp(navrh.center().x() + 1 - s.width() / 2, 0, std::max(0, obrazovka.width() - s.width()));
+    const int y = std::clamp(navrh.center().y() + 1 - s.height() / 2, 0, std::max(0, obrazovka.height() - s.height()));
+    return QRect(QPoint(x, y), s);
+}
+
+namespace {
+
+// Sizes its window to its controls as the window is first shown: some windows build
+// their controls only then.
+class PodleObsahu : public QObject {
+public:
+    PodleObsahu(QWidget* w, QRect navrh, QSize obrazovka) : QObject(w), navrh_(navrh), obrazovka_(obrazovka) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) {
+            auto* w = static_cast<QWidget*>(o);
+            const QRect g = geometriePodleObsahu(navrh_, w->childrenRect(), obrazovka_);
+            w->setFixedSize(g.size());
+            w->move(g.topLeft());
+            w->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QRect navrh_;
+    QSize obrazovka_;
+};
+
+}  // namespace
+
 QString popisekOkna(Okno o) {
     QString c = QString::fromUtf8(spoustec(o).caption);
     switch (o) {
@@ -103,6 +144,13 @@ void zobrazOkno(Okno o) {
     if (!tvurce) return;
     QWidget* w = tvurce();
     if (!w) return;
+    // A window kept one at a time comes forward as the user left it: its place, its
+    // size and the caption naming its file stay.
+    if (w == posledni().at(idx(o)).data() && w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+        return;
+    }
     posledni().at(idx(o)) = w;
     w->setWindowTitle(popisekOkna(o));
     const QSize obrazovka = velikostObrazovky(Form1);
@@ -116,6 +164,7 @@ void zobrazOkno(Okno o) {
     if (s.navrchu) fl |= Qt::WindowStaysOnTopHint;
     w->setWindowFlags(fl);
     w->setFixedSize(g.size());
+    if (velikostPodleObsahu(o)) new PodleObsahu(w, g, obrazovka);
     if (s.modalni) {
         if (auto* d = qobject_cast<QDialog*>(w)) {
             d->exec();

@@ -39,6 +39,13 @@ const Spoustec& spoustec(Okno o);
 // Left, top, width and height of window `o` on a screen of size `obrazovka` beside a
 // main window whose left, top and width are those of `form1`.
 QRect geometrieOkna(Okno o, QSize obrazovka, QRect form1);
+// Whether window `o` takes the size of its controls instead of its share of the screen:
+// its controls stand at fixed places and would fill only part of that share.
+bool velikostPodleObsahu(Okno o);
+// The place of such a window whose controls take `obsah`: their left and top margins (at least
+// 10 px) kept at the right and below, centred on the place `navrh` it would have had, within a
+// screen of size `obrazovka`.
+QRect geometriePodleObsahu(QRect navrh, QRect obsah, QSize obrazovka);
 // The full caption: the fixed part plus the file name where the window shows one.
 QString popisekOkna(Okno o);
 
@@ -50,7 +57,8 @@ bool maTvurce(Okno o);
 // The instance created last (the form variable), or null.
 QWidget* posledniOkno(Okno o);
 
-// The common launcher: creates, places and shows window `o`.
+// The common launcher: creates, places and shows window `o`; a window that its creator
+// keeps one at a time and that is shown comes forward as it is.
 void zobrazOkno(Okno o);
 
 void ZobrazNastaveni();

@@ -9,6 +9,7 @@
 #include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "errors.h"
+#include "system_error.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr qint64 kMaxVelikostXml = 256LL * 1024 * 1024;
 QStringList skenyPVZ(const QString& cesta, const QString& jmeno) {
     QFile f(cesta);
     if (!f.open(QIODevice::ReadOnly))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(jmeno, f.errorString()));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(jmeno, fileErrorText(f)));
     if (f.size() > kMaxVelikostXml)
         throw FileFormatError(QStringLiteral("Soubor „%1“ je příliš velký (%2 bajtů) na soubor parametrů skenu.")
                                   .arg(jmeno)

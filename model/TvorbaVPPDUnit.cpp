@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "numeric.h"
 #include "restore_guard.h"
+#include "system_error.h"
 #include "ui_callbacks.h"
 
 TvorbaVPPD_Rec TvorbaVPPD;
@@ -112,7 +113,7 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
     {
         QFile f(cesta);
         if (!f.open(QIODevice::ReadOnly))
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, f.errorString()));
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, fileErrorText(f)));
     }
     if (!ProverPVP()) {
         puvodni.restore();

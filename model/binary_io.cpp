@@ -6,6 +6,7 @@
 
 #include "cp1250.h"
 #include "errors.h"
+#include "system_error.h"
 
 void BinaryReader::appendFileString(QString& s, CharWidth w, int maxChars) {
     uint8_t len8 = 0;
@@ -83,7 +84,7 @@ FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path))
     if (!isPlainFileOrMissing(path))
         throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     if (!file_->open(QIODevice::ReadOnly))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, file_->errorString()));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
     const qint64 sz = file_->size();
     if (sz > 0) {
         if (uchar* m = file_->map(0, sz)) {
@@ -93,7 +94,7 @@ FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path))
         }
         copy_ = file_->readAll();
         if (copy_.size() != sz)
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, file_->errorString()));
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, fileErrorText(*file_)));
         data_ = copy_.constData();
         size_ = size_t(copy_.size());
     }
@@ -116,12 +117,12 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
 void saveFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, f.errorString()));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, fileErrorText(f)));
     if (f.write(bytes) != bytes.size()) {
-        const QString err = f.errorString();
+        const QString err = fileErrorText(f);
         f.cancelWriting();
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, err));
     }
     if (!f.commit())
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, f.errorString()));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, fileErrorText(f)));
 }

@@ -8,7 +8,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -27,7 +26,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QValueAxis>
 
 #include "KorekceSumuForm.h"
@@ -42,6 +40,7 @@
 #include "model/SumVyhodnoceniUnit.h"
 #include "model/errors.h"
 #include "model/ui_callbacks.h"
+#include "evaluation/export/SestavaUnit.h"
 #include "noise/export/ExportSUMUnit.h"
 #include "noise/export/TiskSumUnit.h"
 #include "platform/CloseQuery.h"
@@ -158,7 +157,6 @@ std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyho
         d.setOption(QFileDialog::DontConfirmOverwrite, true);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
     };
-bool TFormVyhodnoceniSumu::otevritSesit = true;
 
 TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -826,5 +824,5 @@ void TFormVyhodnoceniSumu::TiskClick() {
     if (QFileInfo(c).suffix().isEmpty()) c += QStringLiteral(".xlsx");
     if (!smiPrepsat(c)) return;
     zapisSesit(c);
-    if (otevritSesit) QDesktopServices::openUrl(QUrl::fromLocalFile(c));
+    ukazSestavu(c);
 }

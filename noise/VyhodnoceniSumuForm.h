@@ -30,8 +30,6 @@ public:
     // How the window asks for a file name (filter, save or open); tests replace it.
     // An empty answer is a cancel.
     static std::function<QString(QWidget*, const QString& filtr, bool ulozit, const QString& navrh)> vyberSouboru;
-    // Whether the saved workbook is handed to the desktop's default application.
-    static bool otevritSesit;
 
     // Display flags: 0..2 chart choice, 3 dB, 4..6 averages chart content, 7 file open,
     // 8 has data, 9 averages chart shown.

@@ -1,5 +1,12 @@
 #include "SestavaUnit.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "binary_io.h"
+#include "ui_callbacks.h"
+
 using namespace xlsx;
 
 namespace {
@@ -120,6 +127,13 @@ void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaz
                     l.prazdna(r, c, f);
             }
         }
-        wb.uloz(cesta);
+        saveFileAtomically(cesta, wb.obsah());
     });
+}
+
+void ukazSestavu(const QString& cesta) {
+    const bool otevreno = OtevriSesit ? OtevriSesit(cesta) : QDesktopServices::openUrl(QUrl::fromLocalFile(cesta));
+    if (!otevreno)
+        ui().message(MessageKind::Information, QString(),
+                     QStringLiteral("Sestava byla uložena do souboru %1.").arg(QDir::toNativeSeparators(cesta)));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "binary_io.h"
 #include "evaluation/export/SestavaUnit.h"
 
 using namespace xlsx;
@@ -30,6 +31,6 @@ void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QS
                 l.cislo(radek, 7, double(k.Suma_Peak_chanel), vlevo);
                 l.text(radek, 9, QStringLiteral("záz."));
             }
-        wb.uloz(cesta);
+        saveFileAtomically(cesta, wb.obsah());
     });
 }

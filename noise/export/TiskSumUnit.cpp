@@ -11,6 +11,7 @@
 #include "DatumUnit.h"
 #include "model/errors.h"
 #include "model/ole_date.h"
+#include "model/system_error.h"
 
 namespace {
 constexpr double kVyskaStrany = 297.0 - 2 * 10.0;  // printable height, mm
@@ -103,7 +104,8 @@ void tiskniSestavuSUM(QPagedPaintDevice& zarizeni, const SestavaSUM& r) {
 void ulozSestavuSUMPdf(const SestavaSUM& r, const QString& cesta) {
     QSaveFile soubor(cesta);
     if (!soubor.open(QIODevice::WriteOnly))
-        throw FileIoError(QStringLiteral("Soubor %1 nelze vytvořit.").arg(QFileInfo(cesta).fileName()));
+        throw FileIoError(
+            QStringLiteral("Soubor %1 nelze vytvořit: %2.").arg(QFileInfo(cesta).fileName(), fileErrorText(soubor)));
     {
         QPdfWriter pdf(&soubor);
         pdf.setResolution(300);
@@ -111,5 +113,6 @@ void ulozSestavuSUMPdf(const SestavaSUM& r, const QString& cesta) {
         tiskniSestavuSUM(pdf, r);
     }
     if (!soubor.commit())
-        throw FileIoError(QStringLiteral("Soubor %1 nelze uložit.").arg(QFileInfo(cesta).fileName()));
+        throw FileIoError(
+            QStringLiteral("Soubor %1 nelze uložit: %2.").arg(QFileInfo(cesta).fileName(), fileErrorText(soubor)));
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <list>
@@ -88,23 +87,13 @@ void* Workbook::format(const Format& f) {
     return x;
 }
 
-void Workbook::uloz(const QString& cesta) {
+QByteArray Workbook::obsah() {
     const lxw_error e = workbook_close(d_->wb);
     d_->wb = nullptr;
     if (e != LXW_NO_ERROR) chyba("uložení", e);
     QFile f(d_->soubor);
     if (!f.open(QIODevice::ReadOnly)) throw ChybaSesitu(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
-    const QByteArray obsah = f.readAll();
-    QSaveFile cil(cesta);
-    if (!cil.open(QIODevice::WriteOnly))
-        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(cesta, cil.errorString()));
-    if (cil.write(obsah) != obsah.size()) {
-        const QString chyba = cil.errorString();
-        cil.cancelWriting();
-        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(cesta, chyba));
-    }
-    if (!cil.commit())
-        throw ChybaSesitu(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(cesta, cil.errorString()));
+    return f.readAll();
 }
 
 void List::sirkaSloupce(int sloupec, double sirka) {

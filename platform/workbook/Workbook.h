@@ -1,7 +1,8 @@
 #pragma once
 // Spreadsheet workbooks (.xlsx) for the report exports, on libxlsxwriter. Stands where
 // the program drove a spreadsheet application: the exports lay out their sheets through
-// this, cell by cell, and the file is saved atomically. No GUI: vmdump uses it too.
+// this, cell by cell, and hand its bytes on to be saved atomically. No GUI: vmdump uses it too.
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -70,9 +71,9 @@ public:
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
     List& pridejList(const QString& jmeno);
-    // Writes the workbook to `cesta` atomically through QSaveFile (the old file stays whole
-    // on failure); throws ChybaSesitu with a Czech message. The workbook cannot be used afterwards.
-    void uloz(const QString& cesta);
+    // Closes the workbook and returns the bytes of its file, for the caller to save
+    // atomically; throws ChybaSesitu with a Czech message. The workbook cannot be used afterwards.
+    QByteArray obsah();
 
 private:
     friend class List;

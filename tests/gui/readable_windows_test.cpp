@@ -17,6 +17,7 @@
 
 #include "evaluation/DoplnitSkenForm.h"
 #include "evaluation/HodnoceniSouborVDForm.h"
+#include "evaluation/export/SestavaUnit.h"
 #include "geometry/FormGemetrieBodRucne.h"
 #include "geometry/FormGeometrie.h"
 #include "geometry/GeometrieLogika.h"
@@ -397,6 +398,46 @@ TEST_P(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     vypis();
 }
 
+// The level editor and the attach dialog of a results file hold their controls at fixed
+// places: the window is as large as its controls with their margin, not its share of the
+// screen with half of it empty, and it stays on the screen.
+TEST_P(CitelnaOkna, LevelEditorAndAttachDialogAreTheSizeOfTheirControls) {
+    const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(vysledky(), otp));
+    const QRect obrazovka(QPoint(0, 0), velikostObrazovky());
+    const struct {
+        const char* jmeno;
+        std::function<void()> spust;
+    } okna[] = {
+        {"levels", ZobrazUrovne},
+        {"results_attach", [&] {
+             rozdelJmeno(otp);
+             ZobrazOtevreniVD();
+             vyprazdniObec();
+         }},
+    };
+    for (const auto& o : okna) {
+        SCOPED_TRACE(o.jmeno);
+        bool videno = false;
+        m_.pak([&](QWidget* w) {
+            videno = true;
+            pump(100);
+            fit::snimek(w, nazev(QStringLiteral("sized_") + QString::fromLatin1(o.jmeno)));
+            const QRect ovladace = w->childrenRect();
+            // Right of and below the controls as much room as left of and above them, and
+            // at least 10 px.
+            const int vpravo = w->width() - ovladace.right() - 1, dole = w->height() - ovladace.bottom() - 1;
+            EXPECT_EQ(vpravo, std::max(ovladace.left(), 10)) << w->width();
+            EXPECT_EQ(dole, std::max(ovladace.top(), 10)) << w->height();
+            EXPECT_TRUE(obrazovka.contains(w->geometry())) << w->x() << "," << w->y() << " " << w->width() << "x"
+                                                           << w->height();
+        });
+        o.spust();
+        pump(50);
+        EXPECT_TRUE(videno);
+    }
+}
+
 TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {
     RecordingUi zpravy;
     setUi(&zpravy);
@@ -412,7 +453,7 @@ TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {
         odpovedi.pop_front();
         return o;
     };
-    TFormVyhodnoceniSumu::otevritSesit = false;
+    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     ZobrazVyhodnoceniSumu();
     auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
     ASSERT_NE(w, nullptr);

@@ -25,6 +25,7 @@
 #include "evaluation/DoplnitSkenForm.h"
 #include "evaluation/HlavickaZaznamu.h"
 #include "evaluation/HodnoceniSouborVDForm.h"
+#include "evaluation/export/SestavaUnit.h"
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/ZobrazUnit.h"
 #include "model/CteNastaveniUnit.h"

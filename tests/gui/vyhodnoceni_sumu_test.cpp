@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "evaluation/export/SestavaUnit.h"
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/ZobrazUnit.h"
@@ -105,7 +106,7 @@ TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
         odpovedi.pop_front();
         return o;
     };
-    TFormVyhodnoceniSumu::otevritSesit = false;
+    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     Radek_Mrizky = 0;
 
     ZobrazVyhodnoceniSumu();
@@ -312,7 +313,7 @@ TFormVyhodnoceniSumu* noveOkno(std::deque<QString>& odpovedi) {
         odpovedi.pop_front();
         return o;
     };
-    TFormVyhodnoceniSumu::otevritSesit = false;
+    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     Radek_Mrizky = 0;
     ZobrazVyhodnoceniSumu();
     auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
@@ -629,6 +630,74 @@ TEST(VyhodnoceniSumu, NewAsksBeforeReplacingTheFileItWillWrite) {
         EXPECT_EQ(f.read(2), QByteArray("PK"));
     }
     EXPECT_TRUE(zpravy.messages.empty());
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// "Tisk" hands the workbook it wrote to the spreadsheet program; when none takes it, the
+// window says where the workbook was saved, as the results window does.
+TEST(VyhodnoceniSumu, PrintSaysWhereTheWorkbookIsWhenNothingOpensIt) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN"}), "kontrola.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    QStringList predano;
+    bool otevre = true;
+    OtevriSesit = [&](const QString& c) {
+        predano << c;
+        return otevre;
+    };
+
+    odpovedi = {dir.filePath("sesit")};
+    w->polozka("Tisk")->trigger();
+    EXPECT_EQ(predano, QStringList{dir.filePath("sesit.xlsx")});
+    EXPECT_TRUE(zpravy.messages.empty());
+
+    otevre = false;
+    odpovedi = {dir.filePath("jiny.xlsx")};
+    w->polozka("Tisk")->trigger();
+    EXPECT_EQ(predano.size(), 2);
+    ASSERT_EQ(zpravy.messages.size(), size_t(1));
+    EXPECT_EQ(zpravy.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(zpravy.messages[0].text, QStringLiteral("Sestava byla uložena do souboru %1.").arg(dir.filePath("jiny.xlsx")));
+    QFile x(dir.filePath("jiny.xlsx"));
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_EQ(x.read(2), QByteArray("PK"));
+
+    OtevriSesit = [](const QString&) { return true; };
+    zavri(w);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+    setUi(nullptr);
+}
+
+// Chosen again while its window is open, the command brings that window forward where
+// the user left it, its file still named in the caption.
+TEST(VyhodnoceniSumu, CommandAgainBringsTheWindowForwardWhereItWasLeft) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN"}), "kontrola.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    const QPoint prvni = w->pos();
+    w->move(prvni + QPoint(37, 23));
+    QApplication::processEvents();
+    ASSERT_EQ(w->pos(), prvni + QPoint(37, 23));
+    const QSize velikost = w->size();
+
+    ZobrazVyhodnoceniSumu();
+    QApplication::processEvents();
+    EXPECT_EQ(posledniOkno(Okno::VyhodnoceniSumu), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), prvni + QPoint(37, 23));
+    EXPECT_EQ(w->size(), velikost);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu: kontrola.SUM"));
+
     zavri(w);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
     setUi(nullptr);
