@@ -95,6 +95,7 @@ THlavickaZaznamu::THlavickaZaznamu(TFormHodnoceniSouborVD& okno) : QFrame(&okno)
         s->MinValue = 1;
         s->MaxValue = max;
         s->Increment = 1;
+        s->Decimals = 0;  // whole numbers only
         s->setValue(hodnota);
         s->setGeometry(x, y, w, std::max(22, s->minimumEditHeight()));
         return s;

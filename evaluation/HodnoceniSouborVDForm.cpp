@@ -32,6 +32,7 @@
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/NumberText.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
 
@@ -116,9 +117,8 @@ QString slozka(const QFileInfo& fi) {
 // A number typed into a value edit, with a decimal comma or point; anything else is
 // refused with a message.
 QVariant cisloZTextu(const QString& t) {
-    bool ok = false;
-    const double v = QString(t).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && std::isfinite(v)) return v;
+    const std::optional<double> v = numtext::parse(t);
+    if (v && std::isfinite(*v)) return *v;
     ui().message(MessageKind::Warning, QString(), QStringLiteral("„%1“ není platné číslo.").arg(t));
     return QVariant();
 }

@@ -55,34 +55,34 @@ void fixedWidth(const QByteArray& in) {
 }
 
 // The PVZ writer's bytes of the tables, or nothing when it refuses them.
-bool pvzBytes(QByteArray& out) {
+bool pvzBytes(const TabulkyPVZ& t, QByteArray& out) {
     try {
-        out = pvzXml();
+        out = pvzXml(t);
         return true;
     } catch (const ProgramError&) {
         return false;  // more than 32 takts in a scan, a scan without an orientation
     }
 }
 
-void taktFile() {
-    if (Hlavicky_PVZ.empty()) return;
-    const uint16_t sken = Hlavicky_PVZ.front().HL_ID_SCAN;
+void taktFile(TabulkyPVZ& t) {
+    if (t.Hlavicky.empty()) return;
+    const uint16_t sken = t.Hlavicky.front().HL_ID_SCAN;
     QByteArray text;
     try {
-        text = taktyXml(sken);
+        text = taktyXml(t, sken);
     } catch (const ProgramError&) {
         return;  // a takt without a probe number, more than 32 takts
     }
     if (!jeZacatekTaktu(text)) std::abort();
     const std::vector<Takty_PVZ_Rec> rows = readTaktFile(text, QStringLiteral("t"), sken);  // must not throw
-    if (rows.size() != radkyTaktu(sken).size()) std::abort();
+    if (rows.size() != radkyTaktu(t, sken).size()) std::abort();
     // The rows read, written again, give the same file.
     std::vector<Takty_PVZ_Rec> ostatni;
-    for (const Takty_PVZ_Rec& t : Takty_PVZ)
-        if (t.TA_ID_SCAN != sken) ostatni.push_back(t);
-    Takty_PVZ = std::move(ostatni);
-    Takty_PVZ.insert(Takty_PVZ.end(), rows.begin(), rows.end());
-    if (taktyXml(sken) != text) std::abort();
+    for (const Takty_PVZ_Rec& r : t.Takty)
+        if (r.TA_ID_SCAN != sken) ostatni.push_back(r);
+    t.Takty = std::move(ostatni);
+    t.Takty.insert(t.Takty.end(), rows.begin(), rows.end());
+    if (taktyXml(t, sken) != text) std::abort();
 }
 
 void pvz(const QByteArray& in) {
@@ -92,18 +92,19 @@ void pvz(const QByteArray& in) {
     } catch (const ProgramError&) {
         return;
     }
-    NaplnTabulkyPVZ();
+    TabulkyPVZ t;
+    NaplnTabulkyPVZ(t, PVP2_Data);
     QByteArray text;
-    if (!pvzBytes(text)) return;
+    if (!pvzBytes(t, text)) return;
     uint16_t kind = 0;
     if (!druhSouboruParametru(text, kind) || kind != 2) std::abort();
     // Read back, the tables hold what was written: written again, the same bytes.
     PVP2_Data.clear();
     readPvzScans(text, QStringLiteral("g"), PVP2_Data);  // must not throw
-    NaplnTabulkyPVZ();
+    NaplnTabulkyPVZ(t, PVP2_Data);
     QByteArray again;
-    if (!pvzBytes(again) || again != text) std::abort();
-    taktFile();
+    if (!pvzBytes(t, again) || again != text) std::abort();
+    taktFile(t);
 }
 
 }  // namespace

@@ -63,8 +63,6 @@ struct Takty_PVZ_Rec {
 extern std::vector<PVP2Record> PVP2_Data;
 // The chosen scan while it is merged (at most one record).
 extern std::vector<PPD2Record> PPD2_Data;
-// The editor's takt table.
-extern std::vector<Takty_PVZ_Rec> Takty_PVZ;
 
 // Reads every scan of the file named by SOUB_VP into PVP2_Data. All or nothing.
 void CteVP2Xml();
@@ -79,9 +77,9 @@ void NactiPD2();
 bool JeSouborTakty();
 // The same test on a file's first bytes (only the first 70 count).
 bool jeZacatekTaktu(const QByteArray& head);
-// Appends one row per takt of the takt file named by SOUB_VP to Takty_PVZ, with
-// TA_ID_SCAN = `scan`. All or nothing.
-void CteTaktyXml(uint16_t scan);
+// Appends one row per takt of the takt file named by SOUB_VP (takt path) to `takty`
+// (an editor window's takt table), with TA_ID_SCAN = `scan`. All or nothing.
+void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty);
 
 void clearXmlParameterRecords();
 

@@ -45,7 +45,6 @@ QByteArray readAll(const QString& path) {
 void resetEditor() {
     resetWorld();
     TvorbaVPPD = TvorbaVPPD_Rec{};
-    vymazTabulkyPVZ();
 }
 
 // Opens `bytes` as the editor does and saves it under a new name with the kind it was
@@ -443,38 +442,39 @@ TEST(PvzTables, FillAsThePageShowsThem) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
-    EXPECT_EQ(popisSkenuPVZ(Hlavicky_PVZ[0]), QStringLiteral("S-01.2 - opak. 1"));
-    EXPECT_EQ(Jednotky_PVZ.size(), 12u);
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_EQ(tab.Hlavicky.size(), 2u);
+    EXPECT_EQ(popisSkenuPVZ(tab.Hlavicky[0]), QStringLiteral("S-01.2 - opak. 1"));
+    EXPECT_EQ(tab.Jednotky.size(), 12u);
     const char* names[] = {"Sloup", "Portál", "Dráha A", "Dráha B", "T740 A", "T740 B"};
     // moving_union 0.25 (u + 1): the reciprocals 4, 2, 1.33, 1, 0.8, 0.67.
     const char* scales[] = {"4.00 mm / div", "2.00 st / div", "1.33 mm / div",
                             "1.00 mm / div", "0.80 st / div", "0.67 st / div"};
     for (int u = 0; u < 6; ++u) {
-        EXPECT_EQ(Jednotky_PVZ[size_t(u)].SP_Num_moving_union, QString::fromUtf8(names[u]));
-        EXPECT_EQ(Jednotky_PVZ[size_t(u)].SP_Moving_union, QString::fromUtf8(scales[u]));
+        EXPECT_EQ(tab.Jednotky[size_t(u)].SP_Num_moving_union, QString::fromUtf8(names[u]));
+        EXPECT_EQ(tab.Jednotky[size_t(u)].SP_Moving_union, QString::fromUtf8(scales[u]));
     }
     // Unit 2: 100.5 div at 0.5 div per degree = 201 degrees.
-    EXPECT_FLOAT_EQ(Jednotky_PVZ[1].SP_Position_union, 201.0f);
+    EXPECT_FLOAT_EQ(tab.Jednotky[1].SP_Position_union, 201.0f);
     // Three moves numbered 0, 1, 2: four rows, numbered 1 (start), 1, 2, 3.
-    const std::vector<size_t> moves = radkyPohybu(0);
+    const std::vector<size_t> moves = radkyPohybu(tab, 0);
     ASSERT_EQ(moves.size(), 4u);
     const int steps[] = {1, 1, 2, 3};
-    for (size_t m = 0; m < 4; ++m) EXPECT_EQ(Pohyby_PVZ[moves[m]].MP_ID_Step, steps[m]);
+    for (size_t m = 0; m < 4; ++m) EXPECT_EQ(tab.Pohyby[moves[m]].MP_ID_Step, steps[m]);
     // The start row: X from unit 2 (100.5 div, 201 degrees), Y from unit 4 (301.5 div at 1 div/mm).
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_x_div, 100.5f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_x_union, 201.0f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_y_union, 301.5f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Temperature_UT, 20.5f);
-    EXPECT_TRUE(radkyPohybu(1).empty());
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_x_div, 100.5f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_x_union, 201.0f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_y_union, 301.5f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Temperature_UT, 20.5f);
+    EXPECT_TRUE(radkyPohybu(tab, 1).empty());
     // Takts in file order, with the texts of their codes.
-    const std::vector<size_t> takts = radkyTaktu(0);
+    const std::vector<size_t> takts = radkyTaktu(tab, 0);
     ASSERT_EQ(takts.size(), 12u);
-    EXPECT_EQ(Takty_PVZ[takts[9]].TA_ID, QStringLiteral("10"));
-    EXPECT_EQ(Takty_PVZ[takts[2]].TA_Smer, QStringLiteral("-y"));
-    EXPECT_EQ(Takty_PVZ[takts[2]].TA_Povrch, QStringLiteral("Vnější"));
-    EXPECT_EQ(Takty_PVZ[takts[3]].TA_Povrch, QStringLiteral("Vnitřní"));
+    EXPECT_EQ(tab.Takty[takts[9]].TA_ID, QStringLiteral("10"));
+    EXPECT_EQ(tab.Takty[takts[2]].TA_Smer, QStringLiteral("-y"));
+    EXPECT_EQ(tab.Takty[takts[2]].TA_Povrch, QStringLiteral("Vnější"));
+    EXPECT_EQ(tab.Takty[takts[3]].TA_Povrch, QStringLiteral("Vnitřní"));
 }
 
 TEST(PvzWriter, FileReadsBackWithEqualValues) {
@@ -483,9 +483,10 @@ TEST(PvzWriter, FileReadsBackWithEqualValues) {
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
     const std::vector<PVP2Record> first = PVP2_Data;
-    NaplnTabulkyPVZ();
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><data_PVZ><Scan num_scan=\"S-01\">"))
         << text.left(120).constData();
@@ -516,17 +517,18 @@ TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    Hlavicky_PVZ[1].HL_Radius = 99.5f;
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    tab.Hlavicky[1].HL_Radius = 99.5f;
     // A new takt with nothing but its number, an unknown direction and surface.
     Takty_PVZ_Rec t;
     t.TA_ID_SCAN = 1;
     t.TA_ID_TAKT = 0;
     t.TA_ID = QStringLiteral("7");
     t.TA_Smer = QStringLiteral("??");
-    Takty_PVZ.push_back(t);
+    tab.Takty.push_back(t);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
     EXPECT_TRUE(text.contains("<takt Id_takt=\"7\"><probe_ID></probe_ID><angle></angle>")) << text.constData();
     EXPECT_TRUE(text.contains("<probe_direction>0</probe_direction><probe_surface>0</probe_surface>"));
@@ -537,9 +539,9 @@ TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
     EXPECT_EQ(PVP2_Data[1].Takts_parametres[0].angle, 0.0f);
 
     // More than 32 takts in a scan is refused before anything is written.
-    for (int k = 0; k < 32; ++k) Takty_PVZ.push_back(t);
+    for (int k = 0; k < 32; ++k) tab.Takty.push_back(t);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    EXPECT_THROW(ZapisujVP2Xml(), FileFormatError);
+    EXPECT_THROW(ZapisujVP2Xml(tab), FileFormatError);
     EXPECT_EQ(readAll(tmp.folder() + QStringLiteral("q.xml")), text);
 }
 
@@ -548,19 +550,20 @@ TEST(TaktFileWriter, TaktsReadBackInLoadOrder) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    Takty_PVZ[2].TA_Uhel = 12.5f;
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    tab.Takty[2].TA_Uhel = 12.5f;
     nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
-    ZapisujTaktyXml(0);
+    ZapisujTaktyXml(tab, 0);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("t.xml"));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><takts><takt Id_Takt=\"1\">"));
     EXPECT_TRUE(text.contains("<angle>12,5</angle>"));  // the takt file's decimal comma
     EXPECT_TRUE(JeSouborTakty());
     const std::vector<Takty_PVZ_Rec> rows = readTaktFile(text, QStringLiteral("t.xml"), 5);
     ASSERT_EQ(rows.size(), 12u);
-    const std::vector<size_t> orig = radkyTaktu(0);
+    const std::vector<size_t> orig = radkyTaktu(tab, 0);
     for (size_t i = 0; i < 12; ++i) {
-        const Takty_PVZ_Rec &r = rows[i], &o = Takty_PVZ[orig[i]];
+        const Takty_PVZ_Rec &r = rows[i], &o = tab.Takty[orig[i]];
         EXPECT_EQ(r.TA_ID_SCAN, 5);
         EXPECT_EQ(r.TA_ID_TAKT, i);
         EXPECT_EQ(r.TA_ID, o.TA_ID);
@@ -573,7 +576,7 @@ TEST(TaktFileWriter, TaktsReadBackInLoadOrder) {
         EXPECT_EQ(r.TA_Povrch, o.TA_Povrch);
     }
     // Only the takts of the scan asked for.
-    EXPECT_FALSE(taktyXml(1).contains("<takt "));
+    EXPECT_FALSE(taktyXml(tab, 1).contains("<takt "));
 }
 
 TEST(XmlReals, GeneralFormatWithSevenDigits) {
@@ -765,17 +768,18 @@ TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
     Takty_PVZ_Rec plus;
     plus.TA_ID_SCAN = 0;
     plus.TA_ID_TAKT = 12;
     plus.TA_ID = QStringLiteral("13");
-    Takty_PVZ.push_back(plus);
+    tab.Takty.push_back(plus);
 
     const QString takty = tmp.write(QStringLiteral("takty.xml"), "puvodni");
     nastavCestuTakty(takty);
     try {
-        ZapisujTaktyXml(0);
+        ZapisujTaktyXml(tab, 0);
         ADD_FAILURE() << "written";
     } catch (const RefusedError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Takty nelze uložit: takt „Číslo“ 13 nemá vyplněné pole „Výrobní č.“ a ze "
@@ -783,10 +787,10 @@ TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
     }
     EXPECT_EQ(readAll(takty), "puvodni");
     // A takt without a number is named by its row.
-    Takty_PVZ.back().TA_ID.clear();
+    tab.Takty.back().TA_ID.clear();
     nastavCestuTakty(tmp.folder() + QStringLiteral("nove.xml"));
     try {
-        ZapisujTaktyXml(0);
+        ZapisujTaktyXml(tab, 0);
         ADD_FAILURE() << "written";
     } catch (const RefusedError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Takty nelze uložit: takt na řádku 13 (bez „Číslo“) nemá")))
@@ -794,15 +798,15 @@ TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
     }
     EXPECT_FALSE(QFile::exists(tmp.folder() + QStringLiteral("nove.xml")));
     // With a probe number it is written, and all 13 read back.
-    Takty_PVZ.back().TA_Sonda = QStringLiteral("P13");
-    ZapisujTaktyXml(0);
+    tab.Takty.back().TA_Sonda = QStringLiteral("P13");
+    ZapisujTaktyXml(tab, 0);
     EXPECT_EQ(readTaktFile(readAll(tmp.folder() + QStringLiteral("nove.xml")), QStringLiteral("t"), 0).size(), 13u);
 
     // The PVZ file: a scan without an orientation.
     const QString pvz = tmp.write(QStringLiteral("q.xml"), "puvodni");
-    Hlavicky_PVZ[1].HL_Orientace.clear();
+    tab.Hlavicky[1].HL_Orientace.clear();
     try {
-        ZapisujVP2Xml(pvz);
+        ZapisujVP2Xml(tab, pvz);
         ADD_FAILURE() << "written";
     } catch (const RefusedError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Soubor PVZ nelze uložit: sken „S-02“ nemá vyplněné pole „Orientace“ a ze "
@@ -818,17 +822,18 @@ TEST(XmlReaders, BlankTextsReadBackAsWritten) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    Hlavicka_PVZ_Rec& h = Hlavicky_PVZ[0];
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    Hlavicka_PVZ_Rec& h = tab.Hlavicky[0];
     h.HL_Remark_scan = QStringLiteral("   ");
     h.HL_Note_rep = QStringLiteral(" ");
     h.HL_Block = QStringLiteral("\t");
     h.HL_Part = QStringLiteral("  ");
     h.HL_Name_operator = QStringLiteral(" \n ");
     h.HL_Orientace = QStringLiteral(" ");
-    Takty_PVZ[radkyTaktu(0)[1]].TA_Sonda = QStringLiteral("  ");
+    tab.Takty[radkyTaktu(tab, 0)[1]].TA_Sonda = QStringLiteral("  ");
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     ASSERT_EQ(otevritSouborVPPD(), 2);
     ASSERT_EQ(PVP2_Data.size(), 2u);
     const PVP2Record& r = PVP2_Data[0];
@@ -844,7 +849,7 @@ TEST(XmlReaders, BlankTextsReadBackAsWritten) {
               (QStringList{QStringLiteral("S-01.  -  "), QStringLiteral("S-02.1")}));
 
     nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
-    ZapisujTaktyXml(0);
+    ZapisujTaktyXml(tab, 0);
     const std::vector<Takty_PVZ_Rec> rows = readTaktFile(readAll(tmp.folder() + QStringLiteral("t.xml")),
                                                          QStringLiteral("t.xml"), 0);
     ASSERT_EQ(rows.size(), 12u);
@@ -922,15 +927,16 @@ TEST(XmlReals, SinglesSevenDigitsDoNotGiveBackKeepTheirDigits) {
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(f)));
     ASSERT_EQ(otevritSouborVPPD(), 2);
     ASSERT_EQ(PVP2_Data[0].ZERX, 12345.678f);
-    NaplnTabulkyPVZ();
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
     EXPECT_TRUE(text.contains("<ZERX>12345.678</ZERX>")) << text.constData();
     ASSERT_EQ(otevritSouborVPPD(), 2);
     EXPECT_EQ(PVP2_Data[0].ZERX, 12345.678f);
     EXPECT_EQ(PVP2_Data[0].Takts_parametres[3].angle, 12345.678f);
     nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
-    ZapisujTaktyXml(0);
+    ZapisujTaktyXml(tab, 0);
     EXPECT_TRUE(readAll(tmp.folder() + QStringLiteral("t.xml")).contains("<angle>12345,678</angle>"));
 }
