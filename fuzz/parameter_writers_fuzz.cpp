@@ -1,8 +1,8 @@
-// The parameter-file editor's writers on whatever the readers make of any bytes: a
-// fixed-width file read and written again, and written once more from that, gives the
-// same bytes; a PVZ file loaded into the editor's tables and written reads back, and
-// settles after one more pass (reals of 7 digits and whole seconds may move once).
-// Never a crash, never a file the readers refuse.
+// The parameter-file editor's writers on whatever the readers make of any bytes: what a
+// writer writes passes the program's kind test and reads back with the fields written
+// (written again, it gives the same bytes), or the writer refuses it before any file is
+// touched. A fixed-width file written is never one the readers call cut. Never a crash,
+// never a file the readers refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 
 namespace {
 
+// Reads fixed-width bytes as the editor does and answers what its writer makes of them.
 QByteArray fixedWidthAgain(const QByteArray& bytes) {
     BinaryReader r(bytes);
     PVP1Record rec;
@@ -38,7 +39,50 @@ void fixedWidth(const QByteArray& in) {
     } catch (const ProgramError&) {
         return;
     }
+    // The writer's check: bytes it lets through are a fixed-width file to the kind test.
+    try {
+        proverDruhVP1(once);
+    } catch (const RefusedError&) {
+        return;
+    }
+    uint16_t kind = 0;
+    if (!druhSouboruParametru(once, kind) || kind != 1) std::abort();
+    BinaryReader r(once);
+    PVP1Record rec;
+    readPD1FixedPart(r, rec, QStringLiteral("g"));
+    if (!zkracenySouborPD1(rec, size_t(once.size()), QStringLiteral("g")).isEmpty()) std::abort();
     if (fixedWidthAgain(once) != once) std::abort();
+}
+
+// The PVZ writer's bytes of the tables, or nothing when it refuses them.
+bool pvzBytes(const TabulkyPVZ& t, QByteArray& out) {
+    try {
+        out = pvzXml(t);
+        return true;
+    } catch (const ProgramError&) {
+        return false;  // more than 32 takts in a scan, a scan without an orientation
+    }
+}
+
+void taktFile(TabulkyPVZ& t) {
+    if (t.Hlavicky.empty()) return;
+    const uint16_t sken = t.Hlavicky.front().HL_ID_SCAN;
+    QByteArray text;
+    try {
+        text = taktyXml(t, sken);
+    } catch (const ProgramError&) {
+        return;  // a takt without a probe number, more than 32 takts
+    }
+    if (!jeZacatekTaktu(text)) std::abort();
+    const std::vector<Takty_PVZ_Rec> rows = readTaktFile(text, QStringLiteral("t"), sken);  // must not throw
+    if (rows.size() != radkyTaktu(t, sken).size()) std::abort();
+    // The rows read, written again, give the same file.
+    std::vector<Takty_PVZ_Rec> ostatni;
+    for (const Takty_PVZ_Rec& r : t.Takty)
+        if (r.TA_ID_SCAN != sken) ostatni.push_back(r);
+    t.Takty = std::move(ostatni);
+    t.Takty.insert(t.Takty.end(), rows.begin(), rows.end());
+    if (taktyXml(t, sken) != text) std::abort();
 }
 
 void pvz(const QByteArray& in) {
@@ -51,20 +95,16 @@ void pvz(const QByteArray& in) {
     TabulkyPVZ t;
     NaplnTabulkyPVZ(t, PVP2_Data);
     QByteArray text;
-    try {
-        text = pvzXml(t);
-    } catch (const FileFormatError&) {
-        return;  // more than 32 takts in a scan
-    }
-    QByteArray last;
-    for (int pass = 0; pass < 2; ++pass) {
-        PVP2_Data.clear();
-        readPvzScans(text, QStringLiteral("g"), PVP2_Data);  // must not throw
-        NaplnTabulkyPVZ(t, PVP2_Data);
-        last = text;
-        text = pvzXml(t);
-    }
-    if (text != last) std::abort();
+    if (!pvzBytes(t, text)) return;
+    uint16_t kind = 0;
+    if (!druhSouboruParametru(text, kind) || kind != 2) std::abort();
+    // Read back, the tables hold what was written: written again, the same bytes.
+    PVP2_Data.clear();
+    readPvzScans(text, QStringLiteral("g"), PVP2_Data);  // must not throw
+    NaplnTabulkyPVZ(t, PVP2_Data);
+    QByteArray again;
+    if (!pvzBytes(t, again) || again != text) std::abort();
+    taktFile(t);
 }
 
 }  // namespace

@@ -30,15 +30,64 @@ constexpr int kMaxDepth = 64;
 
 QString damaged(const QString& file) { return QStringLiteral("Soubor „%1“ je poškozený: ").arg(file); }
 
+// XML white space: what the DOM parser drops when a text holds nothing else.
+bool jenMezery(const QString& t) {
+    for (const QChar c : t)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
+// An element's text as a number, date or code: blanks alone are no value, as before.
+bool bezHodnoty(const QString& t) { return jenMezery(t); }
+
+// The DOM parser drops a text of white space only, so a field of blanks would read
+// back empty. An element without child elements gets its text as the file holds it.
+void vratMezery(QDomElement root, const std::vector<std::optional<QString>>& texty) {
+    size_t i = 0;
+    // Elements in document order: the order the stream met their start tags.
+    std::vector<QDomElement> zasobnik{root};
+    while (!zasobnik.empty()) {
+        QDomElement e = zasobnik.back();
+        zasobnik.pop_back();
+        if (i >= texty.size()) return;
+        const std::optional<QString>& t = texty[i++];
+        if (t && e.firstChildElement().isNull() && e.text() != *t) {
+            while (!e.firstChild().isNull()) e.removeChild(e.firstChild());
+            e.appendChild(e.ownerDocument().createTextNode(*t));
+        }
+        std::vector<QDomElement> deti;
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) deti.push_back(c);
+        zasobnik.insert(zasobnik.end(), deti.rbegin(), deti.rend());
+    }
+}
+
 QDomElement loadRoot(const QByteArray& xml, const QString& file) {
+    // The text of each element without child elements, in document order (the others
+    // keep what the DOM parser makes of them).
+    std::vector<std::optional<QString>> texty;
     {
+        struct Otevreny {
+            size_t index;
+            QString text;
+            bool maPrvky = false;
+        };
+        std::vector<Otevreny> otevrene;
         QXmlStreamReader r(xml);
-        int depth = 0;
         while (!r.atEnd()) {
             const auto t = r.readNext();
-            if (t == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
-                throw FileFormatError(damaged(file) + QStringLiteral("prvky jsou vnořeny příliš hluboko."));
-            if (t == QXmlStreamReader::EndElement) --depth;
+            if (t == QXmlStreamReader::StartElement) {
+                if (int(otevrene.size()) >= kMaxDepth)
+                    throw FileFormatError(damaged(file) + QStringLiteral("prvky jsou vnořeny příliš hluboko."));
+                if (!otevrene.empty()) otevrene.back().maPrvky = true;
+                otevrene.push_back({texty.size(), QString()});
+                texty.emplace_back();
+            } else if (t == QXmlStreamReader::Characters) {
+                if (!otevrene.empty()) otevrene.back().text += r.text();
+            } else if (t == QXmlStreamReader::EndElement && !otevrene.empty()) {
+                if (!otevrene.back().maPrvky) texty[otevrene.back().index] = std::move(otevrene.back().text);
+                otevrene.pop_back();
+            }
         }
         if (r.hasError())
             throw FileFormatError(QStringLiteral("Soubor „%1“ není platný soubor XML (řádek %2, sloupec %3): %4")
@@ -58,6 +107,7 @@ QDomElement loadRoot(const QByteArray& xml, const QString& file) {
                                   .arg(err));
     const QDomElement root = doc.documentElement();
     if (root.isNull()) throw FileFormatError(damaged(file) + QStringLiteral("chybí kořenový prvek."));
+    vratMezery(root, texty);
     return root;
 }
 
@@ -114,7 +164,7 @@ public:
         return float(*v);
     }
     void real(const QDomElement& e, float& f) const {
-        if (!e.text().isEmpty()) f = realValue(e);
+        if (!bezHodnoty(e.text())) f = realValue(e);
     }
     int64_t integerValue(const QString& t, const QString& what, int64_t lo, int64_t hi) const {
         const auto v = partext::parseInteger(t);
@@ -128,13 +178,13 @@ public:
     }
     void byteValue(const QDomElement& e, uint8_t& f) const {
         const QString t = e.text();
-        if (!t.isEmpty())
+        if (!bezHodnoty(t))
             f = uint8_t(integerValue(t, QStringLiteral("prvek „%1“").arg(e.tagName()), 0, 255));
     }
     // Codes: leading digits, whatever follows them.
     void code(const QDomElement& e, uint8_t& f) const {
         const QString t = e.text();
-        if (t.isEmpty()) return;
+        if (bezHodnoty(t)) return;
         const int64_t v = partext::parseLeadingInteger(t);
         f = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
     }
@@ -319,14 +369,14 @@ std::vector<Takty_PVZ_Rec> readTaktFile(const QByteArray& xml, const QString& fi
         r.TA_Sonda = Values::narrowText(c.at(0).text(), 20);
         std::optional<float>* reals[] = {&r.TA_Uhel, &r.TA_Offset_x, &r.TA_Offset_y, &r.TA_Rychlost};
         for (int n = 0; n < 4; ++n)
-            if (!c.at(n + 1).text().isEmpty()) *reals[n] = v.realValue(c.at(n + 1));
+            if (!bezHodnoty(c.at(n + 1).text())) *reals[n] = v.realValue(c.at(n + 1));
         const QString smer = c.at(5).text();
-        if (!smer.isEmpty()) {
+        if (!bezHodnoty(smer)) {
             const int64_t s = v.integerValue(smer, QStringLiteral("prvek „%1“").arg(c.at(5).tagName()), INT32_MIN, INT32_MAX);
             if (s >= 0 && s <= 4) r.TA_Smer = kSmer[s];
         }
         const QString povrch = c.at(6).text();
-        if (!povrch.isEmpty()) {
+        if (!bezHodnoty(povrch)) {
             const int64_t p = v.integerValue(povrch, QStringLiteral("prvek „%1“").arg(c.at(6).tagName()), INT32_MIN, INT32_MAX);
             if (p >= 0 && p <= 3) r.TA_Povrch = kPovrch[p];
         }
@@ -424,10 +474,12 @@ void NactiPD2() {
     mergePD2(vm, PPD2_Data.front(), SOUB_PD.CeleJmeno);
 }
 
+bool jeZacatekTaktu(const QByteArray& head) { return head.left(70).contains("takts"); }
+
 bool JeSouborTakty() {
     bool opened = false;
     const QByteArray head = readFileHead(taktPath(), 70, &opened);
-    return opened && head.contains("takts");
+    return opened && jeZacatekTaktu(head);
 }
 
 void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty) {

@@ -75,6 +75,8 @@ void CtePD2Xml();
 void NactiPD2();
 // Whether the file named by SOUB_VP (takt path) has "takts" within its first 70 bytes.
 bool JeSouborTakty();
+// The same test on a file's first bytes (only the first 70 count).
+bool jeZacatekTaktu(const QByteArray& head);
 // Appends one row per takt of the takt file named by SOUB_VP (takt path) to `takty`
 // (an editor window's takt table), with TA_ID_SCAN = `scan`. All or nothing.
 void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty);

@@ -133,12 +133,17 @@ uint8_t axisFromUnit(int64_t unit) {
 QString pdPath() { return spojCestu(SOUB_PD.CeleCesta, SOUB_PD.CeleJmeno); }
 QString vpPath() { return spojCestu(SOUB_VP.CeleCesta_VP, SOUB_VP.CeleJmeno_VP); }
 
-void readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
+// Reads the fixed part; answers the file's size.
+size_t readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
     FileBytes file(path);
     BinaryReader r = file.reader();
     const bool m = readPD1FixedPart(r, rec, QFileInfo(path).fileName());
     if (more) *more = m;
+    return file.size();
 }
+
+// What the last CtePD1Parametry found about the end of its file (empty: whole).
+QString g_zkraceniPD1;
 
 void readMotionFile(const QString& path, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly) {
     FileBytes file(path);
@@ -183,10 +188,41 @@ void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, 
     while (!r.atEnd());
 }
 
+QString zkracenySouborPD1(const PPD1Record& rec, size_t velikost, const QString& jmeno) {
+    size_t zacatek = 0;
+    auto konciV = [&](size_t delka) { return velikost < zacatek + delka; };
+    auto zprava = [&](const QString& blok, size_t delka) {
+        return QStringLiteral("Soubor parametrů „%1“ je zkrácený: končí po %2 bajtech v bloku %3, kterému chybí %4 z %5 "
+                              "bajtů. Chybějící bajty jsou čteny jako nuly, údaje souboru mohou být neúplné.")
+            .arg(jmeno)
+            .arg(velikost)
+            .arg(blok)
+            .arg(zacatek + delka - velikost)
+            .arg(delka);
+    };
+    if (konciV(kPD1HeaderSize)) return zprava(QStringLiteral("hlavičky"), kPD1HeaderSize);
+    zacatek = kPD1HeaderSize;
+    for (int k = 0; k < rec.num_probe; ++k, zacatek += kPD1ProbeSize)
+        if (konciV(kPD1ProbeSize)) return zprava(QStringLiteral("sondy %1").arg(k + 1), kPD1ProbeSize);
+    for (int k = 0; k < rec.num_channels; ++k, zacatek += kPD1ChannelSize)
+        if (konciV(kPD1ChannelSize)) return zprava(QStringLiteral("taktu %1").arg(k + 1), kPD1ChannelSize);
+    // A VP file ends here; a PD file goes on with its start position and whole moves.
+    if (velikost == zacatek) return QString();
+    constexpr size_t kPoloha = 18, kPohyb = 6;
+    if (konciV(kPoloha)) return zprava(QStringLiteral("výchozí polohy"), kPoloha);
+    zacatek += kPoloha;
+    const size_t pohybu = (velikost - zacatek) / kPohyb;
+    zacatek += pohybu * kPohyb;
+    if (velikost == zacatek) return QString();
+    return zprava(QStringLiteral("pohybu %1").arg(pohybu + 1), kPohyb);
+}
+
 void CtePD1Parametry() {
     PPD1_Data.clear();
+    g_zkraceniPD1.clear();
     PPD1Record rec;
-    readFixedFile(pdPath(), rec, nullptr);
+    const size_t velikost = readFixedFile(pdPath(), rec, nullptr);
+    g_zkraceniPD1 = zkracenySouborPD1(rec, velikost, SOUB_PD.CeleJmeno);
     PPD1_Data.assign(1, rec);
 }
 
@@ -203,13 +239,16 @@ void CteVP1Parametry() {
     PVP1_Data.clear();
     PVP1Record rec;
     bool more = false;
-    readFixedFile(vpPath(), rec, &more);
+    const size_t velikost = readFixedFile(vpPath(), rec, &more);
     PVP1_Data.assign(1, rec);
     if (more) {
         ui().message(MessageKind::Information, QString(),
                      QStringLiteral("Tento soubor je z největší pravděpodobností soubor PD."));
         Stav_VM.Je_PD = true;
     }
+    // Read as the format reads it, but not without a word.
+    if (const QString z = zkracenySouborPD1(rec, velikost, SOUB_VP.CeleJmeno_VP); !z.isEmpty())
+        ui().message(MessageKind::Warning, QString(), z);
 }
 
 void CteVP1Pohyby() {
@@ -317,7 +356,15 @@ void NactiPD1() {
     CtePD1Parametry();
     CtePD1Pohyby();
     if (PPD1_Data.empty() || DPD1_Data.empty()) return;
-    mergePD1(vm, PPD1_Data[0], DPD1_Data[0], SOUB_PD.CeleJmeno);
+    const QString zkraceni = g_zkraceniPD1;
+    try {
+        mergePD1(vm, PPD1_Data[0], DPD1_Data[0], SOUB_PD.CeleJmeno);
+    } catch (const FileFormatError& e) {
+        // The zeros of a cut file are what the merge then refuses: say both.
+        if (zkraceni.isEmpty()) throw;
+        throw FileFormatError(zkraceni + QLatin1Char(' ') + e.message());
+    }
+    if (!zkraceni.isEmpty()) ui().message(MessageKind::Warning, QString(), zkraceni);
 }
 
 void transferPdHeader(VM_Rec& vm, bool copyProbeDelay) {
@@ -376,6 +423,24 @@ void clearParameterFileRecords() {
     clearXmlParameterRecords();
 }
 
+bool druhSouboruParametru(const QByteArray& head, uint16_t& kind) {
+    const QByteArray h = head.left(80);
+    bool hit = false;
+    if (h.size() >= 4) {
+        bool digits = true;
+        for (int i = 0; i < 4; ++i) digits = digits && h[i] >= '0' && h[i] <= '9';
+        if (digits) {
+            kind = 1;
+            hit = true;
+        }
+    }
+    if (h.contains("PVZ")) {
+        kind = 2;
+        hit = true;
+    }
+    return hit;
+}
+
 bool ProverPD(const QString& path, uint16_t& kind) {
     bool opened = false;
     const QByteArray head = readFileHead(path, 80, &opened);
@@ -383,18 +448,5 @@ bool ProverPD(const QString& path, uint16_t& kind) {
         kind = 0;
         return false;
     }
-    bool hit = false;
-    if (head.size() >= 4) {
-        bool digits = true;
-        for (int i = 0; i < 4; ++i) digits = digits && head[i] >= '0' && head[i] <= '9';
-        if (digits) {
-            kind = 1;
-            hit = true;
-        }
-    }
-    if (head.contains("PVZ")) {
-        kind = 2;
-        hit = true;
-    }
-    return hit;
+    return druhSouboruParametru(head, kind);
 }

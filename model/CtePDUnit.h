@@ -5,6 +5,7 @@
 //
 // A PD file and a VP file share the fixed part (138-byte header, probe records of 30
 // bytes, channel records of 24 bytes); a PD file goes on with the motion part.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -112,11 +113,13 @@ void CtePD1Pohyby();
 // Reads the PD file named by SOUB_PD and merges it into the current data set. Returns
 // without effect when the data set holds no scan. All or nothing: a file that cannot
 // be read or converted throws FileIoError/FileFormatError and leaves the data set as it was.
+// A file that ends inside a block is merged as read with a warning, or its refusal says
+// that it is cut.
 void NactiPD1();
 
 // Readers of the VP file named by SOUB_VP (the editor's road). CteVP1Parametry sets
-// Je_PD of Stav_VM when the file goes on after its channel records; CteVP1Pohyby reads
-// whole move records only.
+// Je_PD of Stav_VM when the file goes on after its channel records, and warns when the
+// file ends inside a block; CteVP1Pohyby reads whole move records only.
 void CteVP1Parametry();
 void CteVP1Pohyby();
 
@@ -127,6 +130,9 @@ void clearParameterFileRecords();
 // when "PVZ" stands within the first 80 bytes (kind 2 wins). A file without a hit
 // leaves `kind` as it was and answers false; a file that cannot be opened gives kind 0.
 bool ProverPD(const QString& path, uint16_t& kind);
+// The same test on a file's first bytes (only the first 80 count): the one rule for the
+// files read and for the bytes a writer is about to write.
+bool druhSouboruParametru(const QByteArray& head, uint16_t& kind);
 
 // ---- the parts the functions above are made of (tests and fuzzing use them directly)
 
@@ -138,6 +144,11 @@ bool readPD1FixedPart(BinaryReader& r, PPD1Record& rec, const QString& fileName)
 // `wholeMovesOnly` (the editor's road) only complete 6-byte records are moves, so a file
 // saved again does not grow by a move that was never there.
 void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly = false);
+// The warning for a fixed-width file of `velikost` bytes, whose header (as read, zeros
+// past the end) is `rec`, that ends inside a block: which block (header, probe, takt,
+// start position or move) and how many of its bytes are missing. Empty for a file that
+// ends after its takt blocks, after its start position or after a whole move.
+QString zkracenySouborPD1(const PPD1Record& rec, size_t velikost, const QString& jmeno);
 // Merges a read PD file into `vm` (no guard): all conversions first, then the change.
 // `pdName` becomes NAME_PD.
 void mergePD1(VM_Rec& vm, const PPD1Record& rec, const DPD1Record& moves, const QString& pdName);

@@ -12,7 +12,9 @@
 #include "TvorbaVPPDUnit.h"
 #include "binary_io.h"
 #include "errors.h"
+#include "number_format.h"
 #include "ole_date.h"
+#include "parameter_text.h"
 
 namespace {
 
@@ -68,10 +70,54 @@ std::vector<size_t> taktySkenu(const TabulkyPVZ& t, uint16_t sken, const QString
     return r;
 }
 
+// The takt file's reader skips a takt without a probe number: such a takt would be
+// written and lost, so the file is not written.
+void proverTaktSouboru(const Takty_PVZ_Rec& t, size_t radek) {
+    if (!t.TA_Sonda.isEmpty()) return;
+    const QString ktery = t.TA_ID.isEmpty() ? QStringLiteral("na řádku %1 (bez „Číslo“)").arg(radek + 1)
+                                            : QStringLiteral("„Číslo“ %1").arg(t.TA_ID);
+    throw RefusedError(QStringLiteral("Takty nelze uložit: takt %1 nemá vyplněné pole „Výrobní č.“ a ze souboru taktů "
+                                      "by se nenačetl. Vyplňte u něj „Výrobní č.“.")
+                           .arg(ktery));
+}
+
+// The PVZ reader skips a scan without an orientation.
+void proverSkenPVZ(const Hlavicka_PVZ_Rec& h) {
+    if (!h.HL_Orientace.isEmpty()) return;
+    throw RefusedError(QStringLiteral("Soubor PVZ nelze uložit: sken „%1“ nemá vyplněné pole „Orientace“ a ze souboru "
+                                      "by se nenačetl.")
+                           .arg(h.HL_Num_sken));
+}
+
 // The stream writer ends the document with a line end; the files have none.
 QByteArray bezKonceRadku(QByteArray b) {
     while (b.endsWith('\n')) b.chop(1);
     return b;
+}
+
+}  // namespace
+
+namespace {
+
+// The general format of printf's "%.<p>g" with the files' exponent ("E7", "E-6": no
+// plus sign, no leading zeros), from the digits and the exponent of the first digit.
+QString obecnyTvar(const num::Cifry& c) {
+    const int p = int(c.cifry.size());
+    QString t;
+    if (c.exponent >= -4 && c.exponent < std::max(p, 7)) {
+        if (c.exponent < 0) {
+            t = QStringLiteral("0.") + QString(-c.exponent - 1, QLatin1Char('0')) + c.cifry;
+        } else {
+            t = c.cifry.left(c.exponent + 1);
+            if (t.size() < c.exponent + 1) t += QString(c.exponent + 1 - t.size(), QLatin1Char('0'));
+            if (p > c.exponent + 1) t += QLatin1Char('.') + c.cifry.mid(c.exponent + 1);
+        }
+    } else {
+        t = c.cifry.left(1);
+        if (p > 1) t += QLatin1Char('.') + c.cifry.mid(1);
+        t += QLatin1Char('E') + QString::number(c.exponent);
+    }
+    return c.zaporne ? QLatin1Char('-') + t : t;
 }
 
 }  // namespace
@@ -90,6 +136,13 @@ QString textRealuXml(double v, QChar oddelovac) {
         while (exp.size() > 1 && exp.startsWith(QLatin1Char('0'))) exp.remove(0, 1);
         t = mant + QLatin1Char('E') + (zaporny ? QStringLiteral("-") : QString()) + exp;
     }
+    // Seven digits hold most singles; one they do not (12345.678) gets the fewest digits
+    // that read back to the same single, so a file saved unchanged keeps its values.
+    const float f = float(v);
+    if (std::isfinite(f) && double(f) == v) {
+        const std::optional<double> zpet = partext::parseReal(t);
+        if (!zpet || float(*zpet) != f) t = obecnyTvar(num::nejkratsiCifry(f));
+    }
     t.replace(QLatin1Char('.'), oddelovac);
     return t;
 }
@@ -101,6 +154,7 @@ QByteArray pvzXml(const TabulkyPVZ& t) {
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeStartElement(QStringLiteral("data_PVZ"));
     auto realny = [&](const char* jmeno, double v) { hodnota(w, jmeno, textRealuXml(v, kTeckaPVZ)); };
+    for (const Hlavicka_PVZ_Rec& h : t.Hlavicky) proverSkenPVZ(h);
     for (const Hlavicka_PVZ_Rec& h : t.Hlavicky) {
         const std::vector<size_t> takty = taktySkenu(t, h.HL_ID_SCAN, popisSkenuPVZ(h));
         w.writeStartElement(QStringLiteral("Scan"));
@@ -172,6 +226,7 @@ QByteArray pvzXml(const TabulkyPVZ& t) {
 
 QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken) {
     const std::vector<size_t> takty = taktySkenu(t, sken, QString::number(sken));
+    for (size_t r = 0; r < takty.size(); ++r) proverTaktSouboru(t.Takty[takty[r]], r);
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(false);

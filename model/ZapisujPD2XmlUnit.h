@@ -7,8 +7,9 @@
 #include <QString>
 #include <cstdint>
 
-// A real in general format with at most 7 significant digits ("12.5", "1.5E-6",
-// "1.234568E7"); empty for a value that is no number.
+// A real in general format with 7 significant digits ("12.5", "1.5E-6", "1.234568E7"),
+// or, for a single-precision value those do not give back, the fewest digits that do
+// ("12345.678", "1.2345678E9"); empty for a value that is no number.
 QString textRealuXml(double v, QChar oddelovac);
 
 // Dates and times as the files hold them: "dd.MM.yyyy" (empty for a date never given,
@@ -19,7 +20,9 @@ QString textCasuPVZ(double oleTime);
 struct TabulkyPVZ;
 
 // The documents of one set of the editor's tables (every scan of it, or the takts of
-// one scan). Throw FileFormatError when a scan has more than 32 takts.
+// one scan). Throw FileFormatError when a scan has more than 32 takts, and RefusedError
+// (naming the box to fill) for what their readers would skip: a scan without an
+// orientation, a takt of the takt file without a probe number.
 QByteArray pvzXml(const TabulkyPVZ& t);
 QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken);
 

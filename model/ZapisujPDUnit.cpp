@@ -1,6 +1,7 @@
 #include "ZapisujPDUnit.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 
 #include "TvorbaVPPDUnit.h"
@@ -34,6 +35,50 @@ QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby) {
     return w.bytes();
 }
 
+namespace {
+
+// The editor's box of each header byte the kind test reads (the first 80); the two
+// spacer bytes have none.
+QString poleHlavicky(int bajt) {
+    struct Pole {
+        int konec;  // first byte after the field
+        const char* nazev;
+    };
+    static const Pole pole[] = {{4, "Číslo skenu"}, {5, "Orientace"}, {15, "Blok"}, {17, nullptr},
+                                {30, "Část"},       {34, "Rádius"},   {36, "Krok"}, {42, "Datum"},
+                                {46, "Čas"},        {96, "Směna"}};
+    for (const Pole& p : pole)
+        if (bajt < p.konec) return p.nazev ? QString::fromUtf8(p.nazev) : QString();
+    return QString();
+}
+
+}  // namespace
+
+void proverDruhVP1(const QByteArray& bajty) {
+    uint16_t druh = 0;
+    if (druhSouboruParametru(bajty, druh) && druh == 1) return;
+    QStringList duvody;
+    bool cislice = bajty.size() >= 4;
+    for (int i = 0; i < 4 && cislice; ++i) cislice = bajty[i] >= '0' && bajty[i] <= '9';
+    if (!cislice)
+        duvody << QStringLiteral("Pole „Číslo skenu“ musí obsahovat čtyři číslice (například 0012), jinak program "
+                                 "soubor nepozná jako soubor parametrů.");
+    const QByteArray hlava = bajty.left(80);
+    if (const qsizetype i = hlava.indexOf("PVZ"); i >= 0) {
+        QStringList pole;
+        for (int b = int(i); b < int(i) + 3; ++b) {
+            const QString p = poleHlavicky(b);
+            if (p.isEmpty()) continue;
+            const QString jmeno = QStringLiteral("„%1“").arg(p);
+            if (!pole.contains(jmeno)) pole << jmeno;
+        }
+        duvody << QStringLiteral("Text „PVZ“ nesmí stát v prvních 80 bajtech souboru, jinak jej program čte jako "
+                                 "soubor PVZ%1.")
+                      .arg(pole.isEmpty() ? QString() : QStringLiteral("; změňte pole %1").arg(pole.join(QStringLiteral(", "))));
+    }
+    throw RefusedError(QStringLiteral("Soubor parametrů nelze uložit. ") + duvody.join(QLatin1Char(' ')));
+}
+
 void ZapisujVP1() {
     if (PVP1_Data.empty())
         throw RefusedError(QStringLiteral("Není načten žádný soubor parametrů, který by bylo možno uložit."));
@@ -47,5 +92,8 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d) {
 }
 
 void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {
-    saveFileAtomically(cesta, vp1Bytes(r, pohyby));
+    const QByteArray bajty = vp1Bytes(r, pohyby);
+    // What the kind test would not take back as a fixed-width file is not written at all.
+    proverDruhVP1(bajty);
+    saveFileAtomically(cesta, bajty);
 }

@@ -11,6 +11,11 @@
 // FileFormatError when the record counts more than 32 probes or takts.
 QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby);
 
+// Refuses (RefusedError, in Czech, naming the box to change) fixed-width bytes that the
+// program's kind test would not take back as a fixed-width file: a scan number of other
+// than four digits, or "PVZ" within the first 80 bytes.
+void proverDruhVP1(const QByteArray& bajty);
+
 // The start position and moves to write with the moves flag `pohyby`: the first record of
 // `d`, or a start position of zeros when there is none; null without the flag.
 const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d);
@@ -19,5 +24,6 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d);
 // parameter-file path, atomically. Throws when there is no record or the save fails.
 void ZapisujVP1();
 // Writes `r` (with its start position and moves when `pohyby` is given) to `cesta`,
-// atomically: a failed save leaves the file that was there.
+// atomically: a failed save leaves the file that was there, and bytes proverDruhVP1
+// refuses touch no file.
 void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);

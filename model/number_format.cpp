@@ -30,4 +30,22 @@ QString formatF(long double v, int sirka, int desetin, const QLocale& jazyk) {
     return formatF(v, sirka, desetin, jazyk.decimalPoint());
 }
 
+Cifry nejkratsiCifry(float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string t(buf, r.ptr);
+    Cifry c;
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-') {
+        c.zaporne = true;
+        ++i;
+    }
+    const size_t e = t.find('e');
+    for (; i < t.size() && i < e; ++i)
+        if (t[i] != '.') c.cifry += QLatin1Char(t[i]);
+    if (e != std::string::npos) c.exponent = std::stoi(t.substr(e + 1));
+    while (c.cifry.size() > 1 && c.cifry.endsWith(QLatin1Char('0'))) c.cifry.chop(1);
+    return c;
+}
+
 }  // namespace num

@@ -18,4 +18,14 @@ QString formatF(long double v, int sirka, int desetin, const QString& oddelovac 
 // The same with the decimal separator of `jazyk` (for example QLocale() for the user's).
 QString formatF(long double v, int sirka, int desetin, const QLocale& jazyk);
 
+// The fewest significant digits that read back to the same single-precision value (the
+// digits of std::to_chars' shortest text): 12345.678f gives "12345678" with exponent 4,
+// 0.1f "1" with exponent -1. For a finite value other than zero.
+struct Cifry {
+    bool zaporne = false;
+    QString cifry;     // without leading or trailing zeros
+    int exponent = 0;  // the value is the digits with the point after the first, times 10^exponent
+};
+Cifry nejkratsiCifry(float v);
+
 }  // namespace num

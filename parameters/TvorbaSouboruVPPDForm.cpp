@@ -190,6 +190,8 @@ void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
 void TFormTvorbasouboruVPPD::UlozitVPClick(Ulozeni jak) {
     // The page's values first: a value that does not fit stops the save before a name is asked.
     const PVP1Record z = StrankaTORV->sestavZaznam();
+    // Bytes the program would not open again as a fixed-width file are refused before a name is asked.
+    proverDruhVP1(vp1Bytes(z, nullptr));
     // Without asking only into the fixed-width file this window's caption names: not into
     // a file another window opened, nor fixed-width bytes over a PVZ file.
     QString cesta = jak == Ulozeni::Ulozit && druhSouboru_ == 1 ? soubor_ : QString();

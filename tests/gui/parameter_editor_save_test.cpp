@@ -463,6 +463,60 @@ TEST_F(ParameterEditorSave, FailedSaveKeepsCaptionPathAndMoves) {
     zavri(w);
 }
 
+// What the program would not open again as a fixed-width file is not saved: a scan
+// number of other than four digits, or "PVZ" in the first 80 bytes. Neither "Uložit" nor
+// "Uložit jako ..." touches a file or asks for a name; the message names the box, and the
+// window keeps its caption and what was typed.
+TEST_F(ParameterEditorSave, FixedWidthSaveRefusesWhatTheProgramWouldNotOpenAgain) {
+    const QString pd = napisPD("PD0101.A");
+    Dialogy d;
+    gui_test::Modaly modaly;
+
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << pd;
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("PD0101.A"));
+    TStrankaTORV* t = w->StrankaTORV;
+    const struct {
+        const char* cislo;
+        const char* cast;
+        const char* pole;
+    } cases[] = {{"12", "KOLENO 3", "„Číslo skenu“"}, {"4711", "PVZ svar", "„Část“"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pole);
+        t->CisloSkenu->setText(QString::fromUtf8(c.cislo));
+        t->Cast->setText(QString::fromUtf8(c.cast));
+        const QStringList napsano = hlavicka(t);
+        for (int tl : {0, 1}) {  // "Uložit", "Uložit jako ..."
+            SCOPED_TRACE(tl);
+            const qsizetype zprav = modaly.videno.size();
+            const int dotazu = d.pocet;
+            t->Ulozeni[size_t(tl)]->click();
+            QTest::qWait(50);
+            ASSERT_EQ(modaly.videno.size(), zprav + 1);
+            EXPECT_TRUE(modaly.videno.last().contains(QString::fromUtf8(c.pole))) << modaly.videno.last().toStdString();
+            EXPECT_EQ(d.pocet, dotazu);
+            EXPECT_EQ(obsah(pd), pdBytes);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("PD0101.A")});
+            EXPECT_EQ(w->windowTitle(), titulek("PD0101.A"));
+            EXPECT_EQ(hlavicka(t), napsano);
+        }
+    }
+    // Four digits and no "PVZ": written, and opened again with what was typed.
+    t->CisloSkenu->setText(QStringLiteral("0012"));
+    t->Cast->setText(QStringLiteral("PV Z"));
+    t->Ulozeni[0]->click();
+    QByteArray ocekavano = pdBytes;
+    ocekavano.replace(0, 4, "0012");
+    ocekavano.replace(17, 13, "PV Z         ");
+    EXPECT_EQ(obsah(pd), ocekavano);
+    uint16_t druh = 0;
+    EXPECT_TRUE(ProverPD(pd, druh));
+    EXPECT_EQ(druh, 1);
+    zavri(w);
+}
+
 // The PVZ page's saves: a cancelled or failed "Uložit jako ..." leaves caption and path
 // as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
 // "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused

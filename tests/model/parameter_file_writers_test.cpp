@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "TabulkyPVZUnit.h"
 #include "TvorbaVPPDUnit.h"
@@ -22,6 +25,9 @@
 #include "vmdump_runner.h"
 
 using namespace pdtest;
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -579,7 +585,7 @@ TEST(XmlReals, GeneralFormatWithSevenDigits) {
         const char* dot;
     } cases[] = {
         {12.5, "12.5"},       {0, "0"},          {-0.0, "0"},           {1234567, "1234567"},
-        {12345678, "1.234568E7"}, {0.0000015, "1.5E-6"}, {1.0 / 3, "0.3333333"}, {-250.75, "-250.75"},
+        {12345680, "1.234568E7"}, {0.0000015, "1.5E-6"}, {1.0 / 3, "0.3333333"}, {-250.75, "-250.75"},
         {double(0.1f), "0.1"},    {3230, "3230"},
     };
     for (const auto& c : cases) EXPECT_EQ(textRealuXml(c.v, QLatin1Char('.')), QString::fromLatin1(c.dot)) << c.v;
@@ -667,4 +673,270 @@ TEST(VmdumpRoundtrips, FixedWidthAndPvz) {
     readPvzScans(readAll(po2), QStringLiteral("po2.xml"), back0);
     ASSERT_EQ(back0.size(), 2u);
     EXPECT_TRUE(back0[0].Takts_parametres.empty());
+}
+
+// ------------------------------------------------- what the writers may write
+
+namespace {
+
+const QString kNelze = QStringLiteral("Soubor parametrů nelze uložit. ");
+const QString kCislice = QStringLiteral(
+    "Pole „Číslo skenu“ musí obsahovat čtyři číslice (například 0012), jinak program soubor nepozná jako soubor "
+    "parametrů.");
+const QString kCisloSkenu = kNelze + kCislice;
+QString pvzV(const char* pole) {
+    return QStringLiteral("Text „PVZ“ nesmí stát v prvních 80 bajtech souboru, jinak jej program čte jako soubor PVZ; "
+                          "změňte pole %1.")
+        .arg(QString::fromUtf8(pole));
+}
+QString kPvzV(const char* pole) { return kNelze + pvzV(pole); }
+
+template <size_t N>
+void setField(char (&f)[N], const char* text) {
+    std::memset(f, ' ', N);
+    std::memcpy(f, text, std::min(N, std::strlen(text)));
+}
+
+}  // namespace
+
+// A header the kind test would not take back as a fixed-width file is written nowhere:
+// neither over the file opened nor under a new name, and the message names the box.
+// "PVZ" counts in the first 80 bytes only: in the fourth shift name (bytes 76..85) it
+// counts from byte 77 on, not from byte 78.
+TEST(FixedWidthWriter, WritesOnlyWhatTheKindTestTakesBack) {
+    const struct {
+        const char* jak;
+        std::function<void(PVP1Record&)> zmena;
+        QString zprava;  // empty: written
+    } cases[] = {
+        {"scan number 12", [](PVP1Record& r) { setField(r.num_sken, "12"); }, kCisloSkenu},
+        {"scan number 12a", [](PVP1Record& r) { setField(r.num_sken, "12a4"); }, kCisloSkenu},
+        {"scan number 0012", [](PVP1Record& r) { setField(r.num_sken, "0012"); }, QString()},
+        {"part PVZ svar", [](PVP1Record& r) { setField(r.part, "PVZ svar"); }, kPvzV("„Část“")},
+        {"block ends PVZ", [](PVP1Record& r) { setField(r.block, "1234567PVZ"); }, kPvzV("„Blok“")},
+        {"third shift name", [](PVP1Record& r) { setField(r.names_workshift[2], "JAN PVZ"); }, kPvzV("„Směna“")},
+        {"fourth shift name from byte 77",
+         [](PVP1Record& r) { setField(r.names_workshift[3], " PVZ"); }, kPvzV("„Směna“")},
+        {"fourth shift name from byte 78", [](PVP1Record& r) { setField(r.names_workshift[3], "  PVZ"); }, QString()},
+        {"pvz in small letters", [](PVP1Record& r) { setField(r.part, "pvz svar"); }, QString()},
+        {"both", [](PVP1Record& r) {
+             setField(r.num_sken, "12");
+             setField(r.part, "PVZ");
+         },
+         kNelze + kCislice + QStringLiteral(" ") + pvzV("„Část“")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jak);
+        resetEditor();
+        TempFiles tmp;
+        const QByteArray in = fx::pdFileBytes(fx::PdFile{});
+        const QString pd = tmp.write(QStringLiteral("PD0101.A"), in);
+        ASSERT_EQ(otevritSouborVPPD(pd), 1);
+        PVP1Record r = PVP1_Data.at(0);
+        c.zmena(r);
+        const QString novy = tmp.folder() + QStringLiteral("novy.A");
+        if (c.zprava.isEmpty()) {
+            EXPECT_NO_THROW(ZapisujVP1(novy, r, &DVP1_Data.at(0)));
+            uint16_t druh = 0;
+            EXPECT_TRUE(ProverPD(novy, druh));
+            EXPECT_EQ(druh, 1);
+            continue;
+        }
+        for (const QString& cil : {pd, novy}) {
+            try {
+                ZapisujVP1(cil, r, &DVP1_Data.at(0));
+                ADD_FAILURE() << "written";
+            } catch (const RefusedError& e) {
+                EXPECT_EQ(e.message(), c.zprava);
+            }
+        }
+        // The editor's road, "Uložit" into the file opened, likewise.
+        PVP1_Data[0] = r;
+        EXPECT_THROW(ZapisujVP1(), RefusedError);
+        EXPECT_EQ(readAll(pd), in);
+        EXPECT_FALSE(QFile::exists(novy));
+        EXPECT_EQ(QDir(tmp.folder()).entryList(QDir::Files), QStringList{QStringLiteral("PD0101.A")});
+    }
+}
+
+// A takt added on the PVZ page has no probe number; the takt file's reader skips such a
+// takt, so the takt file is refused, naming the takt and the box, before any file is
+// touched. The PVZ file keeps such a takt (its reader takes it), and refuses a scan
+// without an orientation, which its reader would skip.
+TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
+    resetEditor();
+    TempFiles tmp;
+    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
+    ASSERT_EQ(otevritSouborVPPD(), 2);
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    Takty_PVZ_Rec plus;
+    plus.TA_ID_SCAN = 0;
+    plus.TA_ID_TAKT = 12;
+    plus.TA_ID = QStringLiteral("13");
+    tab.Takty.push_back(plus);
+
+    const QString takty = tmp.write(QStringLiteral("takty.xml"), "puvodni");
+    nastavCestuTakty(takty);
+    try {
+        ZapisujTaktyXml(tab, 0);
+        ADD_FAILURE() << "written";
+    } catch (const RefusedError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Takty nelze uložit: takt „Číslo“ 13 nemá vyplněné pole „Výrobní č.“ a ze "
+                                              "souboru taktů by se nenačetl. Vyplňte u něj „Výrobní č.“."));
+    }
+    EXPECT_EQ(readAll(takty), "puvodni");
+    // A takt without a number is named by its row.
+    tab.Takty.back().TA_ID.clear();
+    nastavCestuTakty(tmp.folder() + QStringLiteral("nove.xml"));
+    try {
+        ZapisujTaktyXml(tab, 0);
+        ADD_FAILURE() << "written";
+    } catch (const RefusedError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Takty nelze uložit: takt na řádku 13 (bez „Číslo“) nemá")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(tmp.folder() + QStringLiteral("nove.xml")));
+    // With a probe number it is written, and all 13 read back.
+    tab.Takty.back().TA_Sonda = QStringLiteral("P13");
+    ZapisujTaktyXml(tab, 0);
+    EXPECT_EQ(readTaktFile(readAll(tmp.folder() + QStringLiteral("nove.xml")), QStringLiteral("t"), 0).size(), 13u);
+
+    // The PVZ file: a scan without an orientation.
+    const QString pvz = tmp.write(QStringLiteral("q.xml"), "puvodni");
+    tab.Hlavicky[1].HL_Orientace.clear();
+    try {
+        ZapisujVP2Xml(tab, pvz);
+        ADD_FAILURE() << "written";
+    } catch (const RefusedError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Soubor PVZ nelze uložit: sken „S-02“ nemá vyplněné pole „Orientace“ a ze "
+                                              "souboru by se nenačetl."));
+    }
+    EXPECT_EQ(readAll(pvz), "puvodni");
+}
+
+// Texts of blanks only read back as written, in the PVZ file and in the takt file; a
+// number, date or code of blanks only is still no value, as in files stored before.
+TEST(XmlReaders, BlankTextsReadBackAsWritten) {
+    resetEditor();
+    TempFiles tmp;
+    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
+    ASSERT_EQ(otevritSouborVPPD(), 2);
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    Hlavicka_PVZ_Rec& h = tab.Hlavicky[0];
+    h.HL_Remark_scan = QStringLiteral("   ");
+    h.HL_Note_rep = QStringLiteral(" ");
+    h.HL_Block = QStringLiteral("\t");
+    h.HL_Part = QStringLiteral("  ");
+    h.HL_Name_operator = QStringLiteral(" \n ");
+    h.HL_Orientace = QStringLiteral(" ");
+    tab.Takty[radkyTaktu(tab, 0)[1]].TA_Sonda = QStringLiteral("  ");
+    nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
+    ZapisujVP2Xml(tab);
+    ASSERT_EQ(otevritSouborVPPD(), 2);
+    ASSERT_EQ(PVP2_Data.size(), 2u);
+    const PVP2Record& r = PVP2_Data[0];
+    EXPECT_EQ(r.remark_scan, QStringLiteral("   "));
+    EXPECT_EQ(r.note_rep, QStringLiteral(" "));
+    EXPECT_EQ(r.block, QStringLiteral("\t"));
+    EXPECT_EQ(r.part, QStringLiteral("  "));
+    EXPECT_EQ(r.name_operator, QStringLiteral(" \n "));
+    EXPECT_EQ(r.orientace, QStringLiteral(" "));  // a scan with a blank orientation is read
+    EXPECT_EQ(r.Takts_parametres.at(1).probe_id, QStringLiteral("  "));
+    // The scan's text in the PD choice keeps them too.
+    EXPECT_EQ(pvzScanTexts(readAll(tmp.folder() + QStringLiteral("q.xml")), QStringLiteral("q.xml")),
+              (QStringList{QStringLiteral("S-01.  -  "), QStringLiteral("S-02.1")}));
+
+    nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
+    ZapisujTaktyXml(tab, 0);
+    const std::vector<Takty_PVZ_Rec> rows = readTaktFile(readAll(tmp.folder() + QStringLiteral("t.xml")),
+                                                         QStringLiteral("t.xml"), 0);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[1].TA_Sonda, QStringLiteral("  "));
+
+    // Blank numbers, dates and codes, and the white space of an indented file, as before.
+    const QByteArray odsazeny =
+        "<?xml version=\"1.0\"?>\n<data_PVZ>\n  <Scan num_scan=\"7\">\n    <orientation>A</orientation>\n"
+        "    <note_rep/>\n    <remark_scan>  </remark_scan>\n    <block/>\n    <part/>\n"
+        "    <radius> </radius>\n    <thickness>\n    </thickness>\n    <ZERX>1.5</ZERX>\n    <ZERY/>\n"
+        "    <num_moving_union_x> </num_moving_union_x>\n    <num_moving_union_y>2</num_moving_union_y>\n"
+        "    <vel_moving_union_x/>\n    <vel_moving_union_y/>\n    <step_length/>\n    <name_operator/>\n"
+        "    <test_date_start> </test_date_start>\n    <test_time_start/>\n    <test_date_end/>\n"
+        "    <test_time_end/>\n    <start_position_unit>\n"
+        "      <union num_moving_union=\"1\">\n        <position> </position>\n        <moving_union/>\n"
+        "        <offset_union/>\n      </union>\n"
+        "      <union num_moving_union=\"2\"><position/><moving_union/><offset_union/></union>\n"
+        "      <union num_moving_union=\"3\"><position/><moving_union/><offset_union/></union>\n"
+        "      <union num_moving_union=\"4\"><position/><moving_union/><offset_union/></union>\n"
+        "      <union num_moving_union=\"5\"><position/><moving_union/><offset_union/></union>\n"
+        "      <union num_moving_union=\"6\"><position/><moving_union/><offset_union/></union>\n"
+        "    </start_position_unit>\n    <takts>\n      <takt Id_takt=\"1\">\n        <probe_ID>S1</probe_ID>\n"
+        "        <angle> </angle>\n        <offset_x/>\n        <offset_y/>\n        <material_velocity/>\n"
+        "        <probe_direction> </probe_direction>\n        <probe_surface>2</probe_surface>\n      </takt>\n"
+        "    </takts>\n    <move_parameters>\n    </move_parameters>\n  </Scan>\n</data_PVZ>\n";
+    std::vector<PVP2Record> scans;
+    readPvzScans(odsazeny, QStringLiteral("o.xml"), scans);
+    ASSERT_EQ(scans.size(), 1u);
+    const PVP2Record& s = scans[0];
+    EXPECT_EQ(s.orientace, QStringLiteral("A"));
+    EXPECT_EQ(s.remark_scan, QStringLiteral("  "));
+    EXPECT_EQ(s.radius, 0.0f);
+    EXPECT_EQ(s.thickness, 0.0f);
+    EXPECT_EQ(s.ZERX, 1.5f);
+    EXPECT_EQ(s.num_moving_union_x, 0);
+    EXPECT_EQ(s.num_moving_union_y, 2);
+    EXPECT_EQ(s.test_date_start, 0.0);
+    EXPECT_EQ(s.Start_positin_units[0].position, 0.0f);
+    ASSERT_EQ(s.Takts_parametres.size(), 1u);
+    EXPECT_EQ(s.Takts_parametres[0].probe_id, QStringLiteral("S1"));
+    EXPECT_EQ(s.Takts_parametres[0].angle, 0.0f);
+    EXPECT_EQ(s.Takts_parametres[0].probe_direction, 0);
+    EXPECT_EQ(s.Takts_parametres[0].probe_surface, 2);
+    EXPECT_TRUE(s.Move_parameters.empty());
+}
+
+// Values that seven digits do not give back are written with the fewest digits that do:
+// the single nearest 12345.678 is 12345.677734375; seven digits, 12345.68, read back as
+// 12345.6796875, eight, 12345.678, as 12345.677734375 again. A PVZ file opened and saved
+// unchanged keeps its values.
+TEST(XmlReals, SinglesSevenDigitsDoNotGiveBackKeepTheirDigits) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {double(12345.678f), "12345.678"},
+        {double(-12345.678f), "-12345.678"},
+        // 12345678 < 2^24 is a single; "1.234568E7" would read back as 12345680.
+        {12345678, "12345678"},
+        // 2^24 + 2, a single; seven digits give 16777220, its neighbour 2^24 + 4.
+        {16777218, "16777218"},
+        // The single nearest 1234567800 is 1234567808 (singles 128 apart there): seven
+        // digits give 1234568000, 192 away; eight give 1234567800, 8 away.
+        {double(1234567800.0f), "1.2345678E9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(textRealuXml(c.v, QLatin1Char('.')), QString::fromLatin1(c.text)) << c.v;
+    EXPECT_EQ(textRealuXml(double(12345.678f), QLatin1Char(',')), QStringLiteral("12345,678"));
+
+    resetEditor();
+    TempFiles tmp;
+    fx::PvzFile f = richPvz();
+    // As a user's file holds them (the builder itself writes seven digits).
+    f.scans[0].raw[QStringLiteral("ZERX")] = QStringLiteral("12345.678");
+    f.scans[0].takts[3].raw[QStringLiteral("angle")] = QStringLiteral("12345.678");
+    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(f)));
+    ASSERT_EQ(otevritSouborVPPD(), 2);
+    ASSERT_EQ(PVP2_Data[0].ZERX, 12345.678f);
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
+    ZapisujVP2Xml(tab);
+    const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
+    EXPECT_TRUE(text.contains("<ZERX>12345.678</ZERX>")) << text.constData();
+    ASSERT_EQ(otevritSouborVPPD(), 2);
+    EXPECT_EQ(PVP2_Data[0].ZERX, 12345.678f);
+    EXPECT_EQ(PVP2_Data[0].Takts_parametres[3].angle, 12345.678f);
+    nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
+    ZapisujTaktyXml(tab, 0);
+    EXPECT_TRUE(readAll(tmp.folder() + QStringLiteral("t.xml")).contains("<angle>12345,678</angle>"));
 }

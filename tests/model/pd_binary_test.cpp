@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <cstring>
 
 #include "binary_io.h"
@@ -166,10 +167,15 @@ TEST(PdBinaryReader, VpFileIsToldFromPdFileByBytesAfterTheChannels) {
     fx::PdFile f;
     const QByteArray vp = fx::pdFileBytes(fx::vpFile(f));
     ASSERT_EQ(vp.size(), 138 + 30 + 24);
+    // One byte after the takts is the start of a start position: the file is cut there.
+    const QString cut = QStringLiteral(
+        "Soubor parametrů „soubor.vp“ je zkrácený: končí po 193 bajtech v bloku výchozí polohy, kterému chybí 17 z 18 "
+        "bajtů. Chybějící bajty jsou čteny jako nuly, údaje souboru mohou být neúplné.");
     struct Case {
         QByteArray bytes;
         bool isPd;
-    } cases[] = {{vp, false}, {vp + QByteArray(1, '\0'), true}, {fx::pdFileBytes(f), true}};
+        QString warning;
+    } cases[] = {{vp, false, {}}, {vp + QByteArray(1, '\0'), true, cut}, {fx::pdFileBytes(f), true, {}}};
     for (const Case& c : cases) {
         resetWorld();
         TempFiles tmp;
@@ -179,9 +185,13 @@ TEST(PdBinaryReader, VpFileIsToldFromPdFileByBytesAfterTheChannels) {
         ASSERT_EQ(PVP1_Data.size(), 1u);
         EXPECT_EQ(Stav_VM.Je_PD.load(), c.isPd) << c.bytes.size();
         if (c.isPd) {
-            ASSERT_EQ(recordingUi().messages.size(), 1u);
-            EXPECT_EQ(lastMessage(), QStringLiteral("Tento soubor je z největší pravděpodobností soubor PD."));
-            EXPECT_EQ(recordingUi().messages.back().kind, MessageKind::Information);
+            ASSERT_EQ(recordingUi().messages.size(), c.warning.isEmpty() ? 1u : 2u);
+            EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor je z největší pravděpodobností soubor PD."));
+            EXPECT_EQ(recordingUi().messages[0].kind, MessageKind::Information);
+            if (!c.warning.isEmpty()) {
+                EXPECT_EQ(lastMessage(), c.warning);
+                EXPECT_EQ(recordingUi().messages.back().kind, MessageKind::Warning);
+            }
         } else {
             EXPECT_TRUE(recordingUi().messages.empty());
         }
@@ -335,7 +345,13 @@ TEST(PdBinaryReader, VmdumpPrintsTheRecordsUnderTheirFieldNames) {
     // The editor's road takes whole move records only: the cut second one is no move.
     EXPECT_EQ(d[QStringLiteral("N_move_parametres")].toInt(), 1);
     EXPECT_EQ(d[QStringLiteral("move_parametres")].toArray()[0].toObject()[QStringLiteral("coordinate_x")].toInt(), 772);
-    EXPECT_EQ(o[QStringLiteral("messages")].toArray().size(), 1);
+    // Ends three bytes into its second move (243 = 234 + 6 + 3): said to be cut.
+    const QJsonArray zpravy = o[QStringLiteral("messages")].toArray();
+    ASSERT_EQ(zpravy.size(), 2);
+    EXPECT_EQ(zpravy[1].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("warning"));
+    EXPECT_TRUE(zpravy[1].toObject()[QStringLiteral("text")].toString().startsWith(
+        QStringLiteral("Soubor parametrů „PD0042“ je zkrácený: končí po 243 bajtech v bloku pohybu 2, kterému chybí 3 z 6 "
+                       "bajtů.")));
 
     // 40 probes: refused with the reader's message.
     QByteArray big = handPdFile();
@@ -349,4 +365,120 @@ TEST(PdBinaryReader, VmdumpPrintsTheRecordsUnderTheirFieldNames) {
                     .object()[QStringLiteral("refused")]
                     .toString()
                     .contains(QStringLiteral("40 sond")));
+}
+
+#include "example_pd_files.h"
+#include "mp2_builder.h"
+#include "vmdump_runner.h"
+
+namespace {
+
+QString zkraceny(int velikost, const char* blok, int chybi, int z) {
+    return QStringLiteral("Soubor parametrů „PD0101.A“ je zkrácený: končí po %1 bajtech v bloku %2, kterému chybí %3 z %4 "
+                          "bajtů. Chybějící bajty jsou čteny jako nuly, údaje souboru mohou být neúplné.")
+        .arg(velikost)
+        .arg(QString::fromUtf8(blok))
+        .arg(chybi)
+        .arg(z);
+}
+
+QStringList texty(const QJsonObject& o) {
+    QStringList l;
+    for (const QJsonValue& m : o[QStringLiteral("messages")].toArray()) l << m.toObject()[QStringLiteral("text")].toString();
+    return l;
+}
+
+}  // namespace
+
+// The example PD file PD0101.A cut at several places. Its 378 bytes: header 0..137, four
+// probes of 30 bytes 138..257, four takts of 24 bytes 258..353, the start position
+// 354..371 and one move 372..377. A file is whole when it ends after its takts (a VP
+// file), after its start position or after a whole move; anywhere else it is cut, and
+// the reader says in which block and how many of its bytes are missing. What it reads is
+// what the format reads (zeros for the missing bytes).
+TEST(PdBinaryReader, CutFileIsNamedAsCut) {
+    TempFiles tmp;
+    ASSERT_TRUE(fx::writeExamplePdFiles(tmp.folder(), QString::fromLatin1(fx::kExampleScanMP1)));
+    QFile f(tmp.folder() + QStringLiteral("PD0101.A"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cely = f.readAll();
+    f.close();
+    ASSERT_EQ(cely.size(), 378);
+    const QString pd = QStringLiteral("Tento soubor je z největší pravděpodobností soubor PD.");
+    const struct {
+        int velikost;
+        QStringList zpravy;
+    } cases[] = {
+        {378, {pd}},
+        {378 + 6, {pd}},  // one more whole move
+        {354, {}},        // a VP file
+        {372, {pd}},      // a PD file without moves
+        {0, {zkraceny(0, "hlavičky", 138, 138)}},
+        {100, {zkraceny(100, "hlavičky", 38, 138)}},
+        {137, {zkraceny(137, "hlavičky", 1, 138)}},
+        {138, {zkraceny(138, "sondy 1", 30, 30)}},
+        {200, {zkraceny(200, "sondy 3", 28, 30)}},
+        {258, {zkraceny(258, "taktu 1", 24, 24)}},
+        {300, {zkraceny(300, "taktu 2", 6, 24)}},
+        {360, {pd, zkraceny(360, "výchozí polohy", 12, 18)}},
+        {375, {pd, zkraceny(375, "pohybu 1", 3, 6)}},
+        {378 + 5, {pd, zkraceny(383, "pohybu 2", 1, 6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velikost);
+        const QByteArray b = c.velikost <= 378 ? cely.left(c.velikost) : cely + QByteArray(c.velikost - 378, '\0');
+        const QString cesta = tmp.write(QStringLiteral("PD0101.A"), b);
+        // The editor's reader, in the program.
+        resetWorld();
+        chooseVp(tmp, QStringLiteral("PD0101.A"));
+        CteVP1Parametry();
+        QStringList videno;
+        for (const RecordedMessage& m : recordingUi().messages) videno << m.text;
+        EXPECT_EQ(videno, c.zpravy);
+        if (!c.zpravy.isEmpty() && c.zpravy.back() != pd) {
+            EXPECT_EQ(recordingUi().messages.back().kind, MessageKind::Warning);
+        }
+        // The same through vmdump.
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("pd"), cesta});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(texty(r.json()), c.zpravy);
+    }
+}
+
+// The open road's PD step (vmdump scan --pd): a file cut after what the merge needs is
+// merged with the warning; one whose missing bytes the merge refuses says both.
+TEST(PdBinaryReader, CutFileOnTheOpenRoad) {
+    TempFiles tmp;
+    ASSERT_TRUE(fx::writeExampleScans(tmp.folder()));
+    ASSERT_TRUE(fx::writeExamplePdFiles(tmp.folder(), QString::fromLatin1(fx::kExampleScanMP1)));
+    const QString scan = tmp.folder() + QString::fromLatin1(fx::kExampleScanMP1);
+    const QString cesta = tmp.folder() + QStringLiteral("PD0101.A");
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cely = f.readAll();
+    f.close();
+
+    VmdumpRun r = runVmdumpTool({QStringLiteral("scan"), scan, QStringLiteral("--pd"), cesta});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(texty(r.json()), QStringList{});
+
+    // Cut inside its one move: merged, with the warning.
+    tmp.write(QStringLiteral("PD0101.A"), cely.left(375));
+    r = runVmdumpTool({QStringLiteral("scan"), scan, QStringLiteral("--pd"), cesta});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.json()[QStringLiteral("Offset0")][QStringLiteral("NAME_PD")].toString(), QStringLiteral("PD0101.A"));
+    EXPECT_EQ(r.json()[QStringLiteral("Offset4")][QStringLiteral("VM_Num_Channels")].toInt(), 4);
+    const QJsonArray zpravy = r.json()[QStringLiteral("messages")].toArray();
+    ASSERT_EQ(zpravy.size(), 1) << r.out.constData();
+    EXPECT_EQ(zpravy[0].toObject()[QStringLiteral("kind")].toString(), QStringLiteral("warning"));
+    EXPECT_EQ(zpravy[0].toObject()[QStringLiteral("text")].toString(), zkraceny(375, "pohybu 1", 3, 6));
+
+    // Cut inside its probes: the takts' probe numbers are zeros, which the merge refuses.
+    tmp.write(QStringLiteral("PD0101.A"), cely.left(200));
+    r = runVmdumpTool({QStringLiteral("scan"), scan, QStringLiteral("--pd"), cesta});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.json()[QStringLiteral("refused")].toString(),
+              zkraceny(200, "sondy 3", 28, 30) +
+                  QStringLiteral(" Soubor parametrů „PD0101.A“ je poškozený: pole Sonda má obsahovat celé číslo, "
+                                 "obsahuje „  “."));
 }
