@@ -42,7 +42,9 @@ public:
     // Editable header controls.
     QLineEdit *CisloSkenu = nullptr, *Poznamka = nullptr, *Blok = nullptr, *Cast = nullptr, *Opakovani = nullptr,
               *Operator = nullptr;
-    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *ZERX = nullptr, *ZERY = nullptr, *Orientace = nullptr;
+    // The scan's orientation as the file has it: letters or digits.
+    QLineEdit* Orientace = nullptr;
+    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *ZERX = nullptr, *ZERY = nullptr;
     // Shown only.
     QLineEdit *JednotkaX = nullptr, *JednotkaY = nullptr, *MeritkoX = nullptr, *MeritkoY = nullptr,
               *DatumStart = nullptr, *DatumKonec = nullptr, *CasStart = nullptr, *CasKonec = nullptr,
@@ -63,6 +65,8 @@ signals:
     void souborUlozen(const QString& cesta);
 
 private:
+    // Every scan has an orientation; else says which has none, shows it and answers false.
+    bool orientaceVyplneny();
     void obnovDetaily();
     // The other windows' pages take the rows of the takt table anew after it lost or
     // gained rows here, so none of them reads a row that is gone.

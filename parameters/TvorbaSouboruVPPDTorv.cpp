@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "TvorbaSouboruVPPDRozvrh.h"
+#include "TvorbaSouboruVPPDZnaky.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
@@ -15,6 +16,7 @@
 #include "model/cp1250.h"
 #include "model/errors.h"
 #include "model/parameter_text.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 
@@ -99,8 +101,8 @@ std::vector<RecordColumn> sloupceSond() {
             C::number(QStringLiteral("c [m/s]"), 0.1, 0, 9999, 10),
             C::list(QStringLiteral("Směr"), 0.1, kSmery),
             C::list(QStringLiteral("Povrch"), 0.12, kPovrchy),
-            C::text(QStringLiteral("Výrobní č."), 0.2, 10),
-            C::text(QStringLiteral("Typ"), 0.08, 3)};
+            sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 10)),
+            sloupecZnakuSouboru(C::text(QStringLiteral("Typ"), 0.08, 3))};
 }
 
 std::vector<RecordColumn> sloupceTaktu() {
@@ -143,7 +145,11 @@ void TStrankaTORV::VytvorStrankuTORV() {
     const QSize H = hl->size();
     const QFont pf = arial(r(0.05 * H.height()) * 2 / 3, true);
     const QFont cf = arial(r(0.05 * H.height()) * 2 / 3, true);
-    auto edit = [&](double l, double t, double w, int max) { return editBox(hl, H, l, t, w, max, cf); };
+    auto edit = [&](double l, double t, double w, int max) {
+        QLineEdit* e = editBox(hl, H, l, t, w, max, cf);
+        jenZnakySouboru(e);
+        return e;
+    };
     auto cislo = [&](double l, double t, double w, double lo, double hi, double step) {
         return cisloBox(hl, H, l, t, w, lo, hi, step, cf);
     };
@@ -173,7 +179,8 @@ void TStrankaTORV::VytvorStrankuTORV() {
     popisek(hl, QStringLiteral("/ div"), H, 0.93, 0.82, pf);
     MeritkoY = edit(0.75, 0.81, 0.12, 8);
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.22, pf);
-    Orientace = cislo(0.36, 0.21, 0.08, 1, 9, 1);
+    Orientace = edit(0.36, 0.21, 0.08, 1);
+    jenOrientace(Orientace);
     popisek(hl, QStringLiteral("Rádius:"), H, 0.02, 0.37, pf);
     Radius = cislo(0.14, 0.36, 0.09, 0, 9999, 10);
     popisek(hl, QStringLiteral("Stěna:"), H, 0.25, 0.37, pf);
@@ -302,7 +309,7 @@ void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
     for (int i = 0; i < 5; ++i) Smena[size_t(i)]->setText(textPole(r.names_workshift[i]));
     MeritkoX->setText(meritkoPole(r.scale_x));
     MeritkoY->setText(meritkoPole(r.scale_y));
-    Orientace->setText(celePole(r.orientace));
+    setTextAsIs(Orientace, textPole(r.orientace));
     Radius->setText(celePole(r.radius));
     Stena->setText(celePole(r.thickness));
     Krok->setText(celePole(r.step_length));
@@ -423,6 +430,10 @@ bool TStrankaTORV::zmeneno() {
 PVP1Record TStrankaTORV::sestavZaznam() {
     // Finish an edit still open in a grid.
     if (QWidget* f = focusWidget()) f->clearFocus();
+    // A blank orientation reads back as "1" on the open road. A file's own blank stays
+    // as it was; the user's empty box is refused.
+    if (Orientace->text().isEmpty() && (zaznam_.empty() || !naplnenaHlavicka_[7].isEmpty()))
+        throw RefusedError(QStringLiteral("Pole „Orientace“ je prázdné: zadejte orientaci skenu (písmeno nebo číslici)."));
     return sestav();
 }
 
@@ -469,7 +480,7 @@ PVP1Record TStrankaTORV::sestav() const {
     };
     if (zmeneno(5)) meritko(z.scale_x, MeritkoX);
     if (zmeneno(6)) meritko(z.scale_y, MeritkoY);
-    if (zmeneno(7)) vp1pole::cele(z.orientace, 1, vRozsahu(Orientace->text(), QStringLiteral("Orientace"), 1, 9), QStringLiteral("Orientace"));
+    if (zmeneno(7)) vp1pole::text(z.orientace, 1, Orientace->text(), QStringLiteral("Orientace"));
     if (zmeneno(8)) vp1pole::cele(z.radius, 4, vRozsahu(Radius->text(), QStringLiteral("Rádius"), 0, 9999), QStringLiteral("Rádius"));
     if (zmeneno(9)) vp1pole::cele(z.thickness, 3, vRozsahu(Stena->text(), QStringLiteral("Stěna"), 0, 999), QStringLiteral("Stěna"));
     if (zmeneno(10)) vp1pole::cele(z.step_length, 2, vRozsahu(Krok->text(), QStringLiteral("Krok"), 0, 99), QStringLiteral("Krok"));
