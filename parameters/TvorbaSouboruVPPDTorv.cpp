@@ -1,6 +1,7 @@
 #include "TvorbaSouboruVPPDTorv.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -172,12 +173,14 @@ void TStrankaTORV::VytvorStrankuTORV() {
     Cas = edit(0.91, 0.36, 0.07, 5);
     popisek(hl, QStringLiteral("Směna:"), H, 0.02, 0.52, pf);
     for (int i = 0; i < 5; ++i) Smena[size_t(i)] = edit(0.14 + 0.17 * i, 0.51, 0.16, 10);
-    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.65, 0.67, pf);
-    popisek(hl, QStringLiteral("/ div"), H, 0.93, 0.67, pf);
-    MeritkoX = edit(0.75, 0.66, 0.12, 8);
-    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.65, 0.82, pf);
-    popisek(hl, QStringLiteral("/ div"), H, 0.93, 0.82, pf);
-    MeritkoY = edit(0.75, 0.81, 0.12, 8);
+    // A scale reads "0," digits, size, "/ div". The rows of the coordinates give up some of
+    // the wide ZERX and ZERY boxes, so that "/ div" stands after the size list, not under it.
+    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.61, 0.67, pf);
+    QLabel* divX = popisek(hl, QStringLiteral("/ div"), H, 0.94, 0.67, pf);
+    MeritkoX = edit(0.71, 0.66, 0.12, 8);
+    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.61, 0.82, pf);
+    QLabel* divY = popisek(hl, QStringLiteral("/ div"), H, 0.94, 0.82, pf);
+    MeritkoY = edit(0.71, 0.81, 0.12, 8);
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.22, pf);
     Orientace = edit(0.36, 0.21, 0.08, 1);
     jenOrientace(Orientace);
@@ -189,18 +192,22 @@ void TStrankaTORV::VytvorStrankuTORV() {
     Krok = cislo(0.51, 0.36, 0.12, 0, 99, 1);
     popisek(hl, QStringLiteral("Souřadnice x:"), H, 0.02, 0.67, pf);
     popisek(hl, QStringLiteral("ZERX:"), H, 0.18, 0.67, pf);
-    ZERX = cislo(0.25, 0.66, 0.19, -40000, 40000, 10);
+    ZERX = cislo(0.25, 0.66, 0.15, -40000, 40000, 10);
     popisek(hl, QStringLiteral("Souřadnice y:"), H, 0.02, 0.82, pf);
     popisek(hl, QStringLiteral("ZERY:"), H, 0.18, 0.82, pf);
-    ZERY = cislo(0.25, 0.81, 0.19, -40000, 40000, 10);
+    ZERY = cislo(0.25, 0.81, 0.15, -40000, 40000, 10);
     QStringList jednotky;
     for (int i = 1; i <= 9; ++i) jednotky << QString::number(i);
-    popisek(hl, QStringLiteral("Jednotka:"), H, 0.45, 0.67, pf);
-    JednotkaX = seznam(0.55, 0.66, 0.08, jednotky);
-    popisek(hl, QStringLiteral("Jednotka:"), H, 0.45, 0.82, pf);
-    JednotkaY = seznam(0.55, 0.81, 0.08, jednotky);
-    VelikostX = seznam(0.88, 0.66, 0.1, {QStringLiteral("mm"), QStringLiteral("st")});
-    VelikostY = seznam(0.88, 0.81, 0.1, {QStringLiteral("mm"), QStringLiteral("st")});
+    popisek(hl, QStringLiteral("Jednotka:"), H, 0.41, 0.67, pf);
+    JednotkaX = seznam(0.51, 0.66, 0.08, jednotky);
+    popisek(hl, QStringLiteral("Jednotka:"), H, 0.41, 0.82, pf);
+    JednotkaY = seznam(0.51, 0.81, 0.08, jednotky);
+    VelikostX = seznam(0.84, 0.66, 0.09, {QStringLiteral("mm"), QStringLiteral("st")});
+    VelikostY = seznam(0.84, 0.81, 0.09, {QStringLiteral("mm"), QStringLiteral("st")});
+    // A space of the label's font after the list.
+    const int mezera = QFontMetrics(pf).horizontalAdvance(QLatin1Char(' '));
+    divX->move(VelikostX->geometry().right() + 1 + mezera, divX->y());
+    divY->move(VelikostY->geometry().right() + 1 + mezera, divY->y());
 
     // Scan parameters: what the moves say, shown only (the moves are not edited here).
     QGroupBox* ps = panel(s1, QStringLiteral("Parametry skenu"), S, 0.55, 0.01, 0.23, 0.32, titulek);
