@@ -93,6 +93,7 @@ TFormHodnoceniDoplnitSken::TFormHodnoceniDoplnitSken(TFormHodnoceniSouborVD& okn
     pocet_->MinValue = 0;
     pocet_->MaxValue = 50;
     pocet_->Increment = 1;
+    pocet_->Decimals = 0;
     pocet_->setGeometry(90, 242, 100, std::max(22, pocet_->minimumEditHeight()));
     pocet_->setValue(0);
     pocet_->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "HodnoceniSouborVDForm.h"
 #include "evaluation/export/SestavaUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/SouboryUnit.h"
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/ole_date.h"
@@ -95,6 +96,7 @@ THlavickaZaznamu::THlavickaZaznamu(TFormHodnoceniSouborVD& okno) : QFrame(&okno)
         s->MinValue = 1;
         s->MaxValue = max;
         s->Increment = 1;
+        s->Decimals = 0;  // whole numbers only
         s->setValue(hodnota);
         s->setGeometry(x, y, w, std::max(22, s->minimumEditHeight()));
         return s;
@@ -161,7 +163,7 @@ void THlavickaZaznamu::tisk() {
     if (vybrano.isEmpty()) return;
     QString cesta = vybrano;
     if (QFileInfo(cesta).suffix().isEmpty()) cesta += QStringLiteral(".xlsx");
-    if (!vysledky.isEmpty() && QFileInfo(cesta).absoluteFilePath() == QFileInfo(vysledky).absoluteFilePath()) {
+    if (sameFile(cesta, vysledky)) {
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
         return;
     }

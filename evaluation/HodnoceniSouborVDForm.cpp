@@ -29,9 +29,11 @@
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/ole_date.h"
+#include "model/restore_guard.h"
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/NumberText.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
 
@@ -108,7 +110,7 @@ QString vyberSouboru(const QString& filtr, const QString& nazev, bool ulozit) {
 
 // Folder with its trailing separator, as the file records keep it.
 QString slozka(const QFileInfo& fi) {
-    QString s = QDir::toNativeSeparators(fi.absolutePath());
+    QString s = QDir::toNativeSeparators(realFolder(fi.filePath()));
     if (!s.endsWith(QDir::separator())) s += QDir::separator();
     return s;
 }
@@ -116,15 +118,10 @@ QString slozka(const QFileInfo& fi) {
 // A number typed into a value edit, with a decimal comma or point; anything else is
 // refused with a message.
 QVariant cisloZTextu(const QString& t) {
-    bool ok = false;
-    const double v = QString(t).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (ok && std::isfinite(v)) return v;
+    const std::optional<double> v = numtext::parse(t);
+    if (v && std::isfinite(*v)) return *v;
     ui().message(MessageKind::Warning, QString(), QStringLiteral("„%1“ není platné číslo.").arg(t));
     return QVariant();
-}
-
-bool stejnySoubor(const QString& a, const QString& b) {
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 QString souborVD() { return SOUB_VD.CeleJmeno.isEmpty() ? QString() : spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno); }
@@ -547,7 +544,7 @@ void TFormHodnoceniSouborVD::obnovTitulek() {
 }
 
 bool TFormHodnoceniSouborVD::zobrazujeSoubor(const QString& cesta) const {
-    return !PVD_Data.empty() && stejnySoubor(cesta, soubor());
+    return !PVD_Data.empty() && sameFile(cesta, soubor());
 }
 
 bool TFormHodnoceniSouborVD::potvrdPrevzeti() {
@@ -631,12 +628,10 @@ void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
     if (PVD_Data.empty()) return;
     // A write that fails leaves the window on the file and the record it had: the next
     // "Uložit" goes where the last one went, not to the refused name.
-    const SOUB_VD_ED_Rec drivejsi = SOUB_VD_ED;
-    const bool drivejsiEdit = Hodnoceni.JeEditVD;
-    PVDRecord zaloha = PVD_Data.front();
+    RestoreOnFailure drivejsi(SOUB_VD_ED, Hodnoceni.JeEditVD, PVD_Data.front());
     PVDRecord& v = PVD_Data.front();
     ulozZaznamyVD(zaznamy(), v);
-    if (stejnySoubor(cesta, souborVD())) {
+    if (sameFile(cesta, souborVD())) {
         // The data set's own results: the view shows the saved indications.
         Hodnoceni.JeEditVD = false;
     } else {
@@ -646,14 +641,8 @@ void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
         SOUB_VD_ED.CeleJmeno = fi.fileName();
         Hodnoceni.JeEditVD = true;
     }
-    try {
-        ZapisujVD();
-    } catch (...) {
-        SOUB_VD_ED = drivejsi;
-        Hodnoceni.JeEditVD = drivejsiEdit;
-        PVD_Data.front() = std::move(zaloha);
-        throw;
-    }
+    ZapisujVD();
+    drivejsi.keep();
     zmeneno_ = false;
     obnovTitulek();
     if (!Hodnoceni.JeEditVD) zavolej(Sluzby.VytvorCasovacGL);
@@ -675,10 +664,11 @@ void TFormHodnoceniSouborVD::UlozitJakoClick() {
     // Only the last extension is replaced; a chosen ".OTP" in any case is kept, so that
     // the file chosen is the file written on a case-sensitive file system too.
     const QFileInfo fi(vybrano);
-    const QString cesta = fi.suffix().compare(QStringLiteral("otp"), Qt::CaseInsensitive) == 0
-                              ? fi.absoluteFilePath()
-                              : QDir(fi.absolutePath()).filePath(fi.completeBaseName() + QStringLiteral(".otp"));
-    if (!stejnySoubor(cesta, soubor()) && !smiPrepsat(cesta)) return;
+    const QString cesta = QDir(realFolder(vybrano))
+                              .filePath(fi.suffix().compare(QStringLiteral("otp"), Qt::CaseInsensitive) == 0
+                                            ? fi.fileName()
+                                            : fi.completeBaseName() + QStringLiteral(".otp"));
+    if (!sameFile(cesta, soubor()) && !smiPrepsat(cesta)) return;
     zapisDo(cesta);
 }
 
@@ -691,7 +681,7 @@ void TFormHodnoceniSouborVD::ExportCSVClick() {
     if (!vybrano.isEmpty()) {
         QString cesta = vybrano;
         if (QFileInfo(cesta).suffix().isEmpty()) cesta += QStringLiteral(".TXT");
-        if (stejnySoubor(cesta, vlastni) || stejnySoubor(cesta, souborVD())) {
+        if (sameFile(cesta, vlastni) || sameFile(cesta, souborVD())) {
             ui().message(MessageKind::Warning, QString(),
                          QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
         } else if (smiPrepsat(cesta)) {

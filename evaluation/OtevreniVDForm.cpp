@@ -119,7 +119,7 @@ void TFormOtevreniVD::OtevritVD() {
         for (size_t k = 0; k < raboxB_.size(); ++k)
             if (raboxB_[k]->isChecked()) Hodnoceni.NOSken = uint16_t(pojmenovane_[k].pozice);
     Hodnoceni.ScenName = navrh_.ScenName;
-    SOUB_VD.CeleCesta = QDir::toNativeSeparators(fi.absolutePath());
+    SOUB_VD.CeleCesta = QDir::toNativeSeparators(realFolder(cesta_));
     if (!SOUB_VD.CeleCesta.endsWith(QDir::separator())) SOUB_VD.CeleCesta += QDir::separator();
     SOUB_VD.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     SOUB_VD.CeleJmeno = fi.fileName();

@@ -48,10 +48,11 @@ void pvz(const QByteArray& in) {
     } catch (const ProgramError&) {
         return;
     }
-    NaplnTabulkyPVZ();
+    TabulkyPVZ t;
+    NaplnTabulkyPVZ(t, PVP2_Data);
     QByteArray text;
     try {
-        text = pvzXml();
+        text = pvzXml(t);
     } catch (const FileFormatError&) {
         return;  // more than 32 takts in a scan
     }
@@ -59,9 +60,9 @@ void pvz(const QByteArray& in) {
     for (int pass = 0; pass < 2; ++pass) {
         PVP2_Data.clear();
         readPvzScans(text, QStringLiteral("g"), PVP2_Data);  // must not throw
-        NaplnTabulkyPVZ();
+        NaplnTabulkyPVZ(t, PVP2_Data);
         last = text;
-        text = pvzXml();
+        text = pvzXml(t);
     }
     if (text != last) std::abort();
 }

@@ -11,12 +11,14 @@
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/errors.h"
+#include "platform/NumberText.h"
 
 float ctiSouradnici(const QString& text, const QString& pole) {
-    bool ok = false;
-    const double v = QLocale::system().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
+    // Either decimal separator, whatever the locale.
+    const std::optional<double> c = numtext::parse(text);
+    if (!c || !std::isfinite(*c))
         throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 není číslo.").arg(text, pole));
+    const double v = *c;
     if (std::fabs(v) > double(FLT_MAX))
         throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 je mimo rozsah souřadnic.").arg(text, pole));
     return static_cast<float>(v);

@@ -367,7 +367,11 @@ void TFormGeometrie::UlozitJakoGDClick() {
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
     const SOUB_GD_ED_Rec puvodni = SOUB_GD_ED;
     const QFileInfo zvoleny(SaveDialog1->selectedFiles().constFirst());
-    nastavJmenoEditoru(zvoleny.dir().filePath(jmenoSouboruGEO(zvoleny.fileName())));
+    const QString cesta = zvoleny.dir().filePath(jmenoSouboruGEO(zvoleny.fileName()));
+    // The dialog asked about the name chosen; a name that gets ".GEO" here is asked about
+    // again when a file of that name exists.
+    if (jmenoSouboruGEO(zvoleny.fileName()) != zvoleny.fileName() && !smiPrepsat(cesta)) return;
+    nastavJmenoEditoru(cesta);
     Geometrie.Soubor_Editoru = true;
     try {
         ZapisujGD();

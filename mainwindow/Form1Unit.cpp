@@ -26,6 +26,7 @@
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "model/errors.h"
+#include "model/restore_guard.h"
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
@@ -211,7 +212,7 @@ QStringList filtrDialogu(const QString& filtr) {
 
 void rozdelJmeno(const QString& cesta) {
     const QFileInfo fi(cesta);
-    QString slozka = QDir::toNativeSeparators(fi.absolutePath());
+    QString slozka = QDir::toNativeSeparators(realFolder(cesta));
     if (!slozka.endsWith(QDir::separator())) slozka += QDir::separator();
     SPUB_OBEC.CeleCesta = slozka;
     SPUB_OBEC.CeleJmeno = fi.fileName();
@@ -269,18 +270,12 @@ void OtevritPDClick() {
     }
     vyprazdniObec();
     SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
-    const SOUB_PD_Rec predtim = SOUB_PD;
+    // A refused file leaves the data set and the name of its parameter file as they were.
+    RestoreOnFailure predtim(SOUB_PD);
     ZobrazVyberPD();
-    // The kind the choice left: 1 binary, 2 XML, 0 none. A refused file leaves the data
-    // set and the name of its parameter file as they were.
-    if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) {
-        try {
-            zavolej(Sluzby.SloucitPD);
-        } catch (...) {
-            SOUB_PD = predtim;
-            throw;
-        }
-    }
+    // The kind the choice left: 1 binary, 2 XML, 0 none.
+    if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) zavolej(Sluzby.SloucitPD);
+    predtim.keep();
     vyprazdniObec();
     Stav_VM.Pocitej_Polohy = true;
     Stav_VM.Pocitej_Amplitudy = true;

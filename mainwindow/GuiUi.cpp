@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,6 +14,8 @@
 
 #include "PlochaUnit.h"
 #include "platform/ProgressSplash.h"
+
+std::function<qint64()> GuiUi::hodiny = [] { return QDeadlineTimer::current(Qt::PreciseTimer).deadline(); };
 
 namespace {
 
@@ -98,7 +100,7 @@ void GuiUi::progressBegin(const QString& title, const QString& text) {
     timeout_ = -1;
     hotovo_ = false;
     ++generace_;
-    zobrazeno_ = QDateTime::currentMSecsSinceEpoch();
+    zobrazeno_ = hodiny();
     s->setProgress(0);
     s->setProgressVisible(true);
     if (QWidget* w = s->parentWidget()) {
@@ -149,7 +151,7 @@ void GuiUi::modalSkryt() {
         TProgressSplash* s = Komponenty_Plocha.PL_Splash_TMS;
         QWidget* m = QApplication::activeModalWidget();
         if (!s || g != generace_ || !ustoupil_ || hotovo_ || (m && m != modalPriUkazani_)) return;
-        if (timeout_ >= 0 && QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_) return;
+        if (timeout_ >= 0 && hodiny() >= zobrazeno_ + timeout_) return;
         ustoupil_ = false;
         s->show();
         s->raise();
@@ -187,7 +189,7 @@ void GuiUi::progressTimeout(int ms) {
     if (!s) return;
     // The splash closes by itself once its time is up, counted from its show.
     const int g = generace_;
-    const qint64 zbyva = std::max<qint64>(0, zobrazeno_ + timeout_ - QDateTime::currentMSecsSinceEpoch());
+    const qint64 zbyva = std::max<qint64>(0, zobrazeno_ + timeout_ - hodiny());
     QTimer::singleShot(static_cast<int>(zbyva), s, [this, g] {
         if (g == generace_) skryjSplash();
     });
@@ -197,7 +199,7 @@ void GuiUi::progressEnd() {
     if (jinde([&] { progressEnd(); })) return;
     hotovo_ = true;
     // Without a time-out the splash goes now; with one it stays until the time is up.
-    if (timeout_ < 0 || QDateTime::currentMSecsSinceEpoch() >= zobrazeno_ + timeout_ || ustoupil_)
+    if (timeout_ < 0 || hodiny() >= zobrazeno_ + timeout_ || ustoupil_)
         skryjSplash();
     processEvents();
 }

@@ -2,6 +2,7 @@
 // The model's messages, questions and import progress shown in the program's windows.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "model/ui_callbacks.h"
@@ -24,6 +25,8 @@ public:
 
     // Progress position pos of max as the splash's 0 .. 100.
     static int procenta(int pos, int max);
+    // Milliseconds of the monotonic clock the splash's time-out counts by; tests stop it.
+    static std::function<qint64()> hodiny;
 
 private:
     void skryjSplash();

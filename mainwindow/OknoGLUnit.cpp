@@ -40,8 +40,6 @@ namespace {
 uint64_t g_prekresleni = 0;
 QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
 
-Window_Data_Rec* pohledDat() { return VM_Data.empty() ? nullptr : &aktualniVM().Offset1; }
-
 // The container's resize requests a redraw with the window sizes computed anew.
 class SledovaniVelikosti : public QObject {
 public:
@@ -92,7 +90,6 @@ TMujPanelGL::~TMujPanelGL() { pismo_.uvolni(this); }
 void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
 void TMujPanelGL::paintGL() {
-    if (Window_Data_Rec* w = pohledDat()) w->BaseF = pismo_.base();
     DrawScene(width(), height(), devicePixelRatioF(), pismo_.pismo());
 }
 

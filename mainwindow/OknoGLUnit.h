@@ -17,8 +17,6 @@ public:
     ~TMujPanelGL() override;
     // Mouse events reach the handlers only after the first redraw has hooked them.
     bool mysZapojena = false;
-    // Display-list base of the label font's characters 32..127 in this panel's context.
-    uint32_t fontBase() const { return pismo_.base(); }
     // The label font of this panel (null until its context is initialised).
     GlyphFontGL* pismo() { return pismo_.pismo(); }
     // Frees the label font in this panel's context.

@@ -29,6 +29,7 @@
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
 #include "model/errors.h"
+#include "model/restore_guard.h"
 #include "model/ui_callbacks.h"
 
 namespace {
@@ -235,15 +236,11 @@ void SloucitPD() {
 
 void OtevritPD() {
     if (VM_Data.empty() || !drziData(aktualniVM())) return;
-    const SOUB_PD_Rec predtim = SOUB_PD;
+    // A refused parameter file never becomes the data set's one.
+    RestoreOnFailure predtim(SOUB_PD);
     ZobrazVyberPD();
-    try {
-        SloucitPD();
-    } catch (...) {
-        // A refused parameter file never becomes the data set's one.
-        SOUB_PD = predtim;
-        throw;
-    }
+    SloucitPD();
+    predtim.keep();
     vyprazdniObec();
 }
 
@@ -260,18 +257,17 @@ void OtevritGD() {
     }
     // The main window's geometry file is the last one shown; a refused file must not
     // take its name (the geometry editor's caption names it too).
-    const SOUB_GD_Rec puvodni = SOUB_GD;
+    RestoreOnFailure puvodni(SOUB_GD);
     prevezmiObec(SOUB_GD.CeleCesta, SOUB_GD.CelePripona, SOUB_GD.CeleJmeno);
     try {
         NactiGD();
     } catch (const ProgramError& e) {
         // The geometry reader changes nothing when it refuses a file.
-        SOUB_GD = puvodni;
+        puvodni.restore();
         HlasChybu(e.message());
-    } catch (...) {
-        SOUB_GD = puvodni;
-        throw;
+        return;
     }
+    puvodni.keep();
 }
 
 void ZavritMPVM() {

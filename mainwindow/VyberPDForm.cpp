@@ -17,6 +17,7 @@
 #include "model/CteVMUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/numeric.h"
+#include "model/restore_guard.h"
 #include "platform/FileDialog.h"
 #include "platform/SeznamVyberu.h"
 
@@ -280,13 +281,15 @@ void TFormVyberPD::OtevritPD_Rucne() {
     zavolej(Sluzby.VytvorCasovacGL);
     // The lists and the folder a choice is taken from must stay together: when the
     // chosen file's folder cannot be listed, the lists still show the folder before.
-    const SPUB_OBEC_Rec predtim = SPUB_OBEC;
+    RestoreOnFailure predtim(SPUB_OBEC);
     rozdelJmeno(cesta);
-    if (!Hledej_PD()) {
-        const QString slozka = SPUB_OBEC.CeleCesta;
-        SPUB_OBEC = predtim;
-        ukazChybu(QStringLiteral("Složku „%1“ nelze prohledat, seznamy souborů s PD zůstávají beze změny.").arg(slozka));
+    if (Hledej_PD()) {
+        predtim.keep();
+        return;
     }
+    const QString slozka = SPUB_OBEC.CeleCesta;
+    predtim.restore();
+    ukazChybu(QStringLiteral("Složku „%1“ nelze prohledat, seznamy souborů s PD zůstávají beze změny.").arg(slozka));
 }
 
 void TFormVyberPD::OtevritPD_BezPD() { reject(); }

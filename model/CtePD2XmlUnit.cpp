@@ -21,7 +21,6 @@
 
 std::vector<PVP2Record> PVP2_Data;
 std::vector<PPD2Record> PPD2_Data;
-std::vector<Takty_PVZ_Rec> Takty_PVZ;
 
 namespace {
 
@@ -431,14 +430,13 @@ bool JeSouborTakty() {
     return opened && head.contains("takts");
 }
 
-void CteTaktyXml(uint16_t scan) {
+void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty) {
     const QString path = taktPath();
     std::vector<Takty_PVZ_Rec> rows = readTaktFile(loadFile(path), QFileInfo(path).fileName(), scan);
-    Takty_PVZ.insert(Takty_PVZ.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    takty.insert(takty.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 void clearXmlParameterRecords() {
     PVP2_Data.clear();
     PPD2_Data.clear();
-    Takty_PVZ.clear();
 }

@@ -63,8 +63,6 @@ struct Takty_PVZ_Rec {
 extern std::vector<PVP2Record> PVP2_Data;
 // The chosen scan while it is merged (at most one record).
 extern std::vector<PPD2Record> PPD2_Data;
-// The editor's takt table.
-extern std::vector<Takty_PVZ_Rec> Takty_PVZ;
 
 // Reads every scan of the file named by SOUB_VP into PVP2_Data. All or nothing.
 void CteVP2Xml();
@@ -77,9 +75,9 @@ void CtePD2Xml();
 void NactiPD2();
 // Whether the file named by SOUB_VP (takt path) has "takts" within its first 70 bytes.
 bool JeSouborTakty();
-// Appends one row per takt of the takt file named by SOUB_VP to Takty_PVZ, with
-// TA_ID_SCAN = `scan`. All or nothing.
-void CteTaktyXml(uint16_t scan);
+// Appends one row per takt of the takt file named by SOUB_VP (takt path) to `takty`
+// (an editor window's takt table), with TA_ID_SCAN = `scan`. All or nothing.
+void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty);
 
 void clearXmlParameterRecords();
 

@@ -102,7 +102,6 @@ struct Window_Data_Rec {  // Offset1
     void* HW = nullptr;
     void* DC = nullptr;
     uint32_t Hrc = 0;
-    uint32_t BaseF = 0;
     bool InitGL = false;
     std::array<std::array<int32_t, 2>, 3> Viewport{};  // C, B, D: width, height
     float MINX = 0, MAXX = 0, MINY = 0, MAXY = 0, MINZ = 0, MAXZ = 0;

@@ -61,3 +61,12 @@ extern SOUB_SU_Rec SOUB_SU;
 
 // Joins a folder part and a name part into a path.
 QString spojCestu(const QString& folder, const QString& name);
+
+// The absolute folder of a name's file. A folder spelled with ".." or "." is followed
+// through the file system: after a linked folder ".." is not where the spelling points.
+QString realFolder(const QString& path);
+
+// True when the two names reach one file: through a symbolic link, "..", "." or a
+// relative name as well. A file not there yet is its real folder and its name. An
+// empty name is no file.
+bool sameFile(const QString& a, const QString& b);

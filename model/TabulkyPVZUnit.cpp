@@ -9,9 +9,7 @@
 #include "errors.h"
 #include "number_format.h"
 
-std::vector<Hlavicka_PVZ_Rec> Hlavicky_PVZ;
-std::vector<Jednotka_PVZ_Rec> Jednotky_PVZ;
-std::vector<Pohyb_PVZ_Rec> Pohyby_PVZ;
+TabulkyPVZ PosledniTabulkyPVZ;
 
 namespace {
 
@@ -57,19 +55,22 @@ int kodPovrchu(const QString& text) {
     return 0;
 }
 
-void vymazTabulkyPVZ() {
-    Hlavicky_PVZ.clear();
-    Jednotky_PVZ.clear();
-    Takty_PVZ.clear();
-    Pohyby_PVZ.clear();
-    oznacTabulkyPVZ();
+void vymazTabulkyPVZ(TabulkyPVZ& t) {
+    t.Hlavicky.clear();
+    t.Jednotky.clear();
+    t.Takty.clear();
+    t.Pohyby.clear();
+    oznacTabulkyPVZ(t);
 }
 
-void NaplnTabulkyPVZ() {
+void NaplnTabulkyPVZ(TabulkyPVZ& t, const std::vector<PVP2Record>& skeny) {
     // A further file replaces the tables: its scan keys start at 0 again.
-    vymazTabulkyPVZ();
-    for (size_t i = 0; i < PVP2_Data.size() && i <= 65535; ++i) {
-        const PVP2Record& s = PVP2_Data[i];
+    t.Hlavicky.clear();
+    t.Jednotky.clear();
+    t.Takty.clear();
+    t.Pohyby.clear();
+    for (size_t i = 0; i < skeny.size() && i <= 65535; ++i) {
+        const PVP2Record& s = skeny[i];
         // A position the reader skipped (no orientation) holds no scan.
         if (s.orientace.isEmpty()) continue;
         const uint16_t id = uint16_t(i);
@@ -95,7 +96,7 @@ void NaplnTabulkyPVZ() {
         h.HL_Test_time_start = s.test_time_start;
         h.HL_Test_date_end = s.test_date_end;
         h.HL_Test_time_end = s.test_time_end;
-        Hlavicky_PVZ.push_back(h);
+        t.Hlavicky.push_back(h);
 
         for (int j = 1; j <= 6; ++j) {
             const Start_unit_Rec& u = s.Start_positin_units[size_t(j - 1)];
@@ -108,23 +109,23 @@ void NaplnTabulkyPVZ() {
             r.SP_Position_union = naJednotky(u.position, u.moving_union);
             r.SP_Offset_union_div = u.offset_union;
             r.SP_Meritko = u.moving_union;
-            Jednotky_PVZ.push_back(r);
+            t.Jednotky.push_back(r);
         }
 
         for (size_t k = 0; k < s.Takts_parametres.size() && k <= 65535; ++k) {
-            const Channels_Parametres_Record_2& t = s.Takts_parametres[k];
+            const Channels_Parametres_Record_2& c = s.Takts_parametres[k];
             Takty_PVZ_Rec r;
             r.TA_ID_SCAN = id;
             r.TA_ID_TAKT = uint16_t(k);
-            r.TA_ID = t.ID_Takts;
-            r.TA_Sonda = t.probe_id;
-            r.TA_Uhel = t.angle;
-            r.TA_Offset_x = t.offset_x;
-            r.TA_Offset_y = t.offset_y;
-            r.TA_Rychlost = t.material_velocity;
-            r.TA_Smer = textSmeru(t.probe_direction);
-            r.TA_Povrch = textPovrchu(t.probe_surface);
-            Takty_PVZ.push_back(r);
+            r.TA_ID = c.ID_Takts;
+            r.TA_Sonda = c.probe_id;
+            r.TA_Uhel = c.angle;
+            r.TA_Offset_x = c.offset_x;
+            r.TA_Offset_y = c.offset_y;
+            r.TA_Rychlost = c.material_velocity;
+            r.TA_Smer = textSmeru(c.probe_direction);
+            r.TA_Povrch = textPovrchu(c.probe_surface);
+            t.Takty.push_back(r);
         }
 
         if (s.Move_parameters.empty()) continue;
@@ -143,7 +144,7 @@ void NaplnTabulkyPVZ() {
         start.MP_Coordinate_y_union = naJednotky(uy.position, uy.moving_union);
         start.MP_Temperature_UT = s.Move_parameters.front().temperature_UT;
         start.MP_Humidity_UT = s.Move_parameters.front().humidity_UT;
-        Pohyby_PVZ.push_back(start);
+        t.Pohyby.push_back(start);
         for (size_t m = 0; m < s.Move_parameters.size() && m < 65535; ++m) {
             const Move_parameters_Record_2& mv = s.Move_parameters[m];
             Pohyb_PVZ_Rec r;
@@ -156,55 +157,32 @@ void NaplnTabulkyPVZ() {
             r.MP_Coordinate_y_union = naJednotky(mv.coordinate_y, uy.moving_union);
             r.MP_Temperature_UT = mv.temperature_UT;
             r.MP_Humidity_UT = mv.humidity_UT;
-            Pohyby_PVZ.push_back(r);
+            t.Pohyby.push_back(r);
         }
     }
-    oznacTabulkyPVZ();
+    oznacTabulkyPVZ(t);
 }
 
 namespace {
-std::optional<QByteArray> bajtyPVZ() {
+std::optional<QByteArray> bajtyPVZ(const TabulkyPVZ& t) {
     try {
-        return pvzXml();
+        return pvzXml(t);
     } catch (const ProgramError&) {
         return std::nullopt;
     }
 }
-
-// The tables at the last mark and what the PVZ writer made of them then (nothing when
-// it refused them). Before the first mark the tables are empty.
-struct ZnackaPVZ {
-    bool oznaceno = false;
-    std::vector<Hlavicka_PVZ_Rec> hlavicky;
-    std::vector<Jednotka_PVZ_Rec> jednotky;
-    std::vector<Takty_PVZ_Rec> takty;
-    std::vector<Pohyb_PVZ_Rec> pohyby;
-    std::optional<QByteArray> bajty;
-};
-ZnackaPVZ& znacka() {
-    static ZnackaPVZ z;
-    return z;
-}
 }  // namespace
 
-void oznacTabulkyPVZ() {
-    znacka() = ZnackaPVZ{true, Hlavicky_PVZ, Jednotky_PVZ, Takty_PVZ, Pohyby_PVZ, bajtyPVZ()};
+void oznacTabulkyPVZ(TabulkyPVZ& t) {
+    t.oznaceno = true;
+    t.bajtyZnacky = bajtyPVZ(t);
 }
 
-bool tabulkyPVZZmeneny() {
-    if (!znacka().oznaceno)
-        return !Hlavicky_PVZ.empty() || !Jednotky_PVZ.empty() || !Takty_PVZ.empty() || !Pohyby_PVZ.empty();
-    const std::optional<QByteArray> ted = bajtyPVZ();
+bool tabulkyPVZZmeneny(const TabulkyPVZ& t) {
+    if (!t.oznaceno) return !t.Hlavicky.empty() || !t.Jednotky.empty() || !t.Takty.empty() || !t.Pohyby.empty();
+    const std::optional<QByteArray> ted = bajtyPVZ(t);
     // Tables the writer refuses hold work that no save has taken.
-    return !ted || !znacka().bajty || *ted != *znacka().bajty;
-}
-
-void vratTabulkyPVZ() {
-    const ZnackaPVZ& z = znacka();
-    Hlavicky_PVZ = z.hlavicky;
-    Jednotky_PVZ = z.jednotky;
-    Takty_PVZ = z.takty;
-    Pohyby_PVZ = z.pohyby;
+    return !ted || !t.bajtyZnacky || *ted != *t.bajtyZnacky;
 }
 
 namespace {
@@ -219,16 +197,16 @@ std::vector<size_t> radky(const std::vector<Rec>& tab, uint16_t sken, Sken Rec::
 }
 }  // namespace
 
-std::vector<size_t> radkyJednotek(uint16_t sken) {
-    return radky(Jednotky_PVZ, sken, &Jednotka_PVZ_Rec::SP_ID_SCAN, &Jednotka_PVZ_Rec::SP_ID_POSITION);
+std::vector<size_t> radkyJednotek(const TabulkyPVZ& t, uint16_t sken) {
+    return radky(t.Jednotky, sken, &Jednotka_PVZ_Rec::SP_ID_SCAN, &Jednotka_PVZ_Rec::SP_ID_POSITION);
 }
 
-std::vector<size_t> radkyTaktu(uint16_t sken) {
+std::vector<size_t> radkyTaktu(const TabulkyPVZ& t, uint16_t sken) {
     // Load order: the merge takes takts by position, so the order of the file is kept
     // (sorting by the number's text would put takt "10" before takt "2").
-    return radky(Takty_PVZ, sken, &Takty_PVZ_Rec::TA_ID_SCAN, &Takty_PVZ_Rec::TA_ID_TAKT);
+    return radky(t.Takty, sken, &Takty_PVZ_Rec::TA_ID_SCAN, &Takty_PVZ_Rec::TA_ID_TAKT);
 }
 
-std::vector<size_t> radkyPohybu(uint16_t sken) {
-    return radky(Pohyby_PVZ, sken, &Pohyb_PVZ_Rec::MP_ID_SCAN, &Pohyb_PVZ_Rec::MP_ID_MOVING);
+std::vector<size_t> radkyPohybu(const TabulkyPVZ& t, uint16_t sken) {
+    return radky(t.Pohyby, sken, &Pohyb_PVZ_Rec::MP_ID_SCAN, &Pohyb_PVZ_Rec::MP_ID_MOVING);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The parameter-file editor's four tables of an XML parameter file: scans, their six
-// manipulator units, takts (Takty_PVZ, CtePD2XmlUnit) and moves. The page shows and
-// edits them; the XML writers write them. The detail rows belong to the scan whose
-// HL_ID_SCAN they carry.
+// manipulator units, takts (Takty_PVZ_Rec, CtePD2XmlUnit) and moves. Each editor window
+// keeps its own set: its PVZ page shows and edits it, and the XML writers write the set
+// they are given. The detail rows belong to the scan whose HL_ID_SCAN they carry.
 //
 // Reals are kept as read: the page formats them for showing, so a value that goes
 // through the tables and back into a file keeps every digit it had.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "CtePD2XmlUnit.h"
@@ -48,9 +50,21 @@ struct Pohyb_PVZ_Rec {
     float MP_Temperature_UT = 0, MP_Humidity_UT = 0;
 };
 
-extern std::vector<Hlavicka_PVZ_Rec> Hlavicky_PVZ;
-extern std::vector<Jednotka_PVZ_Rec> Jednotky_PVZ;
-extern std::vector<Pohyb_PVZ_Rec> Pohyby_PVZ;
+// One set of the four tables, with the state they were last marked in (see oznacTabulkyPVZ).
+struct TabulkyPVZ {
+    std::vector<Hlavicka_PVZ_Rec> Hlavicky;
+    std::vector<Jednotka_PVZ_Rec> Jednotky;
+    std::vector<Takty_PVZ_Rec> Takty;
+    std::vector<Pohyb_PVZ_Rec> Pohyby;
+    // What the PVZ writer made of the tables at the last mark (nothing when it refused
+    // them); before the first mark the tables were empty.
+    bool oznaceno = false;
+    std::optional<QByteArray> bajtyZnacky;
+};
+
+// The tables of the PVZ file last opened or saved in any editor window, as marked then:
+// a window opened later starts with a copy of them.
+extern TabulkyPVZ PosledniTabulkyPVZ;
 
 // Unit names of the codes 1..6 ("Sloup", "Portál", "Dráha A", "Dráha B", "T740 A",
 // "T740 B"); empty for any other code.
@@ -68,22 +82,20 @@ QString textPovrchu(int kod);
 int kodSmeru(const QString& text);    // 0 for an unknown text
 int kodPovrchu(const QString& text);  // 0 for an unknown text
 
-// Empties the four tables and fills them from PVP2_Data: one scan row per scan read,
-// six unit rows, its takts in file order and, when it has moves, a start-position row
-// followed by one row per move.
-void NaplnTabulkyPVZ();
-void vymazTabulkyPVZ();
+// Empties the four tables and fills them from `skeny` (the records of a file read, such
+// as PVP2_Data): one scan row per scan read, six unit rows, its takts in file order and,
+// when it has moves, a start-position row followed by one row per move.
+void NaplnTabulkyPVZ(TabulkyPVZ& t, const std::vector<PVP2Record>& skeny);
+void vymazTabulkyPVZ(TabulkyPVZ& t);
 
 // The tables as last filled from a file, emptied or saved: both of the above mark them,
 // and so does the editor after a PVZ save that succeeded. The tables are unchanged since
 // the mark while the PVZ writer would write the same bytes for them as at the mark, so a
 // value typed and put back changes nothing.
-void oznacTabulkyPVZ();
-bool tabulkyPVZZmeneny();
-// The tables back as they were at the mark: their unsaved changes dropped.
-void vratTabulkyPVZ();
+void oznacTabulkyPVZ(TabulkyPVZ& t);
+bool tabulkyPVZZmeneny(const TabulkyPVZ& t);
 
 // Rows of one scan, in the order the tables keep them (takts by TA_ID_TAKT).
-std::vector<size_t> radkyJednotek(uint16_t sken);
-std::vector<size_t> radkyTaktu(uint16_t sken);
-std::vector<size_t> radkyPohybu(uint16_t sken);
+std::vector<size_t> radkyJednotek(const TabulkyPVZ& t, uint16_t sken);
+std::vector<size_t> radkyTaktu(const TabulkyPVZ& t, uint16_t sken);
+std::vector<size_t> radkyPohybu(const TabulkyPVZ& t, uint16_t sken);

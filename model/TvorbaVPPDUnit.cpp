@@ -12,6 +12,7 @@
 #include "cp1250.h"
 #include "errors.h"
 #include "numeric.h"
+#include "restore_guard.h"
 #include "ui_callbacks.h"
 
 TvorbaVPPD_Rec TvorbaVPPD;
@@ -105,32 +106,16 @@ void NaplnPopis(PVP1Record& r) {
 uint16_t otevritSouborVPPD(const QString& cesta) {
     // A file that is refused or cannot be read leaves the editor as it was: the path,
     // the kind, the moves flag and the records of both kinds.
-    struct Puvodni {
-        SOUB_VP_Rec soubor = SOUB_VP;
-        TvorbaVPPD_Rec stav = TvorbaVPPD;
-        std::vector<PVP1Record> pvp1 = PVP1_Data;
-        std::vector<DVP1Record> dvp1 = DVP1_Data;
-        std::vector<PVP2Record> pvp2 = PVP2_Data;
-        void obnov() const {
-            SOUB_VP.CeleCesta_VP = soubor.CeleCesta_VP;
-            SOUB_VP.CelePripona_VP = soubor.CelePripona_VP;
-            SOUB_VP.CeleJmeno_VP = soubor.CeleJmeno_VP;
-            TvorbaVPPD = stav;
-            PVP1_Data = pvp1;
-            DVP1_Data = dvp1;
-            PVP2_Data = pvp2;
-        }
-    } puvodni;
+    RestoreOnFailure puvodni(SOUB_VP.CeleCesta_VP, SOUB_VP.CelePripona_VP, SOUB_VP.CeleJmeno_VP, TvorbaVPPD, PVP1_Data,
+                             DVP1_Data, PVP2_Data);
     nastavCestuVP(cesta);
     {
         QFile f(cesta);
-        if (!f.open(QIODevice::ReadOnly)) {
-            puvodni.obnov();
+        if (!f.open(QIODevice::ReadOnly))
             throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(cesta, f.errorString()));
-        }
     }
     if (!ProverPVP()) {
-        puvodni.obnov();
+        puvodni.restore();
         ui().message(MessageKind::Information, QString(), QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
         return 0;
     }
@@ -139,26 +124,21 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
     // The moves of a file opened earlier are no part of this one.
     DVP1_Data.clear();
     PVP2_Data.clear();
-    try {
-        if (TvorbaVPPD.Druh == 1) {
-            // The reader reports a PD file through the main window's flag; the editor takes
-            // it over into its own and leaves the main window's as it was.
-            const bool jePD = Stav_VM.Je_PD;
-            struct Obnov {
-                bool v;
-                ~Obnov() { Stav_VM.Je_PD = v; }
-            } obnov{jePD};
-            CteVP1Parametry();
-            TvorbaVPPD.Pohyby = Stav_VM.Je_PD;
-            if (TvorbaVPPD.Pohyby) CteVP1Pohyby();
-            if (!PVP1_Data.empty()) NaplnPopis(PVP1_Data[0]);
-        } else {
-            CteVP2Xml();
-        }
-    } catch (...) {
-        puvodni.obnov();
-        throw;
+    if (TvorbaVPPD.Druh == 1) {
+        // The reader reports a PD file through the main window's flag; the editor takes
+        // it over into its own and leaves the main window's as it was.
+        struct Obnov {
+            bool v;
+            ~Obnov() { Stav_VM.Je_PD = v; }
+        } obnov{Stav_VM.Je_PD};
+        CteVP1Parametry();
+        TvorbaVPPD.Pohyby = Stav_VM.Je_PD;
+        if (TvorbaVPPD.Pohyby) CteVP1Pohyby();
+        if (!PVP1_Data.empty()) NaplnPopis(PVP1_Data[0]);
+    } else {
+        CteVP2Xml();
     }
+    puvodni.keep();
     return TvorbaVPPD.Druh;
 }
 

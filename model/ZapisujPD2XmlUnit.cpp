@@ -58,8 +58,8 @@ void takt(QXmlStreamWriter& w, const Takty_PVZ_Rec& t, const char* atribut, QCha
     w.writeEndElement();
 }
 
-std::vector<size_t> taktySkenu(uint16_t sken, const QString& popis) {
-    std::vector<size_t> r = radkyTaktu(sken);
+std::vector<size_t> taktySkenu(const TabulkyPVZ& t, uint16_t sken, const QString& popis) {
+    std::vector<size_t> r = radkyTaktu(t, sken);
     if (r.size() > size_t(kMaxPD1Channels))
         throw FileFormatError(QStringLiteral("Sken %1 má %2 taktů; soubor parametrů smí mít nejvýše %3 taktů.")
                                   .arg(popis)
@@ -94,15 +94,15 @@ QString textRealuXml(double v, QChar oddelovac) {
     return t;
 }
 
-QByteArray pvzXml() {
+QByteArray pvzXml(const TabulkyPVZ& t) {
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(false);
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeStartElement(QStringLiteral("data_PVZ"));
     auto realny = [&](const char* jmeno, double v) { hodnota(w, jmeno, textRealuXml(v, kTeckaPVZ)); };
-    for (const Hlavicka_PVZ_Rec& h : Hlavicky_PVZ) {
-        const std::vector<size_t> takty = taktySkenu(h.HL_ID_SCAN, popisSkenuPVZ(h));
+    for (const Hlavicka_PVZ_Rec& h : t.Hlavicky) {
+        const std::vector<size_t> takty = taktySkenu(t, h.HL_ID_SCAN, popisSkenuPVZ(h));
         w.writeStartElement(QStringLiteral("Scan"));
         w.writeAttribute(QStringLiteral("num_scan"), h.HL_Num_sken);
         hodnota(w, "orientation", h.HL_Orientace);
@@ -127,12 +127,12 @@ QByteArray pvzXml() {
 
         // Always six units, numbered 1..6: the readers take exactly the first six.
         w.writeStartElement(QStringLiteral("start_position_unit"));
-        const std::vector<size_t> jednotky = radkyJednotek(h.HL_ID_SCAN);
+        const std::vector<size_t> jednotky = radkyJednotek(t, h.HL_ID_SCAN);
         for (int j = 1; j <= 6; ++j) {
             Jednotka_PVZ_Rec u;
             for (const size_t i : jednotky)
-                if (Jednotky_PVZ[i].SP_ID_POSITION == j) {
-                    u = Jednotky_PVZ[i];
+                if (t.Jednotky[i].SP_ID_POSITION == j) {
+                    u = t.Jednotky[i];
                     break;
                 }
             w.writeStartElement(QStringLiteral("union"));
@@ -145,14 +145,14 @@ QByteArray pvzXml() {
         w.writeEndElement();
 
         w.writeStartElement(QStringLiteral("takts"));
-        for (const size_t i : takty) takt(w, Takty_PVZ[i], "Id_takt", kTeckaPVZ);
+        for (const size_t i : takty) takt(w, t.Takty[i], "Id_takt", kTeckaPVZ);
         w.writeEndElement();
 
         // The start-position row is the units' start, not a step of the file; the
         // shown move numbers are the file's step numbers plus one.
         w.writeStartElement(QStringLiteral("move_parameters"));
-        for (const size_t i : radkyPohybu(h.HL_ID_SCAN)) {
-            const Pohyb_PVZ_Rec& m = Pohyby_PVZ[i];
+        for (const size_t i : radkyPohybu(t, h.HL_ID_SCAN)) {
+            const Pohyb_PVZ_Rec& m = t.Pohyby[i];
             if (m.MP_ID_MOVING == 0) continue;
             w.writeStartElement(QStringLiteral("Step"));
             w.writeAttribute(QStringLiteral("num_step"), QString::number(std::clamp(m.MP_ID_Step - 1, 0, 65535)));
@@ -170,21 +170,21 @@ QByteArray pvzXml() {
     return bezKonceRadku(out);
 }
 
-QByteArray taktyXml(uint16_t sken) {
-    const std::vector<size_t> takty = taktySkenu(sken, QString::number(sken));
+QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken) {
+    const std::vector<size_t> takty = taktySkenu(t, sken, QString::number(sken));
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(false);
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeStartElement(QStringLiteral("takts"));
-    for (const size_t i : takty) takt(w, Takty_PVZ[i], "Id_Takt", kCarkaTaktu);
+    for (const size_t i : takty) takt(w, t.Takty[i], "Id_Takt", kCarkaTaktu);
     w.writeEndElement();
     w.writeEndDocument();
     return bezKonceRadku(out);
 }
 
-void ZapisujVP2Xml() { ZapisujVP2Xml(cestaVP()); }
+void ZapisujVP2Xml(const TabulkyPVZ& t) { ZapisujVP2Xml(t, cestaVP()); }
 
-void ZapisujVP2Xml(const QString& cesta) { saveFileAtomically(cesta, pvzXml()); }
+void ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta) { saveFileAtomically(cesta, pvzXml(t)); }
 
-void ZapisujTaktyXml(uint16_t sken) { saveFileAtomically(cestaTakty(), taktyXml(sken)); }
+void ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken) { saveFileAtomically(cestaTakty(), taktyXml(t, sken)); }

@@ -16,12 +16,15 @@ QString textRealuXml(double v, QChar oddelovac);
 QString textDataPVZ(double oleDate);
 QString textCasuPVZ(double oleTime);
 
-// The documents. Throw FileFormatError when a scan has more than 32 takts.
-QByteArray pvzXml();
-QByteArray taktyXml(uint16_t sken);
+struct TabulkyPVZ;
+
+// The documents of one set of the editor's tables (every scan of it, or the takts of
+// one scan). Throw FileFormatError when a scan has more than 32 takts.
+QByteArray pvzXml(const TabulkyPVZ& t);
+QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken);
 
 // Write the documents to the editor's parameter-file path / takt-file path, atomically.
-void ZapisujVP2Xml();
-void ZapisujTaktyXml(uint16_t sken);
+void ZapisujVP2Xml(const TabulkyPVZ& t);
+void ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken);
 // The parameter file written to `cesta` instead.
-void ZapisujVP2Xml(const QString& cesta);
+void ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta);

@@ -13,12 +13,12 @@
 #include "model/SouboryUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
 #include "platform/FloatSpin.h"
+#include "platform/NumberText.h"
 #include "platform/TextFit.h"
 
 double hodnotaEditu(const QString& text, double minimum) {
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(v) ? v : minimum;
+    const std::optional<double> v = numtext::parse(text);
+    return v && std::isfinite(*v) ? *v : minimum;
 }
 
 namespace {

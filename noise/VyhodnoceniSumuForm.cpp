@@ -636,7 +636,7 @@ void TFormVyhodnoceniSumu::prazdneVyhodnoceni() {
 
 void TFormVyhodnoceniSumu::cestaSUM(const QString& cesta) {
     const QFileInfo fi(cesta);
-    SOUB_SU.CeleCesta = fi.absolutePath() + QLatin1Char('/');
+    SOUB_SU.CeleCesta = realFolder(cesta) + QLatin1Char('/');
     SOUB_SU.CeleJmeno = fi.fileName();
     SOUB_SU.CelePripona = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     titulek_ = QString::fromUtf8(kTitulek) + QStringLiteral(": ") + SOUB_SU.CeleJmeno;
@@ -654,7 +654,7 @@ void TFormVyhodnoceniSumu::NovySouborClick() {
         const int tecka = jmeno.indexOf(QLatin1Char('.'));
         jmeno = (tecka < 0 ? jmeno : jmeno.left(tecka)) + QStringLiteral(".SUM");
     }
-    const QString cesta = fi.absolutePath() + QLatin1Char('/') + jmeno;
+    const QString cesta = realFolder(c) + QLatin1Char('/') + jmeno;
     // The file written may not be the name typed (kontrola.sum becomes kontrola.SUM).
     if (!smiPrepsat(cesta)) return;
     // A file that cannot be written leaves the window, its evaluation and its name.

@@ -641,7 +641,8 @@ void TFormParametry::ZobrazEditorTakty(int r, int c) {
     if (c == 2) {
         static_cast<QLineEdit*>(ed)->setText(t.Cislo);
     } else if (c <= 8) {
-        static_cast<TFloatSpinEdit*>(ed)->setValue(hodnoty[c - 2]);
+        // The row's value as it is: left untouched, it goes back unchanged.
+        static_cast<TFloatSpinEdit*>(ed)->setStoredValue(hodnoty[c - 2]);
     } else {
         auto* cb = static_cast<QComboBox*>(ed);
         const int i = cb->findText(c == 9 ? t.Smer : t.Povrch);
@@ -663,8 +664,10 @@ void TFormParametry::UlozEditorTakty() {
     if (c == 2) {
         t.Cislo = static_cast<QLineEdit*>(ed)->text().left(20);
     } else if (c <= 8) {
-        // The value as typed: the editor limits its own text only after this.
-        const float v = float(static_cast<TFloatSpinEdit*>(ed)->Value());
+        // What the editor shows once its entry ends (within its limits).
+        auto* n = static_cast<TFloatSpinEdit*>(ed);
+        n->commitEntry();
+        const float v = float(n->Value());
         float* pole[7] = {&t.Uhel, &t.c, &t.ProbeDylay, &t.Digifreq, &t.OffsetX, &t.OffsetY};
         *pole[c - 3] = v;
     } else {

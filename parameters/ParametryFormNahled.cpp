@@ -48,12 +48,10 @@ void TNahledParametru::InicializujGL() {
     glClearDepth(1.0);
     glDepthFunc(GL_LESS);
     pismo_.vytvor();
-    ParametryGL.BaseF = pismo_.base();
 }
 
 void TNahledParametru::ZrusFontGL() {
     pismo_.uvolni();
-    ParametryGL.BaseF = 0;
 }
 
 void TNahledParametru::UvolniGL() {

@@ -13,7 +13,6 @@
 class QTimer;
 
 struct ParametryGL_Rec {
-    uint32_t BaseF = 0;      // glyph list of character 32 of the label font
     bool InitGL = false;     // the next draw builds the glyph lists anew
     QPointer<QTimer> Casovac;
     bool Casovac_Bezi = false;

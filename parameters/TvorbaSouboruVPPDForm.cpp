@@ -1,6 +1,5 @@
 #include "TvorbaSouboruVPPDForm.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include "model/TvorbaVPPDUnit.h"
 #include "model/ZapisujPDUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 #include "platform/TextFit.h"
 
@@ -46,6 +46,12 @@ QString sPriponou(const QString& path, const QString& pripona) {
     return QFileInfo(path).suffix().isEmpty() ? path + pripona : path;
 }
 
+QString jmenoKUlozeni(const QString& zvoleno, const QString& pripona) {
+    const QString cesta = sPriponou(zvoleno, pripona);
+    if (cesta != zvoleno && !smiPrepsat(cesta)) return QString();
+    return cesta;
+}
+
 }  // namespace tvorbavppd
 
 using namespace tvorbavppd;
@@ -57,6 +63,12 @@ TFormTvorbasouboruVPPD::TFormTvorbasouboruVPPD(QWidget* parent) : TDialogWindow(
     f.setPointSize(8);
     setFont(f);
     JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = true;
+    // Closed with the main window, which asks this question before it closes anything.
+    setCloseQuery(this, [this] {
+        bool smi = false;
+        chranene([&] { smi = smiZahodit(); });
+        return smi;
+    });
 }
 
 TFormTvorbasouboruVPPD::~TFormTvorbasouboruVPPD() { JeForm[JeFormOkno::TFormTvorbasouboruVPPD] = false; }
@@ -69,21 +81,12 @@ void TFormTvorbasouboruVPPD::showEvent(QShowEvent* e) {
 }
 
 void TFormTvorbasouboruVPPD::closeEvent(QCloseEvent* e) {
-    // The fixed-width page goes with the window. The PVZ tables stay the program's and
-    // every editor window shows them: they are lost only when the last window closes.
-    bool posledni = true;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && qobject_cast<const TFormTvorbasouboruVPPD*>(w)) posledni = false;
+    // Both pages and their work go with the window.
     bool smi = true;
-    chranene([&] { smi = smiZahodit(true, posledni); });
+    if (!closeAgreed(this)) chranene([&] { smi = smiZahodit(); });
     if (!smi) {
         e->ignore();
         return;
-    }
-    if (posledni && tabulkyPVZZmeneny()) {
-        // Dropped: a window opened later shows the file as it was opened or saved.
-        vratTabulkyPVZ();
-        TStrankaPVZ::NaplnPVZVsude();
     }
     // Closing only hides the window. The moves flag stays with the records it
     // describes: another editor window may still show them.
@@ -91,11 +94,10 @@ void TFormTvorbasouboruVPPD::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-bool TFormTvorbasouboruVPPD::smiZahodit(bool torv, bool pvz) {
+bool TFormTvorbasouboruVPPD::smiZahodit() {
     // Not built yet: nothing typed.
     if (!StrankaTORV) return true;
-    const bool zmeneno = (torv && StrankaTORV->zmeneno()) || (pvz && tabulkyPVZZmeneny());
-    if (!zmeneno) return true;
+    if (!StrankaTORV->zmeneno() && !StrankaPVZ->zmeneno()) return true;
     return ui().question(QStringLiteral("Soubor parametrů"),
                          QStringLiteral("Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?"));
 }
@@ -144,9 +146,9 @@ void TFormTvorbasouboruVPPD::FormShow() {
     connect(StrankaTORV->Ulozeni[2], &QPushButton::clicked, this, [this] { chranene([this] { UlozitVPClick(Ulozeni::JenVP); }); });
     // A PVZ file saved becomes the file this window names.
     connect(StrankaPVZ, &TStrankaPVZ::souborUlozen, this, [this](const QString& cesta) { nastavSoubor(cesta, 2); });
-    // What the other windows' records hold is shown from the start.
+    // What the file last opened or saved holds is shown from the start.
     StrankaTORV->NaplnTORV();
-    StrankaPVZ->NaplnPVZ();
+    StrankaPVZ->NaplnPVZ(PosledniTabulkyPVZ);
     ukazPanel(1);
 }
 
@@ -165,7 +167,7 @@ void TFormTvorbasouboruVPPD::nastavSoubor(const QString& cesta, uint16_t druh) {
 
 void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
     // Before the file dialog: the file chosen may replace either page.
-    if (!smiZahodit(true, true)) return;
+    if (!smiZahodit()) return;
     const QString jmeno = zvolSoubor(this, false, QStringLiteral("Všechny soubory (*.*)"));
     if (jmeno.isEmpty()) return;
     // A refused file (0) or one that fails to read (throws) leaves the window as it was.
@@ -176,9 +178,12 @@ void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
         ukazPanel(0);
         StrankaTORV->NaplnTORV();
     } else {
-        NaplnTabulkyPVZ();
+        // Into this window's tables only; a window opened later starts with them too.
+        TabulkyPVZ t;
+        NaplnTabulkyPVZ(t, PVP2_Data);
+        PosledniTabulkyPVZ = t;
         ukazPanel(1);
-        TStrankaPVZ::NaplnPVZVsude();
+        StrankaPVZ->NaplnPVZ(std::move(t));
     }
 }
 

@@ -44,9 +44,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // The question before unsaved work is dropped: true when there is none or the user
-    // lets it go. `torv`: this window's fixed-width page; `pvz`: the program's PVZ tables.
-    bool smiZahodit(bool torv, bool pvz);
+    // The question before the work of either page is dropped: true when there is none
+    // or the user lets it go.
+    bool smiZahodit();
     void ukazPanel(int i);
     void nastavSoubor(const QString& cesta, uint16_t druh);
     bool postaveno_ = false;

@@ -45,31 +45,16 @@ QStringList sKazdouCislici(const QString& vzor) {
     return l;
 }
 
-// The pages of all editor windows, built or not. Never freed: a window freed late at
-// exit still finds it.
-std::vector<TStrankaPVZ*>& stranky() {
-    static auto* s = new std::vector<TStrankaPVZ*>;
-    return *s;
-}
-
 }  // namespace
 
-TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) { stranky().push_back(this); }
+TStrankaPVZ::TStrankaPVZ(QWidget* parent) : QWidget(parent) {}
 
-TStrankaPVZ::~TStrankaPVZ() { std::erase(stranky(), this); }
-
-void TStrankaPVZ::NaplnPVZVsude() {
-    for (TStrankaPVZ* p : stranky())
-        if (p->Skeny) p->NaplnPVZ();
-}
-
-void TStrankaPVZ::ostatniNasleduji() {
-    for (TStrankaPVZ* p : stranky())
-        if (p != this && p->Takty) p->obnovDetaily();
-}
+TStrankaPVZ::~TStrankaPVZ() = default;
 
 uint16_t TStrankaPVZ::idSkenu() const {
-    return aktualni_ >= 0 && size_t(aktualni_) < Hlavicky_PVZ.size() ? Hlavicky_PVZ[size_t(aktualni_)].HL_ID_SCAN : 0;
+    return aktualni_ >= 0 && size_t(aktualni_) < tabulky_.Hlavicky.size()
+               ? tabulky_.Hlavicky[size_t(aktualni_)].HL_ID_SCAN
+               : 0;
 }
 
 void TStrankaPVZ::VytvorStrankuPVZ() {
@@ -92,9 +77,9 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     Skeny->setFont(mrizka);
     poloz(Skeny, sk->size(), 0.05, 0.07, 0.9, 0.9);
     Skeny->table()->guard = chranene;
-    Skeny->table()->rows = [] { return int(Hlavicky_PVZ.size()); };
-    Skeny->table()->cell = [](int r, int c) {
-        const Hlavicka_PVZ_Rec& h = Hlavicky_PVZ[size_t(r)];
+    Skeny->table()->rows = [this] { return int(tabulky_.Hlavicky.size()); };
+    Skeny->table()->cell = [this](int r, int c) {
+        const Hlavicka_PVZ_Rec& h = tabulky_.Hlavicky[size_t(r)];
         return c == 0 ? h.HL_Num_sken : (c == 1 ? h.HL_Orientace : h.HL_Note_rep);
     };
     connect(Skeny, &RecordGrid::currentRecordChanged, this, [this](int row) {
@@ -135,6 +120,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     ZERX = cislo(0.13, 0.57, 0.3, -99999, 99999, 100);
     popisek(hl, QStringLiteral("ZERY:"), H, 0.02, 0.68, pf);
     ZERY = cislo(0.13, 0.67, 0.3, -99999, 99999, 100);
+    for (TFloatSpinEdit* e : {Radius, Stena, ZERX, ZERY}) e->Decimals = 2;  // what a single-precision field keeps
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.18, pf);
     Orientace = edit(0.35, 0.17, 0.09, 10, true);
     jenOrientace(Orientace);
@@ -204,10 +190,10 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     using C = RecordColumn;
     Takty = new RecordGrid(
         {C::hiddenColumn(QStringLiteral("TA_ID_SCAN")), C::hiddenColumn(QStringLiteral("TA_ID_TAKT")),
-         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1), sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 20)),
-         C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10),
-         C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10),
-         C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100),
+         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1, 0), sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 20)),
+         C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5, 2), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10, 2),
+         C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10, 2),
+         C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100, 2),
          C::list(QStringLiteral("Směr"), 0.07,
                  {QStringLiteral("--"), QStringLiteral("+y"), QStringLiteral("-y"), QStringLiteral("+x"), QStringLiteral("-x")}),
          C::list(QStringLiteral("Povrch"), 0.13,
@@ -218,7 +204,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     Takty->table()->guard = chranene;
     Takty->table()->rows = [this] { return int(takty_.size()); };
     Takty->table()->cell = [this](int r, int c) -> QString {
-        const Takty_PVZ_Rec& t = Takty_PVZ[takty_[size_t(r)]];
+        const Takty_PVZ_Rec& t = tabulky_.Takty[takty_[size_t(r)]];
         auto opt = [](const std::optional<float>& v) { return v ? realny(*v) : QString(); };
         switch (c) {
             case 0: return QString::number(t.TA_ID_SCAN);
@@ -234,7 +220,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         }
     };
     Takty->table()->setCell = [this](int r, int c, const QString& text) {
-        Takty_PVZ_Rec& t = Takty_PVZ[takty_[size_t(r)]];
+        Takty_PVZ_Rec& t = tabulky_.Takty[takty_[size_t(r)]];
         auto real = [&](std::optional<float>& f) {
             if (text.trimmed().isEmpty()) {
                 f.reset();
@@ -265,18 +251,16 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         Takty_PVZ_Rec t;
         t.TA_ID_SCAN = idSkenu();
         int dalsi = 0;
-        for (const size_t i : takty_) dalsi = std::max(dalsi, Takty_PVZ[i].TA_ID_TAKT + 1);
+        for (const size_t i : takty_) dalsi = std::max(dalsi, tabulky_.Takty[i].TA_ID_TAKT + 1);
         t.TA_ID_TAKT = uint16_t(std::min(dalsi, 65535));
         t.TA_ID = QString::number(takty_.size() + 1);
-        Takty_PVZ.push_back(t);
-        takty_ = radkyTaktu(idSkenu());
-        ostatniNasleduji();
+        tabulky_.Takty.push_back(t);
+        takty_ = radkyTaktu(tabulky_, idSkenu());
         return int(takty_.size()) - 1;
     };
     Takty->deleteRecord = [this](int r) {
-        Takty_PVZ.erase(Takty_PVZ.begin() + std::ptrdiff_t(takty_[size_t(r)]));
-        takty_ = radkyTaktu(idSkenu());
-        ostatniNasleduji();
+        tabulky_.Takty.erase(tabulky_.Takty.begin() + std::ptrdiff_t(takty_[size_t(r)]));
+        takty_ = radkyTaktu(tabulky_, idSkenu());
     };
     NavigatorTaktu = new RecordNavigator(Takty, ta);
     poloz(NavigatorTaktu, T, 0.02, 0.14, 0.4, 0.08);
@@ -307,6 +291,9 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     for (int i = 0; i < 7; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(tl[i].t), ul);
         poloz(b, U, tl[i].l, tl[i].tp, tl[i].w, tl[i].h);
+        // Only the left "Uložit jako ..." saves; the others have nothing to do, and an
+        // enabled "Uložit" would let the user believe the file was saved.
+        b->setEnabled(i == 4);
         Ulozeni[size_t(i)] = b;
     }
     connect(Ulozeni[4], &QPushButton::clicked, this, [this] { chranene([this] { UlozitPVZClick(); }); });
@@ -351,7 +338,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     poloz(Jednotky, M, 0.01, 0.1, 0.98, 0.25);
     Jednotky->table()->rows = [this] { return int(jednotky_.size()); };
     Jednotky->table()->cell = [this](int r, int c) -> QString {
-        const Jednotka_PVZ_Rec& u = Jednotky_PVZ[jednotky_[size_t(r)]];
+        const Jednotka_PVZ_Rec& u = tabulky_.Jednotky[jednotky_[size_t(r)]];
         switch (c) {
             case 0: return QString::number(u.SP_ID_SCAN);
             case 1: return QString::number(u.SP_ID_POSITION);
@@ -374,7 +361,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     poloz(Pohyby, M, 0.01, 0.4, 0.98, 0.58);
     Pohyby->table()->rows = [this] { return int(pohyby_.size()); };
     Pohyby->table()->cell = [this](int r, int c) -> QString {
-        const Pohyb_PVZ_Rec& m = Pohyby_PVZ[pohyby_[size_t(r)]];
+        const Pohyb_PVZ_Rec& m = tabulky_.Pohyby[pohyby_[size_t(r)]];
         switch (c) {
             case 0: return QString::number(m.MP_ID_SCAN);
             case 1: return QString::number(m.MP_ID_MOVING);
@@ -389,18 +376,19 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     };
 }
 
-void TStrankaPVZ::NaplnPVZ() {
+void TStrankaPVZ::NaplnPVZ(TabulkyPVZ t) {
     plni_ = true;
+    tabulky_ = std::move(t);
     SeznamSkenu->clear();
-    for (const Hlavicka_PVZ_Rec& h : Hlavicky_PVZ) SeznamSkenu->addItem(popisSkenuPVZ(h));
-    aktualni_ = Hlavicky_PVZ.empty() ? -1 : 0;
+    for (const Hlavicka_PVZ_Rec& h : tabulky_.Hlavicky) SeznamSkenu->addItem(popisSkenuPVZ(h));
+    aktualni_ = tabulky_.Hlavicky.empty() ? -1 : 0;
     Skeny->refresh();
     plni_ = false;
     vyberSken(aktualni_);
 }
 
 void TStrankaPVZ::vyberSken(int row) {
-    aktualni_ = row >= 0 && size_t(row) < Hlavicky_PVZ.size() ? row : -1;
+    aktualni_ = row >= 0 && size_t(row) < tabulky_.Hlavicky.size() ? row : -1;
     plni_ = true;
     if (aktualni_ >= 0) {
         Skeny->setCurrentRecord(aktualni_);
@@ -413,9 +401,9 @@ void TStrankaPVZ::vyberSken(int row) {
 
 void TStrankaPVZ::obnovDetaily() {
     const bool je = aktualni_ >= 0;
-    takty_ = je ? radkyTaktu(idSkenu()) : std::vector<size_t>{};
-    jednotky_ = je ? radkyJednotek(idSkenu()) : std::vector<size_t>{};
-    pohyby_ = je ? radkyPohybu(idSkenu()) : std::vector<size_t>{};
+    takty_ = je ? radkyTaktu(tabulky_, idSkenu()) : std::vector<size_t>{};
+    jednotky_ = je ? radkyJednotek(tabulky_, idSkenu()) : std::vector<size_t>{};
+    pohyby_ = je ? radkyPohybu(tabulky_, idSkenu()) : std::vector<size_t>{};
     Takty->refresh();
     Jednotky->refresh();
     Pohyby->refresh();
@@ -425,7 +413,7 @@ void TStrankaPVZ::obnovDetaily() {
 void TStrankaPVZ::obnovPopisy() {
     QString sken;
     if (aktualni_ >= 0) {
-        const Hlavicka_PVZ_Rec& h = Hlavicky_PVZ[size_t(aktualni_)];
+        const Hlavicka_PVZ_Rec& h = tabulky_.Hlavicky[size_t(aktualni_)];
         sken = QStringLiteral(" Sken ") + h.HL_Num_sken + QStringLiteral(" / ") + h.HL_Orientace;
         if (QListWidgetItem* i = SeznamSkenu->item(aktualni_)) i->setText(popisSkenuPVZ(h));
     }
@@ -438,7 +426,7 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     plni_ = true;
     obnovPopisy();
     Hlavicka_PVZ_Rec h;
-    if (aktualni_ >= 0) h = Hlavicky_PVZ[size_t(aktualni_)];
+    if (aktualni_ >= 0) h = tabulky_.Hlavicky[size_t(aktualni_)];
     CisloSkenu->setText(h.HL_Num_sken);
     Poznamka->setText(h.HL_Remark_scan);
     Blok->setText(h.HL_Block);
@@ -454,7 +442,7 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     if (!nazevJednotky(h.HL_Num_moving_union_y).isEmpty()) JednotkaY->setText(nazevJednotky(h.HL_Num_moving_union_y));
     auto meritko = [this](int kod) {
         for (const size_t i : jednotky_)
-            if (Jednotky_PVZ[i].SP_ID_POSITION == kod) return Jednotky_PVZ[i].SP_Moving_union;
+            if (tabulky_.Jednotky[i].SP_ID_POSITION == kod) return tabulky_.Jednotky[i].SP_Moving_union;
         return QString();
     };
     MeritkoX->setText(meritko(h.HL_Num_moving_union_x));
@@ -475,7 +463,7 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
 
 void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
     if (plni_ || aktualni_ < 0) return;
-    Hlavicka_PVZ_Rec& h = Hlavicky_PVZ[size_t(aktualni_)];
+    Hlavicka_PVZ_Rec& h = tabulky_.Hlavicky[size_t(aktualni_)];
     // Only the control that changed is taken over: a box that could not show a value
     // read (out of its range) does not change it behind the user's back.
     if (sender == CisloSkenu) h.HL_Num_sken = CisloSkenu->text();
@@ -497,12 +485,12 @@ void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
 
 bool TStrankaPVZ::orientaceVyplneny() {
     // The reader skips a scan without an orientation: the file would lose it.
-    for (size_t i = 0; i < Hlavicky_PVZ.size(); ++i) {
-        if (!Hlavicky_PVZ[i].HL_Orientace.trimmed().isEmpty()) continue;
+    for (size_t i = 0; i < tabulky_.Hlavicky.size(); ++i) {
+        if (!tabulky_.Hlavicky[i].HL_Orientace.trimmed().isEmpty()) continue;
         ui().message(MessageKind::Warning, QString(),
                      QStringLiteral("Sken %1 nemá vyplněno pole „Orientace“; bez orientace by jej soubor "
                                     "nenačetl. Zadejte orientaci (písmeno nebo číslici) a uložte znovu.")
-                         .arg(Hlavicky_PVZ[i].HL_Num_sken));
+                         .arg(tabulky_.Hlavicky[i].HL_Num_sken));
         vyberSken(int(i));
         return false;
     }
@@ -512,17 +500,20 @@ bool TStrankaPVZ::orientaceVyplneny() {
 void TStrankaPVZ::UlozitPVZClick() {
     // Only a file written becomes the parameter-file path; a cancelled or failed save
     // leaves the path of the file opened or saved before.
-    if (Hlavicky_PVZ.empty()) {
+    if (tabulky_.Hlavicky.empty()) {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o skenech k uložení."));
         return;
     }
     if (!orientaceVyplneny()) return;
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
-    const QString cesta = sPriponou(jmeno, QStringLiteral(".xml"));
-    ZapisujVP2Xml(cesta);
-    // What was written is the tables' unchanged state now.
-    oznacTabulkyPVZ();
+    const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
+    if (cesta.isEmpty()) return;
+    ZapisujVP2Xml(tabulky_, cesta);
+    // What was written is the tables' unchanged state now, and what a window opened
+    // later starts with.
+    oznacTabulkyPVZ(tabulky_);
+    PosledniTabulkyPVZ = tabulky_;
     nastavCestuVP(cesta);
     TvorbaVPPD.Druh = 2;
     emit souborUlozen(cesta);
@@ -539,8 +530,10 @@ void TStrankaPVZ::UlozitTaktyClick() {
     }
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
-    nastavCestuTakty(sPriponou(jmeno, QStringLiteral(".xml")));
-    ZapisujTaktyXml(idSkenu());
+    const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
+    if (cesta.isEmpty()) return;
+    nastavCestuTakty(cesta);
+    ZapisujTaktyXml(tabulky_, idSkenu());
 }
 
 void TStrankaPVZ::NacistTaktyClick() {
@@ -560,18 +553,10 @@ void TStrankaPVZ::NacistTaktyClick() {
         return;
     }
     // The scan's takts are replaced only when the whole file could be read.
-    const std::vector<Takty_PVZ_Rec> puvodni = Takty_PVZ;
-    std::vector<Takty_PVZ_Rec> ostatni;
-    for (const Takty_PVZ_Rec& t : Takty_PVZ)
-        if (t.TA_ID_SCAN != idSkenu()) ostatni.push_back(t);
-    Takty_PVZ = std::move(ostatni);
-    try {
-        CteTaktyXml(idSkenu());
-    } catch (...) {
-        Takty_PVZ = puvodni;
-        obnovDetaily();
-        throw;
-    }
+    std::vector<Takty_PVZ_Rec> takty;
+    for (const Takty_PVZ_Rec& t : tabulky_.Takty)
+        if (t.TA_ID_SCAN != idSkenu()) takty.push_back(t);
+    CteTaktyXml(idSkenu(), takty);
+    tabulky_.Takty = std::move(takty);
     obnovDetaily();
-    ostatniNasleduji();
 }

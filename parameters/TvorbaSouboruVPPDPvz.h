@@ -1,11 +1,14 @@
 #pragma once
 // The page of the XML parameter files of the PVZ manipulator: the list of scans, the
 // header of the current scan, its takts (with loading and saving a takt file), its
-// units and moves. The page shows the editor's four tables (TabulkyPVZUnit); the
-// header edits and the takt grid write into them at once.
+// units and moves. The page keeps its own four tables (TabulkyPVZUnit): it shows them,
+// the header edits and the takt grid write into them at once, and its saves write them,
+// whatever another editor window opens or edits meanwhile.
 #include <QWidget>
 #include <array>
 #include <vector>
+
+#include "model/TabulkyPVZUnit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,17 +26,19 @@ public:
     ~TStrankaPVZ() override;
 
     void VytvorStrankuPVZ();
-    // Shows the tables after NaplnTabulkyPVZ; the first scan becomes current.
-    void NaplnPVZ();
-    // The same on the page of every editor window: they all show the one set of tables.
-    static void NaplnPVZVsude();
+    // Takes `t` as the page's tables and shows them; the first scan becomes current.
+    void NaplnPVZ(TabulkyPVZ t);
+    // The page's tables: what it shows and what its saves write.
+    const TabulkyPVZ& tabulky() const { return tabulky_; }
+    // The tables differ from what they were last filled with or saved as.
+    bool zmeneno() const { return tabulkyPVZZmeneny(tabulky_); }
     void ObnovHlavickuPVZ();
     void UlozHlavickuPVZ(QObject* sender);
     void UlozitPVZClick();
     void NacistTaktyClick();
     void UlozitTaktyClick();
 
-    // Index of the current scan in Hlavicky_PVZ, -1 without scans.
+    // Index of the current scan in the scan table, -1 without scans.
     int aktualniSken() const { return aktualni_; }
     void vyberSken(int row);
 
@@ -68,11 +73,9 @@ private:
     // Every scan has an orientation; else says which has none, shows it and answers false.
     bool orientaceVyplneny();
     void obnovDetaily();
-    // The other windows' pages take the rows of the takt table anew after it lost or
-    // gained rows here, so none of them reads a row that is gone.
-    void ostatniNasleduji();
     void obnovPopisy();
     uint16_t idSkenu() const;
+    TabulkyPVZ tabulky_;
     std::vector<size_t> takty_, jednotky_, pohyby_;
     int aktualni_ = -1;
     bool plni_ = false;

@@ -80,5 +80,10 @@ inline QString zobrazCislo(double v, char format, int presnost) {
 
 // "abc" -> "abc.xml"; a name that has an extension stays as it is.
 QString sPriponou(const QString& path, const QString& pripona);
+// The file a save writes for the name chosen in a file dialog: the name completed by
+// sPriponou. The dialog asked only about the name as chosen, so a completed name whose
+// file exists is asked about here ("Soubor … již existuje. Přepsat?"); empty when the
+// user keeps that file.
+QString jmenoKUlozeni(const QString& zvoleno, const QString& pripona);
 
 }  // namespace tvorbavppd

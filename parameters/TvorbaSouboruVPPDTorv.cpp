@@ -96,10 +96,10 @@ double vRozsahu(const QString& text, const QString& pole, double lo, double hi) 
 std::vector<RecordColumn> sloupceSond() {
     using C = RecordColumn;
     return {C(QStringLiteral("Sonda"), 0.08),
-            C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 999, 5),
-            C::number(QStringLiteral("xs [mm]"), 0.1, -999, 9999, 1),
-            C::number(QStringLiteral("ys [mm]"), 0.1, -999, 9999, 1),
-            C::number(QStringLiteral("c [m/s]"), 0.1, 0, 9999, 10),
+            C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 999, 5, 1),
+            C::number(QStringLiteral("xs [mm]"), 0.1, -999, 9999, 1, 1),
+            C::number(QStringLiteral("ys [mm]"), 0.1, -999, 9999, 1, 1),
+            C::number(QStringLiteral("c [m/s]"), 0.1, 0, 9999, 10, 1),
             C::list(QStringLiteral("Směr"), 0.1, kSmery),
             C::list(QStringLiteral("Povrch"), 0.12, kPovrchy),
             sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 10)),
@@ -109,13 +109,13 @@ std::vector<RecordColumn> sloupceSond() {
 std::vector<RecordColumn> sloupceTaktu() {
     using C = RecordColumn;
     return {C(QStringLiteral("Takt"), 0.12),
-            C::number(QStringLiteral("Sonda"), 0.12, 1, 32, 1),
-            C::number(QStringLiteral("DAC"), 0.12, 0, 99, 1),
-            C::number(QStringLiteral("Gain"), 0.12, -999, 9999, 1),
-            C::number(QStringLiteral("Úroveň"), 0.12, 0, 999, 1),
-            C::number(QStringLiteral("Zač. br."), 0.13, 0, 999, 1),
-            C::number(QStringLiteral("Délka br."), 0.13, 0, 999, 1),
-            C::number(QStringLiteral("Probe Delay"), 0.13, -99, 999, 0.1)};
+            C::number(QStringLiteral("Sonda"), 0.12, 1, 32, 1, 0),
+            C::number(QStringLiteral("DAC"), 0.12, 0, 99, 1, 0),
+            C::number(QStringLiteral("Gain"), 0.12, -999, 9999, 1, 1),
+            C::number(QStringLiteral("Úroveň"), 0.12, 0, 999, 1, 0),
+            C::number(QStringLiteral("Zač. br."), 0.13, 0, 999, 1, 0),
+            C::number(QStringLiteral("Délka br."), 0.13, 0, 999, 1, 0),
+            C::number(QStringLiteral("Probe Delay"), 0.13, -99, 999, 0.1, 1)};
 }
 
 template <typename Row>
@@ -196,6 +196,7 @@ void TStrankaTORV::VytvorStrankuTORV() {
     popisek(hl, QStringLiteral("Souřadnice y:"), H, 0.02, 0.82, pf);
     popisek(hl, QStringLiteral("ZERY:"), H, 0.18, 0.82, pf);
     ZERY = cislo(0.25, 0.81, 0.15, -40000, 40000, 10);
+    for (TFloatSpinEdit* e : {Radius, Stena, Krok, ZERX, ZERY}) e->Decimals = 0;  // whole numbers in the file
     QStringList jednotky;
     for (int i = 1; i <= 9; ++i) jednotky << QString::number(i);
     popisek(hl, QStringLiteral("Jednotka:"), H, 0.41, 0.67, pf);
@@ -235,6 +236,8 @@ void TStrankaTORV::VytvorStrankuTORV() {
         auto* b = new QPushButton(QString::fromUtf8(tl[i]), ul);
         b->setFont(arial(12, false));
         poloz(b, ul->size(), 0.05, 0.2 * (i + 1) - 0.04, 0.9, 0.15);
+        // The conversion into a PVZ file has no action: shown, but disabled.
+        b->setEnabled(i < 3);
         Ulozeni[size_t(i)] = b;
     }
 

@@ -1,6 +1,9 @@
 #include "FloatSpin.h"
 
+#include "NumberText.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 // ------------------------------------------------------------------ TFTimerSpeedButton
 
@@ -213,7 +218,12 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     button_->FocusControl = this;
     connect(button_, &TFloatSpinButton::OnUpClick, this, [this] { StepUp(); });
     connect(button_, &TFloatSpinButton::OnDownClick, this, [this] { StepDown(); });
+    // A text the program puts in while the user is elsewhere is the value held.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!hasFocus() && numtext::parse(t)) lastText_ = t;
+    });
     setText(QStringLiteral("0"));
+    lastText_ = text();
     setMinimumHeight(minimumEditHeight());
     setEditRect();
 }
@@ -231,26 +241,78 @@ double TFloatSpinEdit::CheckValue(double v) const {
     return v;
 }
 
-double TFloatSpinEdit::ReadValue() const {
-    bool ok = false;
-    const double v = locale_.toDouble(text(), &ok);
-    return ok ? v : MinValue;
+double TFloatSpinEdit::valueOf(const QString& t, int depth) const {
+    if (!exactText_.isNull() && t == exactText_) return exact_;
+    if (const std::optional<double> v = numtext::parse(t)) return CheckValue(*v);
+    // No number: the value held before; the box's start when that is gone too.
+    if (depth == 0) return valueOf(lastText_, 1);
+    return CheckValue(0);
 }
 
-void TFloatSpinEdit::WriteValue(double v) {
-    setText(locale_.toString(CheckValue(v), 'g', 15));
+double TFloatSpinEdit::ReadValue() const { return valueOf(text()); }
+
+void TFloatSpinEdit::WriteValue(double v) { setStoredValue(CheckValue(v)); }
+
+void TFloatSpinEdit::setStoredValue(double v) {
+    exactText_ = numtext::show(v, Decimals, locale_);
+    // A single-precision value is kept as the decimal its text says (0.6f as 0.6, not
+    // 0.60000002), which narrows back to the same float: limits computed from it stay clean.
+    const std::optional<double> d = numtext::parse(exactText_);
+    const bool jednoducha = std::fabs(v) <= double(std::numeric_limits<float>::max()) && double(float(v)) == v;
+    exact_ = jednoducha && d && float(*d) == float(v) ? *d : v;
+    setText(exactText_);
+    lastText_ = exactText_;
+}
+
+void TFloatSpinEdit::commitEntry() {
+    const QString t = text();
+    const bool jeNastavena = !exactText_.isNull();
+    if (jeNastavena && t == exactText_) {  // the value set, untouched
+        lastText_ = t;
+        return;
+    }
+    QString n = t;
+    std::optional<double> v = numtext::parse(t);
+    if (!v) {  // no number (an emptied box): the value held before
+        n = lastText_;
+        v = numtext::parse(n);
+    }
+    if (jeNastavena && n == exactText_) {
+        // back to the value set, as it was
+    } else if (!v) {
+        n = numtext::show(CheckValue(0), Decimals, locale_);
+    } else if (CheckValue(*v) != *v) {
+        n = numtext::show(CheckValue(*v), Decimals, locale_);
+    }
+    if (n != t) {
+        setText(n);
+        beep();
+    }
+    lastText_ = text();
 }
 
 bool TFloatSpinEdit::CharAllowed(QChar c) const {
     const char16_t u = c.unicode();
-    bool ok = false;
-    if (u <= 255) {
-        const QString dec = locale_.decimalPoint();
-        ok = u == u'+' || u == u'-' || (u >= u'0' && u <= u'9') || (dec.size() == 1 && dec.at(0) == c);
-    }
+    // Either decimal separator, whatever the locale: a Czech user types both.
+    bool ok = u == u'+' || u == u'-' || (u >= u'0' && u <= u'9') || u == u'.' || u == u',';
     if (!ok) ok = u < 32 && u != 13;
     if (ok && !EditorEnabled && (u >= 32 || u == 8)) ok = false;
     return ok;
+}
+
+QString TFloatSpinEdit::withInserted(const QString& ins) const {
+    QString t = text();
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        t.remove(pos, selectedText().size());
+    }
+    t.insert(pos, ins);
+    return t;
+}
+
+bool TFloatSpinEdit::takesInsert(const QString& ins) const {
+    return numtext::typed(withInserted(ins), Decimals) != numtext::Entry::Invalid;
 }
 
 void TFloatSpinEdit::beep() {
@@ -283,7 +345,23 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // The entry ends before the dialog's default button or the grid takes it.
+        commitEntry();
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        // A pasted text is taken only when it could have been typed.
+        const QString p = QApplication::clipboard()->text().trimmed();
+        if (!editingAllowed() || !takesInsert(p)) {
+            beep();
+            return;
+        }
+        insert(p);
+        return;
+    }
+    if (e->matches(QKeySequence::Cut)) {
         if (editingAllowed()) QLineEdit::keyPressEvent(e);
         return;
     }
@@ -302,6 +380,11 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
                 return;
             }
         }
+        // The box holds its decimals while they are typed: a digit too many is refused.
+        if (t.at(0).unicode() >= 32 && !takesInsert(t)) {
+            beep();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -309,13 +392,14 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
 void TFloatSpinEdit::focusInEvent(QFocusEvent* e) {
     const bool leftDown = QApplication::mouseButtons() & Qt::LeftButton;
     QLineEdit::focusInEvent(e);
+    if (numtext::parse(text())) lastText_ = text();
     if (AutoSelect && !(leftDown && underMouse())) selectAll();
 }
 
 void TFloatSpinEdit::focusOutEvent(QFocusEvent* e) {
+    // A context menu takes the focus for a moment only.
+    if (e->reason() != Qt::PopupFocusReason) commitEntry();
     QLineEdit::focusOutEvent(e);
-    const double v = Value();
-    if (CheckValue(v) != v) WriteValue(v);
 }
 
 int TFloatSpinEdit::minimumEditHeight() const {

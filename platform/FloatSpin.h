@@ -91,13 +91,26 @@ public:
     double MaxValue = 0;  // equal to MinValue: no limit
     double Increment = 0;
     double& Krok = Increment;
+    // Decimals a user may type (-1: any, 0: whole numbers only). A value set with more
+    // (one read from a file) is shown whole and kept while its text is not touched.
+    int Decimals = -1;
     bool EditorEnabled = true;
     bool AutoSelect = true;
 
+    // What the box stores: the value set while its text is untouched, else the number
+    // typed brought into the limits; a text that is no number (an emptied box) gives the
+    // value the box held before it.
     double Value() const { return ReadValue(); }
     void setValue(double v) { WriteValue(v); }
     double ReadValue() const;
+    // Shows v (brought into the limits) as the box shows numbers, and keeps it exactly.
     void WriteValue(double v);
+    // A value the program holds (read from a file), shown and kept as it is, limits or
+    // not: "OK" without a touch must store it unchanged.
+    void setStoredValue(double v);
+    // Ends an entry as Return or leaving the box do: a number outside the limits is
+    // replaced by the nearest limit, a text that is no number by the value held before.
+    void commitEntry();
     // v within the limits (unchanged when there are none).
     double CheckValue(double v) const;
 
@@ -126,8 +139,15 @@ protected:
 private:
     void beep();
     void setEditRect();
+    double valueOf(const QString& t, int depth = 0) const;
+    // The text after inserting `ins` where the cursor or the selection is.
+    QString withInserted(const QString& ins) const;
+    bool takesInsert(const QString& ins) const;
     bool editingAllowed() const { return EditorEnabled && !isReadOnly(); }
 
     TFloatSpinButton* button_;
     QLocale locale_;
+    double exact_ = 0;     // the value last set, shown as exactText_
+    QString exactText_;
+    QString lastText_;     // the text of the value held before the current entry
 };

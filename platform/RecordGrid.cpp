@@ -16,10 +16,12 @@
 #include <QtGlobal>
 
 #include "FloatSpin.h"
+#include "NumberText.h"
 #include "TextFit.h"
 
 namespace {
 constexpr int kSirkaZnacky = 14;  // the row-mark column of a TDBGrid
+constexpr const char* kTextBunky = "textBunky";  // a number editor's cell text when it opened
 }  // namespace
 
 RecordTableModel::RecordTableModel(std::vector<RecordColumn> columns, QObject* parent)
@@ -139,6 +141,7 @@ QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
             e->MinValue = c.min;
             e->MaxValue = c.max;
             e->Increment = c.step;
+            e->Decimals = c.decimals;
             return e;
         }
         case RecordColumn::List: {
@@ -164,7 +167,9 @@ void RecordCellEditors::setEditorData(QWidget* editor, const QModelIndex& index)
     if (auto* n = qobject_cast<TFloatSpinEdit*>(editor)) {
         // An empty cell starts at the lowest value of the range that is not below 0 (or at 1
         // for a range that starts there), as the cell editors of the program do.
-        n->setText(text.isEmpty() ? QString::number(std::max(c.min, std::min(0.0, c.max))) : text);
+        n->setText(text.isEmpty() ? numtext::show(std::max(c.min, std::min(0.0, c.max)), c.decimals) : text);
+        // What the cell showed: an editor left untouched writes nothing back.
+        n->setProperty(kTextBunky, text);
     } else if (auto* l = qobject_cast<QComboBox*>(editor)) {
         const int i = c.items.indexOf(text);
         l->setCurrentIndex(i < 0 ? 0 : i);
@@ -175,7 +180,10 @@ void RecordCellEditors::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void RecordCellEditors::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* n = qobject_cast<TFloatSpinEdit*>(editor)) {
-        model->setData(index, QString::number(n->CheckValue(n->Value()), 'g', 15), Qt::EditRole);
+        // The cell gets the text the editor shows once the entry is ended (within the
+        // limits, with the decimals it took), so the cell shows what is stored.
+        n->commitEntry();
+        if (n->text() != n->property(kTextBunky).toString()) model->setData(index, n->text(), Qt::EditRole);
     } else if (auto* l = qobject_cast<QComboBox*>(editor)) {
         model->setData(index, l->currentText(), Qt::EditRole);
     } else if (auto* t = qobject_cast<QLineEdit*>(editor)) {

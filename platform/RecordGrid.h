@@ -31,9 +31,10 @@ class QToolButton;
 
 struct RecordColumn {
     RecordColumn(QString t = QString(), double w = 0.1) : title(std::move(t)), width(w) {}
-    static RecordColumn number(QString t, double w, double lo, double hi, double step) {
+    // `decimals`: what the field keeps (-1: any); the editor takes no more.
+    static RecordColumn number(QString t, double w, double lo, double hi, double step, int decimals = -1) {
         RecordColumn c(std::move(t), w);
-        c.editor = Number, c.min = lo, c.max = hi, c.step = step;
+        c.editor = Number, c.min = lo, c.max = hi, c.step = step, c.decimals = decimals;
         return c;
     }
     static RecordColumn text(QString t, double w, int maxLength) {
@@ -65,6 +66,7 @@ struct RecordColumn {
     enum Editor { None, Text, Number, List };
     Editor editor = None;    // None: the cell is read-only
     double min = 0, max = 0, step = 1;  // number box
+    int decimals = -1;
     int maxLength = 0;       // text
     QStringList items;       // list
     bool freeText = false;   // list: takes a typed text too

@@ -8,6 +8,6 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
-(cd build && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2)
+(cd build && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"$(nproc)" --timeout 600)
 bash scripts/tsan.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

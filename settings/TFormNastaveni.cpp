@@ -35,6 +35,7 @@
 #include "model/PocitejDataUnit.h"
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
+#include "model/restore_guard.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
 
@@ -67,9 +68,12 @@ QLabel* popisek(QWidget* rodic, const QString& text, int x, int y, const QFont& 
     return l;
 }
 
-TFloatSpinEdit* editor(QWidget* rodic, int x, int y, int w, double min, double max, double krok, const QFont& f) {
+// `desetin`: the decimals the field is shown and typed with (-1: any).
+TFloatSpinEdit* editor(QWidget* rodic, int x, int y, int w, double min, double max, double krok, const QFont& f,
+                       int desetin = -1) {
     auto* e = new TFloatSpinEdit(rodic);
     e->setFont(f);
+    e->Decimals = desetin;
     e->MinValue = min;
     e->MaxValue = max;
     e->Increment = krok;
@@ -255,7 +259,7 @@ void TFormNastaveni::VytvorStrankuOvladani() {
             MysPopisky[size_t(b)][size_t(i)] = l;
         }
         for (int i = 0; i < 3; ++i) {
-            TFloatSpinEdit* e = editor(mys, r(editory[b] * mw), r(edTop[i] * mh), r(0.19L * mw), 0.1, 20, 0.5, fEd);
+            TFloatSpinEdit* e = editor(mys, r(editory[b] * mw), r(edTop[i] * mh), r(0.19L * mw), 0.1, 20, 0.5, fEd, 1);
             e->setText(QString());
             e->hide();
             connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
@@ -286,8 +290,8 @@ void TFormNastaveni::VytvorStrankuOvladani() {
         popisek(kl, QString::fromUtf8(rychlosti[i]), r(0.66L * kw), r(y * kh), f);
         const bool osa = i < 3;
         TFloatSpinEdit* e = editor(kl, r((osa ? 0.85L : 0.78L) * kw), r((y - 0.01L) * kh), r((osa ? 0.12L : 0.19L) * kw),
-                                   0.1, 500, 1, fEd);
-        e->setText(textCisla(Nastaveni.Klavesy_Rychlost[size_t(i)], 1));
+                                   0.1, 500, 1, fEd, 1);
+        e->setStoredValue(Nastaveni.Klavesy_Rychlost[size_t(i)]);
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
         KlavesyRychlost[size_t(i)] = e;
     }
@@ -309,7 +313,7 @@ void TFormNastaveni::ZobrazRychlostiMysi() {
         // Every editor holds the stored speed, shown or not: "OK" takes all nine over, and
         // a speed the chosen function does not use must come back as it was stored, not
         // as 0 from an editor that was never filled.
-        for (int i = 0; i < 3; ++i) ed[size_t(i)]->setText(textCisla(rych[size_t(i)], 1));
+        for (int i = 0; i < 3; ++i) ed[size_t(i)]->setStoredValue(rych[size_t(i)]);
         if (f == 0) {
             const char* const t[4] = {"Rychlost:", "Ve směru X:", "Ve směru Y:", "Ve směru Z:"};
             for (int i = 0; i < 4; ++i) {
@@ -429,7 +433,7 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     connect(Rozliseni, &QComboBox::currentIndexChanged, this, [this] { chranene([this] { VyberRozliseni(); }); });
     popisek(V, QStringLiteral("Podíl souřadnice Z"), r(0.05L * sw), r(0.21L * sh), fv);
     popisek(V, QStringLiteral("na celkové délce okna:"), r(0.05L * sw), r(0.26L * sh), fv);
-    PodilZ = editor(V, r(0.15L * sw), r(0.32L * sh), r(0.7L * sw), 5, 95, 1, fvE);
+    PodilZ = editor(V, r(0.15L * sw), r(0.32L * sh), r(0.7L * sw), 5, 95, 1, fvE, 1);
     PodilZ->setValue(Nastaveni.Podil_Z);
     PodilZ->setEnabled(Promene_Nastaveni.Nahled_Typ[0]);
     connect(PodilZ, &QLineEdit::textChanged, this, [this] { chranene([this] { ZobrazCastiOkna(); }); });
@@ -456,7 +460,7 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
         popisek(V, QString::fromUtf8(casti[i]), r(0.2L * sw), r(y * sh), fv);
     }
     popisek(V, QStringLiteral("Výchozí zoom:"), r(0.05L * sw), r(0.75L * sh), fv);
-    VychoziZoom = editor(V, r(0.15L * sw), r(0.82L * sh), r(0.7L * sw), 1, 1000, 10, fvE);
+    VychoziZoom = editor(V, r(0.15L * sw), r(0.82L * sh), r(0.7L * sw), 1, 1000, 10, fvE, 0);
     VychoziZoom->setValue(r(100.0L * Nastaveni.Vychozi_Zoom));
 
     // "Barva".
@@ -489,16 +493,16 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
         PopiskyBodu[size_t(i)]->hide();
     }
     for (int i = 0; i < 3; ++i) {
-        VelikostBodu[size_t(i)] = editor(B, 0, 0, 60, 0, 1000, 0.5, fsE);
+        VelikostBodu[size_t(i)] = editor(B, 0, 0, 60, 0, 1000, 0.5, fsE, i == 2 ? 0 : 1);
         VelikostBodu[size_t(i)]->hide();
         connect(VelikostBodu[size_t(i)], &QLineEdit::textChanged, this,
                 [this, i] { chranene([this, i] { ZmenaVelikostiBodu(i + 1); }); });
     }
     {
         const QSignalBlocker b0(VelikostBodu[0]), b1(VelikostBodu[1]), b2(VelikostBodu[2]);
-        VelikostBodu[0]->setText(textCisla(Nastaveni.Velikost_Bodu[0], 1));
-        VelikostBodu[1]->setText(textCisla(Nastaveni.Velikost_Bodu_Pri_Zoomu, 1));
-        VelikostBodu[2]->setText(textCisla(Nastaveni.Zoom_Bodu, 0));
+        VelikostBodu[0]->setStoredValue(Nastaveni.Velikost_Bodu[0]);
+        VelikostBodu[1]->setStoredValue(Nastaveni.Velikost_Bodu_Pri_Zoomu);
+        VelikostBodu[2]->setStoredValue(Nastaveni.Zoom_Bodu);
     }
 
     // "Redukce".
@@ -517,16 +521,16 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
         connect(c, &QCheckBox::clicked, this, [this] { chranene([this] { RedukceClick(); }); });
         Redukce[size_t(i)] = c;
     }
-    RedukceHodnoty[0] = editor(R, r(0.2L * sw), r(0.28L * sh), r(0.6L * sw), 0, 10, 0.5, fsE);
-    RedukceHodnoty[0]->setText(textCisla(Nastaveni.Redukce_Hodnoty[0], 1));
+    RedukceHodnoty[0] = editor(R, r(0.2L * sw), r(0.28L * sh), r(0.6L * sw), 0, 10, 0.5, fsE, 1);
+    RedukceHodnoty[0]->setStoredValue(Nastaveni.Redukce_Hodnoty[0]);
     const char* const rh[3] = {"Min. zoom:", "Max. ampl.:", "Min. bodů:"};
     const double maxima[3] = {100, 100, 1000000}, kroky[3] = {1, 1, 10000};
     for (int i = 0; i < 3; ++i) {
         const long double y = 0.60L + 0.07L * i;
         popisek(R, QString::fromUtf8(rh[i]), r(0.05L * sw), r(y * sh), fs);
         RedukceHodnoty[size_t(i + 1)] =
-            editor(R, r(0.5L * sw), r((y - 0.01L) * sh), r(0.4L * sw), 0, maxima[i], kroky[i], fsE);
-        RedukceHodnoty[size_t(i + 1)]->setText(textCisla(Nastaveni.Redukce_Hodnoty[size_t(i + 1)], i == 0 ? 1 : 0));
+            editor(R, r(0.5L * sw), r((y - 0.01L) * sh), r(0.4L * sw), 0, maxima[i], kroky[i], fsE, i == 0 ? 1 : 0);
+        RedukceHodnoty[size_t(i + 1)]->setStoredValue(Nastaveni.Redukce_Hodnoty[size_t(i + 1)]);
     }
     RedukceHodnoty[0]->setEnabled(Redukce[0]->isChecked());
     for (int i = 1; i < 4; ++i) RedukceHodnoty[size_t(i)]->setEnabled(Redukce[1]->isChecked());
@@ -735,7 +739,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     Zamerovani[2]->setEnabled(false);
     const Promene_Prevody_Rec& pr = Prevody;
     const double dB1 = dBUrovne(pr, 1), dB100 = dBUrovne(pr, 100);
-    Zvetseni = editor(p1, r(0.32L * w1), r(0.29L * h1), r(0.10L * w1), 10, 1000, 10, fE);
+    Zvetseni = editor(p1, r(0.32L * w1), r(0.29L * h1), r(0.10L * w1), 10, 1000, 10, fE, 0);
     Zvetseni->setValue(Nastaveni.Zamerovani_Hodnoty[0]);
     Pokles = editor(p1, r(0.69L * w1), r(0.69L * h1), r(0.10L * w1), dB1, dB100, 0.5, fE);
     Pokles->setText(textDB(Nastaveni.Zamerovani_Hodnoty[1] < 1 ? 0 : dBUrovne(pr, Nastaveni.Zamerovani_Hodnoty[1])));
@@ -773,7 +777,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     for (int i = 0; i < 3; ++i) {
         popisek(p2, QString::fromUtf8(osy[i]), r((0.10L + 0.30L * i) * w2), r(0.40L * h2), f);
         popisek(p2, QStringLiteral("mm."), r((0.30L + 0.30L * i) * w2), r(0.40L * h2), f);
-        Vzdalenost[size_t(i)] = editor(p2, r((0.20L + 0.30L * i) * w2), r(0.39L * h2), r(0.09L * w2), 1, 1000, 1, fE);
+        Vzdalenost[size_t(i)] = editor(p2, r((0.20L + 0.30L * i) * w2), r(0.39L * h2), r(0.09L * w2), 1, 1000, 1, fE, 0);
         Vzdalenost[size_t(i)]->setValue(Nastaveni.AZ_Vzdalenost[size_t(i)]);
         connect(Vzdalenost[size_t(i)], &QLineEdit::textChanged, this, [this] { zmena(); });
     }
@@ -803,7 +807,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
         popisek(p2, druhy ? QStringLiteral("Do:") : QStringLiteral("Od:"), r((druhy ? 0.60L : 0.10L) * w2), r(y * h2), f);
         popisek(p2, QString::fromUtf8(smery[i]), r((druhy ? 0.75L : 0.25L) * w2), r(y * h2), f);
         TFloatSpinEdit* e = editor(p2, r((druhy ? 0.65L : 0.15L) * w2), r((y - 0.01L) * h2), r(0.09L * w2), 0,
-                                   maxima[i / 2], 1, fE);
+                                   maxima[i / 2], 1, fE, 0);
         e->setValue(Nastaveni.AZ_Objem[size_t(i)]);
         e->setEnabled(data);
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
@@ -863,11 +867,11 @@ void TFormNastaveni::ObnovNastaveniClick() {
     ZobrazRychlostiMysi();
     const double mys[3][3] = {{1, 1, 1}, {1, 1, 1}, {3, 1, 1}};
     for (int b = 0; b < 3; ++b)
-        for (int i = 0; i < 3; ++i) MysRychlost[size_t(b)][size_t(i)]->setText(textCisla(mys[b][i], 1));
+        for (int i = 0; i < 3; ++i) MysRychlost[size_t(b)][size_t(i)]->setStoredValue(mys[b][i]);
     const uint8_t klavesy[10] = {39, 37, 38, 40, 81, 65, 88, 90, 49, 50};
     for (int i = 0; i < 10; ++i) Klavesy[size_t(i)]->setText(NazevKlavesy(klavesy[i]));
     const double kr[5] = {3, 1, 1, 1, 1};
-    for (int i = 0; i < 5; ++i) KlavesyRychlost[size_t(i)]->setText(textCisla(kr[i], 1));
+    for (int i = 0; i < 5; ++i) KlavesyRychlost[size_t(i)]->setStoredValue(kr[i]);
     for (QPushButton* b : Typ) b->setChecked(false);
     Promene_Nastaveni.Nahled_Typ = {};
     Typ[0]->setChecked(true);
@@ -881,7 +885,7 @@ void TFormNastaveni::ObnovNastaveniClick() {
     }
     {
         const QSignalBlocker b0(PodilZ);
-        PodilZ->setText(textCisla(20, 1));
+        PodilZ->setStoredValue(20);
     }
     VychoziZoom->setText(QStringLiteral("100"));
     for (int i = 0; i < 9; ++i) Barvy[size_t(i)]->nastavBarvu(kVychoziBarvy[i]);
@@ -890,9 +894,9 @@ void TFormNastaveni::ObnovNastaveniClick() {
         Zavislost->setCurrentIndex(2);
     }
     ZoomNahledu->setValue(100);
-    VelikostBodu[0]->setText(textCisla(4.0, 1));
-    VelikostBodu[1]->setText(textCisla(0.6, 1));
-    VelikostBodu[2]->setText(textCisla(100, 0));
+    VelikostBodu[0]->setStoredValue(4.0);
+    VelikostBodu[1]->setStoredValue(0.6);
+    VelikostBodu[2]->setStoredValue(100);
     Redukce[0]->setChecked(false);
     Redukce[1]->setChecked(true);
     RedukceClick();
@@ -919,8 +923,8 @@ void TFormNastaveni::PrevezmiNastaveni() {
     for (int b = 0; b < 3; ++b) n.Mys_Funkce[size_t(b)] = uint8_t(std::max(MysFunkce[size_t(b)]->currentIndex(), 0));
     for (int b = 0; b < 3; ++b)
         for (int i = 0; i < 3; ++i) {
-            TFloatSpinEdit* e = MysRychlost[size_t(b)][size_t(i)];
-            n.Mys_Rychlost[size_t(b)][size_t(i)] = e->text().isEmpty() ? 0.0f : float(e->Value());
+            // An emptied editor holds the speed it showed before.
+            n.Mys_Rychlost[size_t(b)][size_t(i)] = float(MysRychlost[size_t(b)][size_t(i)]->Value());
         }
     for (int i = 0; i < 10; ++i) kodZNazvuKlavesy(Klavesy[size_t(i)]->text(), n.Klavesy[size_t(i)]);
     for (int i = 0; i < 5; ++i) n.Klavesy_Rychlost[size_t(i)] = float(KlavesyRychlost[size_t(i)]->Value());
@@ -977,14 +981,10 @@ void TFormNastaveni::PouzijNastaveni() {
 void TFormNastaveni::prevezmiAZapis() {
     // A settings file that cannot be written leaves the settings in use as they were:
     // the dialog stays open with its values, and "Storno" then really changes nothing.
-    const Nastaveni_Rec puvodni = Nastaveni;
+    RestoreOnFailure puvodni(Nastaveni);
     PrevezmiNastaveni();
-    try {
-        ZapisujNastaveni();
-    } catch (...) {
-        Nastaveni = puvodni;
-        throw;
-    }
+    ZapisujNastaveni();
+    puvodni.keep();
 }
 
 void TFormNastaveni::OKNastaveniClick() {

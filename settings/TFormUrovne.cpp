@@ -29,9 +29,9 @@
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/ui_callbacks.h"
-#include "model/parameter_text.h"
 #include "platform/FileDialog.h"
 #include "platform/FloatSpin.h"
+#include "platform/NumberText.h"
 #include "platform/TextFit.h"
 
 namespace {
@@ -59,25 +59,22 @@ QFileDialog* souborovyDialog(QWidget* rodic, QFileDialog::AcceptMode rezim) {
 
 enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 
-// The dB and Dn cell editors take a number typed with '.' or ',' whatever the user's
-// decimal separator is. Laid over a cell, an editor is at least the column's width and
+// The dB and Dn cell editors: laid over a cell, an editor is at least the column's width and
 // wider where its text needs it beside the arrows, so a value is never shown cut (a sign
 // lost under the arrows reads as another value). Return ends the cell's edit as leaving
 // it does; Escape ends it and leaves the cell's value as it was.
 class TBunkovyEditor : public TFloatSpinEdit {
 public:
     TBunkovyEditor(QWidget* rodic, int desetinna) : TFloatSpinEdit(rodic), desetinna_(desetinna) {
+        Decimals = desetinna;
         connect(this, &QLineEdit::textChanged, this, [this] { prizpusobSirku(); });
     }
-    bool CharAllowed(QChar c) const override {
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) return EditorEnabled;
-        return TFloatSpinEdit::CharAllowed(c);
-    }
-    // Opens over the cell at `p`, `sirka` wide, with the cell's text.
-    void otevri(QPoint p, int sirka, const QString& text) {
+    // Opens over the cell at `p`, `sirka` wide, with the cell's value (whole, so that a
+    // Return without a change stores it to the last digit).
+    void otevri(QPoint p, int sirka, double v) {
         sirkaBunky_ = sirka;
         move(p);
-        setText(text);
+        setStoredValue(v);
         prizpusobSirku();
     }
     std::function<void(bool ulozit)> ukonci;
@@ -106,14 +103,6 @@ private:
 };
 
 TBunkovyEditor* bunkovy(TFloatSpinEdit* e) { return static_cast<TBunkovyEditor*>(e); }
-
-// A cell editor's value: its text as a number with either separator; a text that is no
-// number, or a number no Single holds, counts as the editor's minimum.
-double hodnotaBunky(const TFloatSpinEdit* e) {
-    const std::optional<double> v = partext::parseReal(e->text());
-    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max())) return e->MinValue;
-    return *v;
-}
 
 }  // namespace
 
@@ -188,9 +177,11 @@ void TFormUrovne::postav() {
         return e;
     };
     SE11 = editor(630, 7, 100, 1, 100, 1, 8);
+    SE11->Decimals = 0;
     SE11->setObjectName(QStringLiteral("SE11"));
     SE11->setValue(Urovne_Kopie.Uroven_Kalibrace);
     SE12 = editor(630, 42, 100, 0, 20, 0.1, 8);
+    SE12->Decimals = 2;
     SE12->setObjectName(QStringLiteral("SE12"));
     SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
     SE11->show();
@@ -322,7 +313,7 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
         const QRect bunka = t->visualItemRect(t->item(radek, sloupec));
         const QPoint p = t->viewport()->mapTo(this, bunka.topLeft());
         const double v = sloupec == kDB ? Urovne_Kopie.dB[size_t(L - 1)] : Urovne_Kopie.Dn[size_t(L - 1)];
-        bunkovy(e)->otevri(p, std::max(bunka.width(), 40), textCisla(v, sloupec == kDB ? 2 : 1));
+        bunkovy(e)->otevri(p, std::max(bunka.width(), 40), v);
         upravovany_ = e;
         radekEditoru_ = radek;
         e->show();
@@ -347,8 +338,9 @@ void TFormUrovne::D_GridClick(int tabulka, int radek, int sloupec) {
 void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
     if (e != upravovany_) return;  // hiding an editor ends its editing too
     upravovany_ = nullptr;
-    // Read before hiding: an editor that loses the focus brings its text into its limits.
-    const double v = hodnotaBunky(e);
+    // The entry ends within the editor's limits (a Return ends it without leaving it).
+    e->commitEntry();
+    const double v = e->Value();
     SE21->hide();
     SE22->hide();
     const int L = 25 * (Aktualni_Tabulka - 1) + radekEditoru_ + 1;
@@ -368,16 +360,14 @@ void TFormUrovne::SE2Exit(TFloatSpinEdit* e) {
 void TFormUrovne::PrepocitejDn(bool zKalibrace) {
     const QSignalBlocker b1(SE11), b2(SE12);
     zmena();
-    QLocale l;
-    bool ok = false;
     // While typing, a calibration level outside 1..100 (or no number) keeps the last valid one.
-    const double kal = l.toDouble(SE11->text(), &ok);
-    if (ok && std::isfinite(kal)) {
-        const long long k = num::Round<long long>((long double)kal);
+    const std::optional<double> kal = numtext::parse(SE11->text());
+    if (kal && std::isfinite(*kal)) {
+        const long long k = num::Round<long long>((long double)*kal);
         if (k >= 1 && k <= 100) Urovne_Kopie.Uroven_Kalibrace = uint8_t(k);
     }
-    const double zv = l.toDouble(SE12->text(), &ok);
-    if (ok && std::isfinite(zv) && zv >= 0 && zv <= 20) Urovne_Kopie.Zakladni_Vada = float(zv);
+    const std::optional<double> zv = numtext::parse(SE12->text());
+    if (zv && *zv >= 0 && *zv <= 20) Urovne_Kopie.Zakladni_Vada = float(*zv);
     if (zKalibrace) SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
     PrepocitejDnUrovni(Urovne_Kopie);
     for (int k = 0; k < 4; ++k)

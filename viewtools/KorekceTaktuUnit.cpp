@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/NumberText.h"
+
 std::optional<int32_t> celeMm(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 12) return std::nullopt;
@@ -19,16 +21,9 @@ std::optional<int32_t> celeMm(const QString& text) {
 }
 
 std::optional<double> realneCislo(const QString& text, double lo, double hi) {
-    const QString t = text.trimmed();
-    // Group separators are refused: "1,5" must never read as 15 in the C notation.
-    QLocale uzivatel;
-    uzivatel.setNumberOptions(QLocale::RejectGroupSeparator);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double v = uzivatel.toDouble(t, &ok);
-    if (!ok) v = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+    // Either decimal separator; no group separators ("1,5" never reads as 15).
+    const std::optional<double> v = numtext::parse(text);
+    if (!v || !std::isfinite(*v) || *v < lo || *v > hi) return std::nullopt;
     return v;
 }
 

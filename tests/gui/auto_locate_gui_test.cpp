@@ -42,7 +42,7 @@ protected:
         return t;
     }
     static void cekejNaKonec() {
-        for (int i = 0; i < 500 && FreeAZamerBezi(); ++i) pump(10);
+        for (int i = 0; i < 3000 && FreeAZamerBezi(); ++i) pump(10);
     }
 };
 

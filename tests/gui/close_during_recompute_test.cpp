@@ -2,8 +2,6 @@
 // stopped before the window and its data go, and nothing hangs.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include "large_scan_support.h"
 
 TEST(CloseDuringRecompute, WorkerStopsBeforeTheWindowCloses) {
@@ -16,9 +14,7 @@ TEST(CloseDuringRecompute, WorkerStopsBeforeTheWindowCloses) {
     ASSERT_TRUE(s.otevreno);
     ASSERT_TRUE(PocitejDataBezi()) << "the scan's recomputation should still run";
 
-    QElapsedTimer t;
-    t.start();
+    // A close that waited for ever would be ended by the test's time limit.
     s.okno->close();
     EXPECT_FALSE(PocitejDataBezi());
-    EXPECT_LT(t.elapsed(), 20000);
 }

@@ -325,11 +325,11 @@ TEST_F(CteniMPTest, DetailWindowClosesWhenAnotherWindowIsActivated) {
     v->otevriTakt(0);
     TFormTaktMP1* k = v->taktWindow();
     ASSERT_NE(k, nullptr);
-    for (int i = 0; i < 40 && !k->isActiveWindow(); ++i) pump(25);
+    for (int i = 0; i < 400 && !k->isActiveWindow(); ++i) pump(25);
     if (!k->isActiveWindow()) GTEST_SKIP() << "the display gives no window activation";
     // Without a window manager the activation can lag behind a loaded display: it is
     // asked for again until it arrives.
-    for (int i = 0; i < 200 && k->isVisible(); ++i) {
+    for (int i = 0; i < 1200 && k->isVisible(); ++i) {
         if (!v->isActiveWindow()) v->activateWindow();
         pump(25);
     }

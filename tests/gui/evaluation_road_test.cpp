@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "model/CteVDUnit.h"
 #include "model/TypyUnit.h"
 #include "model/ZaznamyVDUnit.h"
+#include "evaluation_test_support.h"
 #include "example_pd_files.h"
 #include "modal_answers.h"
 #include "mp2_builder.h"
@@ -72,6 +75,46 @@ protected:
         VM_Rec& vm = aktualniVM();
         ASSERT_TRUE(vm.Offset8 && vm.Offset8->Data);
         vm.Offset1.Channel_Show = 0;
+    }
+
+    // "Parametry VD": the file dialog takes `soubor` as typed.
+    static gui_test::Modaly::Akce zvolSoubor(const QString& soubor) {
+        return [soubor](QWidget* m) {
+            auto* d = qobject_cast<QFileDialog*>(m);
+            ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
+            d->selectFile(soubor);
+            if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) e->setText(soubor);
+            static_cast<QDialog*>(d)->accept();
+        };
+    }
+
+    // The attach dialog's "Vložit jako nový sken" and "Otevřít"; a question it asks is
+    // answered with `odpoved` (its text kept in `otazka`), and "Storno" follows when the
+    // dialog is still open.
+    static gui_test::Modaly::Akce vlozitNovy(QString& otazka, const QString& odpoved) {
+        return [&otazka, odpoved](QWidget* m) {
+            auto* d = qobject_cast<TFormOtevreniVD*>(m);
+            ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
+            d->novySken()->setChecked(true);
+            QPointer<QTimer> t = new QTimer;
+            auto zbyva = std::make_shared<int>(300);
+            QObject::connect(t, &QTimer::timeout, [t, odpoved, zbyva, &otazka] {
+                auto* q = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (q && q->isVisible()) {
+                    otazka = q->text();
+                    t->stop();
+                    t->deleteLater();
+                    gui_test::Modaly::klikni(q, odpoved);
+                } else if (--*zbyva <= 0) {
+                    t->stop();
+                    t->deleteLater();
+                }
+            });
+            t->start(10);
+            QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
+            if (t) t->deleteLater();
+            if (d->isVisible()) gui_test::Modaly::klikni(d, QStringLiteral("Storno"));
+        };
     }
 
     // A point frozen by the amplitude tool at (x, y, z), amplitude 41, stored by "Ulož zaměření".
@@ -324,41 +367,9 @@ TEST_F(EvaluationRoad, AttachingIntoTheFileOfTheEvaluationWindowKeepsTheScanOnSa
     }();
 
     // "Parametry VD" → R.OTP → "Vložit jako nový sken" → "Otevřít", answered by the user.
-    auto zvolOtp = [otp](QWidget* m) {
-        auto* d = qobject_cast<QFileDialog*>(m);
-        ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
-        d->selectFile(otp);
-        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) e->setText(otp);
-        static_cast<QDialog*>(d)->accept();
-    };
-    // The attach dialog's "Otevřít"; a question it asks is answered with `odpoved`
-    // (its text kept in `otazka`), and "Storno" follows when the dialog is still open.
+    const gui_test::Modaly::Akce zvolOtp = zvolSoubor(otp);
     QString otazka;
-    auto vlozitNovy = [&otazka](const QString& odpoved) {
-        return [&otazka, odpoved](QWidget* m) {
-            auto* d = qobject_cast<TFormOtevreniVD*>(m);
-            ASSERT_NE(d, nullptr) << gui_test::Modaly::popis(m).toStdString();
-            d->novySken()->setChecked(true);
-            QPointer<QTimer> t = new QTimer;
-            auto zbyva = std::make_shared<int>(300);
-            QObject::connect(t, &QTimer::timeout, [t, odpoved, zbyva, &otazka] {
-                auto* q = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (q && q->isVisible()) {
-                    otazka = q->text();
-                    t->stop();
-                    t->deleteLater();
-                    gui_test::Modaly::klikni(q, odpoved);
-                } else if (--*zbyva <= 0) {
-                    t->stop();
-                    t->deleteLater();
-                }
-            });
-            t->start(10);
-            QTest::mouseClick(d->tlacitko(0), Qt::LeftButton);
-            if (t) t->deleteLater();
-            if (d->isVisible()) gui_test::Modaly::klikni(d, QStringLiteral("Storno"));
-        };
-    };
+    auto vlozitNovy = [&otazka](const QString& odpoved) { return EvaluationRoad::vlozitNovy(otazka, odpoved); };
     {
         gui_test::Modaly m;
         m.pak(zvolOtp);
@@ -429,6 +440,88 @@ TEST_F(EvaluationRoad, AttachingIntoTheFileOfTheEvaluationWindowKeepsTheScanOnSa
     EXPECT_EQ(w->table()->RecordCount(), 7);
     w->close();
     pump(50);
+    VyberSouboruHodnoceni = nullptr;
+}
+
+// The evaluation window knows its file under any name. Opened through a link, or attached
+// by a name with ".." behind a linked folder, the attach still reaches the window: it asks
+// about the unsaved note, then shows the attached scan, and "Uložit" keeps it in the file.
+TEST_F(EvaluationRoad, AttachIntoTheWindowsFileByAnotherNameKeepsTheScanOnSave) {
+    const QString scan = cesta(QStringLiteral("SK0303C.scn"));
+    ASSERT_TRUE(gui_test::zapisMP2(scan, 2, {0}));
+    stiskniVDalsimModalnim(QStringLiteral("Pokračovat bez souboru s PD"));
+    otevri(scan);
+    ASSERT_FALSE(VM_Data.empty());
+    const QString jmeno = aktualniVM().Offset4.Num_scan + QLatin1Char('/') + aktualniVM().Offset4.Orientation;
+
+    // sub/R.OTP; L.OTP links to it; hluboko links to sub/hloubeji, so hluboko/.. is sub.
+    const QDir d(data_.path());
+    ASSERT_TRUE(d.mkpath(QStringLiteral("sub/hloubeji")));
+    const QString otp = cesta(QStringLiteral("sub/R.OTP"));
+    ASSERT_TRUE(QFile::link(otp, cesta(QStringLiteral("L.OTP"))));
+    ASSERT_TRUE(QFile::link(cesta(QStringLiteral("sub/hloubeji")), cesta(QStringLiteral("hluboko"))));
+    const struct {
+        const char* jak;
+        QString okno, pripojeni;
+    } pripady[] = {
+        {"window through a link", cesta(QStringLiteral("L.OTP")), otp},
+        {"attach through a linked folder's ..", otp, cesta(QStringLiteral("hluboko/../R.OTP"))},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.jak);
+        fx::otp::File f;
+        fx::otp::Scan s;
+        s.Scan = QStringLiteral("0999/Z");
+        s.takts.push_back(evaltest::takt(2, 1));
+        f.scans.push_back(s);
+        ASSERT_TRUE(fx::otp::saveFile(f, otp));
+
+        // "Pracovní záznamy", "Otevřít" by the window's name, a note typed and not saved.
+        VyberSouboruHodnoceni = [&c](const QString&, const QString&, bool ulozit) {
+            return ulozit ? QString() : c.okno;
+        };
+        akce(41)->trigger();
+        pump(100);
+        QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
+        ASSERT_TRUE(w);
+        w->akce(PrikazVD::Otevrit, true)->trigger();
+        pump(50);
+        ASSERT_EQ(w->table()->RecordCount(), 1);
+        w->table()->setRecNo(1);
+        w->memo()->setPlainText(QStringLiteral("rozpracováno"));
+        w->table()->Post();
+        ASSERT_TRUE(w->zmeneno());
+
+        QString otazka;
+        {
+            gui_test::Modaly m;
+            m.pak(zvolSoubor(c.pripojeni));
+            m.pak(vlozitNovy(otazka, QStringLiteral("Ano")));
+            akce(9)->trigger();
+            pump(100);
+            EXPECT_FALSE(m.zbyva()) << m.videno.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_TRUE(otazka.contains(QStringLiteral("neuložené změny budou ztraceny"))) << otazka.toStdString();
+        ASSERT_EQ(cteVDSoubor(otp).Offset2.NON_Scan, 3);
+        // The window shows the file with the attached scan, nothing unsaved.
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->table()->RecordCount(), 4);
+        EXPECT_EQ(w->table()->radek(2).at(VD_P_Sken).toString(), jmeno);
+        EXPECT_FALSE(w->zmeneno());
+
+        // "Uložit" keeps the attached scan in the file.
+        w->table()->setRecNo(1);
+        w->memo()->setPlainText(QStringLiteral("po připojení"));
+        w->table()->Post();
+        w->akce(PrikazVD::Ulozit, true)->trigger();
+        const PVDRecord v = cteVDSoubor(otp);
+        ASSERT_EQ(v.Offset2.NON_Scan, 3);
+        EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].CH_Note, QStringLiteral("po připojení"));
+        EXPECT_EQ(v.Offset2.ListOfScan[2].Scan, jmeno);
+        EXPECT_EQ(v.Offset2.ListOfScan[2].NON_Chanel_Work, 2);
+        w->close();
+        pump(50);
+    }
     VyberSouboruHodnoceni = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -583,6 +584,48 @@ protected:
         SPUB_OBEC = SPUB_OBEC_Rec{};
     }
 };
+
+// The attached results file under another name is the same file: "Uložit jako" to a link
+// to it asks no overwrite question and keeps the window on the attached file (the view
+// follows its indications), and the export refuses it by a link or by ".." behind a
+// linked folder.
+TEST_F(AttachDialog, TheResultsFileUnderAnotherNameIsTheSameFile) {
+    const QDir d(dir_.path());
+    ASSERT_TRUE(d.mkpath(QStringLiteral("sub/hloubeji")));
+    const QString odkaz = dir_.filePath(QStringLiteral("Odkaz.OTP"));
+    ASSERT_TRUE(QFile::link(otp_, odkaz));
+    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral("sub/hloubeji")), dir_.filePath(QStringLiteral("hluboko"))));
+    SOUB_VD.CeleCesta = dir_.path() + QLatin1Char('/');
+    SOUB_VD.CeleJmeno = QStringLiteral("Vysledky.OTP");
+    PVD_Data.assign(1, cteVDSoubor(otp_));
+    Hodnoceni.JeEditVD = false;
+    TFormHodnoceniSouborVD* w = otevri();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->table()->RecordCount(), kRadku);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("uloženo odkazem"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+
+    ui_.questions.clear();
+    vybery_ << odkaz;
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    EXPECT_TRUE(ui_.questions.empty()) << ui_.questions.value(0).toStdString();
+    EXPECT_FALSE(Hodnoceni.JeEditVD);
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_TRUE(QFileInfo(odkaz).isSymLink());
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("uloženo odkazem"));
+
+    const QByteArray predtim = nacti(otp_);
+    for (const QString& jmeno : {odkaz, dir_.filePath(QStringLiteral("hluboko/../../Vysledky.OTP"))}) {
+        ui_.messages.clear();
+        vybery_ << jmeno;
+        w->akce(PrikazVD::Exportovat, true)->trigger();
+        ASSERT_EQ(ui_.messages.size(), 1u) << jmeno.toStdString();
+        EXPECT_EQ(ui_.messages[0].text, QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
+        EXPECT_EQ(nacti(otp_), predtim) << jmeno.toStdString();
+    }
+}
 
 TEST_F(AttachDialog, ListsScansAndAttachesANewOne) {
     std::unique_ptr<QWidget> okno(vytvorOtevreniVD());

@@ -82,14 +82,16 @@ TEST(FloatSpin, TypedLettersAreRefusedOneByOne) {
     Edit t;
     t.e.clear();
     QSignalSpy beeps(&t.e, &TFloatSpinEdit::beeped);
-    QTest::keyClicks(&t.e, QStringLiteral("1a2,5x"));
-    // '.' is the separator of the C locale; ',' and letters are refused.
+    QTest::keyClicks(&t.e, QStringLiteral("1a2x5"));
     EXPECT_EQ(t.e.text(), QStringLiteral("125"));
+    EXPECT_EQ(beeps.count(), 2);
+    // Either separator, whatever the locale; a second one is refused.
+    QTest::keyClicks(&t.e, QStringLiteral(",5.3"));
+    EXPECT_EQ(t.e.text(), QStringLiteral("125,53"));
     EXPECT_EQ(beeps.count(), 3);
-    QTest::keyClicks(&t.e, QStringLiteral(".5"));
-    EXPECT_EQ(t.e.text(), QStringLiteral("125.5"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 125.53);
     QTest::keyClick(&t.e, Qt::Key_Backspace);
-    EXPECT_EQ(t.e.text(), QStringLiteral("125."));
+    EXPECT_EQ(t.e.text(), QStringLiteral("125,5"));
 }
 
 TEST(FloatSpin, AllowedCharacters) {
@@ -100,8 +102,8 @@ TEST(FloatSpin, AllowedCharacters) {
         bool zamceny;   // EditorEnabled false
     } cases[] = {
         {u'+', true, false}, {u'-', true, false}, {u'0', true, false}, {u'9', true, false},
-        {u'.', true, false}, {u',', false, false}, {u'a', false, false}, {u' ', false, false},
-        {u'ř', false, false}, {13, false, false},   // carriage return never
+        {u'.', true, false}, {u',', true, false}, {u'a', false, false}, {u' ', false, false},
+        {u'e', false, false}, {u'ř', false, false}, {13, false, false},   // carriage return never
         {8, true, false},                            // backspace only while editing is allowed
         {9, true, true}, {7, true, true}, {0, true, true}, {31, true, true},
     };
@@ -110,6 +112,34 @@ TEST(FloatSpin, AllowedCharacters) {
         EXPECT_EQ(t.e.CharAllowed(QChar(c.c)), c.volny) << int(c.c);
         t.e.EditorEnabled = false;
         EXPECT_EQ(t.e.CharAllowed(QChar(c.c)), c.zamceny) << int(c.c);
+    }
+}
+
+// The box shows its values with the locale's separator and takes both separators typed,
+// under a comma locale and under the C locale alike.
+TEST(FloatSpin, EitherSeparatorTypedInEitherLocale) {
+    const struct {
+        QLocale jazyk;
+        const char* psano;
+        double hodnota;
+        const char* zobrazeno;  // the same value set by the program
+    } cases[] = {
+        {QLocale::c(), "12345,5", 12345.5, "12345.5"},
+        {QLocale::c(), "-250.5", -250.5, "-250.5"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), "-250.5", -250.5, "-250,5"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), "12345,5", 12345.5, "12345,5"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), ",75", 0.75, "0,75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.psano);
+        Edit t(-99999, 99999, 100);
+        t.e.setNumberLocale(c.jazyk);
+        t.e.clear();
+        QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(c.psano));
+        EXPECT_DOUBLE_EQ(t.e.Value(), c.hodnota);
+        t.e.setValue(c.hodnota);
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(c.zobrazeno));
     }
 }
 
@@ -122,44 +152,111 @@ TEST(FloatSpin, DecimalSeparatorOfTheLocale) {
     EXPECT_EQ(t.e.text(), QStringLiteral("3"));
     t.e.setText(QStringLiteral("1,25"));
     EXPECT_DOUBLE_EQ(t.e.Value(), 1.25);
-    EXPECT_TRUE(t.e.CharAllowed(QChar(u',')));
-    EXPECT_FALSE(t.e.CharAllowed(QChar(u'.')));
+    t.e.setText(QStringLiteral("1.25"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 1.25);
     // No group separators in either direction.
     t.e.setValue(12345.5);
     EXPECT_EQ(t.e.text(), QStringLiteral("12345,5"));
+    t.e.setText(QStringLiteral("1 234"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 12345.5);  // no number: the value held
 }
 
-TEST(FloatSpin, TextThatIsNotANumberReadsAsTheMinimum) {
-    Edit t(5, 10, 1);
-    for (const char* s : {"abc", "", "-", "1.2.3", "+-1", "1e"}) {
-        t.e.setText(QString::fromLatin1(s));
-        EXPECT_EQ(t.e.Value(), 5.0) << s;
-        // The text itself stays as typed.
-        EXPECT_EQ(t.e.text(), QString::fromLatin1(s));
+// A box with decimals takes no more of them than it has, typed or pasted; the program's
+// own value with more (one read from a file) is shown whole and kept to the last digit
+// while nobody touches it.
+TEST(FloatSpin, DecimalsAreHeldAtEntryAndAValueSetIsKeptWhole) {
+    const struct {
+        int desetin;
+        const char* psano;
+        const char* zbyde;
+        int pipnuti;
+    } cases[] = {
+        {1, "1.27", "1.2", 1}, {1, "7,25", "7,2", 1}, {2, "-0,125", "-0,12", 1},
+        {0, "2,5", "25", 1},   {0, "12", "12", 0},     {-1, "0.123456", "0.123456", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.psano);
+        Edit t(-100, 100, 1);
+        t.e.Decimals = c.desetin;
+        t.e.clear();
+        QSignalSpy beeps(&t.e, &TFloatSpinEdit::beeped);
+        QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(c.zbyde));
+        EXPECT_EQ(beeps.count(), c.pipnuti);
     }
-    // A step from a non-number starts at the minimum: 5 + 1.
+    Edit t(0, 20, 0.5);
+    t.e.Decimals = 1;
+    // A paste is taken only where it could have been typed.
+    t.e.selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("3.75"));
+    QTest::keyClick(&t.e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t.e.text(), QStringLiteral("0"));
+    QApplication::clipboard()->setText(QStringLiteral("3,5"));
+    QTest::keyClick(&t.e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(t.e.text(), QStringLiteral("3,5"));
+    // 1.27 in single precision, as a settings file holds it.
+    const float ulozeno = 1.27f;
+    t.e.setStoredValue(ulozeno);
+    EXPECT_EQ(t.e.text(), QStringLiteral("1.27"));
+    EXPECT_EQ(float(t.e.Value()), ulozeno);
+    ztratFokus(&t.e);
+    EXPECT_EQ(float(t.e.Value()), ulozeno);
+    // A digit more is refused; an edit makes it what the box shows.
+    t.e.end(false);
+    QTest::keyClicks(&t.e, QStringLiteral("5"));
+    EXPECT_EQ(t.e.text(), QStringLiteral("1.27"));
+    QTest::keyClick(&t.e, Qt::Key_Backspace);
+    EXPECT_EQ(t.e.text(), QStringLiteral("1.2"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 1.2);
+    // Whole numbers show their one decimal, as the box shows all its values.
+    t.e.setValue(4);
+    EXPECT_EQ(t.e.text(), QStringLiteral("4.0"));
+}
+
+// An emptied box, or one whose text is no number, goes back to the value it held before
+// the entry; until then it reads as that value.
+TEST(FloatSpin, TextThatIsNotANumberGoesBackToTheValueHeld) {
+    for (const char* s : {"", "-", ",", "abc", "1.2.3", "+-1", "1e"}) {
+        SCOPED_TRACE(s);
+        Edit t(0.1, 20, 0.5);
+        t.e.setText(QStringLiteral("2.5"));
+        t.e.setText(QString::fromLatin1(s));
+        EXPECT_EQ(t.e.Value(), 2.5);
+        ztratFokus(&t.e);
+        EXPECT_EQ(t.e.text(), QStringLiteral("2.5"));
+        EXPECT_EQ(t.e.Value(), 2.5);
+    }
+    // A step from a non-number starts at the value held: 2.5 + 0.5.
+    Edit t(0.1, 20, 0.5);
+    t.e.setValue(2.5);
     t.e.setText(QStringLiteral("x"));
     t.e.StepUp();
-    EXPECT_EQ(t.e.text(), QStringLiteral("6"));
+    EXPECT_EQ(t.e.text(), QStringLiteral("3"));
 }
 
-TEST(FloatSpin, PastedNonNumberIsKeptAndReadsAsMinimum) {
+TEST(FloatSpin, PastedNonNumberIsRefused) {
     Edit t(5, 10, 1);
+    t.e.setValue(7);
+    QSignalSpy beeps(&t.e, &TFloatSpinEdit::beeped);
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     t.e.selectAll();
     QTest::keyClick(&t.e, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(t.e.text(), QStringLiteral("abc"));
-    EXPECT_EQ(t.e.Value(), 5.0);
+    EXPECT_EQ(t.e.text(), QStringLiteral("7"));
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(t.e.Value(), 7.0);
 }
 
-TEST(FloatSpin, ValueAboveTheLimitIsReplacedWhenLeaving) {
+// A number beyond the limits is brought to the nearest one and shown so when the entry
+// ends, by leaving the box or by Return; until then it reads as that limit already.
+TEST(FloatSpin, ValueBeyondTheLimitsIsReplacedWhenTheEntryEnds) {
     Edit t(0, 100, 1);
     t.e.setText(QStringLiteral("150"));
     EXPECT_EQ(t.e.text(), QStringLiteral("150"));
+    EXPECT_EQ(t.e.Value(), 100.0);
     ztratFokus(&t.e);
     EXPECT_EQ(t.e.text(), QStringLiteral("100"));
     t.e.setText(QStringLiteral("-3"));
-    ztratFokus(&t.e);
+    QTest::keyClick(&t.e, Qt::Key_Return);
     EXPECT_EQ(t.e.text(), QStringLiteral("0"));
     // A value within the limits is left as typed.
     t.e.setText(QStringLiteral("007.50"));
@@ -250,14 +347,15 @@ TEST(FloatSpin, HeldArrowRepeatsInRealTime) {
     t.e.show();
     TFTimerSpeedButton* down = t.e.Button()->downButton();
     QTest::mousePress(down, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::qWait(250);
-    // Nothing before the first 400 ms.
     EXPECT_EQ(t.e.text(), QStringLiteral("0"));
-    QTest::qWait(650);
-    // Ticks at about 400, 500, 600, 700, 800 ms: at least a couple arrived.
+    // The button's own timer steps while it is held (its intervals are checked above):
+    // two steps arrive, however slow the machine.
+    for (int i = 0; i < 3000 && t.e.Value() > -2.0; ++i) QTest::qWait(10);
     EXPECT_LE(t.e.Value(), -2.0);
     QTest::mouseRelease(down, Qt::LeftButton, {}, QPoint(3, 3));
     const double poUvolneni = t.e.Value();
+    EXPECT_FALSE(down->repeatTimer()->isActive());
+    // Nothing steps after the release.
     QTest::qWait(300);
     EXPECT_EQ(t.e.Value(), poUvolneni);
 }

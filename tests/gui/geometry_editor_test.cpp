@@ -30,6 +30,7 @@
 #include "model/errors.h"
 #include "modal_answers.h"
 #include "open_road_test_support.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ protected:
     }
     TFormGeometrie* otevriEditor() {
         akce(39)->trigger();
-        pump(250);  // the first drawing comes from the 80 ms timer
+        // The first drawing comes from its 80 ms timer.
+        gui_test::cekejNa([] { return !GeometrieGL.Je_Casovac; });
         TFormGeometrie* f = editor();
         EXPECT_NE(f, nullptr);
         return f;
@@ -539,12 +541,26 @@ TEST_F(GeometryEditor, FailedOrCancelledSaveAsKeepsTheFileAndTheUnsavedMark) {
     EXPECT_EQ(f->windowTitle(), titulekPred);
     EXPECT_TRUE(EditorGD.Zmeneno);
 
+    // "dil" becomes "dil.GEO", which exists: the dialog asked about "dil" only, so the
+    // program asks about "dil.GEO", and "Ne" writes nothing.
+    zvolSoubor(cesta("dil"));
+    odpovez("Ne");
+    f->akce(P::UlozitJako)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), videno + 5) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("zprava: Soubor dil.GEO již existuje. Přepsat?"));
+    EXPECT_EQ(velikost(cesta("dil.GEO")), 35 + 44);
+    EXPECT_FALSE(QFile::exists(cesta("dil")));
+    EXPECT_EQ(SOUB_GD_ED.CeleJmeno, QStringLiteral("dil.GEO"));
+    EXPECT_EQ(f->windowTitle(), titulekPred);
+    EXPECT_TRUE(EditorGD.Zmeneno);
+
     // 35 bytes of header and data block, then 3 + 41 for each plane of one line.
     f->akce(P::Ulozit)->trigger();
     pump(50);
     EXPECT_EQ(velikost(cesta("dil.GEO")), 35 + 44 + 44);
     EXPECT_FALSE(EditorGD.Zmeneno);
-    EXPECT_EQ(m_.videno.size(), videno + 3) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(m_.videno.size(), videno + 5) << m_.videno.join(" | ").toStdString();
 }
 
 // "Parametry GD" with a file it refuses keeps the main window's geometry file: the scan

@@ -1,16 +1,14 @@
-// Entry of the GUI test programs: a QApplication around GoogleTest.
+// Entry of the GUI test programs: a QApplication around GoogleTest, prepared as the
+// program prepares its own.
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "gui/Podsystemy.h"
-#include "mainwindow/AplikaceUnit.h"
-#include "mainwindow/OknoGLUnit.h"
+#include "gui/Program.h"
 
 int main(int argc, char** argv) {
-    nastavFormatGL();  // as the program does
+    PripravPredAplikaci();
     QApplication app(argc, argv);
-    nactiPrekladyQt();  // Qt's own texts in Czech, as the program has them
-    PripojPodsystemy();
+    PripravAplikaci();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

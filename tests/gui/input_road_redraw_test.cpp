@@ -25,10 +25,49 @@ namespace {
 
 using gui_test::pump;
 
+// The view's requests on real timers, except that the end of the movement state waits
+// until the test lets it go: a move's frames may take longer than the movement's 300 ms
+// on a loaded machine, and the state the move left must still be there to be checked.
+class DrzenyPohyb : public CasovacZaklad {
+public:
+    DrzenyPohyb() {
+        t_.setSingleShot(true);
+        QObject::connect(&t_, &QTimer::timeout, [this] {
+            if (tick) tick();
+        });
+        vsechny().push_back(this);
+    }
+    ~DrzenyPohyb() override { std::erase(vsechny(), this); }
+    void spust(int ms) override {
+        ms_ = ms;
+        ceka_ = true;
+        if (ms != Casovac_Pohybu().interval()) t_.start(ms);
+    }
+    void zastav() override {
+        ceka_ = false;
+        t_.stop();
+    }
+    // The held end of the movement runs on its timer from now.
+    static void pust() {
+        for (DrzenyPohyb* c : vsechny())
+            if (c->ceka_ && !c->t_.isActive()) c->t_.start(c->ms_);
+    }
+
+private:
+    static std::vector<DrzenyPohyb*>& vsechny() {
+        static std::vector<DrzenyPohyb*> v;
+        return v;
+    }
+    QTimer t_;
+    int ms_ = 0;
+    bool ceka_ = false;
+};
+
 class CestaVstupu : public gui_test::MainWindowSuite {
 protected:
     void SetUp() override {
         MainWindowSuite::SetUp();
+        nastavTovarnuCasovacu([] { return std::make_unique<DrzenyPohyb>(); });
         // One takt of 40 rasters x 500 peaks, opened without a PD file.
         const QString scan = cesta("AB1234C.scn");
         fx::mp2::SyntheticSpec spec;
@@ -80,6 +119,8 @@ protected:
         Nastaveni.Redukce = vychozi.Redukce;
         akce(6)->trigger();  // close the scan
         pump(50);
+        ustal();
+        nastavTovarnuCasovacu(nullptr);
         MainWindowSuite::TearDown();
     }
 
@@ -91,7 +132,8 @@ protected:
     }
     // Until no request of the view is pending and the window has nothing left to paint.
     void ustal() {
-        for (int i = 0; i < 300 && (Casovac_GL().ceka() || Casovac_Bodu().ceka() || Casovac_Pohybu().ceka()); ++i)
+        DrzenyPohyb::pust();
+        for (int i = 0; i < 3000 && (Casovac_GL().ceka() || Casovac_Bodu().ceka() || Casovac_Pohybu().ceka()); ++i)
             pump(10);
         pump(50);
     }

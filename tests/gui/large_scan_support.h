@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "mainwindow/Form1Unit.h"
@@ -37,7 +38,7 @@ public:
         setUi(&gui_);
         okno = new TForm1;
         okno->show();
-        for (int i = 0; i < 200 && !okno->shown(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 3000 && !okno->shown(); ++i) QTest::qWait(10);
         QObject::connect(&odpovedi_, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         });

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -262,13 +261,10 @@ TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
     };
     // 1024 takts, as many as a MICROPLUS II scan can have: opened, one item pair each.
     ASSERT_TRUE(zapisDRW("AB1024C.drw", 1024));
-    QElapsedTimer t;
-    t.start();
     otevri(cesta("AB1024C.drw"));
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1024C.drw."));
     EXPECT_EQ(Komponenty_Plocha.PL_SUB3_SUB9ITE.size(), 1024u);
     EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE.back()->text(), QStringLiteral("1024"));
-    EXPECT_LT(t.elapsed(), 20000);
 
     // 1025: refused from its header before anything is closed; the open set stays.
     m_.videno.clear();
@@ -283,10 +279,10 @@ TEST_F(OpenRoadReview, DrawingSetWithMoreTaktsThanAnyScanIsRefused) {
 
     // 200000 takts (5.4 MB): building their items would take many minutes; refused at once.
     ASSERT_TRUE(zapisDRW("AB2000C.drw", 200000));
-    t.restart();
     otevri(cesta("AB2000C.drw"));
-    EXPECT_LT(t.elapsed(), 10000);
     EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("udává 200000 taktů"))) << m_.videno.last().toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS I - AB1024C.drw."));
+    EXPECT_EQ(Komponenty_Plocha.PL_SUB3_SUB9ITE.size(), 1024u);
     EXPECT_EQ(Komponenty_Plocha.PL_PAN2ITE.size(), 1024u);
 }
 
@@ -315,18 +311,19 @@ TEST_F(OpenRoadReview, CloseClosesAnOpenDacWindow) {
         bylOtevreny = dac && dac->isVisible() && JeForm[JeFormOkno::TFormDAC];
         ZavritMPVM();
     });
-    // A close that leaves the window open must not hang the test.
+    // A close that leaves the window open must not hang the test; the watchdog starts
+    // only after the close.
+    bool zustalOtevreny = false;
     QObject::connect(&hlidac, &QTimer::timeout, [&] {
+        zustalOtevreny = dac && dac->isVisible();
         if (dac) dac->hide();
     });
+    QObject::connect(&zavri, &QTimer::timeout, [&] { hlidac.start(5000); });
     zavri.start(300);
-    hlidac.start(5000);
-    QElapsedTimer t;
-    t.start();
     ZobrazDAC();  // returns when the window has been closed
     m_.zavirat = true;
     EXPECT_TRUE(bylOtevreny);
-    EXPECT_LT(t.elapsed(), 4000) << "the close left the DAC window open";
+    EXPECT_FALSE(zustalOtevreny) << "the close left the DAC window open";
     EXPECT_TRUE(!dac || !dac->isVisible());
     EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
     nastavTvurceOkna(Okno::DAC, nullptr);

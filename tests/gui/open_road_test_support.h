@@ -118,7 +118,7 @@ protected:
         PripojOtevirani();
         okno_ = new TForm1;
         okno_->show();
-        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
+        for (int i = 0; i < 3000 && !okno_->shown(); ++i) pump(10);
         pump(200);
     }
     static void TearDownTestSuite() {

@@ -183,16 +183,25 @@ TEST_F(PanelyVOkne, LegendAtFourScalesAndTheMarker) {
     EXPECT_EQ(A.Posuvnik->value(), 16);
     EXPECT_EQ(A.Znacka->y(), 295);
     EXPECT_EQ(A.ZnackaText->text(), QStringLiteral("23"));
-    // Each change restarts the 500 ms countdown; the marker goes after the last.
+    // Each change restarts the 500 ms countdown; the marker goes after the last. A countdown
+    // far from its end stands for an earlier change: the next change starts it again at 500.
     EXPECT_TRUE(A.Casovac->isActive());
     EXPECT_EQ(A.Casovac->interval(), 500);
-    pump(300);
+    A.Casovac->start(3600000);
     SluzbyNastroju.ZmenMinAmplitudu();
-    EXPECT_GT(A.Casovac->remainingTime(), 400);
-    pump(300);
+    EXPECT_TRUE(A.Casovac->isActive());
+    EXPECT_EQ(A.Casovac->interval(), 500);
+    EXPECT_LE(A.Casovac->remainingTime(), 500);
     EXPECT_FALSE(A.Znacka->isHidden());
-    pump(400);
+    EXPECT_FALSE(A.ZnackaText->isHidden());
+    // The marker stays until the countdown runs out, then goes with its text.
+    for (int i = 0; i < 1000 && A.Casovac->isActive(); ++i) {
+        EXPECT_FALSE(A.Znacka->isHidden());
+        pump(10);
+    }
+    EXPECT_FALSE(A.Casovac->isActive());
     EXPECT_TRUE(A.Znacka->isHidden());
+    EXPECT_TRUE(A.ZnackaText->isHidden());
 
     for (int i = 0; i < 2; ++i) A.Vetsi->click();
     EXPECT_EQ(w.Meritko_Amplitudy, 20);

@@ -3,6 +3,7 @@
 // leaves the window (caption, path, records, pages, moves flag) as it was.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +55,7 @@ void vychoziStav() {
     PVP1_Data.clear();
     DVP1_Data.clear();
     PVP2_Data.clear();
-    vymazTabulkyPVZ();
+    vymazTabulkyPVZ(PosledniTabulkyPVZ);
     recordingUi().messages.clear();
 }
 
@@ -296,7 +297,7 @@ TEST_F(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
     w->Tlacitka[0]->click();
     w->Tlacitka[0]->click();
     ASSERT_EQ(w->windowTitle(), titulek("PDgood.A"));
-    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
+    ASSERT_EQ(w->StrankaPVZ->tabulky().Hlavicky.size(), 2u);
     TStrankaTORV* t = w->StrankaTORV;
     const QStringList pred = hlavicka(t);
     recordingUi().messages.clear();
@@ -326,7 +327,7 @@ TEST_F(ParameterEditorSave, RefusedOrDamagedFileChangesNothing) {
         ASSERT_EQ(DVP1_Data.size(), 1u);
         EXPECT_EQ(DVP1_Data[0].N_move_parametres, 4);
         EXPECT_EQ(PVP2_Data.size(), 0u);  // emptied when the fixed-width file was opened
-        EXPECT_EQ(Hlavicky_PVZ.size(), 2u);
+        EXPECT_EQ(w->StrankaPVZ->tabulky().Hlavicky.size(), 2u);
         EXPECT_TRUE(t->isVisible());
         EXPECT_EQ(hlavicka(t), pred);
         EXPECT_EQ(t->Sondy->model()->rowCount(), 2);
@@ -538,20 +539,23 @@ TEST_F(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     EXPECT_EQ(recordingUi().messages[0].text, QStringLiteral("Tento soubor nemá strukturu dat taktů."));
     EXPECT_EQ(modaly.videno.size(), chyb2 + 2);
     EXPECT_EQ(p->Takty->model()->rowCount(), 3);
-    EXPECT_EQ(Takty_PVZ.size(), 4u);  // three of the first scan, one of the second
+    EXPECT_EQ(p->tabulky().Takty.size(), 4u);  // three of the first scan, one of the second
     EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
     EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
     zavri(w);
 }
 
-// Every window's PVZ page shows the one set of PVZ tables: a file opened, takts loaded
-// or a takt added or deleted in one window is what the other windows show too, and none
-// of them reads a row that is gone.
-TEST_F(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
+// Each window's PVZ page keeps its own tables: what is typed in one window, by whatever
+// road (here as an assistive tool sets a box), is neither shown nor saved by another, a
+// file opened in another window leaves this one's page and caption as they were, and
+// takts added, deleted or loaded elsewhere do not change its grid. A window opened later
+// starts with the file opened last, under an empty caption.
+TEST_F(ParameterEditorSave, EachWindowsPvzPageKeepsItsOwnTables) {
     const QString dva = napisPVZ("dva.xml");
     fx::PvzFile jeden;
     jeden.taktIdAttribute = QStringLiteral("Id_takt");
     jeden.scans[0].num_scan = QStringLiteral("J-1");
+    jeden.scans[0].part = QStringLiteral("JINA CAST");
     const QString jedenCesta = dir.filePath(QStringLiteral("jeden.xml"));
     ASSERT_TRUE(fx::savePvzFile(jeden, jedenCesta));
     Dialogy d;
@@ -560,36 +564,49 @@ TEST_F(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
     ASSERT_NE(a, nullptr);
     d.odpovedi << dva;
     a->Tlacitka[0]->click();
-    TStrankaPVZ* pa = a->StrankaPVZ;
-    ASSERT_EQ(pa->Skeny->model()->rowCount(), 2);
-    ASSERT_EQ(pa->Takty->model()->rowCount(), 3);
-
     TFormTvorbasouboruVPPD* b = noveOkno();
     ASSERT_NE(b, nullptr);
+    d.odpovedi << dva;
+    b->Tlacitka[0]->click();
+    TStrankaPVZ* pa = a->StrankaPVZ;
     TStrankaPVZ* pb = b->StrankaPVZ;
+    ASSERT_EQ(pa->Cast->text(), QStringLiteral("SVAR 1"));
+    ASSERT_EQ(pb->Cast->text(), QStringLiteral("SVAR 1"));
+
+    // "Část" of A set as a screen reader sets a box.
+    QAccessibleInterface* cast = QAccessible::queryAccessibleInterface(pa->Cast);
+    ASSERT_NE(cast, nullptr);
+    cast->setText(QAccessible::Value, QStringLiteral("Jen okno A"));
+    ASSERT_EQ(pa->Cast->text(), QStringLiteral("Jen okno A"));
+    EXPECT_EQ(pb->Cast->text(), QStringLiteral("SVAR 1"));
+    // B writes what B shows.
+    const QString bCesta = dir.filePath(QStringLiteral("b.xml"));
+    d.odpovedi << bCesta;
+    pb->Ulozeni[4]->click();
+    ASSERT_EQ(b->windowTitle(), titulek("b.xml"));
+    EXPECT_TRUE(obsah(bCesta).contains("<part>SVAR 1</part>"));
+    EXPECT_FALSE(obsah(bCesta).contains("Jen okno A"));
+
+    // B opens another file: A still shows its own, under its own caption.
     d.odpovedi << jedenCesta;
     b->Tlacitka[0]->click();
+    ASSERT_EQ(b->windowTitle(), titulek("jeden.xml"));
     ASSERT_EQ(pb->Skeny->model()->rowCount(), 1);
-    // The first window follows: one scan, its one takt, its header.
-    ASSERT_EQ(pa->Skeny->model()->rowCount(), 1);
-    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
-    EXPECT_EQ(pa->CisloSkenu->text(), QStringLiteral("J-1"));
-    EXPECT_EQ(pa->SeznamSkenu->count(), 1);
-    EXPECT_EQ(a->windowTitle(), titulek("dva.xml"));  // it still names its own file
-    a->grab();
+    EXPECT_EQ(pb->CisloSkenu->text(), QStringLiteral("J-1"));
+    EXPECT_EQ(a->windowTitle(), titulek("dva.xml"));
+    ASSERT_EQ(pa->Skeny->model()->rowCount(), 2);
+    EXPECT_EQ(pa->SeznamSkenu->count(), 2);
+    EXPECT_EQ(pa->CisloSkenu->text(), QStringLiteral("S-01"));
+    EXPECT_EQ(pa->Cast->text(), QStringLiteral("Jen okno A"));
+    ASSERT_EQ(pa->Takty->model()->rowCount(), 3);
 
-    // A takt added and one deleted in the second window.
+    // Takts added, deleted and loaded in B leave A's grid as it was.
     pb->NavigatorTaktu->button(RecordNavigator::Insert)->click();
     ASSERT_EQ(pb->Takty->model()->rowCount(), 2);
-    EXPECT_EQ(pa->Takty->model()->rowCount(), 2);
     pb->Takty->setCurrentRecord(0);
     pb->NavigatorTaktu->button(RecordNavigator::Delete)->click();
     QTest::qWait(50);
-    ASSERT_EQ(Takty_PVZ.size(), 1u);
-    ASSERT_EQ(pa->Takty->model()->rowCount(), 1);
-    a->grab();
-
-    // A takt file loaded in the second window.
+    ASSERT_EQ(pb->Takty->model()->rowCount(), 1);
     fx::TaktFile tf;
     tf.takts = {fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}, fx::PvzTakt{}};
     const QString takty = dir.filePath(QStringLiteral("takty.xml"));
@@ -597,10 +614,111 @@ TEST_F(ParameterEditorSave, PvzPagesOfAllWindowsFollowTheTables) {
     d.odpovedi << takty;
     pb->NacistTakty->click();
     ASSERT_EQ(pb->Takty->model()->rowCount(), 4);
-    EXPECT_EQ(pa->Takty->model()->rowCount(), 4);
+    EXPECT_EQ(pa->Takty->model()->rowCount(), 3);
     a->grab();
-    zavri(b);
+
+    // A writes its own two scans with what was typed there.
+    const QString aCesta = dir.filePath(QStringLiteral("a.xml"));
+    d.odpovedi << aCesta;
+    pa->Ulozeni[4]->click();
+    ASSERT_EQ(a->windowTitle(), titulek("a.xml"));
+    std::vector<PVP2Record> zpet;
+    readPvzScans(obsah(aCesta), QStringLiteral("a.xml"), zpet);
+    ASSERT_EQ(zpet.size(), 2u);
+    EXPECT_EQ(zpet[0].num_sken, QStringLiteral("S-01"));
+    EXPECT_EQ(zpet[0].part, QStringLiteral("Jen okno A"));
+    EXPECT_EQ(zpet[0].Takts_parametres.size(), 3u);
+    EXPECT_EQ(zpet[1].part, QStringLiteral("SVAR 1"));
+
+    // A window opened now starts with the file saved last, its caption naming none.
+    TFormTvorbasouboruVPPD* c = noveOkno();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->windowTitle(), titulek(""));
+    ASSERT_EQ(c->StrankaPVZ->Skeny->model()->rowCount(), 2);
+    EXPECT_EQ(c->StrankaPVZ->Cast->text(), QStringLiteral("Jen okno A"));
+    zavri(c);
     zavri(a);
+    // B's takts were never saved: the recording answers its question yes.
+    zavri(b);
+    EXPECT_FALSE(b->isVisible());
+}
+
+// A name completed with ".xml" after the file dialog names another file than the one the
+// dialog asked about: when that file exists, the program asks before replacing it. "Ne"
+// writes nothing and changes nothing; a name typed whole was asked about by the dialog
+// and a new name needs no question.
+TEST_F(ParameterEditorSave, CompletedNameIsAskedAboutBeforeItsFileIsReplaced) {
+    const QString xml = napisPVZ("in.xml");
+    fx::PvzFile jiny;
+    jiny.taktIdAttribute = QStringLiteral("Id_takt");
+    jiny.scans[0].num_scan = QStringLiteral("CIL-1");
+    const QString cil = dir.filePath(QStringLiteral("cil.xml"));
+    ASSERT_TRUE(fx::savePvzFile(jiny, cil));
+    const QByteArray cilBytes = obsah(cil);
+    ASSERT_FALSE(cilBytes.isEmpty());
+    const QString otazka = QStringLiteral(": Soubor cil.xml již existuje. Přepsat?");
+    Dialogy d;
+    struct Odpoved {
+        ~Odpoved() { recordingUi().answer = true; }
+    } odpoved;
+
+    const struct {
+        const char* jmeno;
+        bool soubor;  // "Uložit jako ..." of the PVZ file, else "Uložit Takty"
+        const char* zacatek;  // how the file written starts after "Ano"
+    } ulozeni[] = {
+        {"Uložit jako ...", true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><data_PVZ><Scan num_scan=\"S-01\">"},
+        {"Uložit Takty", false, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><takts><takt Id_Takt=\"1\">"},
+    };
+    for (const auto& u : ulozeni) {
+        SCOPED_TRACE(u.jmeno);
+        ASSERT_TRUE(zapis(cil, cilBytes));
+        TFormTvorbasouboruVPPD* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        d.odpovedi << xml;
+        w->Tlacitka[0]->click();
+        ASSERT_EQ(w->windowTitle(), titulek("in.xml"));
+        TStrankaPVZ* p = w->StrankaPVZ;
+        p->Cast->setText(QStringLiteral("NOVA"));
+        QPushButton* tlacitko = u.soubor ? p->Ulozeni[4] : p->UlozitTakty;
+        auto ulozJako = [&](const QString& jmeno, bool ano) {
+            recordingUi().questions.clear();
+            recordingUi().answer = ano;
+            d.odpovedi << dir.filePath(jmeno);
+            tlacitko->click();
+            recordingUi().answer = true;
+        };
+
+        // "cil" becomes "cil.xml", which exists: "Ne" keeps it and the window.
+        ulozJako(QStringLiteral("cil"), false);
+        EXPECT_EQ(recordingUi().questions, QStringList{otazka});
+        EXPECT_EQ(obsah(cil), cilBytes);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("cil"))));
+        EXPECT_EQ(w->windowTitle(), titulek("in.xml"));
+        EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.xml"));
+        EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
+        EXPECT_EQ(p->Cast->text(), QStringLiteral("NOVA"));
+        EXPECT_TRUE(p->zmeneno());
+
+        // "Ano" writes it.
+        ulozJako(QStringLiteral("cil"), true);
+        EXPECT_EQ(recordingUi().questions, QStringList{otazka});
+        EXPECT_TRUE(obsah(cil).startsWith(u.zacatek)) << obsah(cil).left(100).constData();
+        EXPECT_EQ(obsah(cil).contains("<part>NOVA</part>"), u.soubor);
+        EXPECT_EQ(w->windowTitle(), titulek(u.soubor ? "cil.xml" : "in.xml"));
+
+        // Typed whole, the dialog asked about it; a new name needs no question.
+        ASSERT_TRUE(zapis(cil, cilBytes));
+        ulozJako(QStringLiteral("cil.xml"), false);
+        EXPECT_TRUE(recordingUi().questions.isEmpty());
+        EXPECT_TRUE(obsah(cil).startsWith(u.zacatek));
+        const QString novy = dir.filePath(QStringLiteral("novy.xml"));
+        QFile::remove(novy);
+        ulozJako(QStringLiteral("novy"), false);
+        EXPECT_TRUE(recordingUi().questions.isEmpty());
+        EXPECT_TRUE(obsah(novy).startsWith(u.zacatek));
+        zavri(w);
+    }
 }
 
 // ---- unsaved work ----
@@ -788,11 +906,11 @@ TEST_F(ParameterEditorUnsaved, AsksOnlyWhenSomethingWouldBeLost) {
     EXPECT_FALSE(w->isVisible());
 }
 
-// The PVZ tables are the program's and every editor window shows them: an edit there is
-// unsaved work until a PVZ save. A new PVZ file and an open ask before replacing the
-// tables; closing a window asks only when it is the last one that shows them, and
-// "Ano" then puts the tables back as they were opened.
-TEST_F(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowCloses) {
+// A window's PVZ tables are its own: an edit there is unsaved work of that window until
+// its PVZ save. An open asks before replacing them, and closing the window asks whatever
+// other editor windows are open; a window opened later starts with the file as it was
+// opened or saved, not with another window's unsaved edits.
+TEST_F(ParameterEditorUnsaved, EachWindowAsksAboutItsOwnPvzTables) {
     const QString xml = napisPVZ("in.xml");
     Dialogy d;
     gui_test::Modaly modaly;
@@ -805,7 +923,7 @@ TEST_F(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowC
     a->Tlacitka[0]->click();
     TStrankaPVZ* p = a->StrankaPVZ;
     ASSERT_EQ(p->CisloSkenu->text(), QStringLiteral("S-01"));
-    // Typed and put back, a takt added and deleted: nothing to lose.
+    // Typed and put back: nothing to lose.
     p->CisloSkenu->setText(QStringLiteral("S-9"));
     p->CisloSkenu->setText(QStringLiteral("S-01"));
     d.odpovedi << QString();
@@ -822,8 +940,8 @@ TEST_F(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowC
         EXPECT_EQ(a->windowTitle(), titulek("in.xml"));
         EXPECT_TRUE(p->isVisible());
         EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
-        ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
-        EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
+        ASSERT_EQ(p->tabulky().Hlavicky.size(), 2u);
+        EXPECT_EQ(p->tabulky().Hlavicky[0].HL_Num_sken, QStringLiteral("S-9"));
     }
     // The "Nový ..." buttons only swap the pages: nothing is dropped, nothing asked.
     a->Tlacitka[2]->click();
@@ -833,36 +951,39 @@ TEST_F(ParameterEditorUnsaved, PvzTablesAskBeforeTheyAreReplacedOrTheLastWindowC
     EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
     EXPECT_EQ(otazek(), 1);
 
-    // A second window shows the same tables: closing the first one loses nothing.
+    // A second window starts with the file as opened, and has nothing to lose.
     Okno_* b = noveOkno();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-9"));
-    zavri(a);
-    EXPECT_FALSE(a->isVisible());
-    EXPECT_EQ(otazek(), 1);
-    // The last one asks.
-    odpovez(modaly, "Ne");
+    EXPECT_EQ(b->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-01"));
     zavri(b);
-    EXPECT_EQ(otazek(), 2);
-    EXPECT_TRUE(b->isVisible());
-    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-9"));
-    odpovez(modaly, "Ano");
-    zavri(b);
-    EXPECT_EQ(otazek(), 3);
     EXPECT_FALSE(b->isVisible());
-    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
-    EXPECT_EQ(Hlavicky_PVZ[0].HL_Num_sken, QStringLiteral("S-01"));
-
-    // A new window shows the file as opened; an edit saved is no unsaved work.
+    EXPECT_EQ(otazek(), 1);
+    // The first one asks, although another editor window is open.
     Okno_* c = noveOkno();
     ASSERT_NE(c, nullptr);
+    odpovez(modaly, "Ne");
+    zavri(a);
+    EXPECT_EQ(otazek(), 2);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(p->CisloSkenu->text(), QStringLiteral("S-9"));
+    odpovez(modaly, "Ano");
+    zavri(a);
+    EXPECT_EQ(otazek(), 3);
+    EXPECT_FALSE(a->isVisible());
     EXPECT_EQ(c->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-01"));
+
+    // An edit saved is no unsaved work, and a window opened later starts with it.
     c->StrankaPVZ->CisloSkenu->setText(QStringLiteral("S-7"));
     d.odpovedi << dir.filePath(QStringLiteral("ulozeny.xml"));
     c->StrankaPVZ->Ulozeni[4]->click();
     ASSERT_EQ(c->windowTitle(), titulek("ulozeny.xml"));
     zavri(c);
     EXPECT_FALSE(c->isVisible());
+    Okno_* e = noveOkno();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->StrankaPVZ->CisloSkenu->text(), QStringLiteral("S-7"));
+    zavri(e);
+    EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(otazek(), 3);
     EXPECT_EQ(modaly.videno.size(), 3) << modaly.videno.join(" | ").toStdString();
 }

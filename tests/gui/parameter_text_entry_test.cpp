@@ -86,7 +86,7 @@ protected:
         PVP1_Data.clear();
         DVP1_Data.clear();
         PVP2_Data.clear();
-        vymazTabulkyPVZ();
+        vymazTabulkyPVZ(PosledniTabulkyPVZ);
         recordingUi().messages.clear();
         tvorbavppd::nastavVolbuSouboru([this](QWidget*, bool, const QString&, const QString&) {
             ++dialogu;
@@ -204,7 +204,7 @@ TEST_F(ParameterTextEntry, PvzPageKeepsOnlyCharactersOfTheCodePage) {
     vloz(p->Poznamka, QStringLiteral("Peña Œ"));
     p->Cast->setText(QStringLiteral("Peña Œ"));
     p->Takty->model()->setData(p->Takty->model()->index(0, 3), QStringLiteral("Peña Œ"), Qt::EditRole);
-    const Hlavicka_PVZ_Rec& h = Hlavicky_PVZ[0];
+    const Hlavicka_PVZ_Rec& h = p->tabulky().Hlavicky[0];
     EXPECT_EQ(h.HL_Name_operator, QStringLiteral("Pea "));
     EXPECT_EQ(h.HL_Remark_scan, QStringLiteral("Pea "));
     EXPECT_EQ(h.HL_Part, QStringLiteral("Pea "));
@@ -295,7 +295,7 @@ TEST_F(ParameterTextEntry, PvzOrientationIsTheFilesCharacter) {
 
     prepis(p->Orientace, QStringLiteral("C"));
     EXPECT_EQ(p->Orientace->text(), QStringLiteral("C"));
-    EXPECT_EQ(Hlavicky_PVZ[0].HL_Orientace, QStringLiteral("C"));
+    EXPECT_EQ(p->tabulky().Hlavicky[0].HL_Orientace, QStringLiteral("C"));
     EXPECT_EQ(bunka(p->Skeny, 0, 1), QStringLiteral("C"));
     zpet = ulozJako("c.xml");
     ASSERT_EQ(zpet.size(), 2u);

@@ -227,12 +227,13 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         g->setCurrentCell(0, 3);  // leaving the editor
         EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("NOVA"));
         EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
-        // A spin value beyond its range reaches the row as typed.
+        // A spin value beyond its range reaches the row as the nearest limit, shown so.
         auto* uhel = najdi<TFloatSpinEdit>(d, "EditorTakty3");
         EXPECT_TRUE(uhel->isVisible());
         uhel->setText(QStringLiteral("120"));
         g->setCurrentCell(1, 9);
-        EXPECT_EQ(d->radky()[0].Uhel, 120.0f);
+        EXPECT_EQ(d->radky()[0].Uhel, 90.0f);
+        EXPECT_EQ(uhel->text(), QStringLiteral("90"));
         EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() > pred; }));
 
         K.Pager->setCurrentIndex(2);

@@ -36,6 +36,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "platform/CloseQuery.h"
 #include "platform/DataGrid.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -47,15 +48,18 @@ const QString kOtazkaGD =
 const QString kOtazkaPD =
     QStringLiteral("Soubor parametrů: Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?");
 
-// Questions recorded and answered by their text; any other question gets `answer`.
+// Questions recorded and answered by their text: in turn from `poradi` while it holds
+// answers for that text, then from `podle`; any other question gets `answer`.
 class Odpovedi : public RecordingUi {
 public:
     bool question(const QString& caption, const QString& text) override {
         const QString q = caption + QStringLiteral(": ") + text;
         questions.push_back(q);
+        if (!poradi.value(q).isEmpty()) return poradi[q].takeFirst();
         return podle.value(q, answer);
     }
     QHash<QString, bool> podle;
+    QHash<QString, QList<bool>> poradi;
 };
 
 // One main window per test program: the frame is program-wide state.
@@ -73,7 +77,7 @@ protected:
         SOUB_VD_ED = SOUB_VD_ED_Rec{};
         okno_ = new TForm1;
         okno_->show();
-        for (int i = 0; i < 200 && !okno_->shown(); ++i) pump(10);
+        for (int i = 0; i < 3000 && !okno_->shown(); ++i) pump(10);
         pump(100);
         ASSERT_TRUE(okno_->shown());
     }
@@ -81,6 +85,7 @@ protected:
         // Whatever a failed test left open goes without questions.
         ui_.answer = true;
         ui_.podle.clear();
+        ui_.poradi.clear();
         EditorGD.Zmeneno = false;
         for (QWidget* w : shownWindows(nullptr)) w->close();
         pump(50);
@@ -134,7 +139,8 @@ protected:
     }
     static TFormGeometrie* otevriEditor() {
         akce(39)->trigger();
-        pump(250);  // the first drawing comes from its 80 ms timer
+        // The first drawing comes from its 80 ms timer.
+        gui_test::cekejNa([] { return !GeometrieGL.Je_Casovac; });
         return editor();
     }
     static TFormVyhodnoceniSumu* otevriSum() {
@@ -237,41 +243,50 @@ TEST_F(ProgramClose, UnsavedWorkIsAskedAboutBeforeAnyWindowCloses) {
     ASSERT_TRUE(vppd);
     EXPECT_TRUE(vppd->isVisible());
 
-    // The parameter-file editor asks in its own close only. Its "Ne" comes after the
-    // other questions were answered yes: those windows are still open with their work.
+    // A second parameter-file editor with typed work. The first editor asked says "Ano",
+    // the second "Ne", the other windows yes: every window is still open with its work,
+    // both editors included. Every question comes before any window closes, so the
+    // editor's "Ne" is the last one asked.
     vppd->StrankaTORV->Blok->setText(QStringLiteral("B9"));
+    akce(45)->trigger();
+    pump(100);
+    QPointer<TFormTvorbasouboruVPPD> vppd2 = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+    ASSERT_TRUE(vppd2 && vppd2 != vppd && vppd2->isVisible() && vppd2->StrankaTORV);
+    vppd2->StrankaTORV->Blok->setText(QStringLiteral("B8"));
     ui_.questions.clear();
-    ui_.podle = {{kOtazkaVD, true}, {kOtazkaGD, true}, {kOtazkaPD, false}};
+    ui_.podle = {{kOtazkaVD, true}, {kOtazkaGD, true}};
+    ui_.poradi = {{kOtazkaPD, {true, false}}};
     akce(11)->trigger();
     pump(100);
-    {
-        QStringList otazky = ui_.questions;
-        otazky.sort();
-        EXPECT_EQ(otazky.join(QStringLiteral(" | ")).toStdString(),
-                  QStringList({kOtazkaVD, kOtazkaGD, kOtazkaPD}).join(QStringLiteral(" | ")).toStdString());
-    }
-    // The editor's question comes last.
-    EXPECT_EQ(ui_.questions.value(2), kOtazkaPD);
+    EXPECT_EQ(ui_.questions.count(kOtazkaPD), 2) << ui_.questions.join(" | ").toStdString();
+    EXPECT_EQ(ui_.questions.value(ui_.questions.size() - 1), kOtazkaPD);
+    EXPECT_LE(ui_.questions.count(kOtazkaVD), 1);
+    EXPECT_LE(ui_.questions.count(kOtazkaGD), 1);
     EXPECT_TRUE(okno_->isVisible());
     EXPECT_TRUE(JeForm[JeFormOkno::TForm1]);
-    ASSERT_TRUE(vd && gd && sum && vppd);
+    ASSERT_TRUE(vd && gd && sum && vppd && vppd2);
     EXPECT_TRUE(vd->isVisible() && vd->zmeneno());
     EXPECT_TRUE(gd->isVisible() && EditorGD.Zmeneno);
     EXPECT_TRUE(sum->isVisible());
     EXPECT_TRUE(vppd->isVisible());
+    EXPECT_TRUE(vppd2->isVisible());
     EXPECT_EQ(vppd->StrankaTORV->Blok->text(), QStringLiteral("B9"));
+    EXPECT_EQ(vppd2->StrankaTORV->Blok->text(), QStringLiteral("B8"));
+    EXPECT_TRUE(vppd->StrankaTORV->zmeneno());
+    EXPECT_TRUE(vppd2->StrankaTORV->zmeneno());
 
     // Yes to all: each is asked once, the noise window with nothing to lose not at all,
     // and the program ends.
     ui_.questions.clear();
     ui_.podle.clear();
+    ui_.poradi.clear();
     ui_.answer = true;
     int posledni = 0;
     EXPECT_TRUE(konecUkonciProgram(&posledni)) << "the program kept running";
     QStringList otazky = ui_.questions;
     otazky.sort();
     EXPECT_EQ(otazky.join(QStringLiteral(" | ")).toStdString(),
-              QStringList({kOtazkaVD, kOtazkaGD, kOtazkaPD}).join(QStringLiteral(" | ")).toStdString());
+              QStringList({kOtazkaVD, kOtazkaGD, kOtazkaPD, kOtazkaPD}).join(QStringLiteral(" | ")).toStdString());
     EXPECT_EQ(posledni, 1);
     EXPECT_TRUE(shownWindows(nullptr).isEmpty());
     EXPECT_FALSE(JeForm[JeFormOkno::TForm1]);

@@ -85,27 +85,38 @@ TEST(ProgressSplash, TimeOutKeepsTheSplashUntilItsTimeIsUp) {
     TProgressSplash splash;
     Komponenty_Plocha.PL_Splash_TMS = &splash;
     GuiUi gui;
-    // Done before its time: it stays until 300 ms after its show.
+    // The clock stands still: no time passes between the show and the end but the
+    // time-out's own.
+    const auto hodiny = GuiUi::hodiny;
+    GuiUi::hodiny = [] { return qint64(1000000); };
+    const auto skryto = [&splash] {
+        for (int i = 0; i < 3000 && splash.isVisible(); ++i) QTest::qWait(10);
+        return !splash.isVisible();
+    };
+    // Done before its time: it stays until 300 ms after its show, then goes by itself.
     gui.progressBegin(QString(), QString());
     gui.progressTimeout(300);
     gui.progressEnd();
     EXPECT_TRUE(splash.isVisible());
-    QTest::qWait(450);
-    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(skryto());
     // Its time runs out while the import still works: it closes by itself.
     gui.progressBegin(QString(), QString());
     gui.progressTimeout(100);
     EXPECT_TRUE(splash.isVisible());
-    QTest::qWait(250);
-    EXPECT_FALSE(splash.isVisible());
-    // An old time-out does not close a newer splash.
+    EXPECT_TRUE(skryto());
+    // An old time-out does not close a newer splash: the old one's timer has run out
+    // before a later timer of ours (the newer time-out is far away).
     gui.progressBegin(QString(), QString());
     gui.progressTimeout(100);
     gui.progressBegin(QString(), QString());
-    gui.progressTimeout(5000);
-    QTest::qWait(250);
+    gui.progressTimeout(3600000);
+    bool probehlo = false;
+    QTimer::singleShot(300, [&probehlo] { probehlo = true; });
+    for (int i = 0; i < 3000 && !probehlo; ++i) QTest::qWait(10);
+    ASSERT_TRUE(probehlo);
     EXPECT_TRUE(splash.isVisible());
     splash.hide();
+    GuiUi::hodiny = hodiny;
     Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
 
@@ -139,9 +150,12 @@ TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
     Komponenty_Plocha.PL_Splash_TMS = &splash;
     GuiUi gui;
     ASSERT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The clock stands still: no time-out runs out during the test.
+    const auto hodiny = GuiUi::hodiny;
+    GuiUi::hodiny = [] { return qint64(1000000); };
     // The import is done, the splash waits out its time: a command's dialog hides it for good.
     gui.progressBegin(QString(), QString());
-    gui.progressTimeout(5000);
+    gui.progressTimeout(3600000);
     gui.progressEnd();
     ASSERT_TRUE(splash.isVisible());
     EXPECT_FALSE(splashPrekryvaDialog(splash));
@@ -149,10 +163,10 @@ TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
     EXPECT_FALSE(splash.isVisible());
     // A message while the import still works: the splash steps aside and comes back after it.
     gui.progressBegin(QString(), QString());
-    gui.progressTimeout(5000);
+    gui.progressTimeout(3600000);
     ASSERT_TRUE(splash.isVisible());
     EXPECT_FALSE(splashPrekryvaDialog(splash));
-    QTest::qWait(50);
+    for (int i = 0; i < 3000 && !splash.isVisible(); ++i) QTest::qWait(10);
     EXPECT_TRUE(splash.isVisible());
     gui.progressEnd();
     EXPECT_TRUE(splash.isVisible());  // its time is not up yet
@@ -170,6 +184,7 @@ TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
         EXPECT_TRUE(videt);
     }
     splash.hide();
+    GuiUi::hodiny = hodiny;
     Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
 

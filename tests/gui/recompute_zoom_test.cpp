@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "large_scan_support.h"
+#include "mainwindow/CasovaceUnit.h"
 #include "mainwindow/NavigaceUnit.h"
 #include "model/CteVMUnit.h"
 #include "open_road_test_support.h"
+#include "wait_until.h"
 
 using gui_test::pump;
 
@@ -28,7 +30,8 @@ TEST(RecomputeZoom, KeyZoomDuringTheRunLeavesTheShownTaktSizedForTheZoomInForce)
         pump(2);
     }
     CekejNaPocitejData();
-    pump(300);  // the point-size request of the last step
+    // The point-size request of the last step.
+    EXPECT_TRUE(gui_test::cekejNa([] { return !Casovac_Bodu().ceka(); }));
     EXPECT_GT(kroky, 0);
 
     const VM_Rec& vm = aktualniVM();

@@ -46,6 +46,7 @@
 #include "startup_files_builder.h"
 #include "text_fit_support.h"
 #include "window_activation.h"
+#include "wait_until.h"
 
 using gui_test::ukazAktivni;
 
@@ -322,6 +323,72 @@ TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
     EXPECT_EQ(Nastaveni.Mys_Rychlost[0], (std::array<float, 3>{2, 3, 4}));
 }
 
+// Each box shows what it stores: a stored value with more decimals than the box takes
+// (1.27 in a box of one decimal, the point sizes 0.25 and 0.15) is shown whole and "OK"
+// without a touch writes it back as it was; a typed value keeps the box's decimals; an
+// emptied speed box gives back the speed it showed, not 0.
+TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
+    for (const QLocale& jazyk : {QLocale::c(), QLocale(QLocale::Czech, QLocale::CzechRepublic)}) {
+        const QLocale puvodni;
+        QLocale::setDefault(jazyk);
+        const QString c = jazyk.decimalPoint();
+        SCOPED_TRACE(c.toStdString());
+        Nastaveni.Klavesy_Rychlost = {1.27f, 3.0f, 1.0f, 1.0f, 1.0f};
+        Nastaveni.Zavislost_Na_Zoomu = 2;
+        Nastaveni.Velikost_Bodu.fill(0.25f);
+        Nastaveni.Velikost_Bodu_Pri_Zoomu = 0.15f;
+        Nastaveni.Mys_Funkce[1] = 1;  // the wheel: "Plynulý zoom", one speed shown
+        Nastaveni.Mys_Rychlost[1] = {2.5f, 1.0f, 1.0f};
+
+        // Opened and closed with "OK", nothing touched.
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->KlavesyRychlost[0]->text(), QStringLiteral("1") + c + QStringLiteral("27"));
+            EXPECT_EQ(d->VelikostBodu[0]->text(), QStringLiteral("0") + c + QStringLiteral("25"));
+            EXPECT_EQ(d->VelikostBodu[1]->text(), QStringLiteral("0") + c + QStringLiteral("15"));
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        // What the file holds, read again as the program reads it.
+        Nastaveni = vychoziNastaveni();
+        ASSERT_TRUE(CteNastaveni());
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 1.27f);
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[0], 0.25f);
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[100], 0.25f);
+        EXPECT_EQ(Nastaveni.Velikost_Bodu_Pri_Zoomu, 0.15f);
+        EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
+
+        // Typed: 1,27 into a box of one decimal keeps 1,2; the wheel's speed emptied.
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            TFloatSpinEdit* klavesa = d->KlavesyRychlost[1];
+            klavesa->setFocus();
+            klavesa->selectAll();
+            QTest::keyClicks(klavesa, QStringLiteral("1,27"));
+            EXPECT_EQ(klavesa->text(), QStringLiteral("1,2"));
+            TFloatSpinEdit* kolecko = d->MysRychlost[1][0];
+            ASSERT_TRUE(kolecko->isVisible());
+            kolecko->setFocus();
+            kolecko->selectAll();
+            QTest::keyClick(kolecko, Qt::Key_Backspace);
+            EXPECT_EQ(kolecko->text(), QString());
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        Nastaveni = vychoziNastaveni();
+        ASSERT_TRUE(CteNastaveni());
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[1], 1.2f);
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 1.27f);
+        EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
+        QLocale::setDefault(puvodni);
+    }
+}
+
 TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
     Modaly m;
     m.pak([&](QWidget* w) {
@@ -341,7 +408,9 @@ TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
         // Quick sub-page changes: one drawing follows.
         const int pred = d->Nahled->pocetKresleni();
         for (int i = 0; i < 5; ++i) d->PagerZobrazeni->setCurrentIndex(i % 3);
-        pump(300);
+        EXPECT_TRUE(d->Nahled->casovacBezi());
+        EXPECT_EQ(d->Nahled->pocetKresleni(), pred);
+        EXPECT_TRUE(gui_test::cekejNa([d] { return !d->Nahled->casovacBezi(); }));
         EXPECT_EQ(d->Nahled->pocetKresleni(), pred + 1);
         // Non-linear point size: 4.0 and 0.6 limit each other; the preview point is 2.0 wide / 2.
         EXPECT_EQ(d->Zavislost->currentIndex(), 2);
@@ -440,8 +509,9 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
 }
 
 // The editor's texts are rounded as printf rounds (an exact half to the even digit), and
-// its cell editors take a number typed with either separator and a text that is no number
-// as their minimum; under a comma locale and under the C locale alike.
+// its cell editors take a number typed with either separator and no more decimals than
+// the cell shows; a text that is no number gives back the value held, a number beyond the
+// limits the nearest limit; under a comma locale and under the C locale alike.
 TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparator) {
     const QLocale puvodni;
     for (const QLocale& jazyk : {QLocale(QLocale::Czech), QLocale::c()}) {
@@ -473,20 +543,21 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         const struct {
             const char* typ;
             float dn;
-        } psane[] = {{"1.5", 1.5f}, {"1,5", 1.5f}, {"12.25", 12.25f}};
+        } psane[] = {{"1.5", 1.5f}, {"1,5", 1.5f}, {"12.25", 12.2f}};  // the Dn cell has one decimal
         for (const auto& p : psane) {
             zadej(6, 2, [&](TFloatSpinEdit* e) { QTest::keyClicks(e, QString::fromLatin1(p.typ)); });
             EXPECT_EQ(d.Urovne_Kopie.Dn[6], p.dn) << p.typ;
         }
-        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("12") + c + QStringLiteral("2"));  // 12.25: half-way again
-        // Letters cannot be typed, but a paste brings them: no number is the editor's minimum.
+        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("12") + c + QStringLiteral("2"));
+        // Letters cannot be typed, but the program's text may hold them: no number gives back
+        // the value the cell held.
         zadej(7, 1, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("abc")); });
-        EXPECT_EQ(d.Urovne_Kopie.dB[7], -100.0f);
-        EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-100") + c + QStringLiteral("00"));
+        EXPECT_EQ(d.Urovne_Kopie.dB[7], -0.625f);
+        EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
         zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1.5.")); });
-        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 0.0f);
-        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // no Single holds it
-        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 0.0f);
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.2f);
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // beyond 20
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 20.0f);
         d.close();
     }
     QLocale::setDefault(puvodni);
@@ -572,8 +643,9 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorsShowTheWholeValue) {
     d.close();
 }
 
-// Return in a cell editor stores its value as leaving the cell does (beyond the editor's
-// limits too) and clicks nothing; Escape ends that cell's edit with the cell's value kept
+// Return in a cell editor stores its value as leaving the cell does (a value beyond the
+// editor's limits as the nearest limit) and clicks nothing; Return without a change keeps
+// the value to its last digit; Escape ends that cell's edit with the cell's value kept
 // and the dialog open with the other edits; Escape with no cell editor open closes the
 // dialog without storing anything.
 TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly) {
@@ -601,9 +673,9 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
         const char* bunka;       // the edited cell's text after the key
     } kroky[] = {
         {4, 1, "-10,46", Qt::Key_Return, {}, -10.46f, 1.25f, "-10,46"},
-        // The keypad's Enter; the value as left: beyond -100 too.
-        {5, 1, "-150", Qt::Key_Enter, Qt::KeypadModifier, -10.46f, -150.0f, "-150,00"},
-        {4, 1, "7", Qt::Key_Escape, {}, -10.46f, -150.0f, "-10,46"},
+        // The keypad's Enter; a value beyond the limits becomes the nearest one (-100).
+        {5, 1, "-150", Qt::Key_Enter, Qt::KeypadModifier, -10.46f, -100.0f, "-100,00"},
+        {4, 1, "7", Qt::Key_Escape, {}, -10.46f, -100.0f, "-10,46"},
         {4, 2, "3,5", Qt::Key_Return, {}, 3.5f, 0.5f, "3,5"},
         {5, 2, "9", Qt::Key_Escape, {}, 3.5f, 0.5f, "0,5"},
     };
@@ -619,10 +691,12 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
         EXPECT_EQ(hodnoty[5], k.uroven6);
         EXPECT_EQ(g->item(k.radek, k.sloupec)->text().toStdString(), k.bunka);
     }
-    // Escape stores nothing: not even the rounding of what the cell shows.
-    {
+    // Escape stores nothing, and Return without a change neither: not even the rounding of
+    // what the cell shows. The editor shows the value whole.
+    for (const Qt::Key klavesa : {Qt::Key_Escape, Qt::Key_Return}) {
         TFloatSpinEdit* e = otevriBunku(d, g, 6, 1);
-        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(e->text().toStdString(), "-10,456");
+        QTest::keyClick(e, klavesa);
         EXPECT_FALSE(e->isVisible());
         EXPECT_EQ(dB[6], -10.456f);
         EXPECT_EQ(g->item(6, 1)->text().toStdString(), "-10,46");
@@ -672,10 +746,11 @@ TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
     EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-100,00");
     EXPECT_EQ(d.GR[0]->item(0, 2)->text().toStdString(), "631,0");
 
-    TFloatSpinEdit* e = otevriBunku(d, d.GR[1], 2, 2);
-    QTest::keyClicks(e, QStringLiteral("12345,6"));
+    // The widest value the dB editor takes.
+    TFloatSpinEdit* e = otevriBunku(d, d.GR[1], 2, 1);
+    QTest::keyClicks(e, QStringLiteral("-99,99"));
     QTest::keyClick(e, Qt::Key_Return);
-    EXPECT_EQ(d.GR[1]->item(2, 2)->text().toStdString(), "12345,6");
+    EXPECT_EQ(d.GR[1]->item(2, 1)->text().toStdString(), "-99,99");
     celeHodnoty("after a cell edit");
 
     // Base reflector 20 mm: a level 60 dB above the calibration level has

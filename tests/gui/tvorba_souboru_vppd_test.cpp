@@ -224,7 +224,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     // Typing the number changes the scan list at once.
     p->CisloSkenu->setText(QStringLiteral("S-2B"));
     EXPECT_EQ(bunka(p->Skeny, 1, 0), QStringLiteral("S-2B"));
-    EXPECT_EQ(Hlavicky_PVZ[1].HL_Num_sken, QStringLiteral("S-2B"));
+    EXPECT_EQ(p->tabulky().Hlavicky[1].HL_Num_sken, QStringLiteral("S-2B"));
     // A takt added by the navigator.
     p->NavigatorTaktu->button(RecordNavigator::Insert)->click();
     EXPECT_EQ(p->Takty->model()->rowCount(), 1);

@@ -133,7 +133,7 @@ TEST(TvorbaVPPDPole, HeaderBoxesTakeTypedCharactersAndAreFilledUpWhenSaved) {
 }
 
 TEST(TvorbaVPPDPole, SavesOfAnEmptyPvzPageSayWhatIsMissing) {
-    vymazTabulkyPVZ();
+    vymazTabulkyPVZ(PosledniTabulkyPVZ);
     int dotazy = 0;
     tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) {
         ++dotazy;
@@ -160,4 +160,40 @@ TEST(TvorbaVPPDPole, SavesOfAnEmptyPvzPageSayWhatIsMissing) {
     EXPECT_EQ(dotazy, 0);
     w->close();
     tvorbavppd::nastavVolbuSouboru({});
+}
+
+// The save buttons that have no action are shown disabled, so that nobody takes a press
+// for a save; the buttons that save, load or swap the pages stay enabled.
+TEST(TvorbaVPPDPole, ButtonsWithoutAnActionAreDisabled) {
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    const TStrankaPVZ* p = w->StrankaPVZ;
+    const TStrankaTORV* t = w->StrankaTORV;
+    const struct {
+        const char* jmeno;
+        const QPushButton* tlacitko;
+        const char* text;
+        bool povoleno;
+    } tlacitka[] = {
+        {"PVZ >", p->Ulozeni[0], ">", false},
+        {"PVZ <", p->Ulozeni[1], "<", false},
+        {"PVZ Uložit vlevo", p->Ulozeni[2], "Uložit", false},
+        {"PVZ Uložit vpravo", p->Ulozeni[3], "Uložit", false},
+        {"PVZ Uložit jako vlevo", p->Ulozeni[4], "Uložit jako ...", true},
+        {"PVZ Uložit jako vpravo", p->Ulozeni[5], "Uložit jako ...", false},
+        {"PVZ Převést", p->Ulozeni[6], "Převést a uložit aktuální sken jako PD 1", false},
+        {"PVZ Načíst Takty", p->NacistTakty, "Načíst Takty", true},
+        {"PVZ Uložit Takty", p->UlozitTakty, "Uložit Takty", true},
+        {"TORV Uložit", t->Ulozeni[0], "Uložit", true},
+        {"TORV Uložit jako", t->Ulozeni[1], "Uložit jako ...", true},
+        {"TORV Uložit jen jako VP", t->Ulozeni[2], "Uložit jen jako VP", true},
+        {"TORV Převést", t->Ulozeni[3], "Převést a uložit jako PD 2 (xml)", false},
+    };
+    for (const auto& c : tlacitka) {
+        ASSERT_NE(c.tlacitko, nullptr) << c.jmeno;
+        EXPECT_EQ(c.tlacitko->text().toStdString(), c.text) << c.jmeno;
+        EXPECT_EQ(c.tlacitko->isEnabled(), c.povoleno) << c.jmeno;
+    }
+    for (const QPushButton* b : w->Tlacitka) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    w->close();
 }

@@ -47,7 +47,7 @@ QRgb barva(const QImage& img, int x, int yZdola) {
 // Waits until the pending redraw request has been served (the timer fires on a busy
 // machine later than its 50 ms).
 void pockejNaPrekresleni() {
-    for (int i = 0; i < 500 && Stav_VM.Obnovit; ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && Stav_VM.Obnovit; ++i) QTest::qWait(10);
     EXPECT_FALSE(Stav_VM.Obnovit);
 }
 
@@ -131,7 +131,7 @@ TEST(ViewWindow, CreatedLaidOutDrawnAndDriven) {
     EXPECT_FALSE(Ovladani_1.Pohyb_L);
     // The movement state ends with a full redraw (at least 300 ms; a loaded machine may
     // serve the timer later).
-    for (int i = 0; i < 500 && Stav_VM.Pohyb; ++i) QTest::qWait(10);
+    for (int i = 0; i < 3000 && Stav_VM.Pohyb; ++i) QTest::qWait(10);
     EXPECT_FALSE(Stav_VM.Pohyb);
 
     // Key "Směr +X:" (Windows code 39, the right arrow) moves the box by 25 mm on release.

@@ -1,17 +1,24 @@
-// The binary reader and writer, file strings, the code page, dates and rounding.
+// The binary reader and writer, file strings, the code page, dates and rounding; when two
+// file names reach one file; the guard that puts values back after a failed operation.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 #include "binary_io.h"
 #include "cp1250.h"
 #include "errors.h"
 #include "numeric.h"
 #include "ole_date.h"
+#include "restore_guard.h"
+#include "SouboryUnit.h"
 
 TEST(BinaryReader, ShortReadFillsOnlyTheBytesPresent) {
     // Three bytes where a uint32 is expected: the low three bytes are replaced,
@@ -139,4 +146,118 @@ TEST(FileBytes, NamedPipeIsRefusedWithoutBlocking) {
     EXPECT_FALSE(opened);
     // A missing file still reports itself as missing, not as a pipe.
     EXPECT_THROW(FileBytes{dir.filePath(QStringLiteral("nic.scn"))}, FileIoError);
+}
+
+// Two names are one file when they reach it: through links, "..", "." or a relative
+// name. A file not there yet counts by its real folder, a dangling link by its target.
+TEST(SameFile, NamesThatReachOneFileAndTheirFolders) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // The test folder by its own real name (the temporary folder may lie behind a link).
+    const QDir d(QFileInfo(tmp.path()).canonicalFilePath());
+    const auto p = [&](const char* jmeno) { return d.filePath(QString::fromUtf8(jmeno)); };
+    ASSERT_TRUE(d.mkpath(QStringLiteral("sub/hloubeji")));
+    for (const char* f : {"a.otp", "b.otp", "sub/b.otp"}) {
+        QFile soubor(p(f));
+        ASSERT_TRUE(soubor.open(QIODevice::WriteOnly)) << f;
+    }
+    ASSERT_TRUE(QFile::link(p("a.otp"), p("L.otp")));            // link to a file
+    ASSERT_TRUE(QFile::link(p("L.otp"), p("L2.otp")));           // link to a link
+    ASSERT_TRUE(QFile::link(p("sub"), p("odkaz")));              // link to a folder
+    ASSERT_TRUE(QFile::link(p("sub/hloubeji"), p("hluboko")));   // its ".." is sub, not the top
+    ASSERT_TRUE(QFile::link(p("novy.otp"), p("mrtvy.otp")));     // link to a file not there yet
+
+    const struct {
+        QString a, b;
+        bool stejny;
+    } pripady[] = {
+        {p("a.otp"), p("a.otp"), true},
+        {p("a.otp"), p("sub/../a.otp"), true},
+        {p("a.otp"), p("./sub/./../a.otp"), true},
+        {p("a.otp"), d.path() + QStringLiteral("//a.otp"), true},
+        {p("a.otp"), p("L.otp"), true},
+        {p("L2.otp"), p("a.otp"), true},
+        {p("sub/b.otp"), p("odkaz/b.otp"), true},
+        {p("sub/b.otp"), p("hluboko/../b.otp"), true},
+        {p("b.otp"), p("hluboko/../b.otp"), false},
+        {p("odkaz/novy.otp"), p("sub/novy.otp"), true},
+        {p("odkaz/novy.otp"), p("novy.otp"), false},
+        {p("mrtvy.otp"), p("novy.otp"), true},
+        {p("novy.otp"), p("sub/../novy.otp"), true},
+        {QStringLiteral("a.otp"), p("a.otp"), true},
+        {QStringLiteral("sub/b.otp"), p("odkaz/b.otp"), true},
+        {p("a.otp"), p("b.otp"), false},
+        {p("a.otp"), p("A.otp"), false},
+        {p("chybi/x.otp"), p("chybi/x.otp"), true},
+        {p("chybi/x.otp"), p("chybi/y.otp"), false},
+        {p("a.otp"), QString(), false},
+        {QString(), QString(), false},
+    };
+    const QString puvodni = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(d.path()));
+    for (const auto& c : pripady) {
+        EXPECT_EQ(sameFile(c.a, c.b), c.stejny) << c.a.toStdString() << " | " << c.b.toStdString();
+        EXPECT_EQ(sameFile(c.b, c.a), c.stejny) << c.b.toStdString() << " | " << c.a.toStdString();
+    }
+    // The folder a name is split into: as spelled, unless ".." or "." must be followed.
+    const struct {
+        QString jmeno, slozka;
+    } slozky[] = {
+        {p("odkaz/b.otp"), p("odkaz")},
+        {p("hluboko/../b.otp"), p("sub")},
+        {p("sub/./novy.otp"), p("sub")},
+        {QStringLiteral("sub/b.otp"), p("sub")},
+        {QStringLiteral("a.otp"), d.path()},
+        {p("chybi/../x.otp"), d.path()},
+    };
+    for (const auto& c : slozky) EXPECT_EQ(realFolder(c.jmeno), c.slozka) << c.jmeno.toStdString();
+    QDir::setCurrent(puvodni);
+}
+
+// Three variables changed by an operation that ends as each case says: kept, thrown out
+// of, left early, or put back by hand before a later change.
+TEST(RestoreOnFailure, PutsBackUnlessKept) {
+    enum class Konec { Ponechat, Vyjimka, Navrat, VratitAZmenit };
+    const struct {
+        Konec konec;
+        int cislo;
+        QString text;
+        std::vector<int> seznam;
+    } pripady[] = {
+        {Konec::Ponechat, 2, QStringLiteral("nový"), {4, 5, 6}},
+        {Konec::Vyjimka, 1, QStringLiteral("starý"), {1, 2}},
+        {Konec::Navrat, 1, QStringLiteral("starý"), {1, 2}},
+        {Konec::VratitAZmenit, 7, QStringLiteral("starý"), {1, 2}},
+    };
+    for (const auto& c : pripady) {
+        int cislo = 1;
+        QString text = QStringLiteral("starý");
+        std::vector<int> seznam{1, 2};
+        const auto operace = [&] {
+            RestoreOnFailure puvodni(cislo, text, seznam);
+            cislo = 2;
+            text = QStringLiteral("nový");
+            seznam = {4, 5, 6};
+            switch (c.konec) {
+                case Konec::Vyjimka:
+                    throw std::runtime_error("selhalo");
+                case Konec::Navrat:
+                    return;
+                case Konec::VratitAZmenit:
+                    puvodni.restore();
+                    cislo = 7;
+                    return;
+                case Konec::Ponechat:
+                    puvodni.keep();
+                    return;
+            }
+        };
+        if (c.konec == Konec::Vyjimka)
+            EXPECT_THROW(operace(), std::runtime_error);
+        else
+            operace();
+        EXPECT_EQ(cislo, c.cislo) << int(c.konec);
+        EXPECT_EQ(text, c.text) << int(c.konec);
+        EXPECT_EQ(seznam, c.seznam) << int(c.konec);
+    }
 }

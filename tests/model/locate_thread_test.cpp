@@ -2,6 +2,7 @@
 // time, and a cancel that drops the results and reports the cancel.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -72,7 +73,7 @@ protected:
         setPocitejDispatcher(nullptr);
     }
     static void cekej() {
-        for (int i = 0; i < 5000 && FreeAZamerBezi(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 60000 && FreeAZamerBezi(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     Hlaseni hlaseni;
 };
@@ -136,13 +137,14 @@ TEST_F(LocateThread, OneRunAtATimeAndACancelDropsTheResults) {
     EXPECT_TRUE(FreeAZamerBezi());
     EXPECT_FALSE(SpustFreeAZamer(0));
     EXPECT_FALSE(SpustFreeAZamer(1));
-    // The cancel raises its flag before it waits: the report then stores nothing.
-    std::thread pustit([&d] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        d.pust();
-    });
+    // The cancel raises its flag before it waits: the report then stores nothing. The
+    // report is let go from the events the cancel serves while it waits, so after the flag.
+    int argc = 1;
+    char nazev[] = "locate_thread_test";
+    char* argv[] = {nazev, nullptr};
+    QCoreApplication app(argc, argv);
+    QMetaObject::invokeMethod(&app, [&d] { d.pust(); }, Qt::QueuedConnection);
     ZastavFreeAZamer();
-    pustit.join();
     EXPECT_FALSE(FreeAZamerBezi());
     EXPECT_FALSE(rfx::takt(0).AZ_Zamereno);
     EXPECT_EQ(rfx::takt(0).AZ_N_Indikace, 0);

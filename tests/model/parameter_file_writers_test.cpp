@@ -39,7 +39,6 @@ QByteArray readAll(const QString& path) {
 void resetEditor() {
     resetWorld();
     TvorbaVPPD = TvorbaVPPD_Rec{};
-    vymazTabulkyPVZ();
 }
 
 // Opens `bytes` as the editor does and saves it under a new name with the kind it was
@@ -437,38 +436,39 @@ TEST(PvzTables, FillAsThePageShowsThem) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    ASSERT_EQ(Hlavicky_PVZ.size(), 2u);
-    EXPECT_EQ(popisSkenuPVZ(Hlavicky_PVZ[0]), QStringLiteral("S-01.2 - opak. 1"));
-    EXPECT_EQ(Jednotky_PVZ.size(), 12u);
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_EQ(tab.Hlavicky.size(), 2u);
+    EXPECT_EQ(popisSkenuPVZ(tab.Hlavicky[0]), QStringLiteral("S-01.2 - opak. 1"));
+    EXPECT_EQ(tab.Jednotky.size(), 12u);
     const char* names[] = {"Sloup", "Portál", "Dráha A", "Dráha B", "T740 A", "T740 B"};
     // moving_union 0.25 (u + 1): the reciprocals 4, 2, 1.33, 1, 0.8, 0.67.
     const char* scales[] = {"4.00 mm / div", "2.00 st / div", "1.33 mm / div",
                             "1.00 mm / div", "0.80 st / div", "0.67 st / div"};
     for (int u = 0; u < 6; ++u) {
-        EXPECT_EQ(Jednotky_PVZ[size_t(u)].SP_Num_moving_union, QString::fromUtf8(names[u]));
-        EXPECT_EQ(Jednotky_PVZ[size_t(u)].SP_Moving_union, QString::fromUtf8(scales[u]));
+        EXPECT_EQ(tab.Jednotky[size_t(u)].SP_Num_moving_union, QString::fromUtf8(names[u]));
+        EXPECT_EQ(tab.Jednotky[size_t(u)].SP_Moving_union, QString::fromUtf8(scales[u]));
     }
     // Unit 2: 100.5 div at 0.5 div per degree = 201 degrees.
-    EXPECT_FLOAT_EQ(Jednotky_PVZ[1].SP_Position_union, 201.0f);
+    EXPECT_FLOAT_EQ(tab.Jednotky[1].SP_Position_union, 201.0f);
     // Three moves numbered 0, 1, 2: four rows, numbered 1 (start), 1, 2, 3.
-    const std::vector<size_t> moves = radkyPohybu(0);
+    const std::vector<size_t> moves = radkyPohybu(tab, 0);
     ASSERT_EQ(moves.size(), 4u);
     const int steps[] = {1, 1, 2, 3};
-    for (size_t m = 0; m < 4; ++m) EXPECT_EQ(Pohyby_PVZ[moves[m]].MP_ID_Step, steps[m]);
+    for (size_t m = 0; m < 4; ++m) EXPECT_EQ(tab.Pohyby[moves[m]].MP_ID_Step, steps[m]);
     // The start row: X from unit 2 (100.5 div, 201 degrees), Y from unit 4 (301.5 div at 1 div/mm).
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_x_div, 100.5f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_x_union, 201.0f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Coordinate_y_union, 301.5f);
-    EXPECT_FLOAT_EQ(Pohyby_PVZ[moves[0]].MP_Temperature_UT, 20.5f);
-    EXPECT_TRUE(radkyPohybu(1).empty());
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_x_div, 100.5f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_x_union, 201.0f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Coordinate_y_union, 301.5f);
+    EXPECT_FLOAT_EQ(tab.Pohyby[moves[0]].MP_Temperature_UT, 20.5f);
+    EXPECT_TRUE(radkyPohybu(tab, 1).empty());
     // Takts in file order, with the texts of their codes.
-    const std::vector<size_t> takts = radkyTaktu(0);
+    const std::vector<size_t> takts = radkyTaktu(tab, 0);
     ASSERT_EQ(takts.size(), 12u);
-    EXPECT_EQ(Takty_PVZ[takts[9]].TA_ID, QStringLiteral("10"));
-    EXPECT_EQ(Takty_PVZ[takts[2]].TA_Smer, QStringLiteral("-y"));
-    EXPECT_EQ(Takty_PVZ[takts[2]].TA_Povrch, QStringLiteral("Vnější"));
-    EXPECT_EQ(Takty_PVZ[takts[3]].TA_Povrch, QStringLiteral("Vnitřní"));
+    EXPECT_EQ(tab.Takty[takts[9]].TA_ID, QStringLiteral("10"));
+    EXPECT_EQ(tab.Takty[takts[2]].TA_Smer, QStringLiteral("-y"));
+    EXPECT_EQ(tab.Takty[takts[2]].TA_Povrch, QStringLiteral("Vnější"));
+    EXPECT_EQ(tab.Takty[takts[3]].TA_Povrch, QStringLiteral("Vnitřní"));
 }
 
 TEST(PvzWriter, FileReadsBackWithEqualValues) {
@@ -477,9 +477,10 @@ TEST(PvzWriter, FileReadsBackWithEqualValues) {
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
     const std::vector<PVP2Record> first = PVP2_Data;
-    NaplnTabulkyPVZ();
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><data_PVZ><Scan num_scan=\"S-01\">"))
         << text.left(120).constData();
@@ -510,17 +511,18 @@ TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    Hlavicky_PVZ[1].HL_Radius = 99.5f;
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    tab.Hlavicky[1].HL_Radius = 99.5f;
     // A new takt with nothing but its number, an unknown direction and surface.
     Takty_PVZ_Rec t;
     t.TA_ID_SCAN = 1;
     t.TA_ID_TAKT = 0;
     t.TA_ID = QStringLiteral("7");
     t.TA_Smer = QStringLiteral("??");
-    Takty_PVZ.push_back(t);
+    tab.Takty.push_back(t);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(tab);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("q.xml"));
     EXPECT_TRUE(text.contains("<takt Id_takt=\"7\"><probe_ID></probe_ID><angle></angle>")) << text.constData();
     EXPECT_TRUE(text.contains("<probe_direction>0</probe_direction><probe_surface>0</probe_surface>"));
@@ -531,9 +533,9 @@ TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
     EXPECT_EQ(PVP2_Data[1].Takts_parametres[0].angle, 0.0f);
 
     // More than 32 takts in a scan is refused before anything is written.
-    for (int k = 0; k < 32; ++k) Takty_PVZ.push_back(t);
+    for (int k = 0; k < 32; ++k) tab.Takty.push_back(t);
     nastavCestuVP(tmp.folder() + QStringLiteral("q.xml"));
-    EXPECT_THROW(ZapisujVP2Xml(), FileFormatError);
+    EXPECT_THROW(ZapisujVP2Xml(tab), FileFormatError);
     EXPECT_EQ(readAll(tmp.folder() + QStringLiteral("q.xml")), text);
 }
 
@@ -542,19 +544,20 @@ TEST(TaktFileWriter, TaktsReadBackInLoadOrder) {
     TempFiles tmp;
     nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
     ASSERT_EQ(otevritSouborVPPD(), 2);
-    NaplnTabulkyPVZ();
-    Takty_PVZ[2].TA_Uhel = 12.5f;
+    TabulkyPVZ tab;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    tab.Takty[2].TA_Uhel = 12.5f;
     nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
-    ZapisujTaktyXml(0);
+    ZapisujTaktyXml(tab, 0);
     const QByteArray text = readAll(tmp.folder() + QStringLiteral("t.xml"));
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><takts><takt Id_Takt=\"1\">"));
     EXPECT_TRUE(text.contains("<angle>12,5</angle>"));  // the takt file's decimal comma
     EXPECT_TRUE(JeSouborTakty());
     const std::vector<Takty_PVZ_Rec> rows = readTaktFile(text, QStringLiteral("t.xml"), 5);
     ASSERT_EQ(rows.size(), 12u);
-    const std::vector<size_t> orig = radkyTaktu(0);
+    const std::vector<size_t> orig = radkyTaktu(tab, 0);
     for (size_t i = 0; i < 12; ++i) {
-        const Takty_PVZ_Rec &r = rows[i], &o = Takty_PVZ[orig[i]];
+        const Takty_PVZ_Rec &r = rows[i], &o = tab.Takty[orig[i]];
         EXPECT_EQ(r.TA_ID_SCAN, 5);
         EXPECT_EQ(r.TA_ID_TAKT, i);
         EXPECT_EQ(r.TA_ID, o.TA_ID);
@@ -567,7 +570,7 @@ TEST(TaktFileWriter, TaktsReadBackInLoadOrder) {
         EXPECT_EQ(r.TA_Povrch, o.TA_Povrch);
     }
     // Only the takts of the scan asked for.
-    EXPECT_FALSE(taktyXml(1).contains("<takt "));
+    EXPECT_FALSE(taktyXml(tab, 1).contains("<takt "));
 }
 
 TEST(XmlReals, GeneralFormatWithSevenDigits) {

@@ -23,9 +23,9 @@ std::vector<Takty_PVZ_Rec> readTakts(const QByteArray& xml, uint16_t scan = 0) {
     TempFiles tmp;
     tmp.write(QStringLiteral("takty.xml"), xml);
     chooseTakts(tmp, QStringLiteral("takty.xml"));
-    Takty_PVZ.clear();
-    CteTaktyXml(scan);
-    return Takty_PVZ;
+    std::vector<Takty_PVZ_Rec> rows;
+    CteTaktyXml(scan, rows);
+    return rows;
 }
 
 }  // namespace
@@ -114,13 +114,13 @@ TEST(TaktFile, BuilderTaktsInBothSeparatorsAndBothAttributeSpellings) {
 
 TEST(TaktFile, RowsAreAppended) {
     resetWorld();
-    Takty_PVZ.push_back(Takty_PVZ_Rec{});
+    std::vector<Takty_PVZ_Rec> rows(1);
     TempFiles tmp;
     tmp.write(QStringLiteral("t.xml"), fx::taktFileText(fx::TaktFile{}));
     chooseTakts(tmp, QStringLiteral("t.xml"));
-    CteTaktyXml(3);
-    ASSERT_EQ(Takty_PVZ.size(), 2u);
-    EXPECT_EQ(Takty_PVZ[1].TA_ID_SCAN, 3);
+    CteTaktyXml(3, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].TA_ID_SCAN, 3);
 }
 
 TEST(TaktFile, KindTestLooksAtTheFirst70Bytes) {
@@ -169,18 +169,18 @@ TEST(TaktFile, DamagedTaktFilesAreRefusedAndAddNoRow) {
     };
     for (const Case& c : cases) {
         resetWorld();
-        Takty_PVZ.push_back(Takty_PVZ_Rec{});
+        std::vector<Takty_PVZ_Rec> rows(1);
         TempFiles tmp;
         tmp.write(QStringLiteral("t.xml"), c.xml);
         chooseTakts(tmp, QStringLiteral("t.xml"));
         try {
-            CteTaktyXml(0);
+            CteTaktyXml(0, rows);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const FileFormatError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.inMessage)))
                 << c.name << ": " << e.message().toStdString();
         }
-        EXPECT_EQ(Takty_PVZ.size(), 1u) << c.name;
+        EXPECT_EQ(rows.size(), 1u) << c.name;
     }
 }
 
@@ -517,11 +517,9 @@ TEST(PvzReader, StartUpResetEmptiesTheParameterRecords) {
     resetWorld();
     PVP2_Data.resize(2);
     PPD2_Data.resize(1);
-    Takty_PVZ.resize(3);
     Sondy_PD1 = {1, 2};
     NulujDataSouboru();
     EXPECT_TRUE(PVP2_Data.empty());
     EXPECT_TRUE(PPD2_Data.empty());
-    EXPECT_TRUE(Takty_PVZ.empty());
     EXPECT_TRUE(Sondy_PD1.empty());
 }

@@ -354,12 +354,14 @@ TEST_F(RecomputeThread, StopDropsTheQueuedRequest) {
     hlaseni.cekejNaStart();
     vsechnyFlagy();
     SpustPocitejData(true, 0, false);
-    std::thread pustit([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        hlaseni.pust();
-    });
+    // The start report is let go from the events the stop serves while it waits, so after
+    // the stop has dropped the queued request and raised its flag.
+    int argc = 1;
+    char nazev[] = "recompute_thread_test";
+    char* argv[] = {nazev, nullptr};
+    QCoreApplication app(argc, argv);
+    QMetaObject::invokeMethod(&app, [this] { hlaseni.pust(); }, Qt::QueuedConnection);
     ZastavPocitejData();
-    pustit.join();
     EXPECT_FALSE(PocitejDataBezi());
     // One run only; stopped before its first takt, it still ends with its end report.
     EXPECT_EQ(hlaseni.zaznam, (QStringList{"start 1 0", "end"}));

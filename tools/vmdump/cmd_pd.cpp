@@ -237,12 +237,12 @@ int cmdTakts(const VmdumpArgs& a, Json& j) {
     SOUB_VP.CelePripona_Takty = p.extension;
     SOUB_VP.CeleJmeno_Takty = p.name;
     if (!JeSouborTakty()) throw FileFormatError(QStringLiteral("Tento soubor nemá strukturu dat taktů."));
-    Takty_PVZ.clear();
-    CteTaktyXml(uint16_t(scan));
+    std::vector<Takty_PVZ_Rec> takty;
+    CteTaktyXml(uint16_t(scan), takty);
 
     j.beginObject();
     j.key("Takty_PVZ").beginArray();
-    for (const Takty_PVZ_Rec& r : Takty_PVZ) {
+    for (const Takty_PVZ_Rec& r : takty) {
         j.beginObject();
         j.field("TA_ID_SCAN", r.TA_ID_SCAN);
         j.field("TA_ID_TAKT", r.TA_ID_TAKT);

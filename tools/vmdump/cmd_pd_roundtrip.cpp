@@ -57,37 +57,38 @@ int cmdPvzRoundtrip(const VmdumpArgs& a, Json& j) {
     vmdumpStartup(a.progdir);
     if (otevri(a.positional[0]) != 2)
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor parametrů PVZ.").arg(a.positional[0]));
-    NaplnTabulkyPVZ();
-    if (Hlavicky_PVZ.empty()) throw FileFormatError(QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
+    TabulkyPVZ t;
+    NaplnTabulkyPVZ(t, PVP2_Data);
+    if (t.Hlavicky.empty()) throw FileFormatError(QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
 
     const QString taktFile = a.option(QStringLiteral("--takts"));
-    const uint16_t prvni = Hlavicky_PVZ.front().HL_ID_SCAN;
+    const uint16_t prvni = t.Hlavicky.front().HL_ID_SCAN;
     if (!taktFile.isEmpty()) {
         nastavCestuTakty(taktFile);
         if (!JeSouborTakty()) throw FileFormatError(QStringLiteral("Tento soubor nemá strukturu dat taktů."));
         std::vector<Takty_PVZ_Rec> ostatni;
-        for (Takty_PVZ_Rec& t : Takty_PVZ)
-            if (t.TA_ID_SCAN != prvni) ostatni.push_back(std::move(t));
-        Takty_PVZ = std::move(ostatni);
-        CteTaktyXml(prvni);
+        for (Takty_PVZ_Rec& r : t.Takty)
+            if (r.TA_ID_SCAN != prvni) ostatni.push_back(std::move(r));
+        t.Takty = std::move(ostatni);
+        CteTaktyXml(prvni, t.Takty);
     }
     nastavCestuVP(a.positional[1]);
-    ZapisujVP2Xml();
+    ZapisujVP2Xml(t);
     bool taktyZapsany = false;
     if (!taktFile.isEmpty()) {
-        if (radkyTaktu(prvni).empty()) {
+        if (radkyTaktu(t, prvni).empty()) {
             ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
         } else {
             nastavCestuTakty(a.positional[1] + QStringLiteral(".takts.xml"));
-            ZapisujTaktyXml(prvni);
+            ZapisujTaktyXml(t, prvni);
             taktyZapsany = true;
         }
     }
 
     j.beginObject();
-    j.field("scans", int(Hlavicky_PVZ.size()));
-    j.field("takts", int(Takty_PVZ.size()));
-    j.field("moves", int(Pohyby_PVZ.size()));
+    j.field("scans", int(t.Hlavicky.size()));
+    j.field("takts", int(t.Takty.size()));
+    j.field("moves", int(t.Pohyby.size()));
     if (taktyZapsany) j.field("takt_file", cestaTakty());
     vmdumpMessages(j);
     j.endObject();

@@ -1,0 +1,43 @@
+#include "gui/Program.h"
+
+#include <QTimer>
+
+#include "gui/Podsystemy.h"
+#include "mainwindow/AplikaceUnit.h"
+#include "mainwindow/Form1Unit.h"
+#include "mainwindow/GuiUi.h"
+#include "mainwindow/OknoGLUnit.h"
+#include "model/ui_callbacks.h"
+
+void PripravPredAplikaci() {
+    // Fixed-function OpenGL: a compatibility profile with the deprecated calls.
+    nastavFormatGL();
+}
+
+void PripravAplikaci() {
+    // Qt's standard dialogs and menus in Czech; without the catalogue they stay English.
+    nactiPrekladyQt();
+    PripojPodsystemy();
+}
+
+int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni) {
+    PripravPredAplikaci();
+    TAplikace app(argc, argv);
+    PripravAplikaci();
+    // The program ends with its main window, which closes only after all the others.
+    // Qt's own end at the last closed window would try to close windows once more
+    // (and give up over any still shown): the main window's close alone decides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    GuiUi gui;
+    setUi(&gui);
+    int rc = 0;
+    {
+        TForm1 okno;
+        QObject::connect(&okno, &TForm1::zavreno, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        okno.show();
+        if (poZobrazeni) QTimer::singleShot(0, &okno, [&okno, &poZobrazeni] { poZobrazeni(okno); });
+        rc = QApplication::exec();
+    }
+    setUi(nullptr);
+    return rc;
+}

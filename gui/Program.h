@@ -1,0 +1,17 @@
+#pragma once
+// The program's start and end, as main() runs them. The GUI test programs start with the
+// same two preparing steps, and a test runs the whole of it.
+#include <functional>
+
+class TForm1;
+
+// Before the application object: the surface format of the OpenGL views.
+void PripravPredAplikaci();
+
+// After it: Qt's own texts in Czech and the subsystems connected to the main window.
+void PripravAplikaci();
+
+// The whole program: the application object, the main window and the message loop, which
+// ends when the main window has closed. `poZobrazeni` runs in the loop once the main
+// window is shown (a test drives the running program from there). Returns the exit code.
+int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni = {});

@@ -1,0 +1,31 @@
+#pragma once
+// Numbers as a user types them and as a box shows them. A Czech user types either ','
+// or '.' as the decimal separator, whatever the system's locale says, so every number
+// box and cell editor of the program reads its text here and shows its value from here.
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace numtext {
+
+// A number typed into a box: blanks around it, one sign, digits with at most one decimal
+// separator ('.' or ','), and an exponent ("1,5e3"). No group separators. Nothing else
+// is a number; an empty text is none either.
+std::optional<double> parse(QStringView text);
+
+// How far a text typed into a box with `decimals` decimals (-1: any) has come.
+enum class Entry {
+    Invalid,       // no number and none can be typed from it (a letter, a second separator, too many decimals)
+    Incomplete,    // nothing yet, or a sign or separator without digits
+    Number,        // a number
+};
+Entry typed(QStringView text, int decimals);
+
+// The text of `v` as a box with `decimals` decimals (-1: as many as needed) shows it,
+// with the separator of `locale` and no group separators: at least `decimals` decimals,
+// and more only where the value has them (one read from a file), so that the text reads
+// back to the same value in single precision. "-0" shows as "0".
+QString show(double v, int decimals, const QLocale& locale = QLocale());
+
+}  // namespace numtext

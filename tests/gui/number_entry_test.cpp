@@ -1,0 +1,179 @@
+// Numbers typed into the parameter-file editor's boxes and cells, as a user types them:
+// either decimal separator under either locale, no more decimals than the field keeps,
+// and the saved file holding what the box showed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "mainwindow/ZobrazUnit.h"
+#include "model/CtePD2XmlUnit.h"
+#include "parameters/TvorbaSouboruVPPDForm.h"
+#include "parameters/TvorbaSouboruVPPDPvz.h"
+#include "parameters/TvorbaSouboruVPPDRozvrh.h"
+#include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "pd_builder.h"
+#include "platform/FloatSpin.h"
+#include "platform/RecordGrid.h"
+#include "pvz_builder.h"
+
+namespace {
+
+QByteArray obsah(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The user's locale while it lives (set before the editor is made: its boxes keep theirs).
+struct Jazyk {
+    explicit Jazyk(const QLocale& l) { QLocale::setDefault(l); }
+    ~Jazyk() { QLocale::setDefault(puvodni); }
+    const QLocale puvodni;
+};
+
+const QLocale kCesky(QLocale::Czech, QLocale::CzechRepublic);
+
+TFormTvorbasouboruVPPD* otevriEditor() {
+    ZobrazTvorbuVPPD();
+    auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
+    if (w) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    return w;
+}
+
+// Types `text` over the whole box, as a user who clicked into it.
+void prepis(QLineEdit* e, const QString& text) {
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+// The number editor of the grid's cell, opened as a double click opens it.
+TFloatSpinEdit* editorBunky(RecordGrid* g, int r, int c) {
+    const QModelIndex i = g->model()->index(r, c);
+    g->setCurrentIndex(i);
+    g->edit(i);
+    QApplication::processEvents();
+    for (TFloatSpinEdit* e : g->viewport()->findChildren<TFloatSpinEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+// "ZERX" and "ZERY" of the PVZ page take a decimal typed with either separator under
+// either locale, and the file saved holds the number typed.
+TEST(ZadavaniCisel, PvzHeaderTakesEitherSeparatorInEitherLocale) {
+    const struct {
+        QLocale jazyk;
+        bool zerx;
+        const char* psano;
+        const char* ukazuje;  // after leaving the box
+        float hodnota;
+    } cases[] = {
+        {QLocale::c(), true, "12345,5", "12345,5", 12345.5f},
+        {QLocale::c(), false, "-250.5", "-250.5", -250.5f},
+        {kCesky, false, "-250.5", "-250.5", -250.5f},
+        {kCesky, true, "12345,5", "12345,5", 12345.5f},
+        // No more than the box's two decimals.
+        {kCesky, true, "-9999,999", "-9999,99", -9999.99f},
+        // Beyond the limits: the nearest limit, shown before anything is saved.
+        {QLocale::c(), true, "123456", "99999.00", 99999.0f},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.psano) + " " + c.jazyk.name().toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        fx::PvzFile f;
+        f.scans = {fx::PvzScan{}};
+        f.scans[0].ZERX = 10;
+        f.scans[0].ZERY = 20;
+        const QString vstup = dir.filePath(QStringLiteral("in.xml"));
+        ASSERT_TRUE(fx::savePvzFile(f, vstup));
+        const QString vystup = dir.filePath(QStringLiteral("out%1.xml").arg(++n));
+        QString dalsi = vstup;
+        tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+        const Jazyk jazyk(c.jazyk);
+        TFormTvorbasouboruVPPD* w = otevriEditor();
+        ASSERT_NE(w, nullptr);
+        w->Tlacitka[0]->click();
+        TStrankaPVZ* p = w->StrankaPVZ;
+        ASSERT_TRUE(p->isVisible());
+        TFloatSpinEdit* box = c.zerx ? p->ZERX : p->ZERY;
+        prepis(box, QString::fromLatin1(c.psano));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text().toStdString(), c.ukazuje);
+        dalsi = vystup;
+        p->Ulozeni[4]->click();  // "Uložit jako ..."
+        std::vector<PVP2Record> zpet;
+        readPvzScans(obsah(vystup), vystup, zpet);
+        ASSERT_EQ(zpet.size(), 1u);
+        EXPECT_EQ(c.zerx ? zpet[0].ZERX : zpet[0].ZERY, c.hodnota);
+        EXPECT_EQ(c.zerx ? zpet[0].ZERY : zpet[0].ZERX, c.zerx ? 20.0f : 10.0f);
+        w->close();
+        tvorbavppd::nastavVolbuSouboru({});
+    }
+}
+
+// The fixed-width page's grid cells take either separator and no more decimals than
+// their fields keep: what the cell shows after the edit is what the save writes.
+TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
+    const struct {
+        QLocale jazyk;
+        bool sonda;     // the probe grid, else the takt grid
+        int sloupec;
+        const char* psano;
+        const char* bunka;   // the cell after Return
+        int offset;          // of the field in the file
+        QByteArray bajty;
+    } cases[] = {
+        {QLocale::c(), true, 1, "7,25", "7,2", 138, "7.2"},
+        {kCesky, true, 1, "7.25", "7.2", 138, "7.2"},
+        {QLocale::c(), false, 3, "1.25", "1.2", 138 + 30 + 4, " 1.2"},
+        {kCesky, false, 3, "-2,5", "-2,5", 138 + 30 + 4, "-2.5"},
+        // A whole-number field takes no separator at all.
+        {kCesky, false, 4, "7,5", "75", 138 + 30 + 8, " 75"},
+        // Beyond the limits: the nearest limit.
+        {QLocale::c(), true, 1, "1500", "999.0", 138, "999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.psano) + " " + c.jazyk.name().toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        fx::PdFile f = fx::vpFile(fx::PdFile{});
+        f.probes = {fx::PdProbe{}};
+        f.channels = {fx::PdChannel{}};
+        const QString cesta = dir.filePath(QStringLiteral("PD0101.A"));
+        ASSERT_TRUE(fx::savePdFile(f, cesta));
+        QByteArray ocekavano = obsah(cesta);
+        ASSERT_EQ(ocekavano.size(), 138 + 30 + 24);
+        ocekavano.replace(c.offset, c.bajty.size(), c.bajty);
+
+        tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return cesta; });
+        const Jazyk jazyk(c.jazyk);
+        TFormTvorbasouboruVPPD* w = otevriEditor();
+        ASSERT_NE(w, nullptr);
+        w->Tlacitka[0]->click();
+        TStrankaTORV* t = w->StrankaTORV;
+        ASSERT_TRUE(t->isVisible());
+        RecordGrid* g = c.sonda ? t->Sondy : t->Takty;
+        TFloatSpinEdit* e = editorBunky(g, 0, c.sloupec);
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.psano));
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g->model()->index(0, c.sloupec).data().toString().toStdString(), c.bunka);
+        t->Ulozeni[0]->click();  // "Uložit"
+        EXPECT_EQ(obsah(cesta).toStdString(), ocekavano.toStdString());
+        w->close();
+        tvorbavppd::nastavVolbuSouboru({});
+    }
+}
