@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "TvorbaSouboruVPPDRozvrh.h"
+#include "TvorbaSouboruVPPDZnaky.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CtePD2XmlUnit.h"
 #include "model/TabulkyPVZUnit.h"
@@ -21,6 +22,7 @@
 #include "model/ole_date.h"
 #include "model/parameter_text.h"
 #include "model/ui_callbacks.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
@@ -92,6 +94,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     auto edit = [&](double l, double t, double w, int max, bool editable) {
         QLineEdit* e = editBox(hl, H, l, t, w, max, cf);
         e->setEnabled(editable);
+        if (editable) jenZnakySouboru(e);
         if (editable) connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([&] { UlozHlavickuPVZ(e); }); });
         return e;
     };
@@ -119,7 +122,8 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     ZERY = cislo(0.13, 0.67, 0.3, -99999, 99999, 100);
     for (TFloatSpinEdit* e : {Radius, Stena, ZERX, ZERY}) e->Decimals = 2;  // what a single-precision field keeps
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.18, pf);
-    Orientace = cislo(0.35, 0.17, 0.09, 1, 9, 1);
+    Orientace = edit(0.35, 0.17, 0.09, 10, true);
+    jenOrientace(Orientace);
     popisek(hl, QStringLiteral("Opakování:"), H, 0.45, 0.18, pf);
     Opakovani = edit(0.56, 0.17, 0.41, 40, true);
     popisek(hl, QStringLiteral("Operátor:"), H, 0.45, 0.48, pf);
@@ -186,7 +190,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     using C = RecordColumn;
     Takty = new RecordGrid(
         {C::hiddenColumn(QStringLiteral("TA_ID_SCAN")), C::hiddenColumn(QStringLiteral("TA_ID_TAKT")),
-         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1, 0), C::text(QStringLiteral("Výrobní č."), 0.2, 20),
+         C::number(QStringLiteral("Číslo"), 0.1, 1, 99, 1, 0), sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 20)),
          C::number(QStringLiteral("Úhel [°]"), 0.1, 0, 90, 5, 2), C::number(QStringLiteral("xs [mm]"), 0.1, -999, 999, 10, 2),
          C::number(QStringLiteral("ys [mm]"), 0.1, -999, 999, 10, 2),
          C::number(QStringLiteral("c [m/s]"), 0.15, -99999, 99999, 100, 2),
@@ -433,8 +437,7 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     Stena->setValue(h.HL_Thickness);
     ZERX->setValue(h.HL_ZERX);
     ZERY->setValue(h.HL_ZERY);
-    const auto o = partext::parseReal(h.HL_Orientace);
-    Orientace->setValue(o ? *o : 0);
+    setTextAsIs(Orientace, h.HL_Orientace);
     if (!nazevJednotky(h.HL_Num_moving_union_x).isEmpty()) JednotkaX->setText(nazevJednotky(h.HL_Num_moving_union_x));
     if (!nazevJednotky(h.HL_Num_moving_union_y).isEmpty()) JednotkaY->setText(nazevJednotky(h.HL_Num_moving_union_y));
     auto meritko = [this](int kod) {
@@ -473,11 +476,25 @@ void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
     else if (sender == Stena) h.HL_Thickness = float(Stena->Value());
     else if (sender == ZERX) h.HL_ZERX = float(ZERX->Value());
     else if (sender == ZERY) h.HL_ZERY = float(ZERY->Value());
-    else if (sender == Orientace) h.HL_Orientace = QString::number(num::Round(Orientace->CheckValue(Orientace->Value())));
+    else if (sender == Orientace) h.HL_Orientace = Orientace->text();
     const QSignalBlocker b(Skeny);
     Skeny->table()->refresh();
     Skeny->setCurrentRecord(aktualni_);
     obnovPopisy();
+}
+
+bool TStrankaPVZ::orientaceVyplneny() {
+    // The reader skips a scan without an orientation: the file would lose it.
+    for (size_t i = 0; i < tabulky_.Hlavicky.size(); ++i) {
+        if (!tabulky_.Hlavicky[i].HL_Orientace.trimmed().isEmpty()) continue;
+        ui().message(MessageKind::Warning, QString(),
+                     QStringLiteral("Sken %1 nemá vyplněno pole „Orientace“; bez orientace by jej soubor "
+                                    "nenačetl. Zadejte orientaci (písmeno nebo číslici) a uložte znovu.")
+                         .arg(tabulky_.Hlavicky[i].HL_Num_sken));
+        vyberSken(int(i));
+        return false;
+    }
+    return true;
 }
 
 void TStrankaPVZ::UlozitPVZClick() {
@@ -487,6 +504,7 @@ void TStrankaPVZ::UlozitPVZClick() {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o skenech k uložení."));
         return;
     }
+    if (!orientaceVyplneny()) return;
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));

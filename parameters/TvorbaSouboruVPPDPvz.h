@@ -47,7 +47,9 @@ public:
     // Editable header controls.
     QLineEdit *CisloSkenu = nullptr, *Poznamka = nullptr, *Blok = nullptr, *Cast = nullptr, *Opakovani = nullptr,
               *Operator = nullptr;
-    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *ZERX = nullptr, *ZERY = nullptr, *Orientace = nullptr;
+    // The scan's orientation as the file has it: letters or digits.
+    QLineEdit* Orientace = nullptr;
+    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *ZERX = nullptr, *ZERY = nullptr;
     // Shown only.
     QLineEdit *JednotkaX = nullptr, *JednotkaY = nullptr, *MeritkoX = nullptr, *MeritkoY = nullptr,
               *DatumStart = nullptr, *DatumKonec = nullptr, *CasStart = nullptr, *CasKonec = nullptr,
@@ -68,6 +70,8 @@ signals:
     void souborUlozen(const QString& cesta);
 
 private:
+    // Every scan has an orientation; else says which has none, shows it and answers false.
+    bool orientaceVyplneny();
     void obnovDetaily();
     void obnovPopisy();
     uint16_t idSkenu() const;

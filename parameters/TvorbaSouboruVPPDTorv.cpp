@@ -1,6 +1,7 @@
 #include "TvorbaSouboruVPPDTorv.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "TvorbaSouboruVPPDRozvrh.h"
+#include "TvorbaSouboruVPPDZnaky.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
@@ -15,6 +17,7 @@
 #include "model/cp1250.h"
 #include "model/errors.h"
 #include "model/parameter_text.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 
@@ -99,8 +102,8 @@ std::vector<RecordColumn> sloupceSond() {
             C::number(QStringLiteral("c [m/s]"), 0.1, 0, 9999, 10, 1),
             C::list(QStringLiteral("Směr"), 0.1, kSmery),
             C::list(QStringLiteral("Povrch"), 0.12, kPovrchy),
-            C::text(QStringLiteral("Výrobní č."), 0.2, 10),
-            C::text(QStringLiteral("Typ"), 0.08, 3)};
+            sloupecZnakuSouboru(C::text(QStringLiteral("Výrobní č."), 0.2, 10)),
+            sloupecZnakuSouboru(C::text(QStringLiteral("Typ"), 0.08, 3))};
 }
 
 std::vector<RecordColumn> sloupceTaktu() {
@@ -143,7 +146,11 @@ void TStrankaTORV::VytvorStrankuTORV() {
     const QSize H = hl->size();
     const QFont pf = arial(r(0.05 * H.height()) * 2 / 3, true);
     const QFont cf = arial(r(0.05 * H.height()) * 2 / 3, true);
-    auto edit = [&](double l, double t, double w, int max) { return editBox(hl, H, l, t, w, max, cf); };
+    auto edit = [&](double l, double t, double w, int max) {
+        QLineEdit* e = editBox(hl, H, l, t, w, max, cf);
+        jenZnakySouboru(e);
+        return e;
+    };
     auto cislo = [&](double l, double t, double w, double lo, double hi, double step) {
         return cisloBox(hl, H, l, t, w, lo, hi, step, cf);
     };
@@ -166,14 +173,17 @@ void TStrankaTORV::VytvorStrankuTORV() {
     Cas = edit(0.91, 0.36, 0.07, 5);
     popisek(hl, QStringLiteral("Směna:"), H, 0.02, 0.52, pf);
     for (int i = 0; i < 5; ++i) Smena[size_t(i)] = edit(0.14 + 0.17 * i, 0.51, 0.16, 10);
-    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.65, 0.67, pf);
-    popisek(hl, QStringLiteral("/ div"), H, 0.93, 0.67, pf);
-    MeritkoX = edit(0.75, 0.66, 0.12, 8);
-    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.65, 0.82, pf);
-    popisek(hl, QStringLiteral("/ div"), H, 0.93, 0.82, pf);
-    MeritkoY = edit(0.75, 0.81, 0.12, 8);
+    // A scale reads "0," digits, size, "/ div". The rows of the coordinates give up some of
+    // the wide ZERX and ZERY boxes, so that "/ div" stands after the size list, not under it.
+    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.61, 0.67, pf);
+    QLabel* divX = popisek(hl, QStringLiteral("/ div"), H, 0.94, 0.67, pf);
+    MeritkoX = edit(0.71, 0.66, 0.12, 8);
+    popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.61, 0.82, pf);
+    QLabel* divY = popisek(hl, QStringLiteral("/ div"), H, 0.94, 0.82, pf);
+    MeritkoY = edit(0.71, 0.81, 0.12, 8);
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.22, pf);
-    Orientace = cislo(0.36, 0.21, 0.08, 1, 9, 1);
+    Orientace = edit(0.36, 0.21, 0.08, 1);
+    jenOrientace(Orientace);
     popisek(hl, QStringLiteral("Rádius:"), H, 0.02, 0.37, pf);
     Radius = cislo(0.14, 0.36, 0.09, 0, 9999, 10);
     popisek(hl, QStringLiteral("Stěna:"), H, 0.25, 0.37, pf);
@@ -182,19 +192,23 @@ void TStrankaTORV::VytvorStrankuTORV() {
     Krok = cislo(0.51, 0.36, 0.12, 0, 99, 1);
     popisek(hl, QStringLiteral("Souřadnice x:"), H, 0.02, 0.67, pf);
     popisek(hl, QStringLiteral("ZERX:"), H, 0.18, 0.67, pf);
-    ZERX = cislo(0.25, 0.66, 0.19, -40000, 40000, 10);
+    ZERX = cislo(0.25, 0.66, 0.15, -40000, 40000, 10);
     popisek(hl, QStringLiteral("Souřadnice y:"), H, 0.02, 0.82, pf);
     popisek(hl, QStringLiteral("ZERY:"), H, 0.18, 0.82, pf);
-    ZERY = cislo(0.25, 0.81, 0.19, -40000, 40000, 10);
+    ZERY = cislo(0.25, 0.81, 0.15, -40000, 40000, 10);
     for (TFloatSpinEdit* e : {Radius, Stena, Krok, ZERX, ZERY}) e->Decimals = 0;  // whole numbers in the file
     QStringList jednotky;
     for (int i = 1; i <= 9; ++i) jednotky << QString::number(i);
-    popisek(hl, QStringLiteral("Jednotka:"), H, 0.45, 0.67, pf);
-    JednotkaX = seznam(0.55, 0.66, 0.08, jednotky);
-    popisek(hl, QStringLiteral("Jednotka:"), H, 0.45, 0.82, pf);
-    JednotkaY = seznam(0.55, 0.81, 0.08, jednotky);
-    VelikostX = seznam(0.88, 0.66, 0.1, {QStringLiteral("mm"), QStringLiteral("st")});
-    VelikostY = seznam(0.88, 0.81, 0.1, {QStringLiteral("mm"), QStringLiteral("st")});
+    popisek(hl, QStringLiteral("Jednotka:"), H, 0.41, 0.67, pf);
+    JednotkaX = seznam(0.51, 0.66, 0.08, jednotky);
+    popisek(hl, QStringLiteral("Jednotka:"), H, 0.41, 0.82, pf);
+    JednotkaY = seznam(0.51, 0.81, 0.08, jednotky);
+    VelikostX = seznam(0.84, 0.66, 0.09, {QStringLiteral("mm"), QStringLiteral("st")});
+    VelikostY = seznam(0.84, 0.81, 0.09, {QStringLiteral("mm"), QStringLiteral("st")});
+    // A space of the label's font after the list.
+    const int mezera = QFontMetrics(pf).horizontalAdvance(QLatin1Char(' '));
+    divX->move(VelikostX->geometry().right() + 1 + mezera, divX->y());
+    divY->move(VelikostY->geometry().right() + 1 + mezera, divY->y());
 
     // Scan parameters: what the moves say, shown only (the moves are not edited here).
     QGroupBox* ps = panel(s1, QStringLiteral("Parametry skenu"), S, 0.55, 0.01, 0.23, 0.32, titulek);
@@ -305,7 +319,7 @@ void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
     for (int i = 0; i < 5; ++i) Smena[size_t(i)]->setText(textPole(r.names_workshift[i]));
     MeritkoX->setText(meritkoPole(r.scale_x));
     MeritkoY->setText(meritkoPole(r.scale_y));
-    Orientace->setText(celePole(r.orientace));
+    setTextAsIs(Orientace, textPole(r.orientace));
     Radius->setText(celePole(r.radius));
     Stena->setText(celePole(r.thickness));
     Krok->setText(celePole(r.step_length));
@@ -426,6 +440,10 @@ bool TStrankaTORV::zmeneno() {
 PVP1Record TStrankaTORV::sestavZaznam() {
     // Finish an edit still open in a grid.
     if (QWidget* f = focusWidget()) f->clearFocus();
+    // A blank orientation reads back as "1" on the open road. A file's own blank stays
+    // as it was; the user's empty box is refused.
+    if (Orientace->text().isEmpty() && (zaznam_.empty() || !naplnenaHlavicka_[7].isEmpty()))
+        throw RefusedError(QStringLiteral("Pole „Orientace“ je prázdné: zadejte orientaci skenu (písmeno nebo číslici)."));
     return sestav();
 }
 
@@ -472,7 +490,7 @@ PVP1Record TStrankaTORV::sestav() const {
     };
     if (zmeneno(5)) meritko(z.scale_x, MeritkoX);
     if (zmeneno(6)) meritko(z.scale_y, MeritkoY);
-    if (zmeneno(7)) vp1pole::cele(z.orientace, 1, vRozsahu(Orientace->text(), QStringLiteral("Orientace"), 1, 9), QStringLiteral("Orientace"));
+    if (zmeneno(7)) vp1pole::text(z.orientace, 1, Orientace->text(), QStringLiteral("Orientace"));
     if (zmeneno(8)) vp1pole::cele(z.radius, 4, vRozsahu(Radius->text(), QStringLiteral("Rádius"), 0, 9999), QStringLiteral("Rádius"));
     if (zmeneno(9)) vp1pole::cele(z.thickness, 3, vRozsahu(Stena->text(), QStringLiteral("Stěna"), 0, 999), QStringLiteral("Stěna"));
     if (zmeneno(10)) vp1pole::cele(z.step_length, 2, vRozsahu(Krok->text(), QStringLiteral("Krok"), 0, 99), QStringLiteral("Krok"));

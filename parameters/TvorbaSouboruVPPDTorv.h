@@ -29,7 +29,8 @@ public:
     // window opens meanwhile.
     void NaplnTORV();
     // The page's record with what was changed on it carried in (a new record when the
-    // page shows none). All values are checked first: a value that does not fit throws.
+    // page shows none). All values are checked first: a value that does not fit throws,
+    // and so does an orientation emptied (or not given for a new record).
     // Nothing changes, neither the page nor the records.
     PVP1Record sestavZaznam();
     // The start position and moves the page shows when it shows a PD file, else null.
@@ -43,7 +44,9 @@ public:
     QLineEdit *CisloSkenu = nullptr, *Blok = nullptr, *Cast = nullptr, *Datum = nullptr, *Cas = nullptr;
     std::array<QLineEdit*, 5> Smena{};
     QLineEdit *MeritkoX = nullptr, *MeritkoY = nullptr;
-    TFloatSpinEdit *Orientace = nullptr, *Radius = nullptr, *Stena = nullptr, *Krok = nullptr, *ZERX = nullptr,
+    // The file's character as it is: a letter or a digit.
+    QLineEdit* Orientace = nullptr;
+    TFloatSpinEdit *Radius = nullptr, *Stena = nullptr, *Krok = nullptr, *ZERX = nullptr,
                    *ZERY = nullptr;
     QComboBox *JednotkaX = nullptr, *JednotkaY = nullptr, *VelikostX = nullptr, *VelikostY = nullptr;
     // TRIP start, TRIP end, STEP start, STEP length, count: shown from the moves.

@@ -70,8 +70,12 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
 bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || !setCell) return false;
     bool ok = false;
+    // A text column keeps to its characters whoever sets the cell.
+    const RecordColumn& c = columns_[size_t(index.column())];
+    const QString text = c.editor == RecordColumn::Text && c.keeps ? keepCharacters(value.toString(), c.keeps)
+                                                                   : value.toString();
     guard([&] {
-        setCell(index.row(), index.column(), value.toString());
+        setCell(index.row(), index.column(), text);
         ok = true;
     });
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
@@ -149,6 +153,7 @@ QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
         case RecordColumn::Text: {
             auto* e = new QLineEdit(parent);
             if (c.maxLength > 0) e->setMaxLength(c.maxLength);
+            if (c.keeps) limitCharacters(e, c.keeps, c.keepsNote);
             return e;
         }
         case RecordColumn::None: break;

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "CharacterFilter.h"
+
 class QToolButton;
 
 struct RecordColumn {
@@ -45,6 +47,12 @@ struct RecordColumn {
         c.editor = List, c.items = std::move(items);
         return c;
     }
+    // A text column that takes only the characters `k` keeps, however a cell is set.
+    RecordColumn keeping(CharacterTest k, RefusalNote n) const {
+        RecordColumn c(*this);
+        c.keeps = std::move(k), c.keepsNote = std::move(n);
+        return c;
+    }
     static RecordColumn hiddenColumn(QString t) {
         RecordColumn c(std::move(t), 0);
         c.hidden = true;
@@ -62,6 +70,8 @@ struct RecordColumn {
     int maxLength = 0;       // text
     QStringList items;       // list
     bool freeText = false;   // list: takes a typed text too
+    CharacterTest keeps;     // text: the characters a cell keeps (all when unset)
+    RefusalNote keepsNote;   // text: what the editor says of a character refused
 };
 
 // The editor of a column as the grid puts it into a cell (nullptr for a read-only one).

@@ -357,6 +357,7 @@ TEST_F(ParameterEditorSave, CancelledSaveKeepsWhatWasTyped) {
     ukazTORV(w);
     TStrankaTORV* t = w->StrankaTORV;
     t->CisloSkenu->setText(QStringLiteral("0001"));
+    t->Orientace->setText(QStringLiteral("1"));  // a new record is not saved without one
     t->ZERX->setText(QStringLiteral("120"));
     const QStringList prazdna = hlavicka(t);
     for (int tl : {0, 1, 2}) {

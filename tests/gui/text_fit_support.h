@@ -113,6 +113,12 @@ inline bool jeOvladac(const QWidget* w) {
            qobject_cast<const QProgressBar*>(w);
 }
 
+// A control the user types into, chooses from or presses: no label may stand under it.
+inline bool jeVstup(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
 // The part of a neighbour that a label's text must keep clear of, in the parent's
 // coordinates: a label's own text, or the whole of any other control.
 inline QRect obrys(const QWidget* w) {
@@ -129,6 +135,9 @@ inline void zkontrolujLabel(const QLabel* l, QStringList& out) {
     if (t.text.height() > t.misto.height() + 2)
         out << popis(l, l->text(), t.text.height(), t.misto.height(), "high");
     if (t.zalamovany || !l->parentWidget()) return;
+    // Text past its parent's edge is cut off by the parent.
+    if (!l->parentWidget()->rect().contains(t.text.translated(l->pos())))
+        out << QStringLiteral("%1 \"%2\" reaches past its parent's edge").arg(cesta(l), l->text());
     // A space of the label's font at least between the text and its neighbour: closer,
     // the text reads as running into it.
     const int kMezera = int(QFontMetricsF(l->font()).horizontalAdvance(QLatin1Char(' ')));
@@ -136,8 +145,9 @@ inline void zkontrolujLabel(const QLabel* l, QStringList& out) {
     for (QObject* o : l->parentWidget()->children()) {
         auto* s = qobject_cast<QWidget*>(o);
         if (!s || s == l || !s->isVisible() || s->isWindow() || !jeOvladac(s)) continue;
-        // A control that holds the whole label is its background.
-        if (s->geometry().contains(l->geometry())) continue;
+        // A control that holds the whole label is its background (a frame or a view the
+        // label stands on); a box, list or button hides the label under it.
+        if (s->geometry().contains(l->geometry()) && !jeVstup(s)) continue;
         const QRect n = obrys(s);
         if (n.bottom() < r.top() || n.top() > r.bottom()) continue;
         const int mezera = n.left() > r.right() ? n.left() - r.right() - 1

@@ -124,6 +124,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
         w->Tlacitka[1]->click();
         TStrankaTORV* n = w->StrankaTORV;
         n->CisloSkenu->setText(QStringLiteral("0001"));
+        n->Orientace->setText(QStringLiteral("A"));
         n->Cast->setText(QStringLiteral("NOVY"));
         n->NavigatorSond->button(RecordNavigator::Insert)->click();
         n->NavigatorTaktu->button(RecordNavigator::Insert)->click();
@@ -131,7 +132,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
         n->Ulozeni[0]->click();
         const QByteArray b = obsah(dalsi);
         ASSERT_EQ(b.size(), 138 + 30 + 24);
-        EXPECT_EQ(b.left(5), "0001 ");
+        EXPECT_EQ(b.left(5), "0001A");
         EXPECT_EQ(b.mid(17, 13), "NOVY         ");
         EXPECT_EQ(b.at(130), 1);
         EXPECT_EQ(b.at(131), 1);

@@ -1,0 +1,49 @@
+#pragma once
+// Text boxes that take only the characters their field can keep. A character the test
+// refuses is not taken, whichever way it comes: typed, pasted, dropped, or set by the
+// program or an assistive tool (a line edit runs its validator on every change of its
+// text). When the user's own edit lost a character, a note beside the box names it at
+// once. The test and the note come from the caller: this layer knows no file format.
+#include <QString>
+#include <QValidator>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// Whether the field keeps this character (a Unicode code point, so a character outside
+// the basic plane is one character, not two halves).
+using CharacterTest = std::function<bool(char32_t)>;
+// The note shown for the characters refused (each once, in the order met).
+using RefusalNote = std::function<QString(const QString& refused)>;
+
+// `text` without the characters `keeps` refuses; `refused` (when given) gets each of
+// them once, in the order met.
+QString keepCharacters(const QString& text, const CharacterTest& keeps, QString* refused = nullptr);
+
+// The validator that drops the refused characters and reports them.
+class CharacterFilter : public QValidator {
+    Q_OBJECT
+public:
+    CharacterFilter(CharacterTest keeps, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+    const CharacterTest& test() const { return keeps_; }
+    // Called with the characters an edit lost.
+    std::function<void(const QString& refused)> onRefused;
+
+private:
+    CharacterTest keeps_;
+};
+
+// Lets `box` take only what `keeps` allows; `note` says what was refused.
+void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note);
+
+// Shows `text` as it is, even characters the box would not take from the user: a value
+// read from a file is shown unchanged, so that what the box shows is what is kept.
+void setTextAsIs(QLineEdit* box, const QString& text);
+
+// The note of a refusal at the box, at once (it goes with the next click or when the
+// window loses the focus).
+void showRefusalNote(QWidget* box, const QString& note);
+// The last note shown at the box (empty before any), for a reader of the screen.
+QString lastRefusalNote(const QWidget* box);
