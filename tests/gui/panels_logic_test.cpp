@@ -193,9 +193,10 @@ TEST(KontrolaVstupu, RealNumbersInRange) {
     EXPECT_EQ(realneCislo(QStringLiteral("nan"), -40, 40), std::nullopt);
     EXPECT_EQ(realneCislo(QStringLiteral("0"), 0, 50), 0.0);
     EXPECT_EQ(realneCislo(QStringLiteral("50,5"), 0, 50), std::nullopt);
-    // In the C notation a comma is no group separator: "1,5" is refused, never 15.
+    // Either separator in either locale; a comma is never a group separator, so never 15.
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(realneCislo(QStringLiteral("1,5"), -40, 40), std::nullopt);
+    EXPECT_EQ(realneCislo(QStringLiteral("1,5"), -40, 40), 1.5);
+    EXPECT_EQ(realneCislo(QStringLiteral("1,500,0"), -40, 40), std::nullopt);
     EXPECT_EQ(realneCislo(QStringLiteral("1.5"), -40, 40), 1.5);
 }
 
