@@ -461,7 +461,8 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     }
     popisek(V, QStringLiteral("Výchozí zoom:"), r(0.05L * sw), r(0.75L * sh), fv);
     VychoziZoom = editor(V, r(0.15L * sw), r(0.82L * sh), r(0.7L * sw), 1, 1000, 10, fvE, 0);
-    VychoziZoom->setValue(r(100.0L * Nastaveni.Vychozi_Zoom));
+    // Shown whole, so a zoom read with more digits than the box takes survives "OK".
+    VychoziZoom->setStoredValue(100.0 * double(Nastaveni.Vychozi_Zoom));
 
     // "Barva".
     for (int i = 0; i < 9; ++i) {
@@ -938,7 +939,9 @@ void TFormNastaveni::PrevezmiNastaveni() {
         if (ok1 && ok2 && w > 0 && h > 0 && w <= 65535 && h <= 65535) n.Rozliseni = {uint16_t(w), uint16_t(h)};
     }
     n.Podil_Z = float(PodilZ->Value());
-    n.Vychozi_Zoom = float(num::Round<int64_t>((long double)VychoziZoom->Value()) / 100.0L);
+    // A typed zoom is whole (the box takes no decimals); one read from the file and not
+    // touched goes back as it was read.
+    n.Vychozi_Zoom = float((long double)VychoziZoom->Value() / 100.0L);
     for (int i = 0; i < 9; ++i) n.Barvy[size_t(i)] = Barvy[size_t(i)]->barva;
     n.Zavislost_Na_Zoomu = uint8_t(std::max(Zavislost->currentIndex(), 0));
     n.Velikost_Bodu.fill(float(VelikostBodu[0]->Value()));

@@ -339,6 +339,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
         Nastaveni.Velikost_Bodu_Pri_Zoomu = 0.15f;
         Nastaveni.Mys_Funkce[1] = 1;  // the wheel: "Plynulý zoom", one speed shown
         Nastaveni.Mys_Rychlost[1] = {2.5f, 1.0f, 1.0f};
+        Nastaveni.Vychozi_Zoom = 1.234f;
 
         // Opened and closed with "OK", nothing touched.
         Modaly m;
@@ -360,6 +361,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
         EXPECT_EQ(Nastaveni.Velikost_Bodu[100], 0.25f);
         EXPECT_EQ(Nastaveni.Velikost_Bodu_Pri_Zoomu, 0.15f);
         EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
+        EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.234f);
 
         // Typed: 1,27 into a box of one decimal keeps 1,2; the wheel's speed emptied.
         m.pak([&](QWidget* w) {
@@ -376,6 +378,9 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
             kolecko->selectAll();
             QTest::keyClick(kolecko, Qt::Key_Backspace);
             EXPECT_EQ(kolecko->text(), QString());
+            d->VychoziZoom->setFocus();
+            d->VychoziZoom->selectAll();
+            QTest::keyClicks(d->VychoziZoom, QStringLiteral("150"));
             QTest::mouseClick(d->OK, Qt::LeftButton);
         });
         ZobrazNastaveni();
@@ -385,6 +390,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
         EXPECT_EQ(Nastaveni.Klavesy_Rychlost[1], 1.2f);
         EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 1.27f);
         EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
+        EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.5f);
         QLocale::setDefault(puvodni);
     }
 }
