@@ -191,7 +191,8 @@ TEST_F(PanelyVOkne, LegendAtFourScalesAndTheMarker) {
     SluzbyNastroju.ZmenMinAmplitudu();
     EXPECT_TRUE(A.Casovac->isActive());
     EXPECT_EQ(A.Casovac->interval(), 500);
-    EXPECT_LE(A.Casovac->remainingTime(), 500);
+    // A coarse timer may be set to fire up to 5 % late: at most 525 ms, far below the hour.
+    EXPECT_LE(A.Casovac->remainingTime(), 525);
     EXPECT_FALSE(A.Znacka->isHidden());
     EXPECT_FALSE(A.ZnackaText->isHidden());
     // The marker stays until the countdown runs out, then goes with its text.
