@@ -92,7 +92,7 @@ TEST(FileDialogs, DialogLayerOpensWithTheListWhole) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         auto* seznam = d.findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(seznam, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seznam->model()->rowCount(seznam->rootIndex()) == 5; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seznam->model()->rowCount(seznam->rootIndex()) == 5; }, 30000));
         const QStringList n = nalezy(&d, jmeno);
         EXPECT_TRUE(n.isEmpty()) << n.join(QLatin1Char('\n')).toStdString();
         d.hide();

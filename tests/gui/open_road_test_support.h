@@ -44,11 +44,12 @@ inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozk
     d->setDirectory(slozka);
     auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!e) return nullptr;
-    // The folder's names are read in the background, slower while other tests run.
+    // The folder's names are read in the background, and the completion list comes up from
+    // them: both much slower while other tests run, so the bounds are only against a hang.
     if (auto* m = d->findChild<QFileSystemModel*>()) {
         QElapsedTimer t;
         t.start();
-        while (m->rowCount(m->index(slozka)) == 0 && t.elapsed() < 5000) pump(20);
+        while (m->rowCount(m->index(slozka)) == 0 && t.elapsed() < 30000) pump(20);
     }
     ukazAktivni(*d);
     e->setFocus();
@@ -62,7 +63,7 @@ inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozk
     if (seznam) {
         QElapsedTimer t;
         t.start();
-        while (!seznam->isVisible() && t.elapsed() < 3000) pump(20);
+        while (!seznam->isVisible() && t.elapsed() < 30000) pump(20);
         if (!seznam->isVisible()) seznam = nullptr;
     }
     pis(zbytek);

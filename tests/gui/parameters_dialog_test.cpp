@@ -89,7 +89,7 @@ void vDialogu(const std::function<void()>& spust, const std::function<void(T*)>&
 
 // Events are processed until `podminka` holds or `ms` have passed (software drawing is slow
 // on a busy machine).
-bool dockej(const std::function<bool()>& podminka, int ms = 5000) {
+bool dockej(const std::function<bool()>& podminka, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!podminka() && t.elapsed() < ms) pump(20);

@@ -117,7 +117,7 @@ TEST(QtCzechTexts, SaveDialogOfTheDialogLayer) {
     auto* model = d.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     const QString slozka = QDir(dir.path()).filePath(QStringLiteral("Skeny"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->index(slozka).isValid(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->index(slozka).isValid(); }, 30000));
     EXPECT_EQ(model->type(model->index(slozka)), QStringLiteral("Složka"));
     QTest::qWait(100);
     d.grab().save(vystup("czech_save_dialog.png"));

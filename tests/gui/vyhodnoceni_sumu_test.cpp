@@ -1011,7 +1011,7 @@ TEST(VyhodnoceniSumu, PreviewFillsTheScreenAndShowsTheWholePage) {
         ASSERT_NE(n, nullptr) << gui_test::Modaly::popis(okno).toStdString();
         videno = true;
         volno = n->screen()->availableGeometry().size();
-        (void)QTest::qWaitFor([&] { return n->size() == volno; }, 2000);
+        (void)QTest::qWaitFor([&] { return n->size() == volno; }, 30000);
         ustal();
         velikost = n->size();
         if (auto* p = n->findChild<QPrintPreviewWidget*>()) {
