@@ -17,6 +17,7 @@
 #include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "cell_editor.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
@@ -52,17 +53,6 @@ void prepis(QLineEdit* e, const QString& text) {
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
     e->selectAll();
     QTest::keyClicks(e, text);
-}
-
-// The number editor of the grid's cell, opened as a double click opens it.
-TFloatSpinEdit* editorBunky(RecordGrid* g, int r, int c) {
-    const QModelIndex i = g->model()->index(r, c);
-    g->setCurrentIndex(i);
-    g->edit(i);
-    QApplication::processEvents();
-    for (TFloatSpinEdit* e : g->viewport()->findChildren<TFloatSpinEdit*>())
-        if (e->isVisible()) return e;
-    return nullptr;
 }
 
 }  // namespace
@@ -164,7 +154,7 @@ TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
         TStrankaTORV* t = w->StrankaTORV;
         ASSERT_TRUE(t->isVisible());
         RecordGrid* g = c.sonda ? t->Sondy : t->Takty;
-        TFloatSpinEdit* e = editorBunky(g, 0, c.sloupec);
+        TFloatSpinEdit* e = gui_test::editorBunky<TFloatSpinEdit>(g, 0, c.sloupec);
         ASSERT_NE(e, nullptr);
         e->selectAll();
         QTest::keyClicks(e, QString::fromLatin1(c.psano));

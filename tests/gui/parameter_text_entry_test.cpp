@@ -22,6 +22,7 @@
 #include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "cell_editor.h"
 #include "pd_builder.h"
 #include "platform/CharacterFilter.h"
 #include "platform/RecordGrid.h"
@@ -61,17 +62,6 @@ void vloz(QLineEdit* e, const QString& text) {
     QApplication::clipboard()->setText(text);
     e->selectAll();
     e->paste();
-}
-
-// The cell editor of the grid's cell, opened as a double click opens it.
-QLineEdit* editorBunky(RecordGrid* g, int r, int c) {
-    const QModelIndex i = g->model()->index(r, c);
-    g->setCurrentIndex(i);
-    g->edit(i);
-    QApplication::processEvents();
-    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) return e;
-    return nullptr;
 }
 
 QString bunka(RecordGrid* g, int r, int c) { return g->model()->index(r, c).data().toString(); }
@@ -155,7 +145,7 @@ TEST_F(ParameterTextEntry, FixedWidthPageKeepsOnlyCharactersOfTheCodePage) {
     EXPECT_TRUE(lastRefusalNote(t->Cast).contains(QStringLiteral("Windows-1250")));
     vloz(t->Blok, QStringLiteral("ŒPeña"));
     t->Smena[0]->setText(QStringLiteral("Œ Peña"));
-    QLineEdit* e = editorBunky(t->Sondy, 0, 7);
+    QLineEdit* e = gui_test::editorBunky(t->Sondy, 0, 7);
     ASSERT_NE(e, nullptr);
     e->selectAll();
     pis(e, QStringLiteral("Peña Œ7"));

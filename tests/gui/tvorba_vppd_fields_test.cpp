@@ -18,6 +18,7 @@
 #include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "cell_editor.h"
 #include "pd_builder.h"
 #include "platform/RecordGrid.h"
 
@@ -41,17 +42,6 @@ TFormTvorbasouboruVPPD* otevriEditor() {
 void pisNaKonec(QLineEdit* e, const QString& text) {
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
     QTest::keyClicks(e, text);
-}
-
-// The cell editor of the grid's cell, opened as a double click opens it.
-QLineEdit* editorBunky(RecordGrid* g, int r, int c) {
-    const QModelIndex i = g->model()->index(r, c);
-    g->setCurrentIndex(i);
-    g->edit(i);
-    QApplication::processEvents();
-    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) return e;
-    return nullptr;
 }
 
 }  // namespace
@@ -112,7 +102,7 @@ TEST(TvorbaVPPDPole, HeaderBoxesTakeTypedCharactersAndAreFilledUpWhenSaved) {
         for (const auto& [offset, b] : p.bajty) ocekavano.replace(offset, b.size(), b);
     }
     // The serial number's cell editor takes a character after the value too.
-    QLineEdit* bunka = editorBunky(t->Sondy, 0, 7);
+    QLineEdit* bunka = gui_test::editorBunky(t->Sondy, 0, 7);
     ASSERT_NE(bunka, nullptr);
     QTest::keyClick(bunka, Qt::Key_End);
     QTest::keyClicks(bunka, QStringLiteral("9"));

@@ -435,15 +435,21 @@ void expectSameScan(const PVP2Record& x, const PVP2Record& y) {
     }
 }
 
+// The rich PVZ file opened as the editor opens it, into tables as its page fills them.
+bool otevriBohatyPvz(TempFiles& tmp, TabulkyPVZ& tab) {
+    resetEditor();
+    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
+    if (otevritSouborVPPD() != 2) return false;
+    NaplnTabulkyPVZ(tab, PVP2_Data);
+    return true;
+}
+
 }  // namespace
 
 TEST(PvzTables, FillAsThePageShowsThem) {
-    resetEditor();
     TempFiles tmp;
-    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
-    ASSERT_EQ(otevritSouborVPPD(), 2);
     TabulkyPVZ tab;
-    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_TRUE(otevriBohatyPvz(tmp, tab));
     ASSERT_EQ(tab.Hlavicky.size(), 2u);
     EXPECT_EQ(popisSkenuPVZ(tab.Hlavicky[0]), QStringLiteral("S-01.2 - opak. 1"));
     EXPECT_EQ(tab.Jednotky.size(), 12u);
@@ -513,12 +519,9 @@ TEST(PvzWriter, FileReadsBackWithEqualValues) {
 }
 
 TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
-    resetEditor();
     TempFiles tmp;
-    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
-    ASSERT_EQ(otevritSouborVPPD(), 2);
     TabulkyPVZ tab;
-    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_TRUE(otevriBohatyPvz(tmp, tab));
     tab.Hlavicky[1].HL_Radius = 99.5f;
     // A new takt with nothing but its number, an unknown direction and surface.
     Takty_PVZ_Rec t;
@@ -546,12 +549,9 @@ TEST(PvzWriter, EditedTablesAreWhatIsWritten) {
 }
 
 TEST(TaktFileWriter, TaktsReadBackInLoadOrder) {
-    resetEditor();
     TempFiles tmp;
-    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
-    ASSERT_EQ(otevritSouborVPPD(), 2);
     TabulkyPVZ tab;
-    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_TRUE(otevriBohatyPvz(tmp, tab));
     tab.Takty[2].TA_Uhel = 12.5f;
     nastavCestuTakty(tmp.folder() + QStringLiteral("t.xml"));
     ZapisujTaktyXml(tab, 0);
@@ -764,12 +764,9 @@ TEST(FixedWidthWriter, WritesOnlyWhatTheKindTestTakesBack) {
 // touched. The PVZ file keeps such a takt (its reader takes it), and refuses a scan
 // without an orientation, which its reader would skip.
 TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
-    resetEditor();
     TempFiles tmp;
-    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
-    ASSERT_EQ(otevritSouborVPPD(), 2);
     TabulkyPVZ tab;
-    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_TRUE(otevriBohatyPvz(tmp, tab));
     Takty_PVZ_Rec plus;
     plus.TA_ID_SCAN = 0;
     plus.TA_ID_TAKT = 12;
@@ -818,12 +815,9 @@ TEST(XmlWriters, RefuseWhatTheirReadersWouldSkip) {
 // Texts of blanks only read back as written, in the PVZ file and in the takt file; a
 // number, date or code of blanks only is still no value, as in files stored before.
 TEST(XmlReaders, BlankTextsReadBackAsWritten) {
-    resetEditor();
     TempFiles tmp;
-    nastavCestuVP(tmp.write(QStringLiteral("p.xml"), fx::pvzFileText(richPvz())));
-    ASSERT_EQ(otevritSouborVPPD(), 2);
     TabulkyPVZ tab;
-    NaplnTabulkyPVZ(tab, PVP2_Data);
+    ASSERT_TRUE(otevriBohatyPvz(tmp, tab));
     Hlavicka_PVZ_Rec& h = tab.Hlavicky[0];
     h.HL_Remark_scan = QStringLiteral("   ");
     h.HL_Note_rep = QStringLiteral(" ");
