@@ -423,16 +423,19 @@ void clearParameterFileRecords() {
     clearXmlParameterRecords();
 }
 
+bool zacinaCislemSkenu(const QByteArray& bajty) {
+    if (bajty.size() < 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (bajty[i] < '0' || bajty[i] > '9') return false;
+    return true;
+}
+
 bool druhSouboruParametru(const QByteArray& head, uint16_t& kind) {
     const QByteArray h = head.left(80);
     bool hit = false;
-    if (h.size() >= 4) {
-        bool digits = true;
-        for (int i = 0; i < 4; ++i) digits = digits && h[i] >= '0' && h[i] <= '9';
-        if (digits) {
-            kind = 1;
-            hit = true;
-        }
+    if (zacinaCislemSkenu(h)) {
+        kind = 1;
+        hit = true;
     }
     if (h.contains("PVZ")) {
         kind = 2;

@@ -133,6 +133,8 @@ bool ProverPD(const QString& path, uint16_t& kind);
 // The same test on a file's first bytes (only the first 80 count): the one rule for the
 // files read and for the bytes a writer is about to write.
 bool druhSouboruParametru(const QByteArray& head, uint16_t& kind);
+// Its test of kind 1: the first four bytes are digits (the fixed-width scan number).
+bool zacinaCislemSkenu(const QByteArray& bajty);
 
 // ---- the parts the functions above are made of (tests and fuzzing use them directly)
 

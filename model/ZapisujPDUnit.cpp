@@ -58,9 +58,7 @@ void proverDruhVP1(const QByteArray& bajty) {
     uint16_t druh = 0;
     if (druhSouboruParametru(bajty, druh) && druh == 1) return;
     QStringList duvody;
-    bool cislice = bajty.size() >= 4;
-    for (int i = 0; i < 4 && cislice; ++i) cislice = bajty[i] >= '0' && bajty[i] <= '9';
-    if (!cislice)
+    if (!zacinaCislemSkenu(bajty))
         duvody << QStringLiteral("Pole „Číslo skenu“ musí obsahovat čtyři číslice (například 0012), jinak program "
                                  "soubor nepozná jako soubor parametrů.");
     const QByteArray hlava = bajty.left(80);
