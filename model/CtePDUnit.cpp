@@ -169,7 +169,7 @@ void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, 
     out = DPD1Record{};
     r.seek(kPD1HeaderSize + kPD1ProbeSize * rec.num_probe + kPD1ChannelSize * rec.num_channels);
     for (uint16_t& p : out.start_position) r.read(p);
-    out.move_parametres.reserve(r.remaining() / 6 + 1);
+    out.move_parametres.reserve(r.remaining() / kPD1MoveSize + 1);
     auto readMove = [&] {
         ++out.N_move_parametres;
         move_parametres_Record& m = out.move_parametres.emplace_back();
@@ -179,7 +179,7 @@ void readPD1MotionPart(BinaryReader& r, const PPD1Record& rec, DPD1Record& out, 
         r.read(m.trip_direction);
     };
     if (wholeMovesOnly) {
-        while (r.remaining() >= 6) readMove();
+        while (r.remaining() >= kPD1MoveSize) readMove();
         return;
     }
     // The end is tested after each record: a file that ends after the start position
@@ -208,13 +208,12 @@ QString zkracenySouborPD1(const PPD1Record& rec, size_t velikost, const QString&
         if (konciV(kPD1ChannelSize)) return zprava(QStringLiteral("taktu %1").arg(k + 1), kPD1ChannelSize);
     // A VP file ends here; a PD file goes on with its start position and whole moves.
     if (velikost == zacatek) return QString();
-    constexpr size_t kPoloha = 18, kPohyb = 6;
-    if (konciV(kPoloha)) return zprava(QStringLiteral("výchozí polohy"), kPoloha);
-    zacatek += kPoloha;
-    const size_t pohybu = (velikost - zacatek) / kPohyb;
-    zacatek += pohybu * kPohyb;
+    if (konciV(kPD1StartPositionSize)) return zprava(QStringLiteral("výchozí polohy"), kPD1StartPositionSize);
+    zacatek += kPD1StartPositionSize;
+    const size_t pohybu = (velikost - zacatek) / kPD1MoveSize;
+    zacatek += pohybu * kPD1MoveSize;
     if (velikost == zacatek) return QString();
-    return zprava(QStringLiteral("pohybu %1").arg(pohybu + 1), kPohyb);
+    return zprava(QStringLiteral("pohybu %1").arg(pohybu + 1), kPD1MoveSize);
 }
 
 void CtePD1Parametry() {

@@ -20,6 +20,10 @@ constexpr int kMaxPD1Channels = 32;
 constexpr size_t kPD1HeaderSize = 138;
 constexpr size_t kPD1ProbeSize = 30;
 constexpr size_t kPD1ChannelSize = 24;
+// The motion part of a PD file: the start position (nine 2-byte values), then moves of
+// 6 bytes each.
+constexpr size_t kPD1StartPositionSize = 18;
+constexpr size_t kPD1MoveSize = 6;
 
 #pragma pack(push, 1)
 struct probes_parametres_Record {
@@ -89,6 +93,9 @@ struct move_parametres_Record {
     uint8_t trip_direction = 0;
 };
 using move_parametres_Record_1 = move_parametres_Record;
+static_assert(sizeof(move_parametres_Record::zero) + sizeof(move_parametres_Record::coordinate_y) +
+                  sizeof(move_parametres_Record::coordinate_x) + sizeof(move_parametres_Record::trip_direction) ==
+              kPD1MoveSize);
 
 // The motion part: start positions of the moving units 1..9 and the moves.
 struct DPD1Record {
@@ -97,6 +104,7 @@ struct DPD1Record {
     std::vector<move_parametres_Record> move_parametres;
 };
 using DVP1Record = DPD1Record;
+static_assert(sizeof(DPD1Record::start_position) == kPD1StartPositionSize);
 
 // One record each while a PD file is read and merged.
 extern std::vector<PPD1Record> PPD1_Data;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cstddef>
 
 #include "TvorbaVPPDUnit.h"
 #include "binary_io.h"
@@ -38,17 +39,24 @@ QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby) {
 namespace {
 
 // The editor's box of each header byte the kind test reads (the first 80); the two
-// spacer bytes have none.
+// spacer bytes have none. The places come from the record, which lies as in the file.
 QString poleHlavicky(int bajt) {
     struct Pole {
-        int konec;  // first byte after the field
+        size_t konec;  // first byte after the field: where the next one begins
         const char* nazev;
     };
-    static const Pole pole[] = {{4, "Číslo skenu"}, {5, "Orientace"}, {15, "Blok"}, {17, nullptr},
-                                {30, "Část"},       {34, "Rádius"},   {36, "Krok"}, {42, "Datum"},
-                                {46, "Čas"},        {96, "Směna"}};
+    static const Pole pole[] = {{offsetof(PPD1Record, orientace), "Číslo skenu"},
+                                {offsetof(PPD1Record, block), "Orientace"},
+                                {offsetof(PPD1Record, space1), "Blok"},
+                                {offsetof(PPD1Record, part), nullptr},
+                                {offsetof(PPD1Record, radius), "Část"},
+                                {offsetof(PPD1Record, step_length), "Rádius"},
+                                {offsetof(PPD1Record, test_year), "Krok"},
+                                {offsetof(PPD1Record, test_hour), "Datum"},
+                                {offsetof(PPD1Record, names_workshift), "Čas"},
+                                {offsetof(PPD1Record, ZERX), "Směna"}};
     for (const Pole& p : pole)
-        if (bajt < p.konec) return p.nazev ? QString::fromUtf8(p.nazev) : QString();
+        if (size_t(bajt) < p.konec) return p.nazev ? QString::fromUtf8(p.nazev) : QString();
     return QString();
 }
 
