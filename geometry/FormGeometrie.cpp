@@ -31,6 +31,7 @@
 #include "mainwindow/ZobrazUnit.h"
 #include "model/OtevritSouborUnit.h"
 #include "model/SouboryUnit.h"
+#include "model/restore_guard.h"
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
@@ -325,23 +326,17 @@ void TFormGeometrie::OtevritGDClick() {
     if (!smiZahoditZmeny()) return;
     OpenDialog1->setNameFilters(filtrDialogu(kFiltr));
     if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
-    const SOUB_GD_ED_Rec puvodni = SOUB_GD_ED;
-    const bool puvodniVolba = Geometrie.Soubor_Editoru;
+    // A refused file leaves the geometry and the name it belongs to.
+    RestoreOnFailure puvodni(SOUB_GD_ED, Geometrie.Soubor_Editoru);
     nastavJmenoEditoru(OpenDialog1->selectedFiles().constFirst());
     if (!ProverSouborGD()) {
-        SOUB_GD_ED = puvodni;
+        puvodni.restore();
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Chyba při otvírání souboru geometrie - GD"));
         return;
     }
     Geometrie.Soubor_Editoru = true;
-    try {
-        CteGD();
-    } catch (...) {
-        // A refused file leaves the geometry and the name it belongs to.
-        SOUB_GD_ED = puvodni;
-        Geometrie.Soubor_Editoru = puvodniVolba || !PGD_Data.empty();
-        throw;
-    }
+    CteGD();
+    puvodni.keep();
     ukonciKresleni();
     EditorGD.Zmeneno = false;
     nastavPopisek();
@@ -365,20 +360,17 @@ void TFormGeometrie::UlozitJakoGDClick() {
     if (!SOUB_GD_ED.CeleCesta.isEmpty()) SaveDialog1->setDirectory(SOUB_GD_ED.CeleCesta);
     SaveDialog1->selectFile(SOUB_GD_ED.CeleJmeno);
     if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
-    const SOUB_GD_ED_Rec puvodni = SOUB_GD_ED;
     const QFileInfo zvoleny(SaveDialog1->selectedFiles().constFirst());
     const QString cesta = zvoleny.dir().filePath(jmenoSouboruGEO(zvoleny.fileName()));
     // The dialog asked about the name chosen; a name that gets ".GEO" here is asked about
     // again when a file of that name exists.
     if (jmenoSouboruGEO(zvoleny.fileName()) != zvoleny.fileName() && !smiPrepsat(cesta)) return;
+    // A failed save leaves the name of the file the geometry belongs to.
+    RestoreOnFailure puvodni(SOUB_GD_ED);
     nastavJmenoEditoru(cesta);
     Geometrie.Soubor_Editoru = true;
-    try {
-        ZapisujGD();
-    } catch (...) {
-        SOUB_GD_ED = puvodni;
-        throw;
-    }
+    ZapisujGD();
+    puvodni.keep();
     EditorGD.Zmeneno = false;
     nastavPopisek();
 }

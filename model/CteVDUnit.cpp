@@ -10,6 +10,7 @@
 #include "binary_io.h"
 #include "errors.h"
 #include "ole_date.h"
+#include "restore_guard.h"
 #include "ui_callbacks.h"
 
 std::vector<PVDRecord> PVD_Data;
@@ -343,7 +344,9 @@ void NactiVD() {
             throw RefusedError(QStringLiteral("Do souboru výsledků nelze přidat další sken: je jich v něm už %1.").arg(wd.NON_Scan));
         if (c > 65535)
             throw RefusedError(QStringLiteral("Sken má %1 taktů, soubor výsledků jich u skenu pojme nejvýše 65535.").arg(c));
-        const Work_Data_Rec puvodni = wd;
+        // The attached scan belongs to the main window's results file, whichever file
+        // the evaluation window has open; a failed save leaves the results as they were.
+        RestoreOnFailure puvodni(wd);
         // The list must match its count before anything is appended.
         wd.ListOfScan.resize(wd.NON_Scan);
         if (wd.NON_Scan > 0) {
@@ -376,16 +379,10 @@ void NactiVD() {
             }
         }
         const QString jmeno = s.Scan;
-        // The attached scan belongs to the main window's results file, whichever file
-        // the evaluation window has open; a failed save leaves the results as they were.
         wd.ListOfScan.push_back(std::move(s));
         wd.NON_Scan = uint16_t(wd.ListOfScan.size());
-        try {
-            zapisujVDDo(spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno), true);
-        } catch (...) {
-            wd = puvodni;
-            throw;
-        }
+        zapisujVDDo(spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno), true);
+        puvodni.keep();
         Hodnoceni.ScenName = jmeno;
         vm.Offset6 = VD_File_Rec{};
         vm.Offset6.Data = true;
