@@ -142,9 +142,6 @@ size_t readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
     return file.size();
 }
 
-// What the last CtePD1Parametry found about the end of its file (empty: whole).
-QString g_zkraceniPD1;
-
 void readMotionFile(const QString& path, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly) {
     FileBytes file(path);
     BinaryReader r = file.reader();
@@ -216,13 +213,12 @@ QString zkracenySouborPD1(const PPD1Record& rec, size_t velikost, const QString&
     return zprava(QStringLiteral("pohybu %1").arg(pohybu + 1), kPD1MoveSize);
 }
 
-void CtePD1Parametry() {
+QString CtePD1Parametry() {
     PPD1_Data.clear();
-    g_zkraceniPD1.clear();
     PPD1Record rec;
     const size_t velikost = readFixedFile(pdPath(), rec, nullptr);
-    g_zkraceniPD1 = zkracenySouborPD1(rec, velikost, SOUB_PD.CeleJmeno);
     PPD1_Data.assign(1, rec);
+    return zkracenySouborPD1(rec, velikost, SOUB_PD.CeleJmeno);
 }
 
 void CtePD1Pohyby() {
@@ -352,10 +348,9 @@ void NactiPD1() {
     } release;
     PPD1_Data.clear();
     DPD1_Data.clear();
-    CtePD1Parametry();
+    const QString zkraceni = CtePD1Parametry();
     CtePD1Pohyby();
     if (PPD1_Data.empty() || DPD1_Data.empty()) return;
-    const QString zkraceni = g_zkraceniPD1;
     try {
         mergePD1(vm, PPD1_Data[0], DPD1_Data[0], SOUB_PD.CeleJmeno);
     } catch (const FileFormatError& e) {

@@ -115,8 +115,9 @@ extern std::vector<uint16_t> Sondy_PD1;
 extern std::vector<PVP1Record> PVP1_Data;
 extern std::vector<DVP1Record> DVP1_Data;
 
-// Readers of the PD file named by SOUB_PD (folder + name).
-void CtePD1Parametry();
+// Readers of the PD file named by SOUB_PD (folder + name). CtePD1Parametry answers the
+// warning of a file that ends inside a block (zkracenySouborPD1; empty: whole).
+QString CtePD1Parametry();
 void CtePD1Pohyby();
 // Reads the PD file named by SOUB_PD and merges it into the current data set. Returns
 // without effect when the data set holds no scan. All or nothing: a file that cannot
