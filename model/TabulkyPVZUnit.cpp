@@ -55,14 +55,6 @@ int kodPovrchu(const QString& text) {
     return 0;
 }
 
-void vymazTabulkyPVZ(TabulkyPVZ& t) {
-    t.Hlavicky.clear();
-    t.Jednotky.clear();
-    t.Takty.clear();
-    t.Pohyby.clear();
-    oznacTabulkyPVZ(t);
-}
-
 void NaplnTabulkyPVZ(TabulkyPVZ& t, const std::vector<PVP2Record>& skeny) {
     // A further file replaces the tables: its scan keys start at 0 again.
     t.Hlavicky.clear();

@@ -86,10 +86,9 @@ int kodPovrchu(const QString& text);  // 0 for an unknown text
 // as PVP2_Data): one scan row per scan read, six unit rows, its takts in file order and,
 // when it has moves, a start-position row followed by one row per move.
 void NaplnTabulkyPVZ(TabulkyPVZ& t, const std::vector<PVP2Record>& skeny);
-void vymazTabulkyPVZ(TabulkyPVZ& t);
 
-// The tables as last filled from a file, emptied or saved: both of the above mark them,
-// and so does the editor after a PVZ save that succeeded. The tables are unchanged since
+// The tables as last filled from a file or saved: the above marks them, and so does the
+// editor after a PVZ save that succeeded. The tables are unchanged since
 // the mark while the PVZ writer would write the same bytes for them as at the mark, so a
 // value typed and put back changes nothing.
 void oznacTabulkyPVZ(TabulkyPVZ& t);

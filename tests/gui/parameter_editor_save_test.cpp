@@ -29,6 +29,7 @@
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "pd_builder.h"
+#include "pvz_tables_support.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"

@@ -24,6 +24,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "cell_editor.h"
 #include "pd_builder.h"
+#include "pvz_tables_support.h"
 #include "platform/CharacterFilter.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
