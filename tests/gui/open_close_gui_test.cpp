@@ -178,6 +178,21 @@ protected:
         });
     }
 
+    // The choice dialog: picks `soubor` in list `seznam` (0 fixed-width, 1 PVZ), then
+    // presses `tlacitko`.
+    void vyber(int seznam, const char* soubor, const char* tlacitko) {
+        m_.pak([=](QWidget* w) {
+            auto* d = qobject_cast<TFormVyberPD*>(w);
+            ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+            TSeznamVyberu* c = d->Seznamy[size_t(seznam)];
+            int i = c->count() - 1;
+            while (i >= 0 && c->item(i)->text() != QString::fromUtf8(soubor)) --i;
+            ASSERT_GE(i, 0) << soubor;
+            d->Seznamy[size_t(seznam)]->setCurrentIndex(i);
+            Modaly::klikni(w, QString::fromUtf8(tlacitko));
+        });
+    }
+
     Modaly m_;
 };
 
@@ -776,18 +791,6 @@ TEST_F(OpenClose, RefusedPdFileOfTheCommandKeepsTheDataSetsParameterFile) {
     }
     m_.pak([](QWidget* w) { Modaly::klikni(w, "Pokračovat bez souboru s PD"); });
     otevri(cesta("AB1234C.scn"));
-    const auto vyber = [this](int seznam, const char* soubor, const char* tlacitko) {
-        m_.pak([=](QWidget* w) {
-            auto* d = qobject_cast<TFormVyberPD*>(w);
-            ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
-            TSeznamVyberu* c = d->Seznamy[size_t(seznam)];
-            int i = c->count() - 1;
-            while (i >= 0 && c->item(i)->text() != QString::fromUtf8(soubor)) --i;
-            ASSERT_GE(i, 0) << soubor;
-            d->Seznamy[size_t(seznam)]->setCurrentIndex(i);
-            Modaly::klikni(w, QString::fromUtf8(tlacitko));
-        });
-    };
     vyber(1, "dobry.xml", "Otevřít soubor s PD skenem PVZ");
     akce(7)->trigger();
     CekejNaPocitejData();
@@ -809,6 +812,39 @@ TEST_F(OpenClose, RefusedPdFileOfTheCommandKeepsTheDataSetsParameterFile) {
     EXPECT_EQ(SOUB_PD.PD_Version, 2);
     EXPECT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("dobry.xml"));
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+}
+
+// The PD choice that follows opening a scan: a damaged file chosen there is refused and
+// closes the scan, and the parameter file named last (folder, name, PVZ scan and kind)
+// stays the one of the scan opened before.
+TEST_F(OpenClose, RefusedPdFileOfTheOpenRoadKeepsTheLastParameterFile) {
+    ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn"), 2, {0, 1}));
+    ASSERT_TRUE(zapisPVZ(cesta("dobry.xml"), 2));
+    {
+        QFile pd(cesta("PD1234.C"));
+        ASSERT_TRUE(pd.open(QIODevice::WriteOnly));
+        pd.write("1234" + QByteArray(300, 'x'));
+    }
+    const QString slozka = data_.path() + QLatin1Char('/');
+    vyber(1, "dobry.xml", "Otevřít soubor s PD skenem PVZ");
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
+    ASSERT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("dobry.xml"));
+    ASSERT_EQ(SOUB_PD.PD_Version, 2);
+    ASSERT_EQ(aktualniVM().Offset0.NAME_PD, QStringLiteral("dobry.xml"));
+
+    m_.videno.clear();
+    vyber(0, "PD1234.C", "Otevřít soubor s PD skenem TORV");
+    m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
+    otevri(cesta("AB1234C.scn"));
+    ASSERT_EQ(m_.videno.size(), 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_TRUE(m_.videno[1].startsWith(QStringLiteral("Chyba: "))) << m_.videno[1].toStdString();
+    EXPECT_TRUE(m_.videno[1].contains(QStringLiteral("PD1234.C"))) << m_.videno[1].toStdString();
+    EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
+    EXPECT_EQ(SOUB_PD.CeleCesta, slozka);
+    EXPECT_EQ(SOUB_PD.CeleJmeno, QStringLiteral("dobry.xml"));
+    EXPECT_EQ(SOUB_PD.CeleSken, QStringLiteral("1234.C"));
+    EXPECT_EQ(SOUB_PD.PD_Version, 2);
 }
 
 // "Vybrat ručně soubor s PD" with a file whose folder cannot be listed (a regular file
