@@ -33,6 +33,7 @@
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/Nahrady.h"
 #include "platform/NumberText.h"
 #include "platform/RecordGrid.h"
 #include "platform/TextFit.h"
@@ -105,7 +106,8 @@ QString vychoziVyber(const QString& filtr, const QString& nazev, bool ulozit) {
 }
 
 QString vyberSouboru(const QString& filtr, const QString& nazev, bool ulozit) {
-    return VyberSouboruHodnoceni ? VyberSouboruHodnoceni(filtr, nazev, ulozit) : vychoziVyber(filtr, nazev, ulozit);
+    const auto& nahrada = nahrady().souborHodnoceni;
+    return nahrada ? nahrada(filtr, nazev, ulozit) : vychoziVyber(filtr, nazev, ulozit);
 }
 
 // Folder with its trailing separator, as the file records keep it.

@@ -53,11 +53,9 @@ struct SlotyHodnoceniVD {
 };
 inline SlotyHodnoceniVD SlotyHodnoceni;
 
-// The file dialogs of the window: filter in the program's "text|pattern|" form, the
-// preset name, save or open. Returns the chosen path or empty. Tests replace it.
-using VyberSouboruVD = std::function<QString(const QString& filtr, const QString& nazev, bool ulozit)>;
-inline VyberSouboruVD VyberSouboruHodnoceni;
-// The window's file choice (the dialog, or what a test put in its place).
+// The window's file choice: filter in the program's "text|pattern|" form, the preset
+// name, save or open. Returns the chosen path or empty (the dialog, or what a test put
+// in its place).
 QString vyberSouboruVD(const QString& filtr, const QString& nazev, bool ulozit);
 
 class TFormHodnoceniSouborVD : public TDialogWindow {

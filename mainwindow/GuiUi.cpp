@@ -13,11 +13,16 @@
 #include <algorithm>
 
 #include "PlochaUnit.h"
+#include "platform/Nahrady.h"
 #include "platform/ProgressSplash.h"
 
-std::function<qint64()> GuiUi::hodiny = [] { return QDeadlineTimer::current(Qt::PreciseTimer).deadline(); };
-
 namespace {
+
+// Milliseconds of the monotonic clock the splash's time-out counts by (a test may stop it).
+qint64 hodiny() {
+    if (const auto& nahrada = nahrady().hodinySplashe) return nahrada();
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+}
 
 // Windows belong to the GUI thread: a call from another thread runs there while the
 // caller waits.

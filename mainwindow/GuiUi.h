@@ -25,8 +25,6 @@ public:
 
     // Progress position pos of max as the splash's 0 .. 100.
     static int procenta(int pos, int max);
-    // Milliseconds of the monotonic clock the splash's time-out counts by; tests stop it.
-    static std::function<qint64()> hodiny;
 
 private:
     void skryjSplash();

@@ -19,14 +19,10 @@
 #include "model/numeric.h"
 #include "model/restore_guard.h"
 #include "platform/FileDialog.h"
+#include "platform/Nahrady.h"
 #include "platform/SeznamVyberu.h"
 
 namespace {
-
-TFormVyberPD::RucniVolba& rucniVolba() {
-    static TFormVyberPD::RucniVolba v;
-    return v;
-}
 
 int r(long double v) { return num::Round(v); }
 
@@ -38,8 +34,6 @@ QString zobrazenaSlozka() {
 }
 
 }  // namespace
-
-void TFormVyberPD::nastavRucniVolbu(RucniVolba v) { rucniVolba() = std::move(v); }
 
 TFormVyberPD::TFormVyberPD(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormVyberPD"));
@@ -269,8 +263,9 @@ void TFormVyberPD::OtevritPD_PVZ() {
 void TFormVyberPD::OtevritPD_Rucne() {
     if (VM_Data.empty()) return;
     QString cesta;
-    if (rucniVolba()) {
-        cesta = rucniVolba()(this);
+    // The file dialog Open_PD, or what a test put in its place; empty is a cancel.
+    if (const auto& rucniVolba = nahrady().rucniVolbaPD) {
+        cesta = rucniVolba(this);
     } else {
         Open_PD->setNameFilters({});
         Open_PD->setDirectory(zobrazenaSlozka());

@@ -37,11 +37,6 @@ public:
 
     const VysledekHledaniPD& nalezeno() const { return nalezeno_; }
 
-    // How "Vybrat ručně soubor s PD" picks a file: the default runs Open_PD; an empty
-    // result is a cancel. Tests put their own choice here.
-    using RucniVolba = std::function<QString(TFormVyberPD*)>;
-    static void nastavRucniVolbu(RucniVolba v);
-
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;

@@ -45,6 +45,7 @@
 #include "noise/export/TiskSumUnit.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/Nahrady.h"
 
 uint16_t Radek_Mrizky = 0;
 
@@ -146,17 +147,23 @@ QCategoryAxis* osaPopisku(QChartView* v, const QStringList& texty) {
 
 }  // namespace
 
-std::function<QString(QWidget*, const QString&, bool, const QString&)> TFormVyhodnoceniSumu::vyberSouboru =
-    [](QWidget* w, const QString& filtr, bool ulozit, const QString& navrh) {
-        QFileDialog d(w, QString(), navrh, filtr);
-        prepareFileDialog(&d);
-        d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        d.setFileMode(ulozit ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        // The commands complete the name (extension, case) and ask about the file they
-        // will really write, so the dialog does not ask about the name as typed.
-        d.setOption(QFileDialog::DontConfirmOverwrite, true);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
-    };
+namespace {
+
+// How the window asks for a file name (filter, save or open): the dialog, or what a test
+// put in its place. An empty answer is a cancel.
+QString vyberSouboru(QWidget* w, const QString& filtr, bool ulozit, const QString& navrh) {
+    if (const auto& nahrada = nahrady().souborSumu) return nahrada(w, filtr, ulozit, navrh);
+    QFileDialog d(w, QString(), navrh, filtr);
+    prepareFileDialog(&d);
+    d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(ulozit ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The commands complete the name (extension, case) and ask about the file they
+    // will really write, so the dialog does not ask about the name as typed.
+    d.setOption(QFileDialog::DontConfirmOverwrite, true);
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
+}
+
+}  // namespace
 
 TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -27,10 +27,6 @@ public:
     TFormVyhodnoceniSumu();
     ~TFormVyhodnoceniSumu() override;
 
-    // How the window asks for a file name (filter, save or open); tests replace it.
-    // An empty answer is a cancel.
-    static std::function<QString(QWidget*, const QString& filtr, bool ulozit, const QString& navrh)> vyberSouboru;
-
     // Display flags: 0..2 chart choice, 3 dB, 4..6 averages chart content, 7 file open,
     // 8 has data, 9 averages chart shown.
     std::array<uint8_t, 12> Znacky{};

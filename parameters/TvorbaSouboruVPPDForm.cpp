@@ -17,21 +17,13 @@
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/Nahrady.h"
 #include "platform/TextFit.h"
 
 namespace tvorbavppd {
 
-namespace {
-VolbaSouboru& volba() {
-    static VolbaSouboru v;
-    return v;
-}
-}  // namespace
-
-void nastavVolbuSouboru(VolbaSouboru v) { volba() = std::move(v); }
-
 QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh) {
-    if (volba()) return volba()(parent, ulozit, filtr, navrh);
+    if (const auto& volba = nahrady().souborEditoruPD) return volba(parent, ulozit, filtr, navrh);
     QFileDialog d(parent);
     prepareFileDialog(&d);
     d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -66,9 +66,8 @@ inline TFloatSpinEdit* cisloBox(QWidget* parent, QSize s, double l, double t, do
     return e;
 }
 
-// Asks for a file: `ulozit` for a save dialog; `filtr` in Qt's form; empty when cancelled.
-using VolbaSouboru = std::function<QString(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh)>;
-void nastavVolbuSouboru(VolbaSouboru v);
+// Asks for a file: `ulozit` for a save dialog; `filtr` in Qt's form; empty when cancelled
+// (the dialog, or what a test put in its place).
 QString zvolSoubor(QWidget* parent, bool ulozit, const QString& filtr, const QString& navrh = QString());
 
 // A number as shown: the user's decimal separator, no group separators; fixed decimals

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "binary_io.h"
+#include "platform/Nahrady.h"
 #include "ui_callbacks.h"
 
 using namespace xlsx;
@@ -132,7 +133,8 @@ void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaz
 }
 
 void ukazSestavu(const QString& cesta) {
-    const bool otevreno = OtevriSesit ? OtevriSesit(cesta) : QDesktopServices::openUrl(QUrl::fromLocalFile(cesta));
+    const auto& otevri = nahrady().otevriSesit;
+    const bool otevreno = otevri ? otevri(cesta) : QDesktopServices::openUrl(QUrl::fromLocalFile(cesta));
     if (!otevreno)
         ui().message(MessageKind::Information, QString(),
                      QStringLiteral("Sestava byla uložena do souboru %1.").arg(QDir::toNativeSeparators(cesta)));

@@ -38,10 +38,6 @@ using RadekSestavyVD = std::array<QVariant, 13>;
 // Ay, Az, An, Dn, dx, dy, dz and Poznámka, the numbers as numbers rounded as shown.
 std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy);
 
-// Opens a written workbook with the desktop's application; false when there is none.
-// Tests replace it.
-inline std::function<bool(const QString& cesta)> OtevriSesit;
-
 // Opens the report just written to `cesta` for the user; when no application opens it,
 // says where it was saved. The results window and the noise window end "Tisk" so.
 void ukazSestavu(const QString& cesta);

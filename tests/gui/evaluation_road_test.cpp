@@ -34,6 +34,7 @@
 #include "open_road_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "viewtools/InfoPanelyUnit.h"
 #include "viewtools/InformaceUnit.h"
@@ -348,7 +349,7 @@ TEST_F(EvaluationRoad, AttachingIntoTheFileOfTheEvaluationWindowKeepsTheScanOnSa
     ASSERT_TRUE(fx::otp::saveFile(f, otp));
 
     // "Pracovní záznamy", then "Otevřít" R.OTP in the window.
-    VyberSouboruHodnoceni = [otp](const QString&, const QString&, bool ulozit) { return ulozit ? QString() : otp; };
+    nahrady().souborHodnoceni = [otp](const QString&, const QString&, bool ulozit) { return ulozit ? QString() : otp; };
     akce(41)->trigger();
     pump(100);
     QPointer<TFormHodnoceniSouborVD> w = TFormHodnoceniSouborVD::instance();
@@ -440,7 +441,7 @@ TEST_F(EvaluationRoad, AttachingIntoTheFileOfTheEvaluationWindowKeepsTheScanOnSa
     EXPECT_EQ(w->table()->RecordCount(), 7);
     w->close();
     pump(50);
-    VyberSouboruHodnoceni = nullptr;
+    nahrady().souborHodnoceni = nullptr;
 }
 
 // The evaluation window knows its file under any name. Opened through a link, or attached
@@ -477,7 +478,7 @@ TEST_F(EvaluationRoad, AttachIntoTheWindowsFileByAnotherNameKeepsTheScanOnSave) 
         ASSERT_TRUE(fx::otp::saveFile(f, otp));
 
         // "Pracovní záznamy", "Otevřít" by the window's name, a note typed and not saved.
-        VyberSouboruHodnoceni = [&c](const QString&, const QString&, bool ulozit) {
+        nahrady().souborHodnoceni = [&c](const QString&, const QString&, bool ulozit) {
             return ulozit ? QString() : c.okno;
         };
         akce(41)->trigger();
@@ -522,7 +523,7 @@ TEST_F(EvaluationRoad, AttachIntoTheWindowsFileByAnotherNameKeepsTheScanOnSave) 
         w->close();
         pump(50);
     }
-    VyberSouboruHodnoceni = nullptr;
+    nahrady().souborHodnoceni = nullptr;
 }
 
 }  // namespace

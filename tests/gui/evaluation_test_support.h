@@ -13,6 +13,7 @@
 #include "model/ZaznamyVDUnit.h"
 #include "model/ui_callbacks.h"
 #include "otp_builder.h"
+#include "platform/Nahrady.h"
 
 namespace evaltest {
 
@@ -46,7 +47,7 @@ inline void skonci(RecordingUi& ui) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete w.data();
     }
-    VyberSouboruHodnoceni = nullptr;
+    nahrady().souborHodnoceni = nullptr;
     setUi(nullptr);
     PVD_Data.clear();
 }

@@ -31,6 +31,7 @@
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "platform/Nahrady.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         evaltest::zacni(ui_);
-        VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool ulozit) {
+        nahrady().souborHodnoceni = [this](const QString&, const QString& nazev, bool ulozit) {
             posledniNazev_ = nazev;
             posledniUlozit_ = ulozit;
             if (vybery_.isEmpty()) return QString();

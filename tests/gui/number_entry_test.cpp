@@ -20,6 +20,7 @@
 #include "cell_editor.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
 
@@ -89,7 +90,7 @@ TEST(ZadavaniCisel, PvzHeaderTakesEitherSeparatorInEitherLocale) {
         ASSERT_TRUE(fx::savePvzFile(f, vstup));
         const QString vystup = dir.filePath(QStringLiteral("out%1.xml").arg(++n));
         QString dalsi = vstup;
-        tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+        nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
         const Jazyk jazyk(c.jazyk);
         TFormTvorbasouboruVPPD* w = otevriEditor();
         ASSERT_NE(w, nullptr);
@@ -108,7 +109,7 @@ TEST(ZadavaniCisel, PvzHeaderTakesEitherSeparatorInEitherLocale) {
         EXPECT_EQ(c.zerx ? zpet[0].ZERX : zpet[0].ZERY, c.hodnota);
         EXPECT_EQ(c.zerx ? zpet[0].ZERY : zpet[0].ZERX, c.zerx ? 20.0f : 10.0f);
         w->close();
-        tvorbavppd::nastavVolbuSouboru({});
+        nahrady().souborEditoruPD = nullptr;
     }
 }
 
@@ -146,7 +147,7 @@ TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
         ASSERT_EQ(ocekavano.size(), 138 + 30 + 24);
         ocekavano.replace(c.offset, c.bajty.size(), c.bajty);
 
-        tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return cesta; });
+        nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return cesta; };
         const Jazyk jazyk(c.jazyk);
         TFormTvorbasouboruVPPD* w = otevriEditor();
         ASSERT_NE(w, nullptr);
@@ -164,6 +165,6 @@ TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
         t->Ulozeni[0]->click();  // "Uložit"
         EXPECT_EQ(obsah(cesta).toStdString(), ocekavano.toStdString());
         w->close();
-        tvorbavppd::nastavVolbuSouboru({});
+        nahrady().souborEditoruPD = nullptr;
     }
 }

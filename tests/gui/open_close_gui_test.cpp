@@ -49,6 +49,7 @@
 #include "open_road_test_support.h"
 #include "pvz_builder.h"
 #include "platform/MessageDialog.h"
+#include "platform/Nahrady.h"
 #include "platform/ProgressSplash.h"
 
 namespace {
@@ -406,7 +407,7 @@ TEST_F(OpenClose, ManualChoiceInAnotherFolderAndCloseBox) {
     ASSERT_TRUE(QDir(data_.path()).mkdir("jinde"));
     const QString jinde = cesta("jinde/PD1234.C");
     ASSERT_TRUE(fx::writeExamplePdFiles(cesta("jinde"), QStringLiteral("AB1234C.scn")));
-    TFormVyberPD::nastavRucniVolbu([jinde](TFormVyberPD*) { return jinde; });
+    nahrady().rucniVolbaPD = [jinde](QWidget*) { return jinde; };
     // A damaged XML parameter file in the scan's folder: named in an error, left out.
     QByteArray zla = fx::pvzFileText(fx::PvzFile{});
     zla.chop(40);
@@ -433,7 +434,7 @@ TEST_F(OpenClose, ManualChoiceInAnotherFolderAndCloseBox) {
     });
     SOUB_PD.PD_Version = 1;
     otevri(cesta("AB1234C.scn"));
-    TFormVyberPD::nastavRucniVolbu(nullptr);
+    nahrady().rucniVolbaPD = nullptr;
     EXPECT_EQ(SOUB_PD.PD_Version, 0);
     // The recomputation runs all the same.
     EXPECT_TRUE(aktualniVM().Offset8->Peak_Channels[0].Spoctena_Data);
@@ -858,7 +859,7 @@ TEST_F(OpenClose, ManualChoiceInAFolderThatCannotBeListedKeepsTheLists) {
         z.write("x");
     }
     const QString slozka = data_.path() + QLatin1Char('/');
-    TFormVyberPD::nastavRucniVolbu([this](TFormVyberPD*) { return cesta("soubor/PD1234.C"); });
+    nahrady().rucniVolbaPD = [this](QWidget*) { return cesta("soubor/PD1234.C"); };
     vyprazdniObec();
     SPUB_OBEC.CeleCesta = slozka;
     {
@@ -870,7 +871,7 @@ TEST_F(OpenClose, ManualChoiceInAFolderThatCannotBeListedKeepsTheLists) {
         m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
         d.OtevritPD_Rucne();
         pump(50);
-        TFormVyberPD::nastavRucniVolbu(nullptr);
+        nahrady().rucniVolbaPD = nullptr;
         ASSERT_EQ(m_.videno.size(), 1) << m_.videno.join(" | ").toStdString();
         EXPECT_TRUE(m_.videno[0].startsWith(QStringLiteral("Chyba: Složku „%1soubor/“ nelze prohledat").arg(slozka)))
             << m_.videno[0].toStdString();

@@ -31,6 +31,7 @@
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
 
@@ -66,13 +67,13 @@ struct Dialogy {
     int pocet = 0;
     QString navrh;
     Dialogy() {
-        tvorbavppd::nastavVolbuSouboru([this](QWidget*, bool, const QString&, const QString& n) {
+        nahrady().souborEditoruPD = [this](QWidget*, bool, const QString&, const QString& n) {
             ++pocet;
             navrh = n;
             return odpovedi.isEmpty() ? QString() : odpovedi.takeFirst();
-        });
+        };
     }
-    ~Dialogy() { tvorbavppd::nastavVolbuSouboru({}); }
+    ~Dialogy() { nahrady().souborEditoruPD = nullptr; }
 };
 
 TFormTvorbasouboruVPPD* noveOkno() {

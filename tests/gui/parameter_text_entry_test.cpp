@@ -26,6 +26,7 @@
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
 #include "platform/CharacterFilter.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
 
@@ -79,10 +80,10 @@ protected:
         PVP2_Data.clear();
         vymazTabulkyPVZ(PosledniTabulkyPVZ);
         recordingUi().messages.clear();
-        tvorbavppd::nastavVolbuSouboru([this](QWidget*, bool, const QString&, const QString&) {
+        nahrady().souborEditoruPD = [this](QWidget*, bool, const QString&, const QString&) {
             ++dialogu;
             return dalsi;
-        });
+        };
         ZobrazTvorbuVPPD();
         w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
         ASSERT_NE(w, nullptr);
@@ -91,7 +92,7 @@ protected:
     void TearDown() override {
         if (w) w->close();
         QApplication::processEvents();
-        tvorbavppd::nastavVolbuSouboru({});
+        nahrady().souborEditoruPD = nullptr;
     }
     void otevri(const QString& cesta) {
         dalsi = cesta;

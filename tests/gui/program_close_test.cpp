@@ -36,6 +36,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "platform/CloseQuery.h"
 #include "platform/DataGrid.h"
+#include "platform/Nahrady.h"
 #include "wait_until.h"
 
 namespace {
@@ -91,7 +92,7 @@ protected:
         pump(50);
         delete okno_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        VyberSouboruHodnoceni = nullptr;
+        nahrady().souborHodnoceni = nullptr;
         setUi(nullptr);
         QDir::setCurrent(puvodni_);
     }
@@ -122,14 +123,14 @@ protected:
         f.scans.push_back(s);
         const QString otp = cesta("Vysledky.OTP");
         EXPECT_TRUE(fx::otp::saveFile(f, otp));
-        VyberSouboruHodnoceni = [otp](const QString&, const QString&, bool) { return otp; };
+        nahrady().souborHodnoceni = [otp](const QString&, const QString&, bool) { return otp; };
         akce(41)->trigger();
         pump(150);
         TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
         if (!w) return nullptr;
         w->akce(PrikazVD::Otevrit, true)->trigger();
         pump(50);
-        VyberSouboruHodnoceni = nullptr;
+        nahrady().souborHodnoceni = nullptr;
         return w;
     }
 

@@ -14,6 +14,7 @@
 
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/PlochaUnit.h"
+#include "platform/Nahrady.h"
 #include "platform/ProgressSplash.h"
 
 TEST(ProgressSplash, PercentOfTheRange) {
@@ -87,8 +88,8 @@ TEST(ProgressSplash, TimeOutKeepsTheSplashUntilItsTimeIsUp) {
     GuiUi gui;
     // The clock stands still: no time passes between the show and the end but the
     // time-out's own.
-    const auto hodiny = GuiUi::hodiny;
-    GuiUi::hodiny = [] { return qint64(1000000); };
+    const auto hodiny = nahrady().hodinySplashe;
+    nahrady().hodinySplashe = [] { return qint64(1000000); };
     const auto skryto = [&splash] {
         for (int i = 0; i < 3000 && splash.isVisible(); ++i) QTest::qWait(10);
         return !splash.isVisible();
@@ -116,7 +117,7 @@ TEST(ProgressSplash, TimeOutKeepsTheSplashUntilItsTimeIsUp) {
     ASSERT_TRUE(probehlo);
     EXPECT_TRUE(splash.isVisible());
     splash.hide();
-    GuiUi::hodiny = hodiny;
+    nahrady().hodinySplashe = hodiny;
     Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
 
@@ -151,8 +152,8 @@ TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
     GuiUi gui;
     ASSERT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     // The clock stands still: no time-out runs out during the test.
-    const auto hodiny = GuiUi::hodiny;
-    GuiUi::hodiny = [] { return qint64(1000000); };
+    const auto hodiny = nahrady().hodinySplashe;
+    nahrady().hodinySplashe = [] { return qint64(1000000); };
     // The import is done, the splash waits out its time: a command's dialog hides it for good.
     gui.progressBegin(QString(), QString());
     gui.progressTimeout(3600000);
@@ -184,7 +185,7 @@ TEST(ProgressSplash, ModalWindowsAreNotLeftUnderTheSplash) {
         EXPECT_TRUE(videt);
     }
     splash.hide();
-    GuiUi::hodiny = hodiny;
+    nahrady().hodinySplashe = hodiny;
     Komponenty_Plocha.PL_Splash_TMS = nullptr;
 }
 

@@ -52,6 +52,7 @@
 #include "platform/Accessibility.h"
 #include "platform/DataGrid.h"
 #include "platform/MessageDialog.h"
+#include "platform/Nahrady.h"
 #include "platform/Obrazovka.h"
 #include "platform/ProgressSplash.h"
 #include "settings/TFormNastaveni.h"
@@ -361,7 +362,7 @@ TEST_P(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     pump(50);
 
     QStringList vybery = {otp};
-    VyberSouboruHodnoceni = [&](const QString&, const QString&, bool) {
+    nahrady().souborHodnoceni = [&](const QString&, const QString&, bool) {
         return vybery.isEmpty() ? QString() : vybery.takeFirst();
     };
     ZobrazHodnoceniSouborVD();
@@ -392,7 +393,7 @@ TEST_P(CitelnaOkna, EvaluationWindowAndAddScanDialog) {
     w->close();
     pump(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    VyberSouboruHodnoceni = nullptr;
+    nahrady().souborHodnoceni = nullptr;
     PVD_Data.clear();
     setUi(ui_);
     vypis();
@@ -447,13 +448,13 @@ TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {
     ASSERT_TRUE(skenSumu(cesta("SK0101A.SCN"), 10, 40));
     ASSERT_TRUE(skenSumu(cesta("SK0101B.SCN"), 24, 70));
     std::deque<QString> odpovedi;
-    TFormVyhodnoceniSumu::vyberSouboru = [&](QWidget*, const QString&, bool, const QString&) {
+    nahrady().souborSumu = [&](QWidget*, const QString&, bool, const QString&) {
         if (odpovedi.empty()) return QString();
         QString o = odpovedi.front();
         odpovedi.pop_front();
         return o;
     };
-    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
+    nahrady().otevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     ZobrazVyhodnoceniSumu();
     auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
     ASSERT_NE(w, nullptr);
@@ -493,7 +494,7 @@ TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {
     pump(30);
     w->close();
     pump(30);
-    TFormVyhodnoceniSumu::vyberSouboru = nullptr;
+    nahrady().souborSumu = nullptr;
     Urovne = puvodni;
     setUi(ui_);
     vypis();
@@ -581,7 +582,7 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     pvz.scans = {a, b};
     ASSERT_TRUE(fx::savePvzFile(pvz, cesta("in.xml")));
     QString dalsi;
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
     const QSize obrazovka = velikostObrazovky();
     const QString v = QStringLiteral("vppd_");
     ZobrazTvorbuVPPD();
@@ -616,7 +617,7 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     zkontroluj(w, v + QStringLiteral("xml"));
     w->close();
     pump(30);
-    tvorbavppd::nastavVolbuSouboru(nullptr);
+    nahrady().souborEditoruPD = nullptr;
     vypis();
 }
 

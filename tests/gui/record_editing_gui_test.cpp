@@ -38,6 +38,7 @@
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 
 namespace {
 
@@ -84,11 +85,11 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         evaltest::zacni(ui_);
         SPUB_PROG.CeleCestaProgram = dir_.path() + QLatin1Char('/');
-        VyberSouboruHodnoceni = [this](const QString&, const QString& nazev, bool) {
+        nahrady().souborHodnoceni = [this](const QString&, const QString& nazev, bool) {
             nabidnuto_ << nazev;
             return vybery_.isEmpty() ? QString() : vybery_.takeFirst();
         };
-        OtevriSesit = [this](const QString& cesta) {
+        nahrady().otevriSesit = [this](const QString& cesta) {
             otevreno_ << cesta;
             return true;
         };
@@ -96,7 +97,7 @@ protected:
         ASSERT_TRUE(fx::otp::saveFile(soubor(), otp_));
     }
     void TearDown() override {
-        OtevriSesit = nullptr;
+        nahrady().otevriSesit = nullptr;
         evaltest::skonci(ui_);
     }
 

@@ -28,6 +28,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
 
@@ -103,7 +104,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     // A Czech user: the probe delay is shown with a comma, the file keeps its point.
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     QString dalsi;  // what the next file dialog answers
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
 
     ZobrazTvorbuVPPD();
     auto* w = qobject_cast<TFormTvorbasouboruVPPD*>(posledniOkno(Okno::TvorbuVPPD));
@@ -261,6 +262,6 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(JeForm[JeFormOkno::TFormTvorbasouboruVPPD]);
-    tvorbavppd::nastavVolbuSouboru({});
+    nahrady().souborEditoruPD = nullptr;
     QLocale::setDefault(QLocale::c());
 }

@@ -21,6 +21,7 @@
 #include "cell_editor.h"
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
+#include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(TvorbaVPPDPole, HeaderBoxesTakeTypedCharactersAndAreFilledUpWhenSaved) {
     const QByteArray puvodni = obsah(cesta);
     ASSERT_EQ(puvodni.size(), 138 + 30 + 24);
 
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return cesta; });
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return cesta; };
     TFormTvorbasouboruVPPD* w = otevriEditor();
     ASSERT_NE(w, nullptr);
     w->Tlacitka[0]->click();
@@ -120,16 +121,16 @@ TEST(TvorbaVPPDPole, HeaderBoxesTakeTypedCharactersAndAreFilledUpWhenSaved) {
     EXPECT_EQ(t->Datum->text().toStdString(), "1.2.26");
 
     w->close();
-    tvorbavppd::nastavVolbuSouboru({});
+    nahrady().souborEditoruPD = nullptr;
 }
 
 TEST(TvorbaVPPDPole, SavesOfAnEmptyPvzPageSayWhatIsMissing) {
     vymazTabulkyPVZ(PosledniTabulkyPVZ);
     int dotazy = 0;
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) {
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) {
         ++dotazy;
         return QString();
-    });
+    };
     TFormTvorbasouboruVPPD* w = otevriEditor();
     ASSERT_NE(w, nullptr);
     TStrankaPVZ* p = w->StrankaPVZ;
@@ -150,7 +151,7 @@ TEST(TvorbaVPPDPole, SavesOfAnEmptyPvzPageSayWhatIsMissing) {
     // Nothing to save: no file name was asked for.
     EXPECT_EQ(dotazy, 0);
     w->close();
-    tvorbavppd::nastavVolbuSouboru({});
+    nahrady().souborEditoruPD = nullptr;
 }
 
 // The save buttons that have no action are shown disabled, so that nobody takes a press

@@ -42,6 +42,7 @@
 #include "noise/SouborSUMSumuForm.h"
 #include "noise/VyhodnoceniSumuForm.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "sum_builder.h"
 
 namespace {
@@ -100,13 +101,13 @@ TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
     ASSERT_TRUE(sken(dir.filePath("A.SCN"), 10, 40, 10, 60));  // 50 % = 25 dB
     ASSERT_TRUE(sken(dir.filePath("B.SCN"), 24, 70, 0, 0));    // 70 % = 35 dB, 24 records
     std::deque<QString> odpovedi;
-    TFormVyhodnoceniSumu::vyberSouboru = [&](QWidget*, const QString&, bool, const QString&) {
+    nahrady().souborSumu = [&](QWidget*, const QString&, bool, const QString&) {
         if (odpovedi.empty()) return QString();
         QString o = odpovedi.front();
         odpovedi.pop_front();
         return o;
     };
-    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
+    nahrady().otevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     Radek_Mrizky = 0;
 
     ZobrazVyhodnoceniSumu();
@@ -307,13 +308,13 @@ fx::sum::Sum hodnoceni(const QStringList& jmena) {
 
 // A new noise window that answers its file questions from `odpovedi`.
 TFormVyhodnoceniSumu* noveOkno(std::deque<QString>& odpovedi) {
-    TFormVyhodnoceniSumu::vyberSouboru = [&odpovedi](QWidget*, const QString&, bool, const QString&) {
+    nahrady().souborSumu = [&odpovedi](QWidget*, const QString&, bool, const QString&) {
         if (odpovedi.empty()) return QString();
         QString o = odpovedi.front();
         odpovedi.pop_front();
         return o;
     };
-    OtevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
+    nahrady().otevriSesit = [](const QString&) { return true; };  // a spreadsheet program takes it
     Radek_Mrizky = 0;
     ZobrazVyhodnoceniSumu();
     auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
@@ -647,7 +648,7 @@ TEST(VyhodnoceniSumu, PrintSaysWhereTheWorkbookIsWhenNothingOpensIt) {
     ASSERT_NE(w, nullptr);
     QStringList predano;
     bool otevre = true;
-    OtevriSesit = [&](const QString& c) {
+    nahrady().otevriSesit = [&](const QString& c) {
         predano << c;
         return otevre;
     };
@@ -668,7 +669,7 @@ TEST(VyhodnoceniSumu, PrintSaysWhereTheWorkbookIsWhenNothingOpensIt) {
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
     EXPECT_EQ(x.read(2), QByteArray("PK"));
 
-    OtevriSesit = [](const QString&) { return true; };
+    nahrady().otevriSesit = [](const QString&) { return true; };
     zavri(w);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
     setUi(nullptr);
@@ -733,8 +734,8 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
     TFormVyhodnoceniSumu* w = noveOkno(odpovedi);
     ASSERT_NE(w, nullptr);
     int dialogu = 0;  // file dialogs offered
-    const auto vyber = TFormVyhodnoceniSumu::vyberSouboru;
-    TFormVyhodnoceniSumu::vyberSouboru = [&](QWidget* o, const QString& f, bool u, const QString& n) {
+    const auto vyber = nahrady().souborSumu;
+    nahrady().souborSumu = [&](QWidget* o, const QString& f, bool u, const QString& n) {
         ++dialogu;
         return vyber(o, f, u, n);
     };

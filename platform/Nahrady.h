@@ -1,0 +1,29 @@
+#pragma once
+// What a test puts in place of the program's file dialogs, the desktop's application and
+// the splash's clock: every such seam in one place. An empty member leaves the program
+// its own dialog, application or clock; a file choice that answers empty text is a cancel.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+struct Nahrady {
+    // The parameter editor's file dialogs: `ulozit` for a save, `filtr` in Qt's form.
+    std::function<QString(QWidget* rodic, bool ulozit, const QString& filtr, const QString& navrh)> souborEditoruPD;
+    // The results window's file dialogs: the filter in the program's "text|pattern|" form.
+    std::function<QString(const QString& filtr, const QString& nazev, bool ulozit)> souborHodnoceni;
+    // The noise window's file dialogs: the filter in Qt's form.
+    std::function<QString(QWidget* okno, const QString& filtr, bool ulozit, const QString& navrh)> souborSumu;
+    // "Vybrat ručně soubor s PD" of the PD choice.
+    std::function<QString(QWidget* volba)> rucniVolbaPD;
+    // Opens a written workbook; false when no application takes it.
+    std::function<bool(const QString& cesta)> otevriSesit;
+    // Milliseconds of the monotonic clock the import splash's time-out counts by.
+    std::function<qint64()> hodinySplashe;
+};
+
+inline Nahrady& nahrady() {
+    static Nahrady n;
+    return n;
+}
