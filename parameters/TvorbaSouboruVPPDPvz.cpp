@@ -532,6 +532,8 @@ void TStrankaPVZ::UlozitTaktyClick() {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
         return;
     }
+    // The writer's refusal (a takt without "Výrobní č.") comes before a name is asked for.
+    taktyXml(tabulky_, idSkenu());
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
