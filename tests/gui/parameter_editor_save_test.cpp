@@ -546,6 +546,7 @@ TEST_F(ParameterEditorSave, PvzSavesCheckAsTheWriterDoesBeforeAskingForAName) {
     QTest::qWait(50);
     EXPECT_EQ(d.pocet, dotazu + 1);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(recordingUi().messages.empty());
     ASSERT_TRUE(QFile::exists(kopie));
     std::vector<PVP2Record> zpet;
     readPvzScans(obsah(kopie), kopie, zpet);
@@ -562,11 +563,12 @@ TEST_F(ParameterEditorSave, PvzSavesCheckAsTheWriterDoesBeforeAskingForAName) {
     const QString takty = dir.filePath(QStringLiteral("takty.xml"));
     d.odpovedi = QStringList{takty};
     dotazu = d.pocet;
+    const qsizetype zprav = modaly.videno.size();
     p->UlozitTakty->click();
     QTest::qWait(50);
     EXPECT_EQ(d.pocet, dotazu);
-    ASSERT_EQ(modaly.videno.size(), 1);
-    EXPECT_TRUE(modaly.videno[0].contains(QStringLiteral("„Výrobní č.“"))) << modaly.videno[0].toStdString();
+    ASSERT_EQ(modaly.videno.size(), zprav + 1);
+    EXPECT_TRUE(modaly.videno.last().contains(QStringLiteral("„Výrobní č.“"))) << modaly.videno.last().toStdString();
     EXPECT_FALSE(QFile::exists(takty));
     EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
     EXPECT_EQ(p->Takty->model()->rowCount(), 4);
