@@ -543,7 +543,6 @@ TEST_F(ParameterEditorSave, PvzSavesCheckAsTheWriterDoesBeforeAskingForAName) {
     d.odpovedi << kopie;
     int dotazu = d.pocet;
     p->Ulozeni[4]->click();
-    QTest::qWait(50);
     EXPECT_EQ(d.pocet, dotazu + 1);
     EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(recordingUi().messages.empty());
@@ -565,7 +564,6 @@ TEST_F(ParameterEditorSave, PvzSavesCheckAsTheWriterDoesBeforeAskingForAName) {
     dotazu = d.pocet;
     const qsizetype zprav = modaly.videno.size();
     p->UlozitTakty->click();
-    QTest::qWait(50);
     EXPECT_EQ(d.pocet, dotazu);
     ASSERT_EQ(modaly.videno.size(), zprav + 1);
     EXPECT_TRUE(modaly.videno.last().contains(QStringLiteral("„Výrobní č.“"))) << modaly.videno.last().toStdString();

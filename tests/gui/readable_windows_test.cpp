@@ -464,9 +464,11 @@ TEST_P(CitelnaOkna, LevelEditorGridsShowEveryRowWhole) {
             EXPECT_TRUE(t->horizontalScrollBar()->isVisible());
             const QRect g = t->geometry();
             EXPECT_TRUE(w->rect().contains(g)) << g.bottom() << " in " << w->height();
-            for (QPushButton* b : w->findChildren<QPushButton*>())
-                if (b->isVisible() && b->y() > t->y())
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->y() > t->y()) {
                     EXPECT_FALSE(b->geometry().intersects(g)) << b->text().toStdString();
+                }
+            }
         }
     });
     ZobrazUrovne();
