@@ -13,6 +13,7 @@
 #include "mainwindow/JeFormUnit.h"
 #include "model/UpravyZaznamuVDUnit.h"
 #include "model/numeric.h"
+#include "model/ui_callbacks.h"
 #include "platform/RecordGrid.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
@@ -203,6 +204,16 @@ void TFormHodnoceniDoplnitSken::VlozSkenClick() {
     }
     if (!t.empty()) {
         std::vector<ZaznamVD> z = okno_.zaznamy();
+        // Two scans of one name could not be told apart: a save would join them.
+        if (skenVZaznamechVD(z, sken)) {
+            ui().message(MessageKind::Warning, QString(),
+                         QStringLiteral("Sken „%1“ už v tabulce je. Dva skeny jednoho názvu by se při uložení "
+                                        "spojily v jeden; zadejte jiný název skenu.")
+                             .arg(sken));
+            nazev_->setFocus();
+            nazev_->selectAll();
+            return;
+        }
         const bool prazdna = z.empty();
         VlozSkenVD(z, sken, t);
         TRecordTable* tab = okno_.table();

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 
 #include "CtePDUnit.h"
 #include "CteVMUnit.h"
@@ -158,7 +159,9 @@ public:
     float realValue(const QDomElement& e) const {
         const QString t = e.text();
         const auto v = partext::parseReal(t);
-        if (!v)
+        // A number beyond what the float field holds is as damaged as a word: kept as an
+        // infinity it would be written back as nothing and read again as 0.
+        if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max()))
             throw FileFormatError(damaged(file_) + QStringLiteral("prvek „%1“ má obsahovat číslo, obsahuje „%2“.")
                                                        .arg(e.tagName(), t));
         return float(*v);

@@ -145,6 +145,12 @@ void nastavPocetTaktu(std::vector<TaktNovehoSkenu>& t, int pocet) {
     for (size_t i = stare; i < t.size(); ++i) t[i].Takt = int(i) + 1;
 }
 
+bool skenVZaznamechVD(const std::vector<ZaznamVD>& z, const QString& sken) {
+    return std::any_of(z.begin(), z.end(), [&](const ZaznamVD& r) {
+        return stavZaznamu(r) != kStavOddelovac && r[VD_P_Sken].toString() == sken;
+    });
+}
+
 int VlozSkenVD(std::vector<ZaznamVD>& z, const QString& sken, const std::vector<TaktNovehoSkenu>& t) {
     if (t.empty()) return 0;
     int pridano = 0;

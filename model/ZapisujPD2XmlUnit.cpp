@@ -81,14 +81,6 @@ void proverTaktSouboru(const Takty_PVZ_Rec& t, size_t radek) {
                            .arg(ktery));
 }
 
-// The PVZ reader skips a scan without an orientation.
-void proverSkenPVZ(const Hlavicka_PVZ_Rec& h) {
-    if (!h.HL_Orientace.isEmpty()) return;
-    throw RefusedError(QStringLiteral("Soubor PVZ nelze uložit: sken „%1“ nemá vyplněné pole „Orientace“ a ze souboru "
-                                      "by se nenačetl.")
-                           .arg(h.HL_Num_sken));
-}
-
 // The stream writer ends the document with a line end; the files have none.
 QByteArray bezKonceRadku(QByteArray b) {
     while (b.endsWith('\n')) b.chop(1);
@@ -121,6 +113,15 @@ QString obecnyTvar(const num::Cifry& c) {
 }
 
 }  // namespace
+
+// The PVZ reader skips a scan whose orientation element is empty; a blank is an
+// orientation to it, so it is one here too.
+void proverSkenPVZ(const Hlavicka_PVZ_Rec& h) {
+    if (!h.HL_Orientace.isEmpty()) return;
+    throw RefusedError(QStringLiteral("Soubor PVZ nelze uložit: sken „%1“ nemá vyplněné pole „Orientace“ a ze souboru "
+                                      "by se nenačetl.")
+                           .arg(h.HL_Num_sken));
+}
 
 QString textRealuXml(double v, QChar oddelovac) {
     if (!std::isfinite(v)) return QString();

@@ -18,6 +18,11 @@ QString textDataPVZ(double oleDate);
 QString textCasuPVZ(double oleTime);
 
 struct TabulkyPVZ;
+struct Hlavicka_PVZ_Rec;
+
+// Throws RefusedError (naming the scan and "Orientace") for a scan the PVZ reader would
+// skip: one whose orientation is empty. The writer and the page's save ask this alone.
+void proverSkenPVZ(const Hlavicka_PVZ_Rec& h);
 
 // The documents of one set of the editor's tables (every scan of it, or the takts of
 // one scan). Throw FileFormatError when a scan has more than 32 takts, and RefusedError

@@ -155,7 +155,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     popisek(hl, QStringLiteral("Délka:"), H, 0.78, 0.88, pf);
     Delka = edit(0.84, 0.87, 0.13, 5, false);
 
-    // Scan parameters.
+    // Scan parameters: no PVZ file holds them, so the boxes are shown disabled.
     QGroupBox* ps = panel(s1, QStringLiteral("Parametry skenu"), S, 0.72, 0.52, 0.27, 0.47, titulek);
     const QSize P = ps->size();
     const struct {
@@ -170,6 +170,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         c->setFont(cf);
         for (int k = 1; k <= 6; ++k) c->addItem(nazevJednotky(k));
         c->setCurrentIndex(-1);
+        c->setEnabled(false);
         poloz(c, P, i == 0 ? 0.22 : 0.72, 0.28, 0.25);
         ParametryJednotky[size_t(i)] = c;
     }
@@ -181,6 +182,7 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     for (int i = 0; i < 7; ++i) {
         TFloatSpinEdit* e = cisloBox(ps, P, boxy[i].l, boxy[i].t, 0.25, boxy[i].lo, boxy[i].hi, boxy[i].step, cf);
         e->setValue(0);
+        e->setEnabled(false);
         ParametryCisla[size_t(i)] = e;
     }
 
@@ -484,15 +486,17 @@ void TStrankaPVZ::UlozHlavickuPVZ(QObject* sender) {
 }
 
 bool TStrankaPVZ::orientaceVyplneny() {
-    // The reader skips a scan without an orientation: the file would lose it.
+    // The writer's own check, asked before a name is: the reader skips a scan without an
+    // orientation, so the file would lose it.
     for (size_t i = 0; i < tabulky_.Hlavicky.size(); ++i) {
-        if (!tabulky_.Hlavicky[i].HL_Orientace.trimmed().isEmpty()) continue;
-        ui().message(MessageKind::Warning, QString(),
-                     QStringLiteral("Sken %1 nemá vyplněno pole „Orientace“; bez orientace by jej soubor "
-                                    "nenačetl. Zadejte orientaci (písmeno nebo číslici) a uložte znovu.")
-                         .arg(tabulky_.Hlavicky[i].HL_Num_sken));
-        vyberSken(int(i));
-        return false;
+        try {
+            proverSkenPVZ(tabulky_.Hlavicky[i]);
+        } catch (const RefusedError& e) {
+            ui().message(MessageKind::Warning, QString(),
+                         e.message() + QStringLiteral(" Zadejte orientaci (písmeno nebo číslici) a uložte znovu."));
+            vyberSken(int(i));
+            return false;
+        }
     }
     return true;
 }
@@ -528,6 +532,8 @@ void TStrankaPVZ::UlozitTaktyClick() {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Nejsou žádné údaje o taktech k uložení."));
         return;
     }
+    // The writer's refusal (a takt without "Výrobní č.") comes before a name is asked for.
+    taktyXml(tabulky_, idSkenu());
     const QString jmeno = zvolSoubor(this, true, kFiltrTaktu);
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));

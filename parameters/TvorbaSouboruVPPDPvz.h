@@ -54,7 +54,7 @@ public:
     QLineEdit *JednotkaX = nullptr, *JednotkaY = nullptr, *MeritkoX = nullptr, *MeritkoY = nullptr,
               *DatumStart = nullptr, *DatumKonec = nullptr, *CasStart = nullptr, *CasKonec = nullptr,
               *RychlostX = nullptr, *RychlostY = nullptr, *Delka = nullptr;
-    // "Parametry skenu": two unit lists and seven number boxes.
+    // "Parametry skenu": two unit lists and seven number boxes, disabled (no file holds them).
     std::array<QComboBox*, 2> ParametryJednotky{};
     std::array<TFloatSpinEdit*, 7> ParametryCisla{};
     RecordGrid* Takty = nullptr;

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
@@ -219,9 +220,16 @@ void TFormUrovne::postav() {
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(t, &QTableWidget::cellClicked, this,
                 [this, k](int r, int c) { chranene([this, k, r, c] { D_GridClick(k + 1, r, c); }); });
+        // Every row shows above the horizontal scroll bar: the grid is as high as its
+        // header, its rows, the bar and its frame, however high the style draws them.
+        t->ensurePolished();
+        t->resize(t->width(), 2 * t->frameWidth() + t->horizontalHeader()->height() + t->verticalHeader()->length() +
+                                  t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
         t->show();
         GR[size_t(k)] = t;
     }
+    // The buttons stand 10 px below the grids.
+    for (QPushButton* b : {OK, Storno, Pouzit}) b->move(b->x(), GR[0]->geometry().bottom() + 11);
     SE21 = editor(0, 0, 40, -100, 100, 0.5, 7, 2);
     SE22 = editor(0, 0, 40, 0, 20, 0.1, 7, 1);
     for (TFloatSpinEdit* e : {SE21, SE22}) {

@@ -520,6 +520,62 @@ TEST_F(ParameterEditorSave, FixedWidthSaveRefusesWhatTheProgramWouldNotOpenAgain
     zavri(w);
 }
 
+// The PVZ page's saves ask the writer's checks before a name: a scan whose orientation
+// is a blank (the reader keeps it) is saved as it is; a takt without "Výrobní č." is
+// refused by "Uložit Takty" before any file dialog, and nothing is written.
+TEST_F(ParameterEditorSave, PvzSavesCheckAsTheWriterDoesBeforeAskingForAName) {
+    fx::PvzFile f = pvzSoubor();
+    f.scans[0].orientation = QStringLiteral(" ");
+    const QString xml = dir.filePath(QStringLiteral("mezera.xml"));
+    ASSERT_TRUE(fx::savePvzFile(f, xml));
+    Dialogy d;
+    gui_test::Modaly modaly;
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << xml;
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("mezera.xml"));
+    ukazPVZ(w);
+    TStrankaPVZ* p = w->StrankaPVZ;
+    ASSERT_EQ(p->tabulky().Hlavicky.size(), 2u);
+    ASSERT_EQ(p->tabulky().Hlavicky[0].HL_Orientace, QStringLiteral(" "));
+
+    // The blank orientation: saved without a word, and read back as it was.
+    const QString kopie = dir.filePath(QStringLiteral("kopie.xml"));
+    d.odpovedi << kopie;
+    int dotazu = d.pocet;
+    p->Ulozeni[4]->click();
+    EXPECT_EQ(d.pocet, dotazu + 1);
+    EXPECT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(recordingUi().messages.empty());
+    ASSERT_TRUE(QFile::exists(kopie));
+    std::vector<PVP2Record> zpet;
+    readPvzScans(obsah(kopie), kopie, zpet);
+    ASSERT_EQ(zpet.size(), 2u);
+    EXPECT_EQ(zpet[0].orientace, QStringLiteral(" "));
+    EXPECT_EQ(zpet[0].num_sken, QStringLiteral("S-01"));
+    EXPECT_EQ(w->windowTitle(), titulek("kopie.xml"));
+
+    // A takt without "Výrobní č.": refused before the name is asked for.
+    p->Skeny->setCurrentRecord(0);
+    ASSERT_EQ(p->Takty->model()->rowCount(), 3);
+    p->NavigatorTaktu->button(RecordNavigator::Insert)->click();
+    ASSERT_EQ(p->Takty->model()->rowCount(), 4);
+    const QString takty = dir.filePath(QStringLiteral("takty.xml"));
+    d.odpovedi = QStringList{takty};
+    dotazu = d.pocet;
+    const qsizetype zprav = modaly.videno.size();
+    p->UlozitTakty->click();
+    EXPECT_EQ(d.pocet, dotazu);
+    ASSERT_EQ(modaly.videno.size(), zprav + 1);
+    EXPECT_TRUE(modaly.videno.last().contains(QStringLiteral("„Výrobní č.“"))) << modaly.videno.last().toStdString();
+    EXPECT_FALSE(QFile::exists(takty));
+    EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
+    EXPECT_EQ(p->Takty->model()->rowCount(), 4);
+    d.odpovedi.clear();
+    zavri(w);
+}
+
 // The PVZ page's saves: a cancelled or failed "Uložit jako ..." leaves caption and path
 // as they were; a saved PVZ file becomes the one the caption names, and the fixed-width
 // "Uložit" then asks instead of writing fixed-width bytes. A takt file that is refused

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -437,6 +439,42 @@ TEST_P(CitelnaOkna, LevelEditorAndAttachDialogAreTheSizeOfTheirControls) {
         pump(50);
         EXPECT_TRUE(videno);
     }
+}
+
+// Each grid of the level editor shows its 25 rows whole, the last one (levels 25, 50, 75,
+// 100) above the horizontal scroll bar, with nothing to scroll; the buttons stand below
+// the grids.
+TEST_P(CitelnaOkna, LevelEditorGridsShowEveryRowWhole) {
+    bool videno = false;
+    m_.pak([&](QWidget* w) {
+        videno = true;
+        pump(100);
+        fit::snimek(w, nazev(QStringLiteral("levels_rows")));
+        const QList<QTableWidget*> mrizky = w->findChildren<QTableWidget*>();
+        ASSERT_EQ(mrizky.size(), 4);
+        for (QTableWidget* t : mrizky) {
+            SCOPED_TRACE(t->objectName().toStdString());
+            ASSERT_EQ(t->rowCount(), 25);
+            const QRect pohled = t->viewport()->rect();
+            for (int r : {0, 24}) {
+                const QRect bunka = t->visualItemRect(t->item(r, 0));
+                EXPECT_TRUE(pohled.contains(bunka)) << "row " << r << ": " << bunka.y() << "+" << bunka.height()
+                                                    << " in a viewport " << pohled.height() << " high";
+            }
+            EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(t->horizontalScrollBar()->isVisible());
+            const QRect g = t->geometry();
+            EXPECT_TRUE(w->rect().contains(g)) << g.bottom() << " in " << w->height();
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->y() > t->y()) {
+                    EXPECT_FALSE(b->geometry().intersects(g)) << b->text().toStdString();
+                }
+            }
+        }
+    });
+    ZobrazUrovne();
+    pump(50);
+    EXPECT_TRUE(videno);
 }
 
 TEST_P(CitelnaOkna, NoiseWindowAndItsDialogs) {

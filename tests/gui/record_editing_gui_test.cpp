@@ -387,6 +387,65 @@ TEST_F(RecordEditingGui, AddScanToAnEmptyTableAddsNoSeparatorAndEnablesTheGrid) 
     EXPECT_TRUE(w->akce(PrikazVD::OdstranitSken, true)->isEnabled());
 }
 
+// A save joins scans of one name, so "Přidat sken" takes no name already in the table:
+// the dialog says so and stays open for another name. Saved and opened again, the rows
+// are the ones shown.
+TEST_F(RecordEditingGui, AddScanRefusesANameAlreadyInTheTable) {
+    ZobrazHodnoceniSouborVD();
+    TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->akce(PrikazVD::Novy, true)->trigger();
+    ASSERT_EQ(w->table()->RecordCount(), 0);
+    auto pridej = [](TFormHodnoceniDoplnitSken* d, const QString& nazev, int taktu) {
+        d->nazev()->selectAll();
+        QTest::keyClicks(d->nazev(), nazev);
+        for (int i = 0; i < taktu; ++i) d->pocet()->StepUp();
+        QTest::mouseClick(d->vloz(), Qt::LeftButton);
+    };
+    sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) { pridej(d, QStringLiteral("X"), 2); });
+    ASSERT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
+    w->table()->setRecNo(1);
+    w->memo()->setPlainText(QStringLiteral("prvni"));
+    w->table()->setRecNo(2);
+    ASSERT_TRUE(ui_.messages.empty());
+
+    sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) {
+        pridej(d, QStringLiteral("X"), 1);
+        // Refused: the dialog stays with what was typed, the table is as it was.
+        EXPECT_TRUE(d->isVisible());
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+        EXPECT_EQ(ui_.messages[0].text, QStringLiteral("Sken „X“ už v tabulce je. Dva skeny jednoho názvu by se při "
+                                                       "uložení spojily v jeden; zadejte jiný název skenu."));
+        EXPECT_EQ(w->table()->RecordCount(), 2);
+        EXPECT_EQ(d->takty()->RecordCount(), 1);
+        // Another name is taken.
+        pridej(d, QStringLiteral("Y"), 0);
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(radky(w), (QStringList{"2/1", "2/2", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->textPole(0, VD_Sken), QStringLiteral("X"));
+    EXPECT_EQ(w->table()->textPole(3, VD_Sken), QStringLiteral("Y"));
+    EXPECT_EQ(ui_.messages.size(), 1u);
+
+    // "Uložit jako" and opened again: the same rows.
+    vybery_ << dir_.filePath(QStringLiteral("Dva"));
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Dva.otp"))));
+    EXPECT_FALSE(w->zmeneno());
+    vybery_ << dir_.filePath(QStringLiteral("Dva.otp"));
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(radky(w), (QStringList{"2/1", "2/2", "0/", "2/1"}));
+    EXPECT_EQ(w->table()->textPole(0, VD_Sken), QStringLiteral("X"));
+    EXPECT_EQ(w->table()->textPole(1, VD_P_Sken), QStringLiteral("X"));
+    EXPECT_EQ(w->table()->textPole(3, VD_Sken), QStringLiteral("Y"));
+    EXPECT_EQ(w->table()->textPole(0, VD_Poznamka), QStringLiteral("prvni"));
+    EXPECT_EQ(w->table()->textPole(3, VD_Poznamka), QString());
+    EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
 QByteArray nacti(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

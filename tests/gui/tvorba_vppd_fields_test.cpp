@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "cell_editor.h"
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
+#include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 
@@ -187,5 +189,29 @@ TEST(TvorbaVPPDPole, ButtonsWithoutAnActionAreDisabled) {
         EXPECT_EQ(c.tlacitko->isEnabled(), c.povoleno) << c.jmeno;
     }
     for (const QPushButton* b : w->Tlacitka) EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    w->close();
+}
+
+// No PVZ file holds the PVZ page's "Parametry skenu": its unit lists and number boxes are
+// shown disabled, so nothing typed there seems kept; typing into one changes nothing.
+TEST(TvorbaVPPDPole, PvzScanParametersAreShownDisabled) {
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    TStrankaPVZ* p = w->StrankaPVZ;
+    ASSERT_TRUE(p->isVisible());
+    for (size_t i = 0; i < p->ParametryJednotky.size(); ++i) {
+        ASSERT_NE(p->ParametryJednotky[i], nullptr) << i;
+        EXPECT_TRUE(p->ParametryJednotky[i]->isVisible()) << "jednotka " << i;
+        EXPECT_FALSE(p->ParametryJednotky[i]->isEnabled()) << "jednotka " << i;
+    }
+    for (size_t i = 0; i < p->ParametryCisla.size(); ++i) {
+        QLineEdit* e = p->ParametryCisla[i];
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_TRUE(e->isVisible()) << "cislo " << i;
+        EXPECT_FALSE(e->isEnabled()) << "cislo " << i;
+        const QString pred = e->text();
+        pisNaKonec(e, QStringLiteral("1234"));
+        EXPECT_EQ(e->text(), pred) << "cislo " << i;
+    }
     w->close();
 }

@@ -438,6 +438,78 @@ TEST(PvzReader, DamagedFilesAreRefusedAndLeaveTheRecordsAlone) {
     }
 }
 
+// A number the float field cannot hold is a damaged value like a word: kept as an
+// infinity it would be written back as an empty element and read again as 0.
+TEST(PvzReader, NumbersBeyondAFloatAreDamaged) {
+    // One scan written by hand; "@" stands for the first unit's position.
+    const QByteArray sablona =
+        "<?xml version=\"1.0\"?><data_PVZ><Scan num_scan=\"0101\">"
+        "<orientation>A</orientation><note_rep/><remark_scan/><block/><part/>"
+        "<radius>250</radius><thickness/><ZERX/><ZERY/>"
+        "<num_moving_union_x>1</num_moving_union_x><num_moving_union_y>2</num_moving_union_y>"
+        "<vel_moving_union_x/><vel_moving_union_y/><step_length/><name_operator/>"
+        "<test_date_start/><test_time_start/><test_date_end/><test_time_end/>"
+        "<start_position_unit>"
+        "<union num_moving_union=\"1\"><position>@</position><moving_union/><offset_union/></union>"
+        "<union num_moving_union=\"2\"><position/><moving_union/><offset_union/></union>"
+        "<union num_moving_union=\"3\"><position/><moving_union/><offset_union/></union>"
+        "<union num_moving_union=\"4\"><position/><moving_union/><offset_union/></union>"
+        "<union num_moving_union=\"5\"><position/><moving_union/><offset_union/></union>"
+        "<union num_moving_union=\"6\"><position/><moving_union/><offset_union/></union>"
+        "</start_position_unit><takts/><move_parameters/></Scan></data_PVZ>";
+    const QByteArray devadesatSedm(97, '9');
+    const struct {
+        QByteArray position;
+        bool damaged;
+        float value;  // read when not damaged
+    } cases[] = {
+        {devadesatSedm, true, 0},
+        {"1e39", true, 0},
+        {"-3.5E38", true, 0},
+        {"1e400", true, 0},  // beyond a double too
+        {"inf", true, 0},
+        {"nan", true, 0},
+        {"-1.5e38", false, -1.5e38f},
+        {"340000000000000000000000000000000000000", false, 3.4e38f},
+    };
+    for (const auto& c : cases) {
+        QByteArray xml = sablona;
+        xml.replace("@", c.position);
+        resetWorld();
+        PVP2_Data.clear();
+        TempFiles tmp;
+        tmp.write(QStringLiteral("vp.xml"), xml);
+        chooseVp(tmp, QStringLiteral("vp.xml"));
+        try {
+            CteVP2Xml();
+            EXPECT_FALSE(c.damaged) << c.position.left(20).constData() << ": accepted";
+            if (!c.damaged) {
+                ASSERT_EQ(PVP2_Data.size(), 1u);
+                EXPECT_EQ(PVP2_Data[0].Start_positin_units[0].position, c.value) << c.position.constData();
+                EXPECT_EQ(PVP2_Data[0].radius, 250.0f);
+            }
+        } catch (const FileFormatError& e) {
+            EXPECT_TRUE(c.damaged) << c.position.constData() << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("prvek „position“ má obsahovat číslo")))
+                << e.message().toStdString();
+            EXPECT_TRUE(PVP2_Data.empty());
+        }
+    }
+    // The same in a takt file: an angle of 1e39.
+    const QByteArray takty =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><takts>"
+        "<takt Id_Takt=\"1\"><probe_ID>MWB45</probe_ID><angle>1e39</angle><offset_x/><offset_y/>"
+        "<material_velocity/><probe_direction>0</probe_direction><probe_surface>1</probe_surface></takt></takts>";
+    resetWorld();
+    try {
+        readTakts(takty);
+        ADD_FAILURE() << "angle 1e39 accepted";
+    } catch (const FileFormatError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("prvek „angle“ má obsahovat číslo, obsahuje „1e39“")))
+            << e.message().toStdString();
+    }
+}
+
 TEST(PvzReader, NumbersAndCodes) {
     // Numbers: '.' as written, ',' read the same, exponent, blanks around.
     // Codes: the leading digits count, whatever follows.
