@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <list>
 #include <vector>
 #include <xlsxwriter.h>
@@ -94,6 +96,29 @@ void* Workbook::format(const Format& f) {
     return x;
 }
 
+namespace {
+bool pricinaZapisu(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO; }
+
+// What a write into the temporary folder meets now: a file larger than any part the
+// library wrote there, written, synced and removed again. 0 when it goes through.
+int zkusZapis(const QString& slozka, qint64 bajtu) {
+    const QByteArray cesta = QFile::encodeName(slozka + QStringLiteral("/zkouska"));
+    const int fd = ::open(cesta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    const QByteArray blok(65536, '\0');
+    int e = 0;
+    for (qint64 hotovo = 0; hotovo < bajtu && !e;) {
+        const ssize_t n = ::write(fd, blok.constData(), size_t(std::min<qint64>(blok.size(), bajtu - hotovo)));
+        if (n < 0 && errno != EINTR) e = errno;
+        if (n > 0) hotovo += n;
+    }
+    if (!e && ::fsync(fd) != 0) e = errno;
+    ::close(fd);
+    ::unlink(cesta.constData());
+    return e;
+}
+}  // namespace
+
 QByteArray Workbook::obsah() {
     errno = 0;
     const lxw_error e = workbook_close(d_->wb);
@@ -101,12 +126,13 @@ QByteArray Workbook::obsah() {
     d_->wb = nullptr;
     // The library writes each part into a temporary file and checks none of those writes:
     // a full temporary folder gives a workbook of cut parts without an error. So what it
-    // made is read back, and a failed write is named with the cause it left, when that is
-    // one of a write's.
+    // made is read back. The cause of a failed write is the one the library left, or else
+    // the one a write into the same folder meets now.
+    qint64 nejvetsi = 0;
     auto nezapsano = [&] {
-        const bool zapisu = pricina == ENOSPC || pricina == EDQUOT || pricina == EFBIG || pricina == EIO;
+        const int p = pricinaZapisu(pricina) ? pricina : zkusZapis(d_->dir.path(), nejvetsi + 65536);
         throw ChybaSesitu(QStringLiteral("Sešit nelze celý zapsat do dočasné složky „%1“.").arg(d_->dir.path()),
-                          d_->dir.path(), zapisu ? pricina : 0);
+                          d_->dir.path(), pricinaZapisu(p) ? p : 0);
     };
     switch (e) {
         case LXW_NO_ERROR: break;
@@ -121,11 +147,12 @@ QByteArray Workbook::obsah() {
     QFile f(d_->soubor);
     if (!f.open(QIODevice::ReadOnly)) throw ChybaSesitu(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
     const QByteArray b = f.readAll();
-    if (!celySesit(b)) nezapsano();
+    nejvetsi = b.size();
+    if (!celySesit(b, &nejvetsi)) nezapsano();
     return b;
 }
 
-bool celySesit(const QByteArray& z) {
+bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
     const qsizetype n = z.size();
     auto u16 = [&](qsizetype p) { return p + 2 <= n ? uint32_t(uint8_t(z[p])) | uint32_t(uint8_t(z[p + 1])) << 8 : 0u; };
     auto u32 = [&](qsizetype p) { return u16(p) | u16(p + 2) << 16; };
@@ -149,6 +176,7 @@ bool celySesit(const QByteArray& z) {
         if (p > konec || mistni + 30 > zacatek || u32(mistni) != 0x04034b50u) return false;
         const qsizetype data = mistni + 30 + u16(mistni + 26) + u16(mistni + 28);
         if (data + bajtu > zacatek) return false;
+        if (nejvetsiCast) *nejvetsiCast = std::max<qint64>(*nejvetsiCast, velikost);
         QByteArray cast;
         if (metoda == 0) {
             cast = z.mid(data, bajtu);

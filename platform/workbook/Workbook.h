@@ -90,7 +90,8 @@ private:
 };
 
 // Whether the bytes are a whole workbook package: its directory at the end, every part in
-// it of the size and check sum the directory gives, and every XML part complete.
-bool celySesit(const QByteArray& xlsx);
+// it of the size and check sum the directory gives, and every XML part complete. Raises
+// `nejvetsiCast` to the size of the largest part it names.
+bool celySesit(const QByteArray& xlsx, qint64* nejvetsiCast = nullptr);
 
 }  // namespace xlsx

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <zlib.h>
 
 #include "CteNastaveniUnit.h"
 #include "SouboryUnit.h"
@@ -19,6 +20,7 @@
 #include "geo_builder.h"
 #include "otp_builder.h"
 #include "pd_builder.h"
+#include "platform/workbook/Workbook.h"
 #include "pvz_builder.h"
 #include "startup_files_builder.h"
 #include "sum_builder.h"
@@ -127,10 +129,68 @@ TEST(FailedWrite, ProgramFolderFilesKeepTheirOldContent) {
     }
 }
 
+// A package of stored parts, laid out from the zip format alone: local headers with the
+// data, the central directory, the end record.
+QByteArray balik(const std::vector<std::pair<QByteArray, QByteArray>>& casti, bool spatnaKontrola = false) {
+    QByteArray b, adresar;
+    auto u16 = [](QByteArray& a, uint16_t v) { a.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](QByteArray& a, uint32_t v) { u16(a, uint16_t(v & 0xFFFF)), u16(a, uint16_t(v >> 16)); };
+    for (const auto& [jmeno, data] : casti) {
+        uint32_t kontrola = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        if (spatnaKontrola) kontrola ^= 1;
+        const uint32_t mistni = uint32_t(b.size());
+        u32(b, 0x04034b50), u16(b, 20), u16(b, 0), u16(b, 0), u16(b, 0), u16(b, 0);
+        u32(b, kontrola), u32(b, uint32_t(data.size())), u32(b, uint32_t(data.size()));
+        u16(b, uint16_t(jmeno.size())), u16(b, 0);
+        b += jmeno + data;
+        u32(adresar, 0x02014b50), u16(adresar, 20), u16(adresar, 20), u16(adresar, 0), u16(adresar, 0);
+        u16(adresar, 0), u16(adresar, 0), u32(adresar, kontrola);
+        u32(adresar, uint32_t(data.size())), u32(adresar, uint32_t(data.size()));
+        u16(adresar, uint16_t(jmeno.size())), u16(adresar, 0), u16(adresar, 0), u16(adresar, 0), u16(adresar, 0);
+        u32(adresar, 0), u32(adresar, mistni);
+        adresar += jmeno;
+    }
+    const uint32_t zacatek = uint32_t(b.size());
+    b += adresar;
+    u32(b, 0x06054b50), u16(b, 0), u16(b, 0), u16(b, uint16_t(casti.size())), u16(b, uint16_t(casti.size()));
+    u32(b, uint32_t(adresar.size())), u32(b, zacatek), u16(b, 0);
+    return b;
+}
+
+// What the workbook is checked for before it is saved: a package cut short, a part whose
+// check sum fails, an XML part cut short (packed whole as the temporary file held it).
+TEST(FailedWrite, WorkbookReadBackFindsWhatWasCut) {
+    const QByteArray typy = "<?xml version=\"1.0\"?><Types><Default Extension=\"xml\"/></Types>";
+    const QByteArray list = "<worksheet><sheetData><row r=\"1\"/></sheetData></worksheet>";
+    const QByteArray cely = balik({{"[Content_Types].xml", typy}, {"xl/worksheets/sheet1.xml", list}});
+    const struct {
+        const char* co;
+        QByteArray bajty;
+        bool cely;
+    } pripady[] = {
+        {"celý", cely, true},
+        {"bez posledního bajtu", cely.chopped(1), false},
+        {"bez konce", cely.left(cely.size() / 2), false},
+        {"prázdný", QByteArray(), false},
+        {"chybný kontrolní součet", balik({{"[Content_Types].xml", typy}}, true), false},
+        {"uříznutý list", balik({{"[Content_Types].xml", typy}, {"xl/worksheets/sheet1.xml", list.left(30)}}), false},
+        {"uříznuté vztahy", balik({{"_rels/.rels", "<Relationships><Relationship"}}), false},
+        {"jiná než XML část se nečte", balik({{"xl/media/a.bin", "<a"}}), true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.co);
+        EXPECT_EQ(xlsx::celySesit(p.bajty), p.cely);
+    }
+    // The library's own workbook, packed, passes.
+    xlsx::Workbook w;
+    w.pridejList(QStringLiteral("List")).text(0, 0, QStringLiteral("Průměrné zesílení"));
+    EXPECT_TRUE(xlsx::celySesit(w.obsah()));
+}
+
 // Inputs for the writers vmdump reaches: one of each kind.
 struct Vstupy {
     QTemporaryDir d;
-    QString prog, pd, pvz, otp, geo, urovne, sum;
+    QString prog, pd, pvz, otp, geo, urovne, sum, velkySum;
     Vstupy() {
         prog = d.filePath(QStringLiteral("prog"));
         QDir(d.path()).mkpath(QStringLiteral("prog"));
@@ -179,6 +239,24 @@ struct Vstupy {
         n.files.push_back(f);
         sum = d.filePath(QStringLiteral("N.SUM"));
         fx::sum::save(n, sum);
+
+        // 300 files of 8 takts: a sheet of 2400 rows, some 90 kB packed and far more unpacked.
+        fx::sum::Sum v;
+        v.taktCount = 8;
+        for (int i = 0; i < 300; ++i) {
+            fx::sum::File g;
+            g.name = QStringLiteral("sken%1.SCN").arg(i, 3, 10, QLatin1Char('0'));
+            for (int t = 0; t < 8; ++t) {
+                fx::sum::Takt k;
+                k.angle = 45;
+                k.peaks = k.peaksRead = uint32_t(10 + i);
+                k.meanDeci = 1.25f * float(t);
+                g.takts.push_back(k);
+            }
+            v.files.push_back(g);
+        }
+        velkySum = d.filePath(QStringLiteral("V.SUM"));
+        fx::sum::save(v, velkySum);
     }
 };
 
@@ -195,6 +273,7 @@ TEST(FailedWrite, EveryWriterVmdumpReachesKeepsTheOldFile) {
         const char* cil;   // its file name
         QStringList po;    // what follows the target
         bool sesit = false;  // a workbook: made in the temporary folder first, refused there
+        rlim_t mez = kMez;
     } pripady[] = {
         {"pevná šířka", {QStringLiteral("pd-roundtrip"), v.pd}, "P.pd", {}},
         {"PVZ", {QStringLiteral("pvz-roundtrip"), v.pvz}, "b.xml", {}},
@@ -206,6 +285,9 @@ TEST(FailedWrite, EveryWriterVmdumpReachesKeepsTheOldFile) {
         {"sešit výsledků", {QStringLiteral("export-xlsx"), v.otp}, "R.xlsx", {}, true},
         {"sešit šumu", {QStringLiteral("sum-xlsx"), v.sum}, "N.xlsx", {}, true},
         {"sestava šumu", {QStringLiteral("sum-report"), v.sum}, "N.pdf", {}},
+        // Each part cut at 20000 bytes in the temporary folder packs into less than that: the
+        // library reports nothing, the workbook read back is refused.
+        {"sešit s uříznutými částmi", {QStringLiteral("sum-xlsx"), v.velkySum}, "V.xlsx", {}, true, 20000},
     };
     int n = 0;
     for (const auto& p : pripady) {
@@ -232,10 +314,10 @@ TEST(FailedWrite, EveryWriterVmdumpReachesKeepsTheOldFile) {
         // Without the limit the command writes a file larger than the limit.
         VmdumpRun r = spust(0);
         ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
-        EXPECT_GT(QFileInfo(cil).size(), qint64(kMez));
+        EXPECT_GT(QFileInfo(cil).size(), qint64(p.mez));
 
         ASSERT_TRUE(zapis(cil, stary()));
-        r = spust(kMez);
+        r = spust(p.mez);
         EXPECT_EQ(r.exitCode, 2) << r.out.constData() << r.err.constData();
         QString zprava = QString::fromUtf8(kNelze).arg(cil);
         if (p.sesit) {
