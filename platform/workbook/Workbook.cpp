@@ -181,6 +181,7 @@ bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
         if (metoda == 0) {
             cast = z.mid(data, bajtu);
         } else if (metoda == 8) {
+            if (velikost > bajtu * 1032 + 64) return false;  // more than deflate can give
             cast.resize(velikost + 1);
             z_stream s{};
             if (inflateInit2(&s, -MAX_WBITS) != Z_OK) return false;
