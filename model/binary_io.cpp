@@ -138,7 +138,8 @@ void saveFileAtomically(const QString& path, const QByteArray& bytes) {
     int r;
     do r = ::fsync(f.handle());
     while (r != 0 && errno == EINTR);
-    if (r != 0) zrus(systemErrorText(errno));
+    // A file system that cannot sync at all has refused nothing.
+    if (r != 0 && errno != EINVAL && errno != ENOTSUP) zrus(systemErrorText(errno));
     if (!f.commit())
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, fileErrorText(f)));
 }
