@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 #include "cp1250.h"
 #include "errors.h"
@@ -115,14 +117,29 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
 }
 
 void saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    // Written through, not buffered: QSaveFile::commit() flushes a buffer but renames the
+    // temporary file over the old one even when that flush failed (a full disk), so every
+    // write must fail here, before the commit. The file is then synced and checked too: a
+    // file system may take the data and refuse it only when it writes it out.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, fileErrorText(f)));
-    if (f.write(bytes) != bytes.size()) {
-        const QString err = fileErrorText(f);
+    // Cancelled, the temporary file goes when `f` does; the old file is not touched.
+    auto zrus = [&](const QString& pricina) {
         f.cancelWriting();
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, err));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, pricina));
+    };
+    // A write cut short reports no error; the next one says why.
+    for (qint64 hotovo = 0; hotovo < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + hotovo, bytes.size() - hotovo);
+        if (n <= 0) zrus(fileErrorText(f));
+        hotovo += n;
     }
+    int r;
+    do r = ::fsync(f.handle());
+    while (r != 0 && errno == EINTR);
+    // A file system that cannot sync at all has refused nothing.
+    if (r != 0 && errno != EINVAL && errno != ENOTSUP) zrus(systemErrorText(errno));
     if (!f.commit())
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, fileErrorText(f)));
 }

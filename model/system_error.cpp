@@ -9,7 +9,7 @@
 namespace {
 
 // The causes given in Czech; Qt reports each of them with the text of its number.
-constexpr int kZname[] = {EACCES, EPERM, ENOSPC, EDQUOT, ENOENT, ENOTDIR, EROFS};
+constexpr int kZname[] = {EACCES, EPERM, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EROFS};
 
 }  // namespace
 
@@ -19,6 +19,8 @@ QString systemErrorText(int e) {
         case EPERM: return QStringLiteral("chybí oprávnění");
         case ENOSPC:
         case EDQUOT: return QStringLiteral("na disku není místo");
+        // a file system's largest file (4 GB on a FAT memory stick) or a limit set for the program
+        case EFBIG: return QStringLiteral("soubor by byl větší, než systém dovolí");
         case ENOENT: return QStringLiteral("soubor nebo složka neexistuje");
         case ENOTDIR: return QStringLiteral("část cesty není složka");
         case EROFS: return QStringLiteral("systém souborů je jen pro čtení");

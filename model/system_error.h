@@ -1,7 +1,7 @@
 #pragma once
 // Why the system refused a file, in words for the program's Czech messages: the common
-// causes (no permission, a full disk, a missing file or folder, a read-only file system)
-// in Czech, any other in the system's own text.
+// causes (no permission, a full disk, a file too large, a missing file or folder, a
+// read-only file system) in Czech, any other in the system's own text.
 #include <QString>
 
 class QFileDevice;

@@ -102,7 +102,7 @@ std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy)
 
 void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaznamu_Rec& h, int prvniStrana,
                     const QString& cesta) {
-    sesitJakoSoubor([&] {
+    sesitJakoSoubor(cesta, [&] {
         Workbook wb;
         List& l = wb.pridejList(QStringLiteral("Export VD"));
         zahlaviSestavy(l, h, prvniStrana);

@@ -11,16 +11,23 @@
 #include "CteNastaveniUnit.h"
 #include "ZaznamyVDUnit.h"
 #include "errors.h"
+#include "system_error.h"
 #include "platform/workbook/Workbook.h"
 
-// Lays out and saves a workbook; a workbook that cannot be made or saved reaches the
-// caller as the file error that the windows and vmdump show, with the workbook's message.
+// Lays out a workbook and saves it to `cesta`; a workbook that cannot be made or saved
+// reaches the caller as the file error that the windows and vmdump show: the workbook's
+// message, or for one that could not be written in the temporary folder the save's own
+// message with the cause and that folder.
 template <class F>
-void sesitJakoSoubor(F&& f) {
+void sesitJakoSoubor(const QString& cesta, F&& f) {
     try {
         f();
     } catch (const xlsx::ChybaSesitu& e) {
-        throw FileIoError(e.zprava());
+        if (e.docasnaSlozka().isEmpty()) throw FileIoError(e.zprava());
+        const QString pricina = e.pricina() ? systemErrorText(e.pricina())
+                                            : QStringLiteral("sešit se nepodařilo celý zapsat");
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2 (v dočasné složce „%3“)")
+                              .arg(cesta, pricina, e.docasnaSlozka()));
     }
 }
 

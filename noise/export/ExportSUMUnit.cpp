@@ -8,7 +8,7 @@
 using namespace xlsx;
 
 void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QString& cesta) {
-    sesitJakoSoubor([&] {
+    sesitJakoSoubor(cesta, [&] {
         Workbook wb;
         List& l = wb.pridejList(QStringLiteral("Export SUM"));
         zahlaviSestavy(l, h, 1);

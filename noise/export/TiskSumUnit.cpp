@@ -1,17 +1,16 @@
 #include "TiskSumUnit.h"
 
+#include <QBuffer>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "DatumUnit.h"
+#include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/ole_date.h"
-#include "model/system_error.h"
 
 namespace {
 constexpr double kVyskaStrany = 297.0 - 2 * 10.0;  // printable height, mm
@@ -102,17 +101,15 @@ void tiskniSestavuSUM(QPagedPaintDevice& zarizeni, const SestavaSUM& r) {
 }
 
 void ulozSestavuSUMPdf(const SestavaSUM& r, const QString& cesta) {
-    QSaveFile soubor(cesta);
-    if (!soubor.open(QIODevice::WriteOnly))
-        throw FileIoError(
-            QStringLiteral("Soubor %1 nelze vytvořit: %2.").arg(QFileInfo(cesta).fileName(), fileErrorText(soubor)));
+    // Painted in memory and saved as every other file is, so a failed write keeps the old file.
+    QBuffer pamet;
+    pamet.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&soubor);
+        QPdfWriter pdf(&pamet);
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("Vyhodnocení periodické kontroly citlivosti"));
         tiskniSestavuSUM(pdf, r);
     }
-    if (!soubor.commit())
-        throw FileIoError(
-            QStringLiteral("Soubor %1 nelze uložit: %2.").arg(QFileInfo(cesta).fileName(), fileErrorText(soubor)));
+    pamet.close();
+    saveFileAtomically(cesta, pamet.data());
 }

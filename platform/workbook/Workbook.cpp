@@ -4,16 +4,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <list>
 #include <vector>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace xlsx {
 
 struct Workbook::Data {
     QTemporaryDir dir;
     QString soubor;
+    QByteArray slozka;  // the library's temporary files go here too
     lxw_workbook* wb = nullptr;
     std::list<List> listy;
     std::vector<std::pair<Format, lxw_format*>> formaty;
@@ -43,7 +49,10 @@ Workbook::Workbook() : d_(std::make_unique<Data>()) {
     if (!d_->dir.isValid()) throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit: chybí dočasná složka."));
     d_->soubor = d_->dir.filePath(QStringLiteral("sesit.xlsx"));
     const QByteArray cesta = QFile::encodeName(d_->soubor);
-    d_->wb = workbook_new(cesta.constData());
+    d_->slozka = QFile::encodeName(d_->dir.path());
+    lxw_workbook_options volby{};
+    volby.tmpdir = d_->slozka.data();
+    d_->wb = workbook_new_opt(cesta.constData(), &volby);
     if (!d_->wb) throw ChybaSesitu(QStringLiteral("Sešit nelze vytvořit."));
 }
 
@@ -87,13 +96,117 @@ void* Workbook::format(const Format& f) {
     return x;
 }
 
+namespace {
+bool pricinaZapisu(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO; }
+
+// What a write into the temporary folder meets now: a file larger than any part the
+// library wrote there, written, synced and removed again. 0 when it goes through.
+int zkusZapis(const QString& slozka, qint64 bajtu) {
+    const QByteArray cesta = QFile::encodeName(slozka + QStringLiteral("/zkouska"));
+    const int fd = ::open(cesta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    const QByteArray blok(65536, '\0');
+    int e = 0;
+    for (qint64 hotovo = 0; hotovo < bajtu && !e;) {
+        const ssize_t n = ::write(fd, blok.constData(), size_t(std::min<qint64>(blok.size(), bajtu - hotovo)));
+        if (n < 0 && errno != EINTR) e = errno;
+        if (n > 0) hotovo += n;
+    }
+    if (!e && ::fsync(fd) != 0) e = errno;
+    ::close(fd);
+    ::unlink(cesta.constData());
+    return e;
+}
+}  // namespace
+
 QByteArray Workbook::obsah() {
+    errno = 0;
     const lxw_error e = workbook_close(d_->wb);
+    const int pricina = errno;
     d_->wb = nullptr;
-    if (e != LXW_NO_ERROR) chyba("uložení", e);
+    // The library writes each part into a temporary file and checks none of those writes:
+    // a full temporary folder gives a workbook of cut parts without an error. So what it
+    // made is read back. The cause of a failed write is the one the library left, or else
+    // the one a write into the same folder meets now.
+    qint64 nejvetsi = 0;
+    auto nezapsano = [&] {
+        const int p = pricinaZapisu(pricina) ? pricina : zkusZapis(d_->dir.path(), nejvetsi + 65536);
+        throw ChybaSesitu(QStringLiteral("Sešit nelze celý zapsat do dočasné složky „%1“.").arg(d_->dir.path()),
+                          d_->dir.path(), pricinaZapisu(p) ? p : 0);
+    };
+    switch (e) {
+        case LXW_NO_ERROR: break;
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE: nezapsano(); break;
+        default: chyba("uložení", e);
+    }
     QFile f(d_->soubor);
     if (!f.open(QIODevice::ReadOnly)) throw ChybaSesitu(QStringLiteral("Sešit nelze přečíst z dočasné složky."));
-    return f.readAll();
+    const QByteArray b = f.readAll();
+    nejvetsi = b.size();
+    if (!celySesit(b, &nejvetsi)) nezapsano();
+    return b;
+}
+
+bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
+    const qsizetype n = z.size();
+    auto u16 = [&](qsizetype p) { return p + 2 <= n ? uint32_t(uint8_t(z[p])) | uint32_t(uint8_t(z[p + 1])) << 8 : 0u; };
+    auto u32 = [&](qsizetype p) { return u16(p) | u16(p + 2) << 16; };
+    // The end record closes the package (the library writes no comment after it); the
+    // central directory stands just before it and names every part.
+    if (n < 22) return false;
+    const qsizetype konec = n - 22;
+    if (u32(konec) != 0x06054b50u) return false;
+    const uint32_t polozek = u16(konec + 10);
+    const qsizetype zacatek = u32(konec + 16);
+    if (zacatek + qsizetype(u32(konec + 12)) != konec) return false;
+    qsizetype p = zacatek;
+    for (uint32_t i = 0; i < polozek; ++i) {
+        if (p + 46 > konec || u32(p) != 0x02014b50u) return false;
+        const uint32_t metoda = u16(p + 10), kontrola = u32(p + 16);
+        const qsizetype bajtu = u32(p + 20), velikost = u32(p + 24);
+        const qsizetype delkaJmena = u16(p + 28);
+        const QByteArray jmeno = z.mid(p + 46, delkaJmena);
+        const qsizetype mistni = u32(p + 42);
+        p += 46 + delkaJmena + u16(p + 30) + u16(p + 32);
+        if (p > konec || mistni + 30 > zacatek || u32(mistni) != 0x04034b50u) return false;
+        const qsizetype data = mistni + 30 + u16(mistni + 26) + u16(mistni + 28);
+        if (data + bajtu > zacatek) return false;
+        if (nejvetsiCast) *nejvetsiCast = std::max<qint64>(*nejvetsiCast, velikost);
+        QByteArray cast;
+        if (metoda == 0) {
+            cast = z.mid(data, bajtu);
+        } else if (metoda == 8) {
+            if (velikost > bajtu * 1032 + 64) return false;  // more than deflate can give
+            cast.resize(velikost + 1);
+            z_stream s{};
+            if (inflateInit2(&s, -MAX_WBITS) != Z_OK) return false;
+            s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(z.constData() + data));
+            s.avail_in = uInt(bajtu);
+            s.next_out = reinterpret_cast<Bytef*>(cast.data());
+            s.avail_out = uInt(cast.size());
+            const int r = inflate(&s, Z_FINISH);
+            cast.resize(qsizetype(s.total_out));
+            inflateEnd(&s);
+            if (r != Z_STREAM_END) return false;
+        } else {
+            return false;
+        }
+        if (cast.size() != velikost ||
+            crc32(0, reinterpret_cast<const Bytef*>(cast.constData()), uInt(cast.size())) != kontrola)
+            return false;
+        // A part cut short in its temporary file was packed whole as it was: its XML ends early.
+        if (jmeno.endsWith(".xml") || jmeno.endsWith(".rels")) {
+            QXmlStreamReader x(cast);
+            while (!x.atEnd()) x.readNext();
+            if (x.hasError()) return false;
+        }
+    }
+    return true;
 }
 
 void List::sirkaSloupce(int sloupec, double sirka) {

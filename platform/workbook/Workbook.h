@@ -10,14 +10,20 @@
 namespace xlsx {
 
 // A workbook that cannot be made or saved; the message is Czech and says why. The exports
-// pass it on as their callers' file error, so the user sees this message.
+// pass it on as their callers' file error, so the user sees this message. A workbook whose
+// files could not be written whole in the temporary folder names that folder and the system
+// error number of the cause where one is known (0 otherwise); the exports word it.
 class ChybaSesitu : public std::runtime_error {
 public:
-    explicit ChybaSesitu(const QString& zprava) : std::runtime_error(zprava.toStdString()), zprava_(zprava) {}
+    explicit ChybaSesitu(const QString& zprava, const QString& docasnaSlozka = {}, int pricina = 0)
+        : std::runtime_error(zprava.toStdString()), zprava_(zprava), slozka_(docasnaSlozka), pricina_(pricina) {}
     const QString& zprava() const { return zprava_; }
+    const QString& docasnaSlozka() const { return slozka_; }
+    int pricina() const { return pricina_; }
 
 private:
-    QString zprava_;
+    QString zprava_, slozka_;
+    int pricina_ = 0;
 };
 
 enum class Vodorovne { Zadne, Vlevo, Na_Stred, Vpravo };
@@ -72,7 +78,8 @@ public:
     Workbook& operator=(const Workbook&) = delete;
     List& pridejList(const QString& jmeno);
     // Closes the workbook and returns the bytes of its file, for the caller to save
-    // atomically; throws ChybaSesitu with a Czech message. The workbook cannot be used afterwards.
+    // atomically; throws ChybaSesitu with a Czech message, also when the file read back is
+    // not whole. The workbook cannot be used afterwards.
     QByteArray obsah();
 
 private:
@@ -81,5 +88,10 @@ private:
     struct Data;
     std::unique_ptr<Data> d_;
 };
+
+// Whether the bytes are a whole workbook package: its directory at the end, every part in
+// it of the size and check sum the directory gives, and every XML part complete. Raises
+// `nejvetsiCast` to the size of the largest part it names.
+bool celySesit(const QByteArray& xlsx, qint64* nejvetsiCast = nullptr);
 
 }  // namespace xlsx

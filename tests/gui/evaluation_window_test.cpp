@@ -29,6 +29,7 @@
 #include "model/ZaznamyVDUnit.h"
 #include "model/ui_callbacks.h"
 #include "evaluation_test_support.h"
+#include "file_size_limit.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
 #include "platform/Nahrady.h"
@@ -247,6 +248,53 @@ TEST_F(EvaluationWindow, FailedSaveAsLeavesTheOpenFileCurrent) {
     EXPECT_TRUE(Hodnoceni.JeEditVD);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Výsledky zaměřování: Vysledky.OTP"));
     EXPECT_TRUE(w->zmeneno());
+
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_FALSE(w->zmeneno());
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("neuloženo"));
+}
+
+// "Uložit" whose write fails half-way (beyond the file-size limit, as on a full disk): the
+// error dialog gives the Czech cause, the file keeps every byte and nothing is left beside
+// it, the window keeps its caption and its unsaved work and still asks before it closes.
+// Once the write can go through, the same "Uložit" saves.
+TEST_F(EvaluationWindow, FailedWriteKeepsTheFileAndTheUnsavedWork) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QByteArray puvodni = nacti(otp_);
+    ASSERT_GT(puvodni.size(), 64);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("neuloženo"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    const QString titulek = w->windowTitle();
+    ui_.messages.clear();
+    {
+        fx::FileSizeLimit mez(64);
+        ASSERT_TRUE(mez.ok());
+        w->akce(PrikazVD::Ulozit, true)->trigger();
+    }
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui_.messages[0].text,
+              QStringLiteral("Soubor „%1“ nelze zapsat: soubor by byl větší, než systém dovolí").arg(otp_));
+    EXPECT_EQ(nacti(otp_), puvodni);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Vysledky.OTP")});
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_EQ(SOUB_VD_ED.CeleJmeno, QStringLiteral("Vysledky.OTP"));
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+    EXPECT_TRUE(w->zmeneno());
+
+    // "Konec" still asks about the unsaved work; "Ne" keeps the window.
+    ui_.answer = false;
+    ui_.questions.clear();
+    w->close();
+    EXPECT_EQ(ui_.questions,
+              QStringList{QStringLiteral(": Pracovní záznamy nebyly uloženy. Změny budou ztraceny. Pokračovat?")});
+    EXPECT_TRUE(w->isVisible());
+    ui_.answer = true;
 
     w->akce(PrikazVD::Ulozit, true)->trigger();
     EXPECT_EQ(ui_.messages.size(), 1u);

@@ -28,6 +28,7 @@
 #include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "file_size_limit.h"
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
 #include "platform/FloatSpin.h"
@@ -654,6 +655,65 @@ TEST_F(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     EXPECT_EQ(p->tabulky().Takty.size(), 4u);  // three of the first scan, one of the second
     EXPECT_TRUE(SOUB_VP.CeleJmeno_Takty.isEmpty());
     EXPECT_EQ(w->windowTitle(), titulek("abc.xml"));
+    zavri(w);
+}
+
+// "Uložit jako ..." over an existing PVZ file whose write fails half-way (beyond the
+// file-size limit, as on a full disk): the error dialog gives the Czech cause, the file
+// keeps every byte with nothing left beside it, the caption and the typed work stay, and
+// "Konec" still asks about that work.
+TEST_F(ParameterEditorSave, PvzSaveAsWhoseWriteFailsKeepsTheFileAndTheTypedWork) {
+    const QString xml = napisPVZ("in.xml");
+    fx::PvzFile jiny;
+    jiny.scans[0].num_scan = QStringLiteral("B-1");
+    const QString b = dir.filePath(QStringLiteral("b.xml"));
+    ASSERT_TRUE(fx::savePvzFile(jiny, b));
+    const QByteArray bBytes = obsah(b);
+    ASSERT_GT(bBytes.size(), 64);
+    Dialogy d;
+    gui_test::Modaly modaly;
+    struct Odpoved {
+        ~Odpoved() { recordingUi().answer = true; }
+    } odpoved;
+
+    TFormTvorbasouboruVPPD* w = noveOkno();
+    ASSERT_NE(w, nullptr);
+    d.odpovedi << xml;
+    w->Tlacitka[0]->click();
+    ASSERT_EQ(w->windowTitle(), titulek("in.xml"));
+    ukazPVZ(w);
+    TStrankaPVZ* p = w->StrankaPVZ;
+    p->Cast->setText(QStringLiteral("NOVA"));
+    ASSERT_TRUE(p->zmeneno());
+    const QStringList soubory = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const qsizetype videno = modaly.videno.size();
+    d.odpovedi << b;
+    {
+        fx::FileSizeLimit mez(64);
+        ASSERT_TRUE(mez.ok());
+        p->Ulozeni[4]->click();
+    }
+    ASSERT_EQ(modaly.videno.size(), videno + 1);
+    EXPECT_EQ(modaly.videno.last(),
+              QStringLiteral("zprava: Soubor „%1“ nelze zapsat: soubor by byl větší, než systém dovolí").arg(b));
+    EXPECT_EQ(obsah(b), bBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), soubory);
+    EXPECT_EQ(w->windowTitle(), titulek("in.xml"));
+    EXPECT_EQ(SOUB_VP.CeleJmeno_VP, QStringLiteral("in.xml"));
+    EXPECT_EQ(p->Cast->text(), QStringLiteral("NOVA"));
+    EXPECT_TRUE(p->zmeneno());
+
+    // "Konec": the question about the typed work; "Ne" keeps the window.
+    recordingUi().questions.clear();
+    recordingUi().answer = false;
+    w->Tlacitka[3]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(recordingUi().questions,
+              QStringList{QStringLiteral(
+                  "Soubor parametrů: Soubor parametrů obsahuje neuložené změny, které budou ztraceny. Pokračovat?")});
+    EXPECT_TRUE(w->isVisible());
+    recordingUi().answer = true;
     zavri(w);
 }
 

@@ -31,6 +31,7 @@ TEST(SystemError, CommonCausesAreCzechOthersKeepTheSystemText) {
         {EPERM, "chybí oprávnění"},
         {ENOSPC, "na disku není místo"},
         {EDQUOT, "na disku není místo"},
+        {EFBIG, "soubor by byl větší, než systém dovolí"},
         {ENOENT, "soubor nebo složka neexistuje"},
         {ENOTDIR, "část cesty není složka"},
         {EROFS, "systém souborů je jen pro čtení"},
@@ -123,7 +124,7 @@ TEST(SystemError, NoPermissionIsCzech) {
 }
 
 // The printed noise report (vmdump prints it as the window's preview does) into a folder
-// that is gone.
+// that is gone: saved as every other file, with the save's message.
 TEST(SystemError, PrintedNoiseReportNamesTheCauseInCzech) {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
@@ -138,7 +139,7 @@ TEST(SystemError, PrintedNoiseReportNamesTheCauseInCzech) {
                                        d.filePath(QStringLiteral("chybi/r.pdf"))});
     EXPECT_EQ(r.exitCode, 2) << r.out.constData();
     EXPECT_EQ(r.json()[QStringLiteral("refused")].toString(),
-              QStringLiteral("Soubor r.pdf nelze vytvořit: soubor nebo složka neexistuje."))
+              QStringLiteral("Soubor „%1“ nelze zapsat: soubor nebo složka neexistuje").arg(d.filePath(QStringLiteral("chybi/r.pdf"))))
         << r.out.constData();
 }
 

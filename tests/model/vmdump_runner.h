@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 
 struct VmdumpRun {
     int exitCode = -1;  // -1 when it did not finish in time
@@ -14,8 +15,11 @@ struct VmdumpRun {
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
 };
 
-inline VmdumpRun runVmdumpTool(const QStringList& args, int timeoutMs = 60000) {
+// `nastav` prepares the process before it starts (its environment, its limits).
+inline VmdumpRun runVmdumpTool(const QStringList& args, int timeoutMs = 60000,
+                               const std::function<void(QProcess&)>& nastav = {}) {
     QProcess p;
+    if (nastav) nastav(p);
     p.start(QStringLiteral(VMDUMP_PATH), args);
     VmdumpRun r;
     if (!p.waitForFinished(timeoutMs)) {
