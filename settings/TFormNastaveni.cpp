@@ -845,10 +845,21 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
 void TFormNastaveni::vyplnInfo() {
     const Promene_Prevody_Rec& p = Prevody;
     const int g[2] = {skupinaInfoOd(p, AZOd->Value()), skupinaInfoDo(p, AZDo->Value())};
+    const TFloatSpinEdit* box[2] = {AZOd, AZDo};
     for (int i = 0; i < 2; ++i) {
-        if (g[i] < 0 || size_t(g[i]) >= p.P_dB_Am.size() || p.P_dB_Am[size_t(g[i])].empty()) continue;
-        const int L = p.P_dB_Am[size_t(g[i])].front();
-        const double dn = p.P_dB_Dn[size_t(g[i])].empty() ? 0 : p.P_dB_Dn[size_t(g[i])].front();
+        int L = 0;
+        double dn = 0;
+        const int ulozena = Nastaveni.AZ_Urovne[size_t(i)];
+        if (ulozena >= 1 && ulozena <= 100 && box[i]->text() == textUrovne(ulozena)) {
+            // The box shows the stored level's dB: that level, even where a lower one has
+            // the same dB.
+            L = ulozena;
+            dn = p.P_Am_Dn.size() > size_t(L - 1) && !p.P_Am_Dn[size_t(L - 1)].empty() ? p.P_Am_Dn[size_t(L - 1)].front() : 0;
+        } else {
+            if (g[i] < 0 || size_t(g[i]) >= p.P_dB_Am.size() || p.P_dB_Am[size_t(g[i])].empty()) continue;
+            L = p.P_dB_Am[size_t(g[i])].front();
+            dn = p.P_dB_Dn[size_t(g[i])].empty() ? 0 : p.P_dB_Dn[size_t(g[i])].front();
+        }
         Info[size_t(i)]->setText(QStringLiteral("Amplituda %1%, Dn = %2 mm").arg(L).arg(textCisla(dn, 1)));
         const uint32_t c = Urovne.Barva[size_t(std::clamp(L, 1, 100) - 1)];
         QPalette pal = Info[size_t(i)]->palette();

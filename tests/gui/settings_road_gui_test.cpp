@@ -185,6 +185,8 @@ TEST_F(NastaveniVOkne, LocatingBoxesShowAndKeepTheStoredValues) {
         EXPECT_EQ(y->text(), QStringLiteral("150"));
         EXPECT_EQ(d->AZOd->text(), QStringLiteral("-12") + c + QStringLiteral("5"));
         EXPECT_EQ(d->AZDo->text(), QStringLiteral("23") + c + QStringLiteral("5"));
+        EXPECT_TRUE(d->Info[1]->text().startsWith(QStringLiteral("Amplituda 98%"))) << d->Info[1]->text().toStdString();
+        EXPECT_TRUE(d->Info[0]->text().startsWith(QStringLiteral("Amplituda 25%"))) << d->Info[0]->text().toStdString();
     });
     {
         const QJsonObject n = soubor();
@@ -200,6 +202,7 @@ TEST_F(NastaveniVOkne, LocatingBoxesShowAndKeepTheStoredValues) {
         QTest::keyClicks(d->AZOd, QStringLiteral("-14,3"));
         QTest::keyClick(d->AZOd, Qt::Key_Tab);
         EXPECT_EQ(d->AZOd->text(), QStringLiteral("-14") + c + QStringLiteral("5"));
+        EXPECT_TRUE(d->Info[0]->text().startsWith(QStringLiteral("Amplituda 21%"))) << d->Info[0]->text().toStdString();
         TFloatSpinEdit* y = d->Objem[3];
         y->setFocus();
         y->selectAll();
