@@ -17,6 +17,7 @@
 #include "model/numeric.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 
 namespace {
@@ -35,6 +36,29 @@ QPalette cerne(QPalette p) {
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::ButtonText, Qt::black);
     return p;
+}
+
+// A header field is one line: no line break, tab or other control character, which the
+// box would draw as a blank while Login.app and the workbook kept it.
+bool znakRadku(char32_t c) {
+    if (c > 0xFFFF) return true;
+    const QChar::Category k = QChar(char16_t(c)).category();
+    return k != QChar::Other_Control && k != QChar::Separator_Line && k != QChar::Separator_Paragraph;
+}
+
+QString poznamkaRadku(const QString& odmitnute) {
+    QStringList l;
+    for (QChar c : odmitnute) {
+        if (c == QLatin1Char('\t'))
+            l << QStringLiteral("tabulátor");
+        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.category() == QChar::Separator_Line ||
+                 c.category() == QChar::Separator_Paragraph)
+            l << QStringLiteral("konec řádku");
+        else
+            l << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    l.removeDuplicates();
+    return QStringLiteral("Pole nepřijalo %1: údaj hlavičky je jeden řádek.").arg(l.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -81,6 +105,7 @@ THlavickaZaznamu::THlavickaZaznamu(TFormHodnoceniSouborVD& okno) : QFrame(&okno)
         e->setFont(f);
         e->setMaxLength(delka);
         e->setText(text);
+        limitCharacters(e, znakRadku, poznamkaRadku);
         e->setGeometry(x, y, w, 22);
         return e;
     };

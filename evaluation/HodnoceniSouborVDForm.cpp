@@ -126,6 +126,26 @@ QVariant cisloZTextu(const QString& t) {
     return QVariant();
 }
 
+// A value typed into field `pole`: within what the field keeps exactly, so the file holds
+// what the edit shows (whole millimetres and % up to seven digits, An and Dn with one
+// decimal up to six before it; beyond, a single-precision number no longer holds every
+// such value). Anything else is refused with a message.
+QVariant hodnotaZTextu(int pole, const QString& t) {
+    const QVariant v = cisloZTextu(t);
+    if (!v.isValid()) return v;
+    const bool desetinne = poleVD(pole).druh == DruhPole::Desetinne;
+    const double mez = desetinne ? 999999.9 : 9999999.0;
+    const double h = hodnotaPoleVD(pole, v.toDouble());
+    if (std::fabs(h) > mez) {
+        const QString m = desetinne ? QStringLiteral("999999,9") : QStringLiteral("9999999");
+        ui().message(MessageKind::Warning, QString(),
+                     QStringLiteral("Hodnota „%1“ je mimo rozsah pole %2 (-%3 až %3).")
+                         .arg(t.trimmed(), QString::fromUtf8(poleVD(pole).jmeno), m));
+        return QVariant();
+    }
+    return h;
+}
+
 QString souborVD() { return SOUB_VD.CeleJmeno.isEmpty() ? QString() : spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno); }
 QString souborVDED() {
     return SOUB_VD_ED.CeleJmeno.isEmpty() ? QString() : spojCestu(SOUB_VD_ED.CeleCesta, SOUB_VD_ED.CeleJmeno);
@@ -327,11 +347,7 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         e->setFont(regular);
         e->setEnabled(false);
         // A typed number enters the row as a read one does: whole mm, or one decimal.
-        if (poleVD(pole).druh != DruhPole::Text)
-            e->prevod = [pole](const QString& t) {
-                const QVariant v = cisloZTextu(t);
-                return v.isValid() ? QVariant(hodnotaPoleVD(pole, v.toDouble())) : v;
-            };
+        if (poleVD(pole).druh != DruhPole::Text) e->prevod = [pole](const QString& t) { return hodnotaZTextu(pole, t); };
         edity_.push_back(e);
     };
     const int identita[] = {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer};

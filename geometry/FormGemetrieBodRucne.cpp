@@ -13,6 +13,18 @@
 #include "model/errors.h"
 #include "platform/NumberText.h"
 
+namespace {
+// When an entry ends, a field shows the coordinate the geometry keeps of it: a single-
+// precision number (123456,789 is kept as 123456,79, 16777217 as 16777216). A text that is
+// no coordinate stays for the message at "OK".
+void ukazUlozenou(QLineEdit* e) {
+    const std::optional<double> c = numtext::parse(e->text());
+    if (!c || !std::isfinite(*c) || std::fabs(*c) > double(FLT_MAX)) return;
+    const QString t = numtext::show(double(float(*c)), -1, QLocale());
+    if (numtext::parse(t) != c) e->setText(t);
+}
+}  // namespace
+
 float ctiSouradnici(const QString& text, const QString& pole) {
     // Either decimal separator, whatever the locale.
     const std::optional<double> c = numtext::parse(text);
@@ -46,6 +58,7 @@ TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWi
         e->setObjectName(QString::fromLatin1(jmena[i]));
         e->setFont(pismo);
         e->setGeometry(30, 18 + 30 * i, 80, e->sizeHint().height());
+        connect(e, &QLineEdit::editingFinished, this, [e] { ukazUlozenou(e); });
         *pole[i] = e;
     }
     OK = new QPushButton(QStringLiteral("OK"), this);
@@ -64,7 +77,9 @@ TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWi
 TFormGemetrieBodRucne::~TFormGemetrieBodRucne() { JeForm[JeFormOkno::TFormGemetrieBodRucne] = false; }
 
 void TFormGemetrieBodRucne::BodOKClick() {
-    // All three are read before anything is stored: a bad field leaves the plane as it was.
+    // The fields show what is stored (an "OK" reached without leaving a field too); all
+    // three are read before anything is stored: a bad field leaves the plane as it was.
+    for (QLineEdit* e : {X1, Y1, Z1}) ukazUlozenou(e);
     Bod3 P;
     P.x = ctiSouradnici(X1->text(), QStringLiteral("X"));
     P.y = ctiSouradnici(Y1->text(), QStringLiteral("Y"));

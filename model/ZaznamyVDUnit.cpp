@@ -309,7 +309,9 @@ double naJednoDesetinne(double v) {
 
 double hodnotaPoleVD(int pole, double v) {
     switch (poleVD(pole).druh) {
-        case DruhPole::Mm: return double(num::Round<int32_t>(v));
+        // A whole value beyond 32 bits (a single-precision field holds whole numbers only
+        // there) stays as it is: a save writes what the row shows.
+        case DruhPole::Mm: return std::isfinite(v) ? double(num::roundEven(v)) + 0.0 : double(num::Round<int32_t>(v));
         case DruhPole::Desetinne: return naJednoDesetinne(v);
         default: return v;
     }
@@ -321,7 +323,12 @@ QString textPole(const ZaznamVD& z, int pole) {
     switch (poleVD(pole).druh) {
         case DruhPole::Text: return v.toString();
         case DruhPole::Cele: return QString::number(v.toLongLong());
-        case DruhPole::Mm: return QString::number(num::Round<int64_t>(v.toDouble()));
+        case DruhPole::Mm: {
+            const double d = v.toDouble();
+            // Beyond 64 bits the whole number itself, as the file keeps it.
+            if (std::isfinite(d) && std::fabs(d) >= 9.2e18) return QString::number(d, 'f', 0);
+            return QString::number(num::Round<int64_t>(d));
+        }
         case DruhPole::Desetinne: {
             const double d = naJednoDesetinne(v.toDouble());
             if (!std::isfinite(d)) return QString::number(d);

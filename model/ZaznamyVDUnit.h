@@ -95,7 +95,7 @@ QString textPole(const ZaznamVD& z, int pole);
 // An and Dn as the table keeps them: the value written with one decimal.
 double naJednoDesetinne(double v);
 // A number as field `pole` of a row holds it: whole for the fields of whole millimetres
-// and % (half to even, within 32 bits), one decimal for An and Dn, as it is for others.
+// and % (half to even; NaN 0), one decimal for An and Dn, as it is for others.
 double hodnotaPoleVD(int pole, double v);
 
 // The semicolon-separated text export: one line per row (CR LF), 13 values each

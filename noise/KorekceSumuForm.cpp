@@ -29,7 +29,10 @@ TFloatSpinEdit* spin(QWidget* w, int y, double hodnota, double krok, const QColo
     e->MinValue = -100;
     e->MaxValue = 100;
     e->Increment = krok;
-    e->setText(cisloText(hodnota, 1));
+    // One decimal typed, as the box shows it; a stored value with more is shown whole and
+    // kept while untouched.
+    e->Decimals = 1;
+    e->setStoredValue(hodnota);
     return e;
 }
 }  // namespace
@@ -62,12 +65,12 @@ TFormKorekceSumu::TFormKorekceSumu(TFormVyhodnoceniSumu* okno, int soubor, int t
     storno->setGeometry(150, 220, 100, 25);
     popisHodnot();
 
-    connect(prumer_, &QLineEdit::textChanged, this, [this](const QString& s) {
-        if (Stat_chanel_Rec* k = taktKorekce(soubor_, takt_)) korigujPrumer(*k, hodnotaEditu(s, -100), dB_);
+    connect(prumer_, &QLineEdit::textChanged, this, [this] {
+        if (Stat_chanel_Rec* k = taktKorekce(soubor_, takt_)) korigujPrumer(*k, prumer_->Value(), dB_);
         popisHodnot();
     });
-    connect(zaznamy_, &QLineEdit::textChanged, this, [this](const QString& s) {
-        if (Stat_chanel_Rec* k = taktKorekce(soubor_, takt_)) korigujZaznamy(*k, hodnotaEditu(s, -100));
+    connect(zaznamy_, &QLineEdit::textChanged, this, [this] {
+        if (Stat_chanel_Rec* k = taktKorekce(soubor_, takt_)) korigujZaznamy(*k, zaznamy_->Value());
         popisHodnot();
     });
     connect(ok, &QPushButton::clicked, this, [this] {

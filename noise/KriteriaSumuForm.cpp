@@ -16,11 +16,6 @@
 #include "platform/NumberText.h"
 #include "platform/TextFit.h"
 
-double hodnotaEditu(const QString& text, double minimum) {
-    const std::optional<double> v = numtext::parse(text);
-    return v && std::isfinite(*v) ? *v : minimum;
-}
-
 namespace {
 TFloatSpinEdit* spin(QWidget* w, int x, int y, double hodnota, double krok) {
     auto* e = new TFloatSpinEdit(w);
@@ -29,7 +24,10 @@ TFloatSpinEdit* spin(QWidget* w, int x, int y, double hodnota, double krok) {
     e->MinValue = 0;
     e->MaxValue = 100;
     e->Increment = krok;
-    e->setText(cisloText(hodnota, 1));
+    // One decimal typed, as the box shows it; a stored value with more is shown whole and
+    // kept while untouched.
+    e->Decimals = 1;
+    e->setStoredValue(hodnota);
     return e;
 }
 }  // namespace
@@ -69,12 +67,14 @@ TFormKriteriaSumu::TFormKriteriaSumu(TFormVyhodnoceniSumu* okno)
     storno->setGeometry(160, 140, 100, 25);
 
     // Handlers after filling, so filling writes nothing.
-    connect(prumer_, &QLineEdit::textChanged, this, [dB](const QString& t) {
+    // What a box holds: the stored value while untouched, else the number typed, within the
+    // limits once the entry ends.
+    connect(prumer_, &QLineEdit::textChanged, this, [this, dB] {
         if (SUM_Data.empty()) return;
-        (dB ? SUM_Data.front().kr_deci : SUM_Data.front().kr_proc) = float(hodnotaEditu(t, 0));
+        (dB ? SUM_Data.front().kr_deci : SUM_Data.front().kr_proc) = float(prumer_->Value());
     });
-    connect(zaznamy_, &QLineEdit::textChanged, this, [](const QString& t) {
-        if (!SUM_Data.empty()) SUM_Data.front().kr_zazn = float(hodnotaEditu(t, 0));
+    connect(zaznamy_, &QLineEdit::textChanged, this, [this] {
+        if (!SUM_Data.empty()) SUM_Data.front().kr_zazn = float(zaznamy_->Value());
     });
     connect(zes_, &QCheckBox::toggled, this, [](bool b) {
         if (!SUM_Data.empty()) SUM_Data.front().p_kr_zes = b;

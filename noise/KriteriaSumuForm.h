@@ -26,7 +26,3 @@ private:
     QCheckBox* zes_ = nullptr;
     QCheckBox* zaz_ = nullptr;
 };
-
-// The value of a number edit as the dialogs read it: its text in the locale's format,
-// or `minimum` when the text is not a number.
-double hodnotaEditu(const QString& text, double minimum);

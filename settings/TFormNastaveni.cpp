@@ -59,6 +59,25 @@ QString textDB(double v) {
     return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
+// The dB a box of levels shows for the stored level `L` (a drop of "0" below level 1).
+QString textUrovne(int L) { return textDB(L < 1 ? 0 : dBUrovne(Prevody, L)); }
+
+// The level a box of levels stores: the stored one while the box shows its dB (a level
+// that shares its dB with a lower one is not turned into that one), else the level of
+// the dB shown.
+void ulozUroven(const TFloatSpinEdit* e, int32_t& L) {
+    if (e->text() == textUrovne(L)) return;
+    if (auto l = urovenZDB(Prevody, e->Value())) L = *l;
+}
+
+// When an entry into a box of levels ends, it shows the dB of the level it stores.
+void ukazUlozenouUroven(TFloatSpinEdit* e) {
+    if (auto l = urovenZDB(Prevody, e->Value())) {
+        const QString t = textUrovne(*l);
+        if (e->text() != t) e->setText(t);
+    }
+}
+
 QLabel* popisek(QWidget* rodic, const QString& text, int x, int y, const QFont& f) {
     auto* l = new QLabel(text, rodic);
     l->setFont(f);
@@ -741,9 +760,9 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     const Promene_Prevody_Rec& pr = Prevody;
     const double dB1 = dBUrovne(pr, 1), dB100 = dBUrovne(pr, 100);
     Zvetseni = editor(p1, r(0.32L * w1), r(0.29L * h1), r(0.10L * w1), 10, 1000, 10, fE, 0);
-    Zvetseni->setValue(Nastaveni.Zamerovani_Hodnoty[0]);
+    Zvetseni->setStoredValue(Nastaveni.Zamerovani_Hodnoty[0]);
     Pokles = editor(p1, r(0.69L * w1), r(0.69L * h1), r(0.10L * w1), dB1, dB100, 0.5, fE);
-    Pokles->setText(textDB(Nastaveni.Zamerovani_Hodnoty[1] < 1 ? 0 : dBUrovne(pr, Nastaveni.Zamerovani_Hodnoty[1])));
+    Pokles->setText(textUrovne(Nastaveni.Zamerovani_Hodnoty[1]));
     for (TFloatSpinEdit* e : {Zvetseni, Pokles}) connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     Zvetseni->setEnabled(Zamerovani[0]->isChecked());
     Pokles->setEnabled(false);
@@ -755,10 +774,12 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     stavim_ = true;
     AZOd = editor(p2, r(0.27L * w2), r(0.09L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
     AZDo = editor(p2, r(0.27L * w2), r(0.19L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
-    AZOd->setText(textDB(dBUrovne(pr, Nastaveni.AZ_Urovne[0])));
-    AZDo->setText(textDB(dBUrovne(pr, Nastaveni.AZ_Urovne[1])));
+    AZOd->setText(textUrovne(Nastaveni.AZ_Urovne[0]));
+    AZDo->setText(textUrovne(Nastaveni.AZ_Urovne[1]));
     for (TFloatSpinEdit* e : {AZOd, AZDo})
         connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([this, e] { ZmenaUrovniAZ(e); }); });
+    for (TFloatSpinEdit* e : {AZOd, AZDo, Pokles})
+        connect(e, &QLineEdit::editingFinished, this, [e] { ukazUlozenouUroven(e); });
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(p2);
         l->setFont(fT);
@@ -779,7 +800,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
         popisek(p2, QString::fromUtf8(osy[i]), r((0.10L + 0.30L * i) * w2), r(0.40L * h2), f);
         popisek(p2, QStringLiteral("mm."), r((0.30L + 0.30L * i) * w2), r(0.40L * h2), f);
         Vzdalenost[size_t(i)] = editor(p2, r((0.20L + 0.30L * i) * w2), r(0.39L * h2), r(0.09L * w2), 1, 1000, 1, fE, 0);
-        Vzdalenost[size_t(i)]->setValue(Nastaveni.AZ_Vzdalenost[size_t(i)]);
+        Vzdalenost[size_t(i)]->setStoredValue(Nastaveni.AZ_Vzdalenost[size_t(i)]);
         connect(Vzdalenost[size_t(i)], &QLineEdit::textChanged, this, [this] { zmena(); });
     }
     popisek(p2, QStringLiteral("Zaměřovaný objem materiálu vzhledem k poloze hlavice manipulátoru a bráně sond:"),
@@ -809,7 +830,9 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
         popisek(p2, QString::fromUtf8(smery[i]), r((druhy ? 0.75L : 0.25L) * w2), r(y * h2), f);
         TFloatSpinEdit* e = editor(p2, r((druhy ? 0.65L : 0.15L) * w2), r((y - 0.01L) * h2), r(0.09L * w2), 0,
                                    maxima[i / 2], 1, fE, 0);
-        e->setValue(Nastaveni.AZ_Objem[size_t(i)]);
+        // The stored extent is shown and kept as it is; the takt's extent limits only a
+        // value the user enters.
+        e->setStoredValue(Nastaveni.AZ_Objem[size_t(i)]);
         e->setEnabled(data);
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
         Objem[size_t(i)] = e;
@@ -822,10 +845,21 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
 void TFormNastaveni::vyplnInfo() {
     const Promene_Prevody_Rec& p = Prevody;
     const int g[2] = {skupinaInfoOd(p, AZOd->Value()), skupinaInfoDo(p, AZDo->Value())};
+    const TFloatSpinEdit* box[2] = {AZOd, AZDo};
     for (int i = 0; i < 2; ++i) {
-        if (g[i] < 0 || size_t(g[i]) >= p.P_dB_Am.size() || p.P_dB_Am[size_t(g[i])].empty()) continue;
-        const int L = p.P_dB_Am[size_t(g[i])].front();
-        const double dn = p.P_dB_Dn[size_t(g[i])].empty() ? 0 : p.P_dB_Dn[size_t(g[i])].front();
+        int L = 0;
+        double dn = 0;
+        const int ulozena = Nastaveni.AZ_Urovne[size_t(i)];
+        if (ulozena >= 1 && ulozena <= 100 && box[i]->text() == textUrovne(ulozena)) {
+            // The box shows the stored level's dB: that level, even where a lower one has
+            // the same dB.
+            L = ulozena;
+            dn = p.P_Am_Dn.size() > size_t(L - 1) && !p.P_Am_Dn[size_t(L - 1)].empty() ? p.P_Am_Dn[size_t(L - 1)].front() : 0;
+        } else {
+            if (g[i] < 0 || size_t(g[i]) >= p.P_dB_Am.size() || p.P_dB_Am[size_t(g[i])].empty()) continue;
+            L = p.P_dB_Am[size_t(g[i])].front();
+            dn = p.P_dB_Dn[size_t(g[i])].empty() ? 0 : p.P_dB_Dn[size_t(g[i])].front();
+        }
         Info[size_t(i)]->setText(QStringLiteral("Amplituda %1%, Dn = %2 mm").arg(L).arg(textCisla(dn, 1)));
         const uint32_t c = Urovne.Barva[size_t(std::clamp(L, 1, 100) - 1)];
         QPalette pal = Info[size_t(i)]->palette();
@@ -951,9 +985,9 @@ void TFormNastaveni::PrevezmiNastaveni() {
     for (int i = 0; i < 4; ++i) n.Redukce_Hodnoty[size_t(i)] = float(RedukceHodnoty[size_t(i)]->Value());
     for (int i = 0; i < 3; ++i) n.Zamerovani[size_t(i)] = Zamerovani[size_t(i)]->isChecked();
     n.Zamerovani_Hodnoty[0] = num::Round<int32_t>((long double)Zvetseni->Value());
-    if (auto l = urovenZDB(Prevody, Pokles->Value())) n.Zamerovani_Hodnoty[1] = *l;
-    if (auto l = urovenZDB(Prevody, AZOd->Value())) n.AZ_Urovne[0] = *l;
-    if (auto l = urovenZDB(Prevody, AZDo->Value())) n.AZ_Urovne[1] = *l;
+    ulozUroven(Pokles, n.Zamerovani_Hodnoty[1]);
+    ulozUroven(AZOd, n.AZ_Urovne[0]);
+    ulozUroven(AZDo, n.AZ_Urovne[1]);
     for (int i = 0; i < 3; ++i) n.AZ_Vzdalenost[size_t(i)] = num::Round<int32_t>((long double)Vzdalenost[size_t(i)]->Value());
     for (int i = 0; i < 6; ++i) n.AZ_Objem[size_t(i)] = num::Round<int32_t>((long double)Objem[size_t(i)]->Value());
 }

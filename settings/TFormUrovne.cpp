@@ -184,14 +184,16 @@ void TFormUrovne::postav() {
     SE12 = editor(630, 42, 100, 0, 20, 0.1, 8);
     SE12->Decimals = 2;
     SE12->setObjectName(QStringLiteral("SE12"));
-    SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
+    // Shown whole (0,125 in a box of two decimals), so that the value is kept to the last digit.
+    SE12->setStoredValue(Urovne_Kopie.Zakladni_Vada);
     SE11->show();
     SE12->show();
     connect(SE11, &QLineEdit::textChanged, this, [this] { chranene([this] { PrepocitejDn(true); }); });
     connect(SE12, &QLineEdit::textChanged, this, [this] { chranene([this] { PrepocitejDn(false); }); });
+    // The entry ends showing the reflector the editor holds.
     connect(SE12, &QLineEdit::editingFinished, this, [this] {
         const QSignalBlocker b(SE12);
-        SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
+        SE12->setStoredValue(Urovne_Kopie.Zakladni_Vada);
     });
 
     const int sirky[5] = {30, 46, 34, 39, 50};
@@ -374,9 +376,12 @@ void TFormUrovne::PrepocitejDn(bool zKalibrace) {
         const long long k = num::Round<long long>((long double)*kal);
         if (k >= 1 && k <= 100) Urovne_Kopie.Uroven_Kalibrace = uint8_t(k);
     }
-    const std::optional<double> zv = numtext::parse(SE12->text());
-    if (zv && *zv >= 0 && *zv <= 20) Urovne_Kopie.Zakladni_Vada = float(*zv);
-    if (zKalibrace) SE12->setText(textCisla(Urovne_Kopie.Zakladni_Vada, 2));
+    // The reflector is read only when its own box changed: a new calibration level leaves
+    // it as it is, to the last digit.
+    if (!zKalibrace) {
+        const std::optional<double> zv = numtext::parse(SE12->text());
+        if (zv && *zv >= 0 && *zv <= 20) Urovne_Kopie.Zakladni_Vada = float(*zv);
+    }
     PrepocitejDnUrovni(Urovne_Kopie);
     for (int k = 0; k < 4; ++k)
         for (int r = 0; r < 25; ++r)
@@ -411,8 +416,7 @@ void TFormUrovne::NactiNastaveniClick() {
     {
         const QSignalBlocker b1(SE11), b2(SE12);
         SE11->setValue(Urovne_Kopie.Uroven_Kalibrace);
-        SE12->setValue(Urovne_Kopie.Zakladni_Vada);
-        SE12->setText(textCisla(SE12->Value(), 2));
+        SE12->setStoredValue(Urovne_Kopie.Zakladni_Vada);
     }
     NaplnTabulky();
 }

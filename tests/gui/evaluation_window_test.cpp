@@ -34,6 +34,9 @@
 #include "platform/DataGrid.h"
 #include "platform/Nahrady.h"
 
+#include "../model/vmdump_runner.h"
+#include <QJsonArray>
+
 namespace {
 
 QByteArray nacti(const QString& p) {
@@ -501,6 +504,62 @@ TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     EXPECT_EQ(ax->text(), QStringLiteral("12"));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+}
+
+// A value edit holds its field's range at entry: a number the file could not keep as
+// shown (Ax 3000000000 would show 2147483647 and be written as 2147483648) is refused with
+// a message and the edit shows the value it held; a value within the range is shown,
+// stored and written as typed.
+TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    w->table()->setRecNo(4);
+    w->odemkniHodnoty(true);
+    const struct {
+        int pole;
+        const char* napsano;
+        const char* ukazano;  // what the edit shows after Return
+        double ulozeno;
+        bool odmitnuto;
+    } pripady[] = {
+        {VD_Ax, "3000000000", "30", 30, true},
+        {VD_Ax, "10000000", "30", 30, true},
+        {VD_Ax, "9999999", "9999999", 9999999, false},
+        {VD_Ay, "-9999999", "-9999999", -9999999, false},
+        {VD_An, "1000000", "-2,5", -2.5, true},
+        {VD_An, "999999,9", "999999,9", 999999.9, false},
+        {VD_dz, "16777217", "30", 30, true},
+    };
+    size_t zprav = 0;
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.napsano);
+        TDBEdit* e = w->edit(p.pole);
+        ASSERT_TRUE(e && e->isEnabled());
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(p.napsano));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano));
+        EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
+        if (p.odmitnuto) {
+            ASSERT_EQ(ui_.messages.size(), ++zprav);
+            EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("mimo rozsah pole ") +
+                                                          QString::fromUtf8(poleVD(p.pole).jmeno)))
+                << ui_.messages.back().text.toStdString();
+        }
+    }
+    EXPECT_EQ(ui_.messages.size(), zprav);
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("otp"), otp_});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject i = r.json()
+                              .value("Offset2").toObject()
+                              .value("ListOfScan").toArray().at(0).toObject()
+                              .value("Chanel_Work").toArray().at(3).toObject()
+                              .value("Indik_Chanel").toArray().at(0).toObject();
+    EXPECT_EQ(i.value("Ax").toDouble(), 9999999.0);
+    EXPECT_EQ(i.value("Ay").toDouble(), -9999999.0);
+    EXPECT_EQ(i.value("Ad").toDouble(), 999999.9);
+    EXPECT_EQ(i.value("dz").toDouble(), 30.0);
 }
 
 QRgb pixelZdola(const QImage& img, int x, int yZdola) { return img.pixel(x, img.height() - 1 - yZdola) & 0xFFFFFF; }

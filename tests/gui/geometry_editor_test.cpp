@@ -31,6 +31,9 @@
 #include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "wait_until.h"
+#include "window_activation.h"
+#include "../model/vmdump_runner.h"
+#include <QJsonArray>
 
 namespace {
 
@@ -601,6 +604,61 @@ TEST_F(GeometryEditor, GeometryRefusedOverAScanKeepsTheShownFileName) {
     TFormGeometrie* f = otevriEditor();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Editor zkoušených částí: dobra.GEO"));
+}
+
+// "Bod XYZ" keeps single-precision coordinates, as the geometry file does: a field shows
+// the coordinate it stores when its entry ends (123456,789 as 123456,79, 16777217 as
+// 16777216), so the point placed and the file hold what the fields showed.
+TEST_F(GeometryEditor, TypedPointFieldsShowTheStoredCoordinates) {
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    const QString soubor = cesta("bod.GEO");
+    zvolSoubor(soubor);
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    ASSERT_EQ(velikost(soubor), 35);
+    TPanelGeometrie* panel = f->panel();
+    f->akce(P::VlozitRovinu)->trigger();
+    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
+    pump(50);
+    const QString c = QLocale().decimalPoint();
+    QStringList videno;
+    m_.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormGemetrieBodRucne*>(w);
+        ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+        // Tab moves the focus only in the active window.
+        ASSERT_TRUE(gui_test::ukazAktivni(*d));
+        const struct {
+            QLineEdit* pole;
+            const char* napsano;
+        } pole[] = {{d->X1, "123456,789"}, {d->Y1, "16777217"}, {d->Z1, "-0,1"}};
+        for (const auto& p : pole) {
+            p.pole->setFocus();
+            p.pole->selectAll();
+            QTest::keyClicks(p.pole, QString::fromLatin1(p.napsano));
+            QTest::keyClick(p.pole, Qt::Key_Tab);
+            videno << p.pole->text();
+        }
+        d->OK->click();
+    });
+    QTest::keyClick(panel, Qt::Key_B);
+    pump(50);
+    EXPECT_EQ(videno, (QStringList{QStringLiteral("123456") + c + QStringLiteral("79"), QStringLiteral("16777216"),
+                                   QStringLiteral("-0,1")}));  // kept as typed: the same value
+    QTest::keyClick(panel, Qt::Key_Escape);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]),
+              (std::vector<float>{123456.79f, 16777216.0f, -0.1f, 123456.79f, 16777216.0f, -0.1f}));
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("geo"), soubor});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject rovina =
+        r.json().value("Offset1").toObject().value("Planes").toArray().at(0).toObject();
+    EXPECT_EQ(rovina.value("X1").toArray(), (QJsonArray{123456.79}));
+    EXPECT_EQ(rovina.value("Y1").toArray(), (QJsonArray{16777216}));
+    EXPECT_EQ(rovina.value("Z1").toArray(), (QJsonArray{-0.1}));
 }
 
 }  // namespace

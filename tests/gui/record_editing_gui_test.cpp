@@ -37,8 +37,12 @@
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
+
+#include "../model/vmdump_runner.h"
+#include <QClipboard>
 
 namespace {
 
@@ -548,6 +552,75 @@ print(ws.page_setup.firstPageNumber, ws.print_title_rows)
     // Rows 7..12: the six working rows (row 11 the separator, blank); nothing after.
     EXPECT_EQ(r[2], QStringLiteral("0200/Y 1 None 30 70 0200/YA None"));
     EXPECT_EQ(r[3], QStringLiteral("5 $1:$6"));
+}
+
+// The header's fields are one line each: a line break or a tab pasted, or read from
+// Login.app, is not taken (the box would draw it as a blank while Login.app and the
+// workbook kept it), and a note at the box says so; what the boxes show is written.
+TEST_F(RecordEditingGui, HeaderFieldsTakeOneLine) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    Hlavicka_Zaznamu_Rec h;
+    h.JE = QStringLiteral("ED\r\nU");
+    h.Blok = 1;
+    h.Datum = 40000;
+    {
+        QFile f(dir_.filePath(QStringLiteral("Login.app")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zapisLoginApp(h));
+    }
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* p = hlavickaZaznamu();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->JE->text(), QStringLiteral("EDU"));
+    const struct {
+        QLineEdit* box;
+        const char* vlozeno;
+        const char* ukazano;
+    } pole[] = {
+        {p->Zkousena_cast, "Svar\n2\tB", "Svar2B"},
+        {p->Jmeno, "Jan\r\nNovák", "JanNovák"},
+        {p->UT_Pristroj, "MP2\t", "MP2"},
+        {p->Manipulator, "\nTORV", "TORV"},
+    };
+    for (const auto& x : pole) {
+        SCOPED_TRACE(x.vlozeno);
+        QApplication::clipboard()->setText(QString::fromUtf8(x.vlozeno));
+        x.box->setFocus();
+        x.box->selectAll();
+        QTest::keyClick(x.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(x.box->text(), QString::fromUtf8(x.ukazano));
+        EXPECT_TRUE(lastRefusalNote(x.box).contains(QStringLiteral("údaj hlavičky je jeden řádek")))
+            << lastRefusalNote(x.box).toStdString();
+    }
+    EXPECT_TRUE(lastRefusalNote(p->Zkousena_cast).contains(QStringLiteral("konec řádku, tabulátor")))
+        << lastRefusalNote(p->Zkousena_cast).toStdString();
+
+    vybery_ << dir_.filePath(QStringLiteral("Sestava.xlsx"));
+    QTest::mouseClick(p->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(otevreno_.size(), 1);
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("login"), QStringLiteral("--progdir"), dir_.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject z = r.json().value(QStringLiteral("Hlavicka_Zaznamu")).toObject();
+    EXPECT_EQ(z.value("JE").toString(), QStringLiteral("EDU"));
+    EXPECT_EQ(z.value("Zkousena_cast").toString(), QStringLiteral("Svar2B"));
+    EXPECT_EQ(z.value("Jmeno").toString(), QStringLiteral("JanNovák"));
+    EXPECT_EQ(z.value("UT_Pristroj").toString(), QStringLiteral("MP2"));
+    EXPECT_EQ(z.value("Manipulator").toString(), QStringLiteral("TORV"));
+
+    // The workbook as a spreadsheet reader sees it.
+    const char* skript = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Export VD"]
+print(repr([ws[a].value for a in ("B1", "G1", "D3", "H3", "M3")]))
+)";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(skript), otevreno_[0]});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+              QStringLiteral("['EDU', 'JanNovák', 'Svar2B', 'MP2', 'TORV']"));
 }
 
 TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {

@@ -47,6 +47,7 @@
 #include "text_fit_support.h"
 #include "window_activation.h"
 #include "wait_until.h"
+#include "../model/vmdump_runner.h"
 
 using gui_test::ukazAktivni;
 
@@ -533,7 +534,8 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         QTableWidget* g = d.GR[0];
         EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("5") + c + QStringLiteral("2"));
         EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
-        EXPECT_EQ(d.SE12->text(), QStringLiteral("0") + c + QStringLiteral("12"));
+        // The base reflector's box holds the value itself, shown whole.
+        EXPECT_EQ(d.SE12->text(), QStringLiteral("0") + c + QStringLiteral("125"));
 
         // Clicks the cell of level `radek` + 1, types or pastes into its editor and leaves it.
         auto zadej = [&](int radek, int sloupec, const std::function<void(TFloatSpinEdit*)>& pis) {
@@ -765,6 +767,73 @@ TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
     EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 20.0f);
     celeHodnoty("after the Dn rule");
     d.close();
+}
+
+// The base reflector's box shows and keeps the value itself: 0.125 shows 0,125 in a box of
+// two decimals, and neither a new calibration level nor an entry left without a change
+// turns it into the 0,12 a shorter text would say; "OK" writes it so. A typed value is
+// stored as typed.
+TEST_F(NastaveniDialogu, LevelEditorBaseReflectorStoresWhatItShows) {
+    const CeskyJazyk cesky;
+    Urovne.Zakladni_Vada = 0.125f;
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormUrovne*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
+        // A new calibration level, typed.
+        d->SE11->setFocus();
+        d->SE11->selectAll();
+        QTest::keyClicks(d->SE11, QStringLiteral("40"));
+        EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 40);
+        EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
+        EXPECT_EQ(d->Urovne_Kopie.Zakladni_Vada, 0.125f);
+        // Into the reflector's box and out of it without a change.
+        d->SE12->setFocus();
+        QTest::keyClick(d->SE12, Qt::Key_Tab);
+        EXPECT_FALSE(d->SE12->hasFocus());
+        EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
+        // And the calibration level again.
+        d->SE11->setFocus();
+        d->SE11->selectAll();
+        QTest::keyClicks(d->SE11, QStringLiteral("50"));
+        EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
+        EXPECT_EQ(d->Urovne_Kopie.Zakladni_Vada, 0.125f);
+        // The level's own Dn is the reflector.
+        EXPECT_EQ(d->Urovne_Kopie.Dn[49], 0.125f);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazUrovne();
+    EXPECT_EQ(m.zbyva(), 0);
+    {
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("levels"), QStringLiteral("--progdir"), dir_.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonObject u = r.json().value(QStringLiteral("Urovne")).toObject();
+        EXPECT_EQ(u.value(QStringLiteral("Uroven_Kalibrace")).toInt(), 50);
+        EXPECT_EQ(u.value(QStringLiteral("Zakladni_Vada")).toDouble(), 0.125);
+    }
+
+    // Typed: 1,5 is stored and shown with the box's two decimals once the entry ends.
+    m.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormUrovne*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
+        d->SE12->setFocus();
+        d->SE12->selectAll();
+        QTest::keyClicks(d->SE12, QStringLiteral("1,5"));
+        QTest::keyClick(d->SE12, Qt::Key_Tab);
+        EXPECT_EQ(d->SE12->text().toStdString(), "1,50");
+        d->SE11->setFocus();
+        d->SE11->selectAll();
+        QTest::keyClicks(d->SE11, QStringLiteral("60"));
+        EXPECT_EQ(d->SE12->text().toStdString(), "1,50");
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazUrovne();
+    EXPECT_EQ(m.zbyva(), 0);
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("levels"), QStringLiteral("--progdir"), dir_.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().value(QStringLiteral("Urovne")).toObject().value(QStringLiteral("Zakladni_Vada")).toDouble(), 1.5);
 }
 
 namespace {

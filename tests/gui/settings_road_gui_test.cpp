@@ -14,11 +14,14 @@
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
 #include "model/SouboryUnit.h"
 #include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "platform/FloatSpin.h"
 #include "settings/TFormNastaveni.h"
+#include "../model/vmdump_runner.h"
+#include <QJsonArray>
 
 namespace {
 
@@ -148,6 +151,73 @@ TEST_F(NastaveniVOkne, OkStoresWhatTheControlsShowWithAScanLoaded) {
     ASSERT_FALSE(VM_Data.empty());
     ASSERT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
     okBezZmenAPakRychlostKolecka();
+}
+
+// "Automatické zaměřování" with a scan loaded: the volume stored beyond the shown takt's
+// extent (+Y 150 against a takt 4 mm wide) is shown and kept by an untouched "OK"; a
+// level box shows the dB of the level it stores once its entry ends (-14,3 typed is the
+// level of -14,5 dB), and an untouched one keeps its level also where a lower level has
+// the same dB. Only what the user enters is limited to the takt.
+TEST_F(NastaveniVOkne, LocatingBoxesShowAndKeepTheStoredValues) {
+    ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0202B.scn")), 4, {0, 1, 2, 3}));
+    otevri(cesta(QStringLiteral("SK0202B.scn")));
+    ASSERT_FALSE(VM_Data.empty());
+    const Urovne_Rec puvodni = Urovne;
+    // Level L at (L - 50) / 2 dB; levels 97 and 98 both at 23,5 dB.
+    for (int L = 1; L <= 100; ++L) Urovne.dB[size_t(L - 1)] = 0.5f * float(L - 50);
+    Urovne.dB[97] = 23.5f;
+    VytvorPrevody();
+    Nastaveni.AZ_Urovne = {25, 98};
+    Nastaveni.AZ_Objem = {0, 0, 150, 0, 0, 0};
+    const QString c = QLocale().decimalPoint();
+    auto soubor = [] {
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("settings"), QStringLiteral("--progdir"), QDir::currentPath()});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.json().value(QStringLiteral("Nastaveni")).toObject();
+    };
+
+    nastaveniOK([&](TFormNastaveni* d) {
+        d->Pager->setCurrentIndex(2);
+        pump(50);
+        TFloatSpinEdit* y = d->Objem[2];
+        ASSERT_TRUE(y->isEnabled());
+        EXPECT_EQ(y->MaxValue, 4.0);  // the takt's rows lie at y 0 .. 4 mm
+        EXPECT_EQ(y->text(), QStringLiteral("150"));
+        EXPECT_EQ(d->AZOd->text(), QStringLiteral("-12") + c + QStringLiteral("5"));
+        EXPECT_EQ(d->AZDo->text(), QStringLiteral("23") + c + QStringLiteral("5"));
+        EXPECT_TRUE(d->Info[1]->text().startsWith(QStringLiteral("Amplituda 98%"))) << d->Info[1]->text().toStdString();
+        EXPECT_TRUE(d->Info[0]->text().startsWith(QStringLiteral("Amplituda 25%"))) << d->Info[0]->text().toStdString();
+    });
+    {
+        const QJsonObject n = soubor();
+        EXPECT_EQ(n.value("AZ_Objem").toArray(), (QJsonArray{0, 0, 150, 0, 0, 0}));
+        EXPECT_EQ(n.value("AZ_Urovne").toArray(), (QJsonArray{25, 98}));
+    }
+
+    nastaveniOK([&](TFormNastaveni* d) {
+        d->Pager->setCurrentIndex(2);
+        pump(50);
+        d->AZOd->setFocus();
+        d->AZOd->selectAll();
+        QTest::keyClicks(d->AZOd, QStringLiteral("-14,3"));
+        QTest::keyClick(d->AZOd, Qt::Key_Tab);
+        EXPECT_EQ(d->AZOd->text(), QStringLiteral("-14") + c + QStringLiteral("5"));
+        EXPECT_TRUE(d->Info[0]->text().startsWith(QStringLiteral("Amplituda 21%"))) << d->Info[0]->text().toStdString();
+        TFloatSpinEdit* y = d->Objem[3];
+        y->setFocus();
+        y->selectAll();
+        QTest::keyClicks(y, QStringLiteral("150"));
+        QTest::keyClick(y, Qt::Key_Tab);
+        EXPECT_EQ(y->text(), QStringLiteral("4"));
+        EXPECT_EQ(d->Objem[2]->text(), QStringLiteral("150"));
+    });
+    {
+        const QJsonObject n = soubor();
+        EXPECT_EQ(n.value("AZ_Objem").toArray(), (QJsonArray{0, 0, 150, 4, 0, 0}));
+        EXPECT_EQ(n.value("AZ_Urovne").toArray(), (QJsonArray{21, 98}));
+    }
+    Urovne = puvodni;
+    VytvorPrevody();
 }
 
 }  // namespace

@@ -44,6 +44,9 @@
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "sum_builder.h"
+#include "../model/vmdump_runner.h"
+#include "window_activation.h"
+#include <QJsonArray>
 
 namespace {
 
@@ -1042,5 +1045,83 @@ TEST(VyhodnoceniSumu, PreviewFillsTheScreenAndShowsTheWholePage) {
     zavri(w);
     setUi(nullptr);
 }
+
+// The criteria and the corrections take one decimal, as they show: "2,345" typed is
+// 2,3 in the box, in the record and in the file. A stored value with more decimals is
+// shown whole and kept as it is while nobody touches it.
+TEST(VyhodnoceniSumu, CriteriaAndCorrectionsTakeTheDecimalsTheyShow) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    const QString soubor = dir.filePath("k.SUM");
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"X.SCN"}), "k.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->dB());
+    auto napis = [](TFloatSpinEdit* e) {
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("2,345"));
+        EXPECT_EQ(e->text(), QStringLiteral("2,3"));
+    };
+    w->polozka("Kritéria")->trigger();
+    auto* k = posledniDialog<TFormKriteriaSumu>();
+    ASSERT_NE(k, nullptr);
+    napis(k->prumer());
+    napis(k->zaznamy());
+    EXPECT_EQ(SUM_Data.front().kr_deci, 2.3f);
+    EXPECT_EQ(SUM_Data.front().kr_zazn, 2.3f);
+    zavri(k);
+    w->mrizka()->setCurrentCell(0, 0);
+    w->polozka("Korekce průměrů")->trigger();
+    auto* kor = posledniDialog<TFormKorekceSumu>();
+    ASSERT_NE(kor, nullptr);
+    napis(kor->prumer());
+    napis(kor->zaznamy());
+    EXPECT_EQ(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci, 2.3f);
+    EXPECT_EQ(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Zaznam, 2.3f);
+    zavri(kor);
+    w->polozka("Uložit")->trigger();
+    auto vSouboru = [&] {
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("sum"), soubor});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.json();
+    };
+    {
+        const QJsonObject j = vSouboru();
+        EXPECT_EQ(j.value("kr_deci").toDouble(), 2.3);
+        EXPECT_EQ(j.value("kr_zazn").toDouble(), 2.3);
+        const QJsonObject t = j.value("Data_FileMP").toArray().at(0).toObject().value("Stat_chanel").toArray().at(0).toObject();
+        EXPECT_EQ(t.value("Korekce_Deci").toDouble(), 2.3);
+        EXPECT_EQ(t.value("Korekce_Zaznam").toDouble(), 2.3);
+    }
+
+    // A criterion stored with more decimals (as a file of another program holds it).
+    SUM_Data.front().kr_zazn = 2.345f;
+    w->polozka("Uložit")->trigger();
+    odpovedi = {soubor};
+    w->polozka("Otevřít")->trigger();
+    ustal();
+    w->polozka("Kritéria")->trigger();
+    k = posledniDialog<TFormKriteriaSumu>();
+    ASSERT_NE(k, nullptr);
+    const QString c = QLocale().decimalPoint();
+    EXPECT_EQ(k->zaznamy()->text(), QStringLiteral("2") + c + QStringLiteral("345"));
+    EXPECT_EQ(k->prumer()->text(), QStringLiteral("2") + c + QStringLiteral("3"));
+    // Into the box and out of it: nothing changes.
+    ASSERT_TRUE(gui_test::ukazAktivni(*k));
+    k->zaznamy()->setFocus();
+    QTest::keyClick(k->zaznamy(), Qt::Key_Tab);
+    EXPECT_FALSE(k->zaznamy()->hasFocus());
+    EXPECT_EQ(k->zaznamy()->text(), QStringLiteral("2") + c + QStringLiteral("345"));
+    EXPECT_EQ(SUM_Data.front().kr_zazn, 2.345f);
+    EXPECT_FALSE(w->neulozeneZmeny());
+    zavri(k);
+    w->polozka("Uložit")->trigger();
+    EXPECT_EQ(vSouboru().value("kr_zazn").toDouble(), 2.345);
+    zavri(w);
+    setUi(nullptr);
+}
+
 
 }  // namespace

@@ -2,6 +2,8 @@
 // export, the choice offered when a data set is attached.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,7 +248,26 @@ TEST(WorkingRecords, NumbersAreRoundedAsTheyEnterARow) {
     // Typed values enter by the same rule; other fields as they are.
     EXPECT_EQ(hodnotaPoleVD(VD_Ax, 12.5), 12.0);
     EXPECT_EQ(hodnotaPoleVD(VD_An, -0.25), -0.2);
-    EXPECT_EQ(hodnotaPoleVD(VD_Ax, 1e12), 2147483647.0);
+    // Beyond 32 bits a whole value stays whole and as it is, so a save writes what the row
+    // shows (3e9 read from a file no longer shows 2147483647 and goes back as 2147483648).
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, 1e12), 1e12);
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, 3000000000.0), 3000000000.0);
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, -0.4), 0.0);
+    EXPECT_FALSE(std::signbit(hodnotaPoleVD(VD_Ax, -0.4)));
+    EXPECT_EQ(hodnotaPoleVD(VD_Ax, std::nan("")), 0.0);
+    {
+        PVDRecord velky = v;
+        velky.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0).Ax = 3e9f;
+        velky.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0).dz = 1e20f;
+        std::vector<ZaznamVD> radky = naplnZaznamyVD(velky);
+        EXPECT_EQ(textPole(radky[0], VD_Ax), QStringLiteral("3000000000"));
+        EXPECT_EQ(textPole(radky[0], VD_dz), QStringLiteral("100000002004087734272"));  // 1e20f itself
+        ulozZaznamyVD(radky, velky);
+        const QByteArray b = zapisVDData(velky, 1.0);
+        const PVDRecord zpet = cteVDData(b.constData(), size_t(b.size()));
+        EXPECT_EQ(zpet.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0).Ax, 3e9f);
+        EXPECT_EQ(zpet.Offset2.ListOfScan.at(0).Chanel_Work.at(0).Indik_Chanel.at(0).dz, 1e20f);
+    }
     EXPECT_EQ(hodnotaPoleVD(VD_P_Takt, 7.5), 7.5);
 }
 
