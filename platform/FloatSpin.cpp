@@ -255,9 +255,9 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     connect(button_, &TFloatSpinButton::OnUpClick, this, [this] { StepUp(); });
     connect(button_, &TFloatSpinButton::OnDownClick, this, [this] { StepDown(); });
     setValidator(new FloatSpinRule(this));
-    // A text put in by the program (or an assistive tool) rather than edited by the user
-    // is the text held: empty or a number, it is kept as it is; anything else ends at once
-    // as an entry would.
+    // A text put in by the program (or an assistive tool) rather than edited by the user is
+    // the text held when it is empty or a number the box takes as it is; any other text is
+    // an entry that ends as typed ones do (setHeldText holds a file's text whatever it is).
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (normalising_) return;
         if (isModified()) {
@@ -269,13 +269,7 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
         }
         userEdit_ = false;
         programCleared_ = false;
-        if (t.isEmpty() || heldText(t) || numtext::parse(t)) {
-            lastText_ = t;
-            return;
-        }
-        normalising_ = true;
-        setText(lastText_);
-        normalising_ = false;
+        if (t.isEmpty() || judge(t) == QValidator::Acceptable) lastText_ = t;
     });
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     setText(QStringLiteral("0"));

@@ -118,7 +118,7 @@ public:
     // What the box stores: the value set while its text is untouched, else the number
     // typed as the end of the entry makes it (rounded to the box's decimals, brought into
     // the limits); a text that is no number (an emptied box) gives the value the box held
-    // before it. A text the program set is held as it is, an empty one included.
+    // before it. A text the program set is held when it is empty or a number the box takes.
     double Value() const { return ReadValue(); }
     void setValue(double v) { WriteValue(v); }
     double ReadValue() const;

@@ -316,10 +316,15 @@ TEST(FloatSpin, ValueBeyondTheLimitsIsReplacedWhenTheEntryEnds) {
     ztratFokus(&t.e);
     EXPECT_EQ(t.e.text(), QStringLiteral("123456.5"));
     EXPECT_EQ(t.e.Value(), 123456.5);
-    t.e.setText(QStringLiteral("150"));
+    t.e.setHeldText(QStringLiteral("150"));
     ztratFokus(&t.e);
     EXPECT_EQ(t.e.text(), QStringLiteral("150"));
     EXPECT_EQ(t.e.Value(), 150.0);
+    // A text set otherwise is an entry as a typed one.
+    t.e.setText(QStringLiteral("170"));
+    EXPECT_EQ(t.e.Value(), 100.0);
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("100"));
 }
 
 TEST(FloatSpin, LockedEditorStillSteps) {
