@@ -22,6 +22,7 @@
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -198,9 +199,12 @@ TEST(ZadavaniCisel, AnEmptyBoxTakesNoOtherFilesValue) {
     dalsi = cestaB;
     w->Tlacitka[0]->click();  // then the file whose radius is blank
     EXPECT_EQ(t->Radius->text(), QString());
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
     QTest::mouseClick(t->Radius, Qt::LeftButton, {}, QPoint(4, t->Radius->height() / 2));
+    ASSERT_TRUE(t->Radius->hasFocus());
     QTest::keyClick(t->Radius, Qt::Key_Tab);
     QApplication::processEvents();
+    EXPECT_FALSE(t->Radius->hasFocus());
     EXPECT_EQ(t->Radius->text(), QString());
     EXPECT_FALSE(t->zmeneno());
     t->Ulozeni[0]->click();  // "Uložit"
