@@ -435,10 +435,10 @@ void TStrankaPVZ::ObnovHlavickuPVZ() {
     Cast->setText(h.HL_Part);
     Opakovani->setText(h.HL_Note_rep);
     Operator->setText(h.HL_Name_operator);
-    Radius->setValue(h.HL_Radius);
-    Stena->setValue(h.HL_Thickness);
-    ZERX->setValue(h.HL_ZERX);
-    ZERY->setValue(h.HL_ZERY);
+    Radius->setStoredValue(h.HL_Radius);
+    Stena->setStoredValue(h.HL_Thickness);
+    ZERX->setStoredValue(h.HL_ZERX);
+    ZERY->setStoredValue(h.HL_ZERY);
     setTextAsIs(Orientace, h.HL_Orientace);
     if (!nazevJednotky(h.HL_Num_moving_union_x).isEmpty()) JednotkaX->setText(nazevJednotky(h.HL_Num_moving_union_x));
     if (!nazevJednotky(h.HL_Num_moving_union_y).isEmpty()) JednotkaY->setText(nazevJednotky(h.HL_Num_moving_union_y));

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolTip>
+#include <algorithm>
 
 QString keepCharacters(const QString& text, const CharacterTest& keeps, QString* refused) {
     QString out;
@@ -27,12 +28,23 @@ CharacterFilter::CharacterFilter(CharacterTest keeps, QObject* parent) : QValida
 QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
     QString refused;
     const QString before = input.left(pos);
-    const QString kept = keepCharacters(input, keeps_, &refused);
-    if (refused.isEmpty()) return Acceptable;
+    QString kept = keepCharacters(input, keeps_, &refused);
     // The cursor stays after what was typed before it.
-    pos = int(keepCharacters(before, keeps_).size());
-    input = kept;
-    if (onRefused) onRefused(refused);
+    int at = refused.isEmpty() ? pos : int(keepCharacters(before, keeps_).size());
+    if (maxLength > 0 && kept.size() > maxLength) {
+        // What does not fit goes from the end of the edit (the characters just before the
+        // cursor), the rest of the text stays.
+        const int over = int(kept.size()) - maxLength;
+        const int from = std::max(0, at - over);
+        kept.remove(from, std::min<qsizetype>(over, kept.size() - from));
+        if (kept.size() > maxLength) kept.truncate(maxLength);
+        at = std::min(from, int(kept.size()));
+    }
+    if (kept != input) {
+        input = kept;
+        pos = at;
+    }
+    if (!refused.isEmpty() && onRefused) onRefused(refused);
     return Acceptable;
 }
 
@@ -43,6 +55,12 @@ void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note) {
         // A box not shown yet is being filled by the program: nobody to tell.
         if (b && b->isVisible() && note) showRefusalNote(b, note(refused));
     };
+    // The box would cut an insert before the filter sees it: the filter cuts after it
+    // dropped what the field refuses.
+    if (box->maxLength() < 32767) {
+        f->maxLength = box->maxLength();
+        box->setMaxLength(32767);
+    }
     box->setValidator(f);
     // A text set before the filter came is kept to it as well.
     if (!box->text().isEmpty()) box->setText(keepCharacters(box->text(), f->test()));

@@ -30,12 +30,16 @@ public:
     const CharacterTest& test() const { return keeps_; }
     // Called with the characters an edit lost.
     std::function<void(const QString& refused)> onRefused;
+    // The length the field keeps (0: any). The filter cuts after it dropped the refused
+    // characters, so that a refused one never pushes a valid one out.
+    int maxLength = 0;
 
 private:
     CharacterTest keeps_;
 };
 
-// Lets `box` take only what `keeps` allows; `note` says what was refused.
+// Lets `box` take only what `keeps` allows; `note` says what was refused. The box's
+// maximum length (set before) moves into the filter.
 void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note);
 
 // Shows `text` as it is, even characters the box would not take from the user: a value

@@ -1,10 +1,13 @@
 #include "FloatSpin.h"
 
+#include "CharacterFilter.h"
 #include "NumberText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -208,7 +211,40 @@ void TFloatSpinButton::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
 }
 
+// ------------------------------------------------------------------ FloatSpinRule
+
+FloatSpinRule::FloatSpinRule(TFloatSpinEdit* box) : QValidator(box), box_(box) {}
+
+QValidator::State FloatSpinRule::validate(QString& input, int&) const { return box_->judge(input); }
+
+void FloatSpinRule::fixup(QString& input) const { input = box_->entryText(input); }
+
 // ------------------------------------------------------------------ TFloatSpinEdit
+
+namespace {
+
+// The decimals typed after the separator of a number's text.
+int typedDecimals(const QString& t) {
+    int sep = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(',')) {
+            sep = i;
+            break;
+        }
+    }
+    if (sep < 0) return 0;
+    int n = 0;
+    for (int i = sep + 1; i < t.size() && t[i].isDigit(); ++i) ++n;
+    return n;
+}
+
+QString desetinnych(int n) {
+    if (n == 1) return QStringLiteral("1 desetinné místo");
+    if (n >= 2 && n <= 4) return QStringLiteral("%1 desetinná místa").arg(n);
+    return QStringLiteral("%1 desetinných míst").arg(n);
+}
+
+}  // namespace
 
 TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLocale()) {
     locale_.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
@@ -218,10 +254,24 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     button_->FocusControl = this;
     connect(button_, &TFloatSpinButton::OnUpClick, this, [this] { StepUp(); });
     connect(button_, &TFloatSpinButton::OnDownClick, this, [this] { StepDown(); });
-    // A text the program puts in while the user is elsewhere is the value held.
+    setValidator(new FloatSpinRule(this));
+    // A text put in by the program (or an assistive tool) rather than edited by the user is
+    // the text held when it is empty or a number the box takes as it is; any other text is
+    // an entry that ends as typed ones do (setHeldText holds a file's text whatever it is).
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (!hasFocus() && numtext::parse(t)) lastText_ = t;
+        if (normalising_) return;
+        if (isModified()) {
+            // An emptying that no key made (the program's clear()) is the program's too;
+            // a user's edit said so just before (textEdited).
+            programCleared_ = t.isEmpty() && !userEdit_;
+            userEdit_ = false;
+            return;
+        }
+        userEdit_ = false;
+        programCleared_ = false;
+        if (t.isEmpty() || judge(t) == QValidator::Acceptable) lastText_ = t;
     });
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     setText(QStringLiteral("0"));
     lastText_ = text();
     setMinimumHeight(minimumEditHeight());
@@ -241,11 +291,44 @@ double TFloatSpinEdit::CheckValue(double v) const {
     return v;
 }
 
-double TFloatSpinEdit::valueOf(const QString& t, int depth) const {
-    if (!exactText_.isNull() && t == exactText_) return exact_;
-    if (const std::optional<double> v = numtext::parse(t)) return CheckValue(*v);
-    // No number: the value held before; the box's start when that is gone too.
-    if (depth == 0) return valueOf(lastText_, 1);
+QString TFloatSpinEdit::entryText(const QString& t) const {
+    if (heldText(t)) return t;
+    const std::optional<double> v = numtext::parse(t);
+    if (!v) return lastText_;
+    double w = *v;
+    bool limited = false;
+    if (Decimals >= 0 && typedDecimals(t) > Decimals) {
+        w = numtext::parse(QString::number(w, 'f', Decimals)).value_or(w);
+        limited = true;
+    }
+    const double c = CheckValue(w);
+    if (limited || c != w) return numtext::show(c, Decimals, locale_);
+    // One separator on the screen: the locale's.
+    QString n = t.trimmed();
+    for (QChar& ch : n)
+        if (ch == QLatin1Char('.') || ch == QLatin1Char(',')) ch = locale_.decimalPoint().at(0);
+    return n;
+}
+
+QValidator::State TFloatSpinEdit::judge(const QString& t) const {
+    if (heldText(t)) return QValidator::Acceptable;
+    if (!editingAllowed()) return QValidator::Invalid;
+    switch (numtext::typed(t, -1)) {
+        case numtext::Entry::Invalid: return QValidator::Invalid;
+        case numtext::Entry::Incomplete: return QValidator::Intermediate;
+        case numtext::Entry::Number: break;
+    }
+    const std::optional<double> v = numtext::parse(t);
+    if (!v) return QValidator::Intermediate;
+    if (Decimals >= 0 && typedDecimals(t) > Decimals) return QValidator::Intermediate;
+    return CheckValue(*v) == *v ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+double TFloatSpinEdit::valueOf(const QString& t, int) const {
+    const QString s = entryText(t);
+    if (!exactText_.isNull() && s == exactText_) return exact_;
+    if (const std::optional<double> v = numtext::parse(s)) return *v;
+    // Nothing held either (an empty field): the box's start.
     return CheckValue(0);
 }
 
@@ -260,34 +343,46 @@ void TFloatSpinEdit::setStoredValue(double v) {
     const std::optional<double> d = numtext::parse(exactText_);
     const bool jednoducha = std::fabs(v) <= double(std::numeric_limits<float>::max()) && double(float(v)) == v;
     exact_ = jednoducha && d && float(*d) == float(v) ? *d : v;
-    setText(exactText_);
-    lastText_ = exactText_;
+    setHeldText(exactText_);
+}
+
+void TFloatSpinEdit::setHeldText(const QString& t) {
+    programCleared_ = false;
+    lastText_ = t;
+    normalising_ = true;
+    setText(t);
+    normalising_ = false;
+    lastText_ = t;
 }
 
 void TFloatSpinEdit::commitEntry() {
     const QString t = text();
-    const bool jeNastavena = !exactText_.isNull();
-    if (jeNastavena && t == exactText_) {  // the value set, untouched
-        lastText_ = t;
-        return;
-    }
-    QString n = t;
-    std::optional<double> v = numtext::parse(t);
-    if (!v) {  // no number (an emptied box): the value held before
-        n = lastText_;
-        v = numtext::parse(n);
-    }
-    if (jeNastavena && n == exactText_) {
-        // back to the value set, as it was
-    } else if (!v) {
-        n = numtext::show(CheckValue(0), Decimals, locale_);
-    } else if (CheckValue(*v) != *v) {
-        n = numtext::show(CheckValue(*v), Decimals, locale_);
-    }
+    const QString n = entryText(t);
     if (n != t) {
+        normalising_ = true;
         setText(n);
-        beep();
+        normalising_ = false;
+        // Only the separator changed: nothing to say.
+        const QString napsano = QString(t.trimmed()).replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString ulozeno = QString(n).replace(QLatin1Char(','), QLatin1Char('.'));
+        if (napsano != ulozeno) {
+            beep();
+            const std::optional<double> v = numtext::parse(t);
+            const QString jako = n.isEmpty() ? QStringLiteral("pole zůstává prázdné") : QStringLiteral("platí %1").arg(n);
+            if (!v) {
+                say(QStringLiteral("„%1“ není číslo: %2.").arg(t, jako));
+            } else if (Decimals >= 0 && typedDecimals(t) > Decimals) {
+                say(Decimals == 0 ? QStringLiteral("Pole bere jen celá čísla: %1 je uloženo jako %2.").arg(t, n)
+                                  : QStringLiteral("Pole bere nejvýše %1: %2 je uloženo jako %3.")
+                                        .arg(desetinnych(Decimals), t, n));
+            } else {
+                say(QStringLiteral("Pole bere hodnoty od %1 do %2: %3 je uloženo jako %4.")
+                        .arg(numtext::show(MinValue, Decimals, locale_), numtext::show(MaxValue, Decimals, locale_), t, n));
+            }
+        }
     }
+    setModified(false);
+    programCleared_ = false;
     lastText_ = text();
 }
 
@@ -311,13 +406,31 @@ QString TFloatSpinEdit::withInserted(const QString& ins) const {
     return t;
 }
 
-bool TFloatSpinEdit::takesInsert(const QString& ins) const {
-    return numtext::typed(withInserted(ins), Decimals) != numtext::Entry::Invalid;
+bool TFloatSpinEdit::takesInsert(const QString& ins) const { return judge(withInserted(ins)) != QValidator::Invalid; }
+
+bool TFloatSpinEdit::pasteText(const QString& text) {
+    if (!editingAllowed()) {
+        beep();
+        return false;
+    }
+    const QString p = text.trimmed();
+    if (p.isEmpty() || !takesInsert(p)) {
+        beep();
+        say(QStringLiteral("Do pole patří jen číslo: „%1“ nevzalo.").arg(p));
+        return false;
+    }
+    insert(p);
+    return true;
 }
 
 void TFloatSpinEdit::beep() {
     QApplication::beep();
     emit beeped();
+}
+
+void TFloatSpinEdit::say(const QString& note) {
+    // A box not shown yet is being filled by the program: nobody to tell.
+    if (isVisible()) showRefusalNote(this, note);
 }
 
 void TFloatSpinEdit::StepUp() {
@@ -352,13 +465,7 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->matches(QKeySequence::Paste)) {
-        // A pasted text is taken only when it could have been typed.
-        const QString p = QApplication::clipboard()->text().trimmed();
-        if (!editingAllowed() || !takesInsert(p)) {
-            beep();
-            return;
-        }
-        insert(p);
+        pasteText(QApplication::clipboard()->text());
         return;
     }
     if (e->matches(QKeySequence::Cut)) {
@@ -377,12 +484,15 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
         for (QChar c : t) {
             if (!CharAllowed(c)) {
                 beep();
+                if (editingAllowed() && c.unicode() >= 32)
+                    say(QStringLiteral("Do pole patří jen číslice, znaménko a desetinná čárka: „%1“ nevzalo.").arg(t));
                 return;
             }
         }
-        // The box holds its decimals while they are typed: a digit too many is refused.
+        // What could not begin a number is refused (a second separator, a sign inside).
         if (t.at(0).unicode() >= 32 && !takesInsert(t)) {
             beep();
+            say(QStringLiteral("Číslo nemůže být „%1“: „%2“ nevzalo.").arg(withInserted(t), t));
             return;
         }
     }
@@ -392,7 +502,6 @@ void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
 void TFloatSpinEdit::focusInEvent(QFocusEvent* e) {
     const bool leftDown = QApplication::mouseButtons() & Qt::LeftButton;
     QLineEdit::focusInEvent(e);
-    if (numtext::parse(text())) lastText_ = text();
     if (AutoSelect && !(leftDown && underMouse())) selectAll();
 }
 
@@ -432,10 +541,20 @@ void TFloatSpinEdit::changeEvent(QEvent* e) {
 
 void TFloatSpinEdit::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
-    if (!editingAllowed()) {
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() == QLatin1String("edit-paste") || a->objectName() == QLatin1String("edit-cut"))
-                a->setEnabled(false);
+    // The menu's actions are known by the shortcut their text names.
+    const auto je = [](const QAction* a, QKeySequence::StandardKey k) {
+        return a->text().endsWith(QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText));
+    };
+    for (QAction* a : menu->actions()) {
+        const bool vlozit = je(a, QKeySequence::Paste);
+        if ((vlozit || je(a, QKeySequence::Cut)) && !editingAllowed()) a->setEnabled(false);
+        if (vlozit) {
+            // "Vložit" takes the clipboard as Ctrl+V does.
+            disconnect(a, SIGNAL(triggered(bool)), this, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                pasteText(QApplication::clipboard()->text());
+                if (!hasFocus()) commitEntry();
+            });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -443,7 +562,33 @@ void TFloatSpinEdit::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TFloatSpinEdit::mouseReleaseEvent(QMouseEvent* e) {
-    // The middle button pastes the selection on X11.
-    if (e->button() == Qt::MiddleButton && !editingAllowed()) return;
+    // The middle button pastes the selection on X11, as Ctrl+V pastes the clipboard.
+    if (e->button() == Qt::MiddleButton) {
+        if (editingAllowed() && QApplication::clipboard()->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(e->position().toPoint()));
+            pasteText(QApplication::clipboard()->text(QClipboard::Selection));
+            if (!hasFocus()) commitEntry();
+        }
+        e->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(e);
+}
+
+void TFloatSpinEdit::dropEvent(QDropEvent* e) {
+    // A drop of the box's own selection moves it (the rule still holds); any other text
+    // is taken as a paste where it falls.
+    if (e->source() == this || !e->mimeData()->hasText()) {
+        QLineEdit::dropEvent(e);
+        if (!hasFocus()) commitEntry();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    if (pasteText(e->mimeData()->text()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+    if (!hasFocus()) commitEntry();
 }

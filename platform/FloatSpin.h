@@ -6,8 +6,26 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QValidator>
 
 class QTimer;
+class TFloatSpinEdit;
+
+// The one rule every road into a TFloatSpinEdit obeys: typed keys, every paste (keys,
+// the context menu, the middle button), a drop and an assistive tool alike. A text from
+// which no number can be typed is refused; a number with more decimals than the box
+// takes or beyond its limits is taken for now and limited when the entry ends (fixup);
+// the text the box holds (set by the program) is taken as it is.
+class FloatSpinRule : public QValidator {
+    Q_OBJECT
+public:
+    explicit FloatSpinRule(TFloatSpinEdit* box);
+    State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+private:
+    TFloatSpinEdit* box_;
+};
 
 // A flat arrow button that repeats its click while held: first after 400 ms, then
 // every 100 ms.
@@ -98,8 +116,9 @@ public:
     bool AutoSelect = true;
 
     // What the box stores: the value set while its text is untouched, else the number
-    // typed brought into the limits; a text that is no number (an emptied box) gives the
-    // value the box held before it.
+    // typed as the end of the entry makes it (rounded to the box's decimals, brought into
+    // the limits); a text that is no number (an emptied box) gives the value the box held
+    // before it. A text the program set is held when it is empty or a number the box takes.
     double Value() const { return ReadValue(); }
     void setValue(double v) { WriteValue(v); }
     double ReadValue() const;
@@ -108,9 +127,22 @@ public:
     // A value the program holds (read from a file), shown and kept as it is, limits or
     // not: "OK" without a touch must store it unchanged.
     void setStoredValue(double v);
-    // Ends an entry as Return or leaving the box do: a number outside the limits is
-    // replaced by the nearest limit, a text that is no number by the value held before.
+    // Ends an entry as Return or leaving the box do: a number with more decimals than the
+    // box takes is rounded to them, one outside the limits replaced by the nearest limit,
+    // a text that is no number by the text held before; the number is then shown with the
+    // locale's separator. A box the user did not change keeps its text (an empty one stays
+    // empty). A changed entry is said in a note at the box, not only by a beep.
     void commitEntry();
+    // Shows `t` as it is and holds it as the box's text (an empty field of a file, a value
+    // beyond the limits): the box keeps it while the user does not change it.
+    void setHeldText(const QString& t);
+    // The text the end of the current entry makes of `t` (see commitEntry).
+    QString entryText(const QString& t) const;
+    // How the rule of the box judges a text (see FloatSpinRule).
+    QValidator::State judge(const QString& t) const;
+    // Takes a pasted or dropped text where the cursor or the selection is, as the rule
+    // allows; a text it refuses is said in a note and leaves the box as it was.
+    bool pasteText(const QString& text);
     // v within the limits (unchanged when there are none).
     double CheckValue(double v) const;
 
@@ -135,19 +167,29 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    friend class FloatSpinRule;
+    void say(const QString& note);
+    void held(const QString& t);
     void beep();
     void setEditRect();
     double valueOf(const QString& t, int depth = 0) const;
     // The text after inserting `ins` where the cursor or the selection is.
     QString withInserted(const QString& ins) const;
     bool takesInsert(const QString& ins) const;
+    bool heldText(const QString& t) const {
+        return t == lastText_ || (!exactText_.isNull() && t == exactText_) || (programCleared_ && t.isEmpty());
+    }
     bool editingAllowed() const { return EditorEnabled && !isReadOnly(); }
 
     TFloatSpinButton* button_;
     QLocale locale_;
     double exact_ = 0;     // the value last set, shown as exactText_
     QString exactText_;
-    QString lastText_;     // the text of the value held before the current entry
+    QString lastText_;     // the text held: the program's, or the last entry's end
+    bool normalising_ = false;
+    bool programCleared_ = false;  // the last change emptied the box, and no key did it
+    bool userEdit_ = false;        // the change under way is the user's
 };

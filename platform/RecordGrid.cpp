@@ -167,8 +167,9 @@ void RecordCellEditors::setEditorData(QWidget* editor, const QModelIndex& index)
     if (auto* n = qobject_cast<TFloatSpinEdit*>(editor)) {
         // An empty cell starts at the lowest value of the range that is not below 0 (or at 1
         // for a range that starts there), as the cell editors of the program do.
-        n->setText(text.isEmpty() ? numtext::show(std::max(c.min, std::min(0.0, c.max)), c.decimals) : text);
-        // What the cell showed: an editor left untouched writes nothing back.
+        // The cell's text is held as it is (more decimals or beyond the column's limits, as
+        // a file had it): an editor left untouched writes nothing back.
+        n->setHeldText(text.isEmpty() ? numtext::show(std::max(c.min, std::min(0.0, c.max)), c.decimals) : text);
         n->setProperty(kTextBunky, text);
     } else if (auto* l = qobject_cast<QComboBox*>(editor)) {
         const int i = c.items.indexOf(text);

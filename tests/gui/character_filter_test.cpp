@@ -143,3 +143,41 @@ TEST(CharacterFilter, GridTextColumnKeepsOnlyWhatTheFieldHolds) {
     QApplication::processEvents();
     EXPECT_EQ(cells[0], QStringLiteral("x"));
 }
+
+// Near the box's maximum length the refused characters go first and the length is cut
+// after: a refused character never pushes out a valid one, whichever road the text takes.
+TEST(CharacterFilter, TheMaximumLengthCutsAfterTheRefusedCharactersWentOut) {
+    const struct {
+        const char* cesta;
+        QString pred;       // the box's text, the cursor at its end
+        QString vkladano;
+        QString zbyde;
+    } pripady[] = {
+        {"vložení", QStringLiteral("abcdefghi"), QStringLiteral("Œjk"), QStringLiteral("abcdefghij")},
+        {"vložení", QStringLiteral("abcdefgh"), QStringLiteral("ñjkl"), QStringLiteral("abcdefghjk")},
+        {"vložení", QStringLiteral("abcdefghij"), QStringLiteral("Œk"), QStringLiteral("abcdefghij")},
+        {"nastavení", QString(), QStringLiteral("Œ0123456789x"), QStringLiteral("0123456789")},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.vkladano.toStdString());
+        QLineEdit e;
+        e.setMaxLength(10);
+        limitCharacters(&e, sedmibitovy, [](const QString& r) { return QStringLiteral("nelze: ") + r; });
+        e.resize(200, 24);
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        if (QString::fromLatin1(p.cesta) == QLatin1String("nastavení")) {
+            e.setText(p.vkladano);
+        } else {
+            e.setText(p.pred);
+            e.end(false);
+            QApplication::clipboard()->setText(p.vkladano);
+            e.paste();
+        }
+        EXPECT_EQ(e.text(), p.zbyde);
+        // Typing at the full length takes nothing more.
+        e.end(false);
+        pis(&e, QStringLiteral("z"));
+        EXPECT_EQ(e.text(), p.zbyde);
+    }
+}

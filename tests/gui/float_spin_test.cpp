@@ -1,14 +1,21 @@
 // The float spin edit: limits, steps, typed and pasted text, the arrows' auto-repeat.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -161,53 +168,75 @@ TEST(FloatSpin, DecimalSeparatorOfTheLocale) {
     EXPECT_DOUBLE_EQ(t.e.Value(), 12345.5);  // no number: the value held
 }
 
-// A box with decimals takes no more of them than it has, typed or pasted; the program's
-// own value with more (one read from a file) is shown whole and kept to the last digit
-// while nobody touches it.
+// A box with decimals takes a number typed or pasted with more of them while the entry
+// lasts and rounds it to its own when the entry ends, with a note, so it shows what it
+// stores ("7,5" in a whole-number box is 8, not 75); the program's own value with more
+// (one read from a file) is shown whole and kept to the last digit while nobody touches it,
+// and an edit of its whole part is taken.
 TEST(FloatSpin, DecimalsAreHeldAtEntryAndAValueSetIsKeptWhole) {
     const struct {
         int desetin;
         const char* psano;
-        const char* zbyde;
+        const char* zbyde;    // when the entry ended
+        double hodnota;
         int pipnuti;
     } cases[] = {
-        {1, "1.27", "1.2", 1}, {1, "7,25", "7,2", 1}, {2, "-0,125", "-0,12", 1},
-        {0, "2,5", "25", 1},   {0, "12", "12", 0},     {-1, "0.123456", "0.123456", 0},
+        {1, "1.27", "1.3", 1.3, 1},  {1, "7,25", "7.3", 7.3, 1},     {2, "-0,125", "-0.13", -0.13, 1},
+        {0, "7,5", "8", 8, 1},       {0, "12", "12", 12, 0},         {-1, "0.123456", "0.123456", 0.123456, 0},
+        {1, "2,5", "2.5", 2.5, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.psano);
         Edit t(-100, 100, 1);
         t.e.Decimals = c.desetin;
+        t.e.show();
         t.e.clear();
         QSignalSpy beeps(&t.e, &TFloatSpinEdit::beeped);
         QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(c.psano));  // taken as typed while the entry lasts
+        EXPECT_DOUBLE_EQ(t.e.Value(), c.hodnota);             // and read as it will end
+        EXPECT_EQ(beeps.count(), 0);
+        QTest::keyClick(&t.e, Qt::Key_Return);
         EXPECT_EQ(t.e.text(), QString::fromLatin1(c.zbyde));
+        EXPECT_DOUBLE_EQ(t.e.Value(), c.hodnota);
         EXPECT_EQ(beeps.count(), c.pipnuti);
+        // A rounding is said in words beside the box, not only by a beep.
+        EXPECT_EQ(lastRefusalNote(&t.e).contains(QString::fromLatin1(c.zbyde)), c.pipnuti > 0) << lastRefusalNote(&t.e).toStdString();
     }
     Edit t(0, 20, 0.5);
     t.e.Decimals = 1;
-    // A paste is taken only where it could have been typed.
+    // A paste obeys the same rule.
     t.e.selectAll();
     QApplication::clipboard()->setText(QStringLiteral("3.75"));
     QTest::keyClick(&t.e, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(t.e.text(), QStringLiteral("0"));
-    QApplication::clipboard()->setText(QStringLiteral("3,5"));
-    QTest::keyClick(&t.e, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(t.e.text(), QStringLiteral("3,5"));
+    EXPECT_EQ(t.e.text(), QStringLiteral("3.75"));
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("3.8"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 3.8);
     // 1.27 in single precision, as a settings file holds it.
     const float ulozeno = 1.27f;
     t.e.setStoredValue(ulozeno);
     EXPECT_EQ(t.e.text(), QStringLiteral("1.27"));
     EXPECT_EQ(float(t.e.Value()), ulozeno);
     ztratFokus(&t.e);
-    EXPECT_EQ(float(t.e.Value()), ulozeno);
-    // A digit more is refused; an edit makes it what the box shows.
-    t.e.end(false);
-    QTest::keyClicks(&t.e, QStringLiteral("5"));
     EXPECT_EQ(t.e.text(), QStringLiteral("1.27"));
-    QTest::keyClick(&t.e, Qt::Key_Backspace);
-    EXPECT_EQ(t.e.text(), QStringLiteral("1.2"));
-    EXPECT_DOUBLE_EQ(t.e.Value(), 1.2);
+    EXPECT_EQ(float(t.e.Value()), ulozeno);
+    // Its whole part takes edits: a sign before it, a digit in it; the entry's end rounds.
+    t.e.home(false);
+    QTest::keyClicks(&t.e, QStringLiteral("1"));
+    EXPECT_EQ(t.e.text(), QStringLiteral("11.27"));
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("11.3"));
+    EXPECT_DOUBLE_EQ(t.e.Value(), 11.3);
+    Edit z(-10, 10, 0.1);
+    z.e.Decimals = 1;
+    z.e.setStoredValue(ulozeno);
+    z.e.home(false);
+    QTest::keyClicks(&z.e, QStringLiteral("-"));
+    EXPECT_EQ(z.e.text(), QStringLiteral("-1.27"));
+    QTest::keyClick(&z.e, Qt::Key_Return);
+    EXPECT_EQ(z.e.text(), QStringLiteral("-1.3"));
+    EXPECT_DOUBLE_EQ(z.e.Value(), -1.3);
     // Whole numbers show their one decimal, as the box shows all its values.
     t.e.setValue(4);
     EXPECT_EQ(t.e.text(), QStringLiteral("4.0"));
@@ -216,11 +245,26 @@ TEST(FloatSpin, DecimalsAreHeldAtEntryAndAValueSetIsKeptWhole) {
 // An emptied box, or one whose text is no number, goes back to the value it held before
 // the entry; until then it reads as that value.
 TEST(FloatSpin, TextThatIsNotANumberGoesBackToTheValueHeld) {
-    for (const char* s : {"", "-", ",", "abc", "1.2.3", "+-1", "1e"}) {
+    // Set by the program (or an assistive tool): a text that is no number never stays.
+    for (const char* s : {"-", ",", "abc", "1.2.3", "+-1", "1e"}) {
         SCOPED_TRACE(s);
         Edit t(0.1, 20, 0.5);
         t.e.setText(QStringLiteral("2.5"));
         t.e.setText(QString::fromLatin1(s));
+        EXPECT_EQ(t.e.Value(), 2.5);
+        ztratFokus(&t.e);
+        EXPECT_EQ(t.e.text(), QStringLiteral("2.5"));
+        EXPECT_EQ(t.e.Value(), 2.5);
+    }
+    // Left by the user's keys: the entry's end puts back the text held.
+    for (const char* s : {"", "-", ","}) {
+        SCOPED_TRACE(s);
+        Edit t(0.1, 20, 0.5);
+        t.e.setText(QStringLiteral("2.5"));
+        t.e.selectAll();
+        QTest::keyClick(&t.e, Qt::Key_Backspace);
+        QTest::keyClicks(&t.e, QString::fromLatin1(s));
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(s));
         EXPECT_EQ(t.e.Value(), 2.5);
         ztratFokus(&t.e);
         EXPECT_EQ(t.e.text(), QStringLiteral("2.5"));
@@ -250,18 +294,37 @@ TEST(FloatSpin, PastedNonNumberIsRefused) {
 // ends, by leaving the box or by Return; until then it reads as that limit already.
 TEST(FloatSpin, ValueBeyondTheLimitsIsReplacedWhenTheEntryEnds) {
     Edit t(0, 100, 1);
-    t.e.setText(QStringLiteral("150"));
+    t.e.selectAll();
+    QTest::keyClicks(&t.e, QStringLiteral("150"));
     EXPECT_EQ(t.e.text(), QStringLiteral("150"));
     EXPECT_EQ(t.e.Value(), 100.0);
     ztratFokus(&t.e);
     EXPECT_EQ(t.e.text(), QStringLiteral("100"));
-    t.e.setText(QStringLiteral("-3"));
+    t.e.selectAll();
+    QTest::keyClicks(&t.e, QStringLiteral("-3"));
     QTest::keyClick(&t.e, Qt::Key_Return);
     EXPECT_EQ(t.e.text(), QStringLiteral("0"));
     // A value within the limits is left as typed.
-    t.e.setText(QStringLiteral("007.50"));
+    t.e.selectAll();
+    QTest::keyClicks(&t.e, QStringLiteral("007.50"));
     ztratFokus(&t.e);
     EXPECT_EQ(t.e.text(), QStringLiteral("007.50"));
+    // A value the program holds beyond the limits (a file's) is shown and kept as it is
+    // while nobody touches it.
+    t.e.setStoredValue(123456.5);
+    EXPECT_EQ(t.e.text(), QStringLiteral("123456.5"));
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("123456.5"));
+    EXPECT_EQ(t.e.Value(), 123456.5);
+    t.e.setHeldText(QStringLiteral("150"));
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("150"));
+    EXPECT_EQ(t.e.Value(), 150.0);
+    // A text set otherwise is an entry as a typed one.
+    t.e.setText(QStringLiteral("170"));
+    EXPECT_EQ(t.e.Value(), 100.0);
+    ztratFokus(&t.e);
+    EXPECT_EQ(t.e.text(), QStringLiteral("100"));
 }
 
 TEST(FloatSpin, LockedEditorStillSteps) {
@@ -358,4 +421,189 @@ TEST(FloatSpin, HeldArrowRepeatsInRealTime) {
     // Nothing steps after the release.
     QTest::qWait(300);
     EXPECT_EQ(t.e.Value(), poUvolneni);
+}
+
+namespace {
+
+// The roads into a box besides the keys.
+enum class Cesta { Klavesy, CtrlV, Nabidka, ProstredniTlacitko, Pretazeni, Zpristupneni };
+
+const char* jmeno(Cesta c) {
+    switch (c) {
+        case Cesta::Klavesy: return "klávesy";
+        case Cesta::CtrlV: return "Ctrl+V";
+        case Cesta::Nabidka: return "Vložit z nabídky";
+        case Cesta::ProstredniTlacitko: return "prostřední tlačítko";
+        case Cesta::Pretazeni: return "přetažení";
+        case Cesta::Zpristupneni: return "zpřístupnění";
+    }
+    return "";
+}
+
+// Puts `text` into the emptied box by road `c`, then ends the entry as leaving the box does.
+void vloz(TFloatSpinEdit& e, Cesta c, const QString& text) {
+    QWidget* jinam = e.parentWidget()->findChild<QLineEdit*>(QStringLiteral("jinam"));
+    switch (c) {
+        case Cesta::Klavesy:
+            e.setFocus();
+            QTest::keyClicks(&e, text);
+            break;
+        case Cesta::CtrlV:
+            e.setFocus();
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Cesta::Nabidka: {
+            e.setFocus();
+            QApplication::clipboard()->setText(text);
+            QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), e.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&e, &ev);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            EXPECT_NE(menu, nullptr);
+            if (!menu) break;
+            QAction* vlozit = nullptr;  // the one named with Ctrl+V
+            for (QAction* a : menu->actions())
+                if (a->text().endsWith(QStringLiteral("\tCtrl+V"))) vlozit = a;
+            EXPECT_NE(vlozit, nullptr);
+            menu->close();
+            if (vlozit) vlozit->trigger();
+            break;
+        }
+        case Cesta::ProstredniTlacitko:
+            QApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(&e, Qt::MiddleButton, {}, QPoint(5, e.height() / 2));
+            break;
+        case Cesta::Pretazeni: {
+            // Dropped from elsewhere while another box has the focus.
+            if (jinam) jinam->setFocus();
+            QMimeData data;
+            data.setText(text);
+            const QPointF kam(5, e.height() / 2.0);
+            QDragEnterEvent vstup(kam.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&e, &vstup);
+            QDropEvent pusteni(kam, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&e, &pusteni);
+            break;
+        }
+        case Cesta::Zpristupneni: {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&e);
+            EXPECT_NE(a, nullptr);
+            if (a) a->setText(QAccessible::Value, text);
+            break;
+        }
+    }
+    QApplication::processEvents();
+    if (jinam) jinam->setFocus();
+    ztratFokus(&e);
+}
+
+}  // namespace
+
+// Every road into a box obeys the rule typed keys obey: a paste by Ctrl+V, by the context
+// menu's "Vložit" or by the middle button, a drop and an assistive tool's text. What the
+// box then shows is what it stores.
+TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
+    const struct {
+        int desetin;
+        double lo, hi;
+        const char* text;
+        const char* zbyde;           // shown when the entry ended ("" : the box stays empty)
+        const char* zpristupneni;    // an assistive tool's text: taken only as a finished number
+    } cases[] = {
+        {0, 0, 99999, "12,5", "13", ""},                     // whole-number radius
+        {2, 0, 90, "7,257", "7.26", ""},                     // two-decimal angle
+        {1, 0, 10, "1,27", "1.3", ""},                       // one-decimal speed
+        {0, -99999, 99999, "150000", "99999", ""},           // beyond the limit
+        {2, -99999, 99999, "-12,5", "-12.5", "-12,5"},       // a number the box takes as it is
+        {1, 0, 10, "abc", "", ""},                           // no number: refused whole
+    };
+    for (const Cesta cesta : {Cesta::Klavesy, Cesta::CtrlV, Cesta::Nabidka, Cesta::ProstredniTlacitko, Cesta::Pretazeni,
+                              Cesta::Zpristupneni}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(jmeno(cesta)) + " " + c.text);
+            QWidget okno;
+            auto* e = new TFloatSpinEdit(&okno);
+            e->setNumberLocale(QLocale::c());
+            e->MinValue = c.lo;
+            e->MaxValue = c.hi;
+            e->Decimals = c.desetin;
+            e->setGeometry(10, 10, 140, 26);
+            auto* jinam = new QLineEdit(&okno);
+            jinam->setObjectName(QStringLiteral("jinam"));
+            jinam->setGeometry(10, 50, 140, 26);
+            okno.resize(200, 100);
+            okno.show();
+            ASSERT_TRUE(gui_test::ukazAktivni(okno));
+            e->clear();  // an empty field, as a file's blanks give it
+            if (cesta == Cesta::Klavesy && QString::fromLatin1(c.text) == QLatin1String("abc")) continue;
+            vloz(*e, cesta, QString::fromLatin1(c.text));
+            const QString ceka = QString::fromLatin1(cesta == Cesta::Zpristupneni ? c.zpristupneni : c.zbyde);
+            EXPECT_EQ(e->text(), ceka);
+            // The box stores what it shows.
+            if (!ceka.isEmpty()) {
+                EXPECT_DOUBLE_EQ(e->Value(), QString(ceka).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+            }
+        }
+    }
+}
+
+// A box the program emptied (a file's blank field) stays empty while the user does not
+// change it: focus in and out leaves it empty and unchanged, with no value of an earlier file.
+TEST(FloatSpin, AnEmptyBoxTheUserLeftAloneStaysEmpty) {
+    QWidget okno;
+    auto* e = new TFloatSpinEdit(&okno);
+    e->setNumberLocale(QLocale::c());
+    e->MinValue = 0;
+    e->MaxValue = 9999;
+    e->Decimals = 0;
+    auto* jinam = new QLineEdit(&okno);
+    jinam->move(0, 40);
+    okno.show();
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    e->setText(QStringLiteral("300"));  // the first file
+    e->setText(QString());              // the second file's four blanks
+    QSignalSpy beeps(e, &TFloatSpinEdit::beeped);
+    QSignalSpy zmeny(e, &QLineEdit::textChanged);
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(5, e->height() / 2));
+    EXPECT_TRUE(e->hasFocus());
+    QTest::keyClick(e, Qt::Key_Tab);
+    jinam->setFocus();
+    ztratFokus(e);
+    EXPECT_EQ(e->text(), QString());
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_EQ(zmeny.count(), 0);
+    // Emptied by the user, a box that held a number gets it back.
+    e->setText(QStringLiteral("300"));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    jinam->setFocus();
+    ztratFokus(e);
+    EXPECT_EQ(e->text(), QStringLiteral("300"));
+}
+
+// Under the C locale a number typed with a comma is shown with the locale's point once the
+// entry ends, so one page shows one separator.
+TEST(FloatSpin, TheEntryEndsWithTheLocalesSeparator) {
+    const struct {
+        QLocale jazyk;
+        int desetin;
+        const char* psano;
+        const char* zbyde;
+    } cases[] = {
+        {QLocale::c(), 1, "0,5", "0.5"},
+        {QLocale::c(), 2, "7,25", "7.25"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), 1, "0.5", "0,5"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), -1, ",75", ",75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.psano);
+        Edit t(-100, 100, 1);
+        t.e.setNumberLocale(c.jazyk);
+        t.e.Decimals = c.desetin;
+        t.e.selectAll();
+        QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));
+        QTest::keyClick(&t.e, Qt::Key_Return);
+        EXPECT_EQ(t.e.text(), QString::fromLatin1(c.zbyde));
+    }
 }

@@ -23,6 +23,7 @@
 #include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -68,12 +69,14 @@ TEST(ZadavaniCisel, PvzHeaderTakesEitherSeparatorInEitherLocale) {
         const char* ukazuje;  // after leaving the box
         float hodnota;
     } cases[] = {
-        {QLocale::c(), true, "12345,5", "12345,5", 12345.5f},
+        // Shown with the locale's separator once the entry ended.
+        {QLocale::c(), true, "12345,5", "12345.5", 12345.5f},
         {QLocale::c(), false, "-250.5", "-250.5", -250.5f},
-        {kCesky, false, "-250.5", "-250.5", -250.5f},
+        {kCesky, false, "-250.5", "-250,5", -250.5f},
         {kCesky, true, "12345,5", "12345,5", 12345.5f},
-        // No more than the box's two decimals.
-        {kCesky, true, "-9999,999", "-9999,99", -9999.99f},
+        // Rounded to the box's two decimals when the entry ends.
+        {kCesky, true, "-9999,994", "-9999,99", -9999.99f},
+        {QLocale::c(), false, "1,23456", "1.23", 1.23f},
         // Beyond the limits: the nearest limit, shown before anything is saved.
         {QLocale::c(), true, "123456", "99999.00", 99999.0f},
     };
@@ -125,12 +128,13 @@ TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
         int offset;          // of the field in the file
         QByteArray bajty;
     } cases[] = {
-        {QLocale::c(), true, 1, "7,25", "7,2", 138, "7.2"},
-        {kCesky, true, 1, "7.25", "7.2", 138, "7.2"},
-        {QLocale::c(), false, 3, "1.25", "1.2", 138 + 30 + 4, " 1.2"},
+        // Rounded to the field's decimals when the entry ends, with the locale's separator.
+        {QLocale::c(), true, 1, "7,25", "7.3", 138, "7.3"},
+        {kCesky, true, 1, "7.25", "7,3", 138, "7.3"},
+        {QLocale::c(), false, 3, "1.25", "1.3", 138 + 30 + 4, " 1.3"},
         {kCesky, false, 3, "-2,5", "-2,5", 138 + 30 + 4, "-2.5"},
-        // A whole-number field takes no separator at all.
-        {kCesky, false, 4, "7,5", "75", 138 + 30 + 8, " 75"},
+        // A whole-number field: "7,5" is 8, not 75.
+        {kCesky, false, 4, "7,5", "8", 138 + 30 + 8, "  8"},
         // Beyond the limits: the nearest limit.
         {QLocale::c(), true, 1, "1500", "999.0", 138, "999"},
     };
@@ -167,4 +171,87 @@ TEST(ZadavaniCisel, FixedWidthGridCellsHoldTheirFieldsDecimals) {
         w->close();
         nahrady().souborEditoruPD = nullptr;
     }
+}
+
+// A file whose "Rádius" is blank, loaded after one with a radius: the box is empty, and a
+// click into it and Tab out leave it empty, the page unchanged, and "Uložit" writes the
+// file as it was (no other file's value).
+TEST(ZadavaniCisel, AnEmptyBoxTakesNoOtherFilesValue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::PdFile a = fx::vpFile(fx::PdFile{});
+    a.radius = "300";
+    fx::PdFile b = a;
+    b.radius = "    ";
+    const QString cestaA = dir.filePath(QStringLiteral("PD0101.A"));
+    const QString cestaB = dir.filePath(QStringLiteral("PD0102.A"));
+    ASSERT_TRUE(fx::savePdFile(a, cestaA));
+    ASSERT_TRUE(fx::savePdFile(b, cestaB));
+    const QByteArray puvodniB = obsah(cestaB);
+    ASSERT_EQ(puvodniB.mid(30, 4), QByteArray("    "));
+    QString dalsi = cestaA;
+    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    w->Tlacitka[0]->click();  // "Načíst" the file with a radius
+    TStrankaTORV* t = w->StrankaTORV;
+    ASSERT_TRUE(t->isVisible());
+    EXPECT_EQ(t->Radius->text(), QStringLiteral("300"));
+    dalsi = cestaB;
+    w->Tlacitka[0]->click();  // then the file whose radius is blank
+    EXPECT_EQ(t->Radius->text(), QString());
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    QTest::mouseClick(t->Radius, Qt::LeftButton, {}, QPoint(4, t->Radius->height() / 2));
+    ASSERT_TRUE(t->Radius->hasFocus());
+    QTest::keyClick(t->Radius, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(t->Radius->hasFocus());
+    EXPECT_EQ(t->Radius->text(), QString());
+    EXPECT_FALSE(t->zmeneno());
+    t->Ulozeni[0]->click();  // "Uložit"
+    EXPECT_EQ(obsah(cestaB).toStdString(), puvodniB.toStdString());
+    w->close();
+    tvorbavppd::nastavVolbuSouboru({});
+}
+
+// Values of a PVZ file beyond a box's limits (or with more decimals than it takes) are
+// shown as they are and written back as read while nobody changes them.
+TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::PvzFile f;
+    f.scans = {fx::PvzScan{}};
+    f.scans[0].radius = 123456.5;
+    f.scans[0].ZERX = 1.23456;
+    f.scans[0].ZERY = -150000;
+    const QString vstup = dir.filePath(QStringLiteral("in.xml"));
+    const QString vystup = dir.filePath(QStringLiteral("out.xml"));
+    ASSERT_TRUE(fx::savePvzFile(f, vstup));
+    QString dalsi = vstup;
+    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    const Jazyk jazyk(kCesky);
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    w->Tlacitka[0]->click();
+    TStrankaPVZ* p = w->StrankaPVZ;
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_EQ(p->Radius->text(), QStringLiteral("123456,50"));
+    EXPECT_EQ(p->ZERX->text(), QStringLiteral("1,23456"));
+    EXPECT_EQ(p->ZERY->text(), QStringLiteral("-150000,00"));
+    // Focus in and out changes nothing.
+    for (TFloatSpinEdit* e : {p->Radius, p->ZERX, p->ZERY}) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    EXPECT_EQ(p->Radius->text(), QStringLiteral("123456,50"));
+    dalsi = vystup;
+    p->Ulozeni[4]->click();  // "Uložit jako ..."
+    std::vector<PVP2Record> zpet;
+    readPvzScans(obsah(vystup), vystup, zpet);
+    ASSERT_EQ(zpet.size(), 1u);
+    EXPECT_EQ(zpet[0].radius, 123456.5f);
+    EXPECT_EQ(zpet[0].ZERX, 1.23456f);
+    EXPECT_EQ(zpet[0].ZERY, -150000.0f);
+    w->close();
+    tvorbavppd::nastavVolbuSouboru({});
 }

@@ -27,6 +27,7 @@ enum { Nazev, Hodnota, Pevne };
 struct Mrizka {
     std::vector<Radek> radky{{"a", 1, "x"}, {"b", 2, "y"}, {"c", 3, "z"}};
     QString chyba;
+    int zapisu = 0;  // the cells written
     RecordGrid grid{{RecordColumn::text("Název", 0.4, 8), RecordColumn::number("Hodnota", 0.3, 0, 100, 1),
                      RecordColumn("Pevné", 0.3)},
                     true};
@@ -38,6 +39,7 @@ struct Mrizka {
             return c == Nazev ? x.nazev : c == Hodnota ? QString::number(x.hodnota) : x.pevne;
         };
         t->setCell = [this](int r, int c, const QString& text) {
+            ++zapisu;
             if (text == "zle") throw std::runtime_error("Chybná hodnota");
             Radek& x = radky.at(size_t(r));
             if (c == Nazev) x.nazev = text;
@@ -93,6 +95,36 @@ TEST(RecordGrid, TypedCellsGoIntoTheRecordsAndAFailedWriteKeepsThem) {
     ASSERT_TRUE(m.napis(0, Nazev, "zle"));
     EXPECT_EQ(m.chyba, "Chybná hodnota");
     EXPECT_EQ(m.radky[0].nazev, "a");
+}
+
+// A number cell whose editor is opened and left without a key writes nothing, even when
+// the record holds a value beyond the column's limits (a file's): the grid keeps showing it.
+TEST(RecordGrid, ANumberEditorLeftUntouchedWritesNothing) {
+    for (const double hodnota : {150.0, -5.0, 2.5}) {
+        SCOPED_TRACE(hodnota);
+        Mrizka m;
+        m.radky[1].hodnota = hodnota;
+        m.grid.refresh();
+        const QModelIndex i = m.grid.table()->index(1, Hodnota);
+        m.grid.setCurrentIndex(i);
+        m.grid.edit(i);
+        QApplication::processEvents();
+        QLineEdit* e = nullptr;
+        for (QLineEdit* x : m.grid.viewport()->findChildren<QLineEdit*>())
+            if (x->isVisible()) e = x;
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text(), QString::number(hodnota));
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(m.zapisu, 0);
+        EXPECT_EQ(m.radky[1].hodnota, hodnota);
+        EXPECT_EQ(m.grid.table()->index(1, Hodnota).data().toString(), QString::number(hodnota));
+    }
+    // Typed over, the value is limited when the entry ends and the cell shows it.
+    Mrizka m;
+    ASSERT_TRUE(m.napis(0, Hodnota, "150"));
+    EXPECT_EQ(m.radky[0].hodnota, 100.0);
+    EXPECT_EQ(m.grid.table()->index(0, Hodnota).data().toString(), "100");
 }
 
 TEST(RecordGrid, AReadOnlyColumnOpensNoEditor) {

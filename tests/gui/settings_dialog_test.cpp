@@ -364,7 +364,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
         EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
         EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.234f);
 
-        // Typed: 1,27 into a box of one decimal keeps 1,2; the wheel's speed emptied.
+        // Typed: 1,27 into a box of one decimal is 1,3 when the entry ends; the wheel's speed emptied.
         m.pak([&](QWidget* w) {
             TFormNastaveni* d = nastaveni(w);
             ASSERT_TRUE(d);
@@ -372,7 +372,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
             klavesa->setFocus();
             klavesa->selectAll();
             QTest::keyClicks(klavesa, QStringLiteral("1,27"));
-            EXPECT_EQ(klavesa->text(), QStringLiteral("1,2"));
+            EXPECT_EQ(klavesa->text(), QStringLiteral("1,27"));
             TFloatSpinEdit* kolecko = d->MysRychlost[1][0];
             ASSERT_TRUE(kolecko->isVisible());
             kolecko->setFocus();
@@ -388,7 +388,7 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
         EXPECT_EQ(m.zbyva(), 0);
         Nastaveni = vychoziNastaveni();
         ASSERT_TRUE(CteNastaveni());
-        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[1], 1.2f);
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[1], 1.3f);
         EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 1.27f);
         EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 2.5f);
         EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.5f);
@@ -551,19 +551,19 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         const struct {
             const char* typ;
             float dn;
-        } psane[] = {{"1.5", 1.5f}, {"1,5", 1.5f}, {"12.25", 12.2f}};  // the Dn cell has one decimal
+        } psane[] = {{"1.5", 1.5f}, {"1,5", 1.5f}, {"12.25", 12.3f}};  // the Dn cell has one decimal: rounded
         for (const auto& p : psane) {
             zadej(6, 2, [&](TFloatSpinEdit* e) { QTest::keyClicks(e, QString::fromLatin1(p.typ)); });
             EXPECT_EQ(d.Urovne_Kopie.Dn[6], p.dn) << p.typ;
         }
-        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("12") + c + QStringLiteral("2"));
+        EXPECT_EQ(g->item(6, 2)->text(), QStringLiteral("12") + c + QStringLiteral("3"));
         // Letters cannot be typed, but the program's text may hold them: no number gives back
         // the value the cell held.
         zadej(7, 1, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("abc")); });
         EXPECT_EQ(d.Urovne_Kopie.dB[7], -0.625f);
         EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
         zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1.5.")); });
-        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.2f);
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.3f);
         zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // beyond 20
         EXPECT_EQ(d.Urovne_Kopie.Dn[6], 20.0f);
         d.close();

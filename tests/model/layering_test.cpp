@@ -57,4 +57,22 @@ TEST(Layering, IncludesRunOneWay) {
     EXPECT_EQ(seznam(zakazane(QStringLiteral("platform"), {QStringLiteral("model/")}, modelu)), "");
 }
 
+// The number texts both the model and the platform read with stand on QtCore alone: they
+// include nothing of the program but their own folder.
+TEST(Layering, NumberReadingStandsAlone) {
+    const QStringList vlastni = QDir(QStringLiteral(VIDOMETR_SOURCE_DIR "/numbers")).entryList({QStringLiteral("*.h")});
+    ASSERT_FALSE(vlastni.isEmpty());
+    QStringList cizi;
+    for (const QString& radek : includy(QStringLiteral("numbers")))
+        if (!vlastni.contains(radek.section(QStringLiteral(": "), 1))) cizi << radek;
+    EXPECT_EQ(seznam(cizi), "");
+    // Both layers read typed numbers through it.
+    QStringList ctou;
+    for (const QString& slozka : {QStringLiteral("model"), QStringLiteral("platform")})
+        for (const QString& radek : includy(slozka))
+            if (radek.endsWith(QStringLiteral(": number_read.h"))) ctou << radek.section(QStringLiteral(": "), 0, 0);
+    ctou.sort();
+    EXPECT_EQ(seznam(ctou), "model/parameter_text.cpp\nplatform/NumberText.cpp");
+}
+
 }  // namespace
