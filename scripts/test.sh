@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the whole test suite: the tests under Xvfb,
-# the tests that run worker threads again under ThreadSanitizer, then each fuzz target
-# for a short bounded time on a seed corpus from the fixture builders.
+# Installs what is missing, builds and runs the whole test suite: each GUI test on an X
+# server of its own (tests/run_on_own_display.sh), the others headless; the tests that run
+# worker threads again under ThreadSanitizer; then each fuzz target for a short bounded
+# time on a seed corpus from the fixture builders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-export QT_QPA_PLATFORM=xcb
-export LIBGL_ALWAYS_SOFTWARE=1
-(cd build && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# No test uses a display it did not start itself: the GUI tests' launcher sets the display
+# and the platform, and whatever else paints does so offscreen.
+unset DISPLAY QT_QPA_PLATFORM
+(cd build && ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600)
 bash scripts/tsan.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tests that run worker threads (tests/CMakeLists.txt: VIDOMETR_TSAN_TESTS) with
-# ThreadSanitizer in build-tsan/ and runs them under Xvfb. Any report not suppressed by
-# tests/tsan.supp (accesses inside the system's libraries only) fails its test. Only the
-# libraries those tests link are built: no program, no vmdump, no icons, no benchmarks.
+# ThreadSanitizer in build-tsan/ and runs them, each GUI test on an X server of its own. Any
+# report not suppressed by tests/tsan.supp (accesses inside the system's libraries only)
+# fails its test. Only the libraries those tests link are built: no program, no vmdump, no
+# icons, no benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ccache.sh
@@ -10,7 +11,5 @@ export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=0 ignore_no
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIDOMETR_TSAN=ON -DVIDOMETR_BENCH=OFF \
   >/dev/null
 cmake --build build-tsan -j"${TSAN_JOBS:-$(nproc)}"
-export QT_QPA_PLATFORM=xcb
-export LIBGL_ALWAYS_SOFTWARE=1
-(cd build-tsan && xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --output-on-failure -L tsan -j"${TSAN_JOBS:-$(nproc)}" --timeout 900)
+unset DISPLAY QT_QPA_PLATFORM
+(cd build-tsan && ctest --output-on-failure -L tsan -j"${TSAN_JOBS:-$(nproc)}" --timeout 900)

@@ -443,7 +443,7 @@ TEST_F(GeometryEditor, TypedNameLeavesNoCompletionListBehind) {
     m_.pak([this, &seznam](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
-        seznam = gui_test::napisJmenoSouboru(d, data_.path(), "va", "lec.GEO");
+        gui_test::napisJmenoSouboru(d, data_.path(), "va", "lec.GEO", seznam);
     });
     f->akce(P::Otevrit)->trigger();
     pump(100);

@@ -164,7 +164,7 @@ TEST_F(MainRoadReview, PdChoiceByHandLeavesNoCompletionListBehind) {
     odpovedi_.pak([&](QWidget* w) {
         auto* f = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(f, nullptr) << w->metaObject()->className();
-        seznam = gui_test::napisJmenoSouboru(f, cesta(QStringLiteral("c")), "PD", "0001.A");
+        gui_test::napisJmenoSouboru(f, cesta(QStringLiteral("c")), "PD", "0001.A", seznam);
         if (f->isVisible()) f->reject();  // the name was not taken: do not hang
     });
     d->Tlacitka[2]->click();

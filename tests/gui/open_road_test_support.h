@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -37,21 +38,31 @@ inline void pump(int ms = 50) {
 
 // Types a file name into the name box of file dialog `d`, showing folder `slozka`, and ends
 // it with Return, the keys coming through the dialog's window as from the keyboard: while
-// the box's completion list is up, to the list. `zacatek` first, then `zbytek`. Returns
-// the completion list seen up after `zacatek`, null when none came up.
-inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozka, const char* zacatek,
-                                            const char* zbytek) {
+// the box's completion list is up, to the list. `zacatek` first, then `zbytek`. `seznam`
+// gets the completion list seen up after `zacatek`, null when none came up. Keys typed
+// into a window that is not the active one go nowhere: when the dialog has no name box or
+// does not become the active window, the test fails and the dialog is closed, so that its
+// modal loop ends.
+inline void napisJmenoSouboru(QFileDialog* d, const QString& slozka, const char* zacatek, const char* zbytek,
+                              QPointer<QAbstractItemView>& seznam) {
+    seznam = nullptr;
     d->setDirectory(slozka);
     auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!e) return nullptr;
+    if (!e) {
+        d->reject();
+        FAIL() << "the file dialog has no name box";
+    }
     // The folder's names are read in the background, and the completion list comes up from
-    // them: both much slower while other tests run, so the bounds are only against a hang.
+    // them: the bounds are only against a hang.
     if (auto* m = d->findChild<QFileSystemModel*>()) {
         QElapsedTimer t;
         t.start();
         while (m->rowCount(m->index(slozka)) == 0 && t.elapsed() < 30000) pump(20);
     }
-    ukazAktivni(*d);
+    if (!ukazAktivni(*d)) {
+        d->reject();
+        FAIL() << "the file dialog did not become the active window";
+    }
     e->setFocus();
     pump(50);
     const auto pis = [d](const char* t) {
@@ -59,16 +70,15 @@ inline QAbstractItemView* napisJmenoSouboru(QFileDialog* d, const QString& slozk
         pump(100);
     };
     pis(zacatek);
-    QAbstractItemView* seznam = e->completer() ? e->completer()->popup() : nullptr;
-    if (seznam) {
+    QAbstractItemView* l = e->completer() ? e->completer()->popup() : nullptr;
+    if (l) {
         QElapsedTimer t;
         t.start();
-        while (!seznam->isVisible() && t.elapsed() < 30000) pump(20);
-        if (!seznam->isVisible()) seznam = nullptr;
+        while (!l->isVisible() && t.elapsed() < 30000) pump(20);
+        if (l->isVisible()) seznam = l;
     }
     pis(zbytek);
     QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-    return seznam;
 }
 
 // Every list standing on its own on screen (a completion list left behind), as

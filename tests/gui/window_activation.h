@@ -1,6 +1,8 @@
-// Showing a window and making it the active one on the shared test display. The tests run
-// in parallel under one X server without a window manager, where another test's window
-// can take the activation at any moment: the request is made again a few times.
+// Showing a window and making it the active one. Each GUI test runs on an X server of its
+// own without a window manager (tests/run_on_own_display.sh), where the activation arrives
+// only after a round trip to the server, late on a loaded machine, and a window shown
+// later by the test itself may take it: the request is made again a few times. Callers
+// assert the result, since keys sent to an inactive window go nowhere.
 #pragma once
 
 #include <QTest>
