@@ -644,6 +644,12 @@ void TFormHodnoceniSouborVD::OtevritClick() {
 
 void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
     if (PVD_Data.empty()) return;
+    // The window's records came from this file: what another program wrote into it since
+    // would be lost. "Ne" writes nothing and keeps the window as it is.
+    if (vdZmenenJinde(cesta) &&
+        !ui().question(QString(), QStringLiteral("Soubor %1 byl mezitím změněn jiným programem. Přepsat?")
+                                      .arg(QFileInfo(cesta).fileName())))
+        return;
     // A write that fails leaves the window on the file and the record it had: the next
     // "Uložit" goes where the last one went, not to the refused name.
     RestoreOnFailure drivejsi(SOUB_VD_ED, Hodnoceni.JeEditVD, PVD_Data.front());

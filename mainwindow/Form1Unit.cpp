@@ -140,6 +140,9 @@ void TForm1::FormShow() {
     const QSize s = scr ? scr->size() : QSize(1920, 1080);
     // The program folder is the working directory.
     InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
+    // A second instance in this folder must not undo, when it closes, the settings the
+    // first one confirms meanwhile: it never writes them, and says so once the window stands.
+    const bool vlastniSlozka = zamkniSlozkuProgramu(QDir::currentPath());
     VytvorPlochu(this);
     VytvorNabidky(this);
     PripojPohled();
@@ -158,6 +161,11 @@ void TForm1::FormShow() {
     zavolej(Sluzby.ObnovPanely);
     if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL.front())
         Komponenty_Plocha.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
+    if (!vlastniSlozka)
+        ui().message(MessageKind::Warning, QString(),
+                     QStringLiteral("Ve složce programu %1 už běží jiná instance programu. Tato instance nastavení "
+                                    "programu (%2) neuloží, aby nepřepsala nastavení, která v té první potvrdíte.")
+                         .arg(QDir::toNativeSeparators(QDir::currentPath()), QString::fromLatin1(kSouborNastaveni)));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -190,6 +198,8 @@ void TForm1::FormClose() {
         ui().message(MessageKind::Warning, QString(),
                      QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message());
     }
+    // The next instance started in this folder writes the settings.
+    uvolniSlozkuProgramu();
     JeForm[JeFormOkno::TForm1] = false;
 }
 

@@ -726,4 +726,6 @@ void NactiMP1() {
     runImportUnderSplash(T, Procenta_MP1, UvolniMP1, [&] {
         importMP1(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno);
     });
+    // What "Přehled dat" later compares with the file on disk.
+    SOUB_MP.Precteno = fileStamp(path, f.data(), f.size(), kFileStampHeadBytes);
 }

@@ -797,4 +797,6 @@ void NactiMP2() {
         importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
                   fd);
     });
+    // What "Přehled dat" later compares with the file on disk.
+    SOUB_MP.Precteno = fileStamp(path, f.data(), f.size(), kFileStampHeadBytes);
 }

@@ -1,7 +1,9 @@
 #include "CteNastaveniUnit.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <cmath>
+#include <memory>
 
 #include "SouboryUnit.h"
 #include "UrovneUnit.h"
@@ -272,7 +274,44 @@ bool CteNastaveni() {
     return ok;
 }
 
-void ZapisujNastaveni() { saveFileAtomically(cestaSouboru(kSouborNastaveni), zapisNastaveni(Nastaveni)); }
+namespace {
+struct ZamekSlozky {
+    std::unique_ptr<QLockFile> zamek;
+    QString slozka;
+    bool cizi = false;  // another instance holds the folder
+};
+ZamekSlozky& zamekSlozky() {
+    static ZamekSlozky z;
+    return z;
+}
+}  // namespace
+
+bool zamkniSlozkuProgramu(const QString& folder) {
+    ZamekSlozky& z = zamekSlozky();
+    if (z.zamek && z.slozka == folder && !z.cizi) return true;
+    uvolniSlozkuProgramu();
+    z.slozka = folder;
+    z.zamek = std::make_unique<QLockFile>(spojCestu(folder, QString::fromLatin1(kZamekSlozky)));
+    // Held for as long as the instance runs: never stale by age, only when its process is gone.
+    z.zamek->setStaleLockTime(0);
+    if (z.zamek->tryLock(0)) return true;
+    z.cizi = z.zamek->error() == QLockFile::LockFailedError;
+    return !z.cizi;
+}
+
+void uvolniSlozkuProgramu() {
+    ZamekSlozky& z = zamekSlozky();
+    z.zamek.reset();
+    z.slozka.clear();
+    z.cizi = false;
+}
+
+bool zapisujeNastaveni() { return !zamekSlozky().cizi; }
+
+void ZapisujNastaveni() {
+    if (!zapisujeNastaveni()) return;
+    saveFileAtomically(cestaSouboru(kSouborNastaveni), zapisNastaveni(Nastaveni));
+}
 
 // ---- Levels --------------------------------------------------------------------------
 

@@ -77,9 +77,22 @@ bool CteUrovne();
 bool CteLoginApp();
 // Writers save atomically and throw FileIoError when the file cannot be saved (the old
 // file stays whole). Report-header texts longer than their fields are cut to them.
+// ZapisujNastaveni writes nothing while another instance holds the program folder.
 void ZapisujNastaveni();
 void ZapisujUrovne();
 void ZapisujLoginApp();
+
+// One instance of the program writes the settings of a program folder: the first one
+// started there, which holds a lock file beside them (kZamekSlozky) until it ends. Another
+// instance started in that folder reads the settings but never writes them, so that
+// closing it does not undo what the first one confirmed meanwhile. Returns false when
+// another running instance holds the folder; a folder where no lock can be made at all
+// (not writable) counts as this instance's. Locking another folder gives up the first.
+constexpr const char* kZamekSlozky = "Vidometr.lck";
+bool zamkniSlozkuProgramu(const QString& folder);
+void uvolniSlozkuProgramu();
+// False while another instance holds this program folder: ZapisujNastaveni writes nothing.
+bool zapisujeNastaveni();
 
 // The screen size that the default `Rozliseni` takes (1920x1080 until set).
 void nastavRozliseniObrazovky(uint16_t w, uint16_t h);

@@ -1,11 +1,13 @@
 #include "CteVDUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
 
+#include "OtevreniVDUnit.h"
 #include "SouboryUnit.h"
 #include "binary_io.h"
 #include "errors.h"
@@ -285,11 +287,15 @@ QByteArray zapisVDData(const PVDRecord& v, double ulozeno) {
 PVDRecord cteVDSoubor(const QString& path) {
     FileBytes fb(path);
     try {
-        return cteVDData(fb.data(), fb.size());
+        PVDRecord v = cteVDData(fb.data(), fb.size());
+        v.Precteno = fileStamp(path, fb.data(), fb.size());
+        return v;
     } catch (const FileFormatError& e) {
         throw FileFormatError(QStringLiteral("Soubor „%1“: %2").arg(path, e.message()));
     }
 }
+
+bool vdZmenenJinde(const QString& path) { return !PVD_Data.empty() && zmenenJinde(path, PVD_Data.front().Precteno); }
 
 QString cestaVD() {
     return Hodnoceni.JeEditVD ? spojCestu(SOUB_VD_ED.CeleCesta, SOUB_VD_ED.CeleJmeno)
@@ -323,7 +329,9 @@ namespace {
 void zapisujVDDo(const QString& path, bool obnovit) {
     if (PVD_Data.empty())
         throw RefusedError(QStringLiteral("Nejsou načteny žádné výsledky k uložení."));
-    saveFileAtomically(path, zapisVDData(PVD_Data.front(), ole::now()));
+    const QByteArray bajty = zapisVDData(PVD_Data.front(), ole::now());
+    saveFileAtomically(path, bajty);
+    PVD_Data.front().Precteno = fileStamp(path, bajty);
     if (obnovit) obnovIndikaceVD(aktualniVM(), PVD_Data.front(), Hodnoceni.ScenName);
 }
 }  // namespace
@@ -337,16 +345,43 @@ void NactiVD() {
     PVDRecord& v = PVD_Data.front();
     Work_Data_Rec& wd = v.Offset2;
     const int32_t c = std::max<int32_t>(vm.Offset4.VM_Num_Channels, 0);
+    const QString cesta = spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno);
+    const QString jmenoSouboru = SOUB_VD.CeleJmeno;
+    // Another program (or another operator) changed the file since it was read: the
+    // attach works on what it holds now, never on the stale copy.
+    const bool zmeneno = zmenenJinde(cesta, v.Precteno);
 
     if (Hodnoceni.NewSken) {
+        // The attached scan belongs to the main window's results file, whichever file
+        // the evaluation window has open; a refusal or a failed save leaves the results
+        // (and the name offered) as they were.
+        RestoreOnFailure puvodni(v, Hodnoceni.ScenName);
+        QString oznameni;
+        if (zmeneno) {
+            v = cteVDSoubor(cesta);
+            // The name offered may be taken in the file as it is now.
+            const std::vector<PojmenovanySken> skeny = pojmenovaneSkenyVD(wd);
+            const bool obsazeno = std::any_of(skeny.begin(), skeny.end(), [](const PojmenovanySken& s) {
+                return s.jmeno == Hodnoceni.ScenName;
+            });
+            if (obsazeno) {
+                const NavrhSkenuVD n = navrhSkenuVD(wd, vm.Offset4.Num_scan + QLatin1Char('/') + vm.Offset4.Orientation);
+                if (n.limit) {
+                    throw RefusedError(QStringLiteral("Soubor výsledků %1 byl mezitím změněn jiným programem a sken „%2“ "
+                                                      "v něm už je; další jméno skenu už není volné. Nic nebylo zapsáno.")
+                                           .arg(jmenoSouboru, Hodnoceni.ScenName));
+                }
+                Hodnoceni.ScenName = n.ScenName;
+            }
+            oznameni = QStringLiteral("Soubor výsledků %1 byl mezitím změněn jiným programem. Sken byl přidán k jeho "
+                                      "nynějšímu obsahu jako „%2“.")
+                           .arg(jmenoSouboru, Hodnoceni.ScenName);
+        }
         const size_t pridat = wd.NON_Scan > 0 ? 2 : 1;
         if (size_t(wd.NON_Scan) + pridat > 65535)
             throw RefusedError(QStringLiteral("Do souboru výsledků nelze přidat další sken: je jich v něm už %1.").arg(wd.NON_Scan));
         if (c > 65535)
             throw RefusedError(QStringLiteral("Sken má %1 taktů, soubor výsledků jich u skenu pojme nejvýše 65535.").arg(c));
-        // The attached scan belongs to the main window's results file, whichever file
-        // the evaluation window has open; a failed save leaves the results as they were.
-        RestoreOnFailure puvodni(wd);
         // The list must match its count before anything is appended.
         wd.ListOfScan.resize(wd.NON_Scan);
         if (wd.NON_Scan > 0) {
@@ -381,16 +416,33 @@ void NactiVD() {
         const QString jmeno = s.Scan;
         wd.ListOfScan.push_back(std::move(s));
         wd.NON_Scan = uint16_t(wd.ListOfScan.size());
-        zapisujVDDo(spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno), true);
+        zapisujVDDo(cesta, true);
         puvodni.keep();
+        if (!oznameni.isEmpty()) ui().message(MessageKind::Information, QString(), oznameni);
         Hodnoceni.ScenName = jmeno;
         vm.Offset6 = VD_File_Rec{};
         vm.Offset6.Data = true;
         vm.Offset6.Indik_Chanel.resize(size_t(c));
     } else {
-        const size_t pocet = std::min<size_t>(wd.NON_Scan, wd.ListOfScan.size());
+        size_t pocet = std::min<size_t>(wd.NON_Scan, wd.ListOfScan.size());
         if (Hodnoceni.NOSken >= pocet)
             throw RefusedError(QStringLiteral("Zvolený sken %1 v souboru výsledků není.").arg(Hodnoceni.NOSken + 1));
+        if (zmeneno) {
+            // The scan chosen is looked up by its name in the file as it is now.
+            const QString zvoleny = wd.ListOfScan[Hodnoceni.NOSken].Scan;
+            PVDRecord nyni = cteVDSoubor(cesta);
+            const Work_Data_Rec& nw = nyni.Offset2;
+            pocet = std::min<size_t>(nw.NON_Scan, nw.ListOfScan.size());
+            size_t nalezen = pocet;
+            for (size_t i = 0; i < pocet; ++i)
+                if (nw.ListOfScan[i].Scan == zvoleny) nalezen = i;
+            if (zvoleny.isEmpty() || nalezen == pocet)
+                throw RefusedError(QStringLiteral("Soubor výsledků %1 byl mezitím změněn jiným programem a sken „%2“ "
+                                                  "v něm už není.")
+                                       .arg(jmenoSouboru, zvoleny));
+            v = std::move(nyni);
+            Hodnoceni.NOSken = uint16_t(nalezen);
+        }
         const ListOfScan_Rec& s = wd.ListOfScan[Hodnoceni.NOSken];
         Hodnoceni.ScenName = s.Scan;
         const size_t t = std::min<size_t>(s.NON_Chanel_Work, s.Chanel_Work.size());

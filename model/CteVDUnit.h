@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CteVMUnit.h"
+#include "file_stamp.h"
 
 struct File_Header_VD_Rec {
     uint32_t offset0 = 0, offset1 = 0, offset2 = 0, offset3 = 0, offset4 = 0;  // as read
@@ -76,6 +77,9 @@ struct PVDRecord {
     Work_Data_Rec Offset2;
     Protokor_Data_Rec Offset3;
     Image_Data_Rec Offset4;
+    // Not in the file: the file this record was read from or last written to, as it was
+    // then. A save over that file checks it first (another program may have changed it).
+    FileStamp Precteno;
 };
 
 // The results in use: one record while a results file is in use, empty otherwise.
@@ -103,8 +107,13 @@ PVDRecord cteVDData(const char* data, size_t size);
 // field or a count larger than its list.
 QByteArray zapisVDData(const PVDRecord& v, double ulozeno);
 
-// Reads a whole results file (throws FileIoError / FileFormatError with the file name).
+// Reads a whole results file (throws FileIoError / FileFormatError with the file name),
+// with the stamp of the bytes read in Precteno.
 PVDRecord cteVDSoubor(const QString& path);
+
+// The results file `path` was read into PVD_Data (or written from it) and another
+// program has changed it since: writing PVD_Data over it would drop what is there now.
+bool vdZmenenJinde(const QString& path);
 
 // The file CteVD and ZapisujVD use, chosen by Hodnoceni.JeEditVD.
 QString cestaVD();
@@ -118,10 +127,15 @@ void obnovIndikaceVD(VM_Rec& vm, const PVDRecord& v, const QString& scen);
 void CteVD();
 // Writes PVD_Data's record to the chosen file, atomically; outside edit mode first
 // refreshes the indications shown for the current data set (scan Hodnoceni.ScenName).
+// Writes whatever the file holds now: the caller asks first (vdZmenenJinde).
 void ZapisujVD();
 // Attaches the current data set to the results in PVD_Data: as a new scan (written
 // to the file at once) or as the existing scan Hodnoceni.NOSken; shows its
 // indications and checks command 35. Empties PVD_Data at the end.
+// When another program changed the file since PVD_Data was read, the file is read
+// again: a new scan is added to what the file holds now (under the next free name when
+// its own is taken there, with a word to the user), an existing scan is looked up by
+// its name in it.
 void NactiVD();
 // The model side of "Zobraz zaměření": with loaded indications, inverts Zobraz_VD and
 // checks command 35 accordingly. The caller then resizes the points and redraws.

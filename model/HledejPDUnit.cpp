@@ -35,6 +35,15 @@ bool jeKandidatPD(const QString& jmeno) {
     return tecka >= 0 && jmeno.mid(tecka) == QLatin1String(".xml");
 }
 
+bool maPriponuDruhuPD(const QString& jmeno, uint16_t druh) {
+    const int tecka = int(jmeno.lastIndexOf(QLatin1Char('.')));
+    if (tecka < 0) return false;
+    const QStringView pripona = QStringView(jmeno).mid(tecka + 1);
+    if (druh == 1) return pripona.size() == 1;
+    if (druh == 2) return pripona.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
 int vybranySkenPVZ(const QStringList& skeny, const QString& sken) {
     return sken.isEmpty() ? -1 : int(skeny.lastIndexOf(sken));
 }
@@ -50,9 +59,14 @@ VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const Q
     uint16_t druh = 0;
     for (const QString& n : jmena) {
         if (!jeKandidatPD(n)) continue;
+        // A save's temporary file (and anything else without its kind's extension) is not
+        // even read: a cut one would be named as damaged at every search.
+        const bool zvoleny = !jmeno.isEmpty() && n == jmeno;
+        if (!zvoleny && !maPriponuDruhuPD(n, 1) && !maPriponuDruhuPD(n, 2)) continue;
         const QString cesta = spojCestu(slozka, n);
         // A pipe or device under a fitting name is skipped like a file that cannot be opened.
         if (!jeBeznySoubor(cesta) || !ProverPD(cesta, druh)) continue;
+        if (!zvoleny && !maPriponuDruhuPD(n, druh)) continue;
         if (druh == 1) {
             v.souboryTORV << n;
         } else if (druh == 2) {

@@ -1,8 +1,11 @@
 #include "JeSouborMP.h"
 
+#include <QFileInfo>
+
 #include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "binary_io.h"
+#include "errors.h"
 
 int druhSouboruMP(const char* data, size_t size) {
     const auto* b = reinterpret_cast<const uint8_t*>(data);
@@ -33,3 +36,12 @@ bool JeSouborMP() {
     SOUB_MP.MP_Version = uint16_t(kind);
     return true;
 }
+
+void proverOtevrenySken(const QString& cesta, const FileStamp& precteno) {
+    if (zmenenJinde(cesta, precteno))
+        throw FileIoError(QStringLiteral("Soubor %1 byl od otevření změněn jiným programem, na disku už není soubor, "
+                                         "který je otevřen. Přehled jeho dat nelze ukázat; otevřete soubor znovu.")
+                              .arg(QFileInfo(cesta).fileName()));
+}
+
+void proverOtevrenySken() { proverOtevrenySken(spojCestu(SOUB_MP.CeleCesta, SOUB_MP.CeleJmeno), SOUB_MP.Precteno); }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "file_stamp.h"
+
 struct SPUB_PROG_Rec {
     QString CeleCestaProgram;  // program folder, taken once at start-up
     QString CeleSken;
@@ -15,6 +17,7 @@ struct SPUB_OBEC_Rec {
 struct SOUB_MP_Rec {
     QString CeleCesta, CelePripona, CeleJmeno;
     uint16_t MP_Version = 0;
+    FileStamp Precteno;  // the scan file as its import read it
 };
 struct SOUB_VM_Rec {
     QString CeleCesta, CelePripona, CeleJmeno;

@@ -257,21 +257,32 @@ std::optional<VysledekUlozeni> UlozZamereni(const OdectyZamereni& odecty) {
 
     const QString cesta = spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno);
     VysledekUlozeni out;
-    out.zaznam = cteVDSoubor(cesta);
     const QString scen = Hodnoceni.ScenName;
     std::optional<int> radek;
-    if (zamereni)
-        radek = UlozIndikaci(out.zaznam, scen, takt, *zamereni, vm.Offset8->Peak_Channels[size_t(takt)],
-                             vm.Offset1.MINAMPLITUDA);
-    else
-        radek = OznacTaktBezIndikaci(out.zaznam, scen, takt);
-    if (!radek) {
-        ui().message(MessageKind::Warning, QString(),
-                     QStringLiteral("Sken „%1“ v souboru výsledků %2 není. Nic nebylo uloženo.").arg(scen, SOUB_VD.CeleJmeno));
-        return std::nullopt;
-    }
+    QByteArray bajty;
     const double ted = ole::now();
-    saveFileAtomically(cesta, zapisVDData(out.zaznam, ted));
+    // The file is read just before it is written; should another program change it in
+    // between, the indication is added to what it holds then.
+    for (int pokus = 0;; ++pokus) {
+        out.zaznam = cteVDSoubor(cesta);
+        if (zamereni)
+            radek = UlozIndikaci(out.zaznam, scen, takt, *zamereni, vm.Offset8->Peak_Channels[size_t(takt)],
+                                 vm.Offset1.MINAMPLITUDA);
+        else
+            radek = OznacTaktBezIndikaci(out.zaznam, scen, takt);
+        if (!radek) {
+            ui().message(MessageKind::Warning, QString(),
+                         QStringLiteral("Sken „%1“ v souboru výsledků %2 není. Nic nebylo uloženo.").arg(scen, SOUB_VD.CeleJmeno));
+            return std::nullopt;
+        }
+        bajty = zapisVDData(out.zaznam, ted);
+        if (!zmenenJinde(cesta, out.zaznam.Precteno)) break;
+        if (pokus == 2)
+            throw FileIoError(QStringLiteral("Soubor výsledků %1 jiný program stále mění. Zaměření nebylo uloženo.")
+                                  .arg(SOUB_VD.CeleJmeno));
+    }
+    saveFileAtomically(cesta, bajty);
+    out.zaznam.Precteno = fileStamp(cesta, bajty);
     out.zaznam.Offset0.date_time_uloz = ted;
     obnovIndikaceVD(vm, out.zaznam, scen);
     out.radek = *radek;

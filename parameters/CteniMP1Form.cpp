@@ -19,6 +19,7 @@
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
+#include "model/JeSouborMP.h"
 #include "model/ScanImportDiagnostics.h"
 #include "model/SouboryUnit.h"
 #include "model/binary_io.h"
@@ -57,6 +58,9 @@ const QString kMs = QStringLiteral(" m/s");
 TFormCteniMP1::TFormCteniMP1() {
     path_ = spojCestu(SOUB_MP.CeleCesta, SOUB_MP.CeleJmeno);
     jmeno_ = SOUB_MP.CeleJmeno;
+    precteno_ = SOUB_MP.Precteno;
+    // The viewer shows the open scan: not another file put in its place since.
+    proverOtevrenySken(path_, precteno_);
     {
         FileBytes f(path_);
         auto h = std::make_shared<PMP1Record>();
@@ -327,6 +331,7 @@ void TFormCteniMP1::statistiky() {
                 QApplication::restoreOverrideCursor();
             }
         } splash;
+        proverOtevrenySken(path_, precteno_);
         FileBytes f(path_);
         auto d = std::make_shared<DMP1Record>();
         ScanImportDiagnostics diag;

@@ -10,6 +10,7 @@
 #include "PotrubiMP1Form.h"
 #include "TaktMP1Form.h"
 #include "model/CteMP1Unit.h"
+#include "model/file_stamp.h"
 #include "platform/DialogWindow.h"
 
 class QLineEdit;
@@ -55,6 +56,7 @@ private:
     void statistiky();
 
     QString path_, jmeno_;
+    FileStamp precteno_;  // the scan file as its import read it
     std::shared_ptr<const PMP1Record> header_;
     std::shared_ptr<const DMP1Record> peaks_;
     bool built_ = false;

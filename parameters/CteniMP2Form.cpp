@@ -18,6 +18,7 @@
 #include "CteniMPLogika.h"
 #include "CteniMPPrvky.h"
 #include "mainwindow/JeFormUnit.h"
+#include "model/JeSouborMP.h"
 #include "model/SouboryUnit.h"
 #include "model/binary_io.h"
 #include "platform/FloatSpin.h"
@@ -57,6 +58,8 @@ TFloatSpinEdit* spin(QWidget* g, int y, double mn, double mx, double krok, doubl
 
 TFormCteniMP2::TFormCteniMP2() {
     jmeno_ = SOUB_MP.CeleJmeno;
+    // The viewer shows the open scan: not another file put in its place since.
+    proverOtevrenySken();
     FileBytes f(spojCestu(SOUB_MP.CeleCesta, SOUB_MP.CeleJmeno));
     auto h = std::make_shared<PMPRecord>();
     cteMP2Parametry(f.data(), f.size(), *h);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include "mainwindow/ZobrazUnit.h"
 #include "model/CteVMUnit.h"
 #include "modal_answers.h"
+#include "mp1_builder.h"
 #include "open_road_test_support.h"
 #include "parameters/CteniMP1Form.h"
 #include "parameters/CteniMP2Form.h"
@@ -118,6 +121,70 @@ TEST_F(PrehledDat, ViewerOfAScanFileGoneOrDamagedSinceOpeningIsRefused) {
             EXPECT_FALSE(w->isVisible() && (qobject_cast<TFormCteniMP1*>(w) || qobject_cast<TFormCteniMP2*>(w)));
         EXPECT_EQ(titulek(), titulekPred);
         EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+    }
+    EXPECT_FALSE(m_.zbyva());
+}
+
+// Another program replaced the open scan file with another scan file that reads well (its
+// weld number "@"): "Přehled dat" does not show that file's fields as the open scan's; it
+// says that the file on disk is no longer the one opened, opens no viewer and leaves the
+// data set as it was. The same file written again unchanged is still the open scan's.
+TEST_F(PrehledDat, ViewerOfAScanFileReplacedByAnotherScanIsRefused) {
+    zaviraModaly_.stop();
+    gui_test::Modaly m_;
+    QAction* prehled = Komponenty_Plocha.PL_PrehledDat;
+    ASSERT_NE(prehled, nullptr);
+    for (const char* sken : {fx::kExampleScanMP1, fx::kExampleScanMP2}) {
+        SCOPED_TRACE(sken);
+        ASSERT_TRUE(fx::writeExampleScans(data_.path()));
+        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Pokračovat bez souboru s PD"); });
+        otevri(cesta(sken));
+        const QString titulekPred = titulek();
+        QByteArray puvodni;
+        {
+            QFile f(cesta(sken));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            puvodni = f.readAll();
+        }
+        const QDateTime casPuvodni = QFileInfo(cesta(sken)).fileTime(QFileDevice::FileModificationTime);
+        if (sken == fx::kExampleScanMP1) {
+            fx::mp1::Scan jiny = fx::mp1::simpleScan(4);
+            jiny.file_id = "MICROPLUS V5.0";
+            jiny.szWeldNumber = "@";
+            jiny.keepHeaderTail = true;
+            ASSERT_TRUE(fx::mp1::save(jiny, cesta(sken)));
+        } else {
+            fx::mp2::Scan jiny = fx::mp2::simpleScan(4);
+            jiny.report->m_szWeldNum = "@";
+            ASSERT_TRUE(fx::mp2::save(jiny, cesta(sken)));
+        }
+        const int videno = int(m_.videno.size());
+        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Konec"); });
+        prehled->trigger();
+        pump(100);
+        ASSERT_EQ(m_.videno.size(), videno + 1) << m_.videno.join(" | ").toStdString();
+        EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
+        EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("byl od otevření změněn jiným programem")))
+            << m_.videno.last().toStdString();
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+        EXPECT_EQ(titulek(), titulekPred);
+        EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+
+        // The open scan's own bytes and time back in place: the viewer shows them.
+        {
+            QFile f(cesta(sken));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(puvodni), puvodni.size());
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(casPuvodni, QFileDevice::FileModificationTime));
+        }
+        prehled->trigger();
+        pump(100);
+        EXPECT_TRUE(JeForm[JeFormOkno::TFormCteniMP1] || JeForm[JeFormOkno::TFormCteniMP2]);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<TFormCteniMP1*>(w) || qobject_cast<TFormCteniMP2*>(w))) w->close();
+        pump(20);
     }
     EXPECT_FALSE(m_.zbyva());
 }

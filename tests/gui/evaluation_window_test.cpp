@@ -478,6 +478,59 @@ TEST_F(EvaluationWindow, NoteTypedIsSavedAndClosingAsks) {
     EXPECT_FALSE(Hodnoceni.JeEditVD);
 }
 
+// Another program replaced the open file after the window read it: "Uložit" and "Uložit
+// jako..." over it ask first; "Ne" writes nothing and keeps the window with its unsaved
+// rows, "Ano" writes them. A file nobody else changed is saved without a question.
+TEST_F(EvaluationWindow, SavingOverAFileAnotherProgramChangedAsksFirst) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->table()->RecordCount(), kRadku);
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("moje poznámka"));
+    w->table()->setRecNo(3);
+    ASSERT_TRUE(w->zmeneno());
+    const QString titulek = w->windowTitle();
+
+    fx::otp::File cizi;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("9999/Z");
+    s.takts.push_back(evaltest::takt(3, 1, QStringLiteral("cizí sken")));
+    cizi.scans.push_back(s);
+    ASSERT_TRUE(fx::otp::saveFile(cizi, otp_));
+    const QByteArray jejich = nacti(otp_);
+    const QString otazka = QStringLiteral(": Soubor Vysledky.OTP byl mezitím změněn jiným programem. Přepsat?");
+
+    ui_.answer = false;
+    ui_.questions.clear();
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    vybery_ << otp_;
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    EXPECT_EQ(ui_.questions, (QStringList{otazka, otazka}));
+    EXPECT_EQ(nacti(otp_), jejich);
+    EXPECT_TRUE(w->zmeneno());
+    EXPECT_EQ(w->table()->RecordCount(), kRadku);
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_TRUE(Hodnoceni.JeEditVD);
+
+    ui_.answer = true;
+    ui_.questions.clear();
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(ui_.questions, QStringList{otazka});
+    EXPECT_FALSE(w->zmeneno());
+    const PVDRecord v = cteVDSoubor(otp_);
+    ASSERT_EQ(v.Offset2.NON_Scan, 3);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("moje poznámka"));
+
+    // Its own save is no change by another program.
+    ui_.questions.clear();
+    w->table()->setRecNo(2);
+    w->memo()->setPlainText(QStringLiteral("ještě jednou"));
+    w->table()->setRecNo(3);
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_TRUE(ui_.questions.isEmpty()) << ui_.questions.value(0).toStdString();
+    EXPECT_EQ(cteVDSoubor(otp_).Offset2.ListOfScan[0].Chanel_Work[1].CH_Note, QStringLiteral("ještě jednou"));
+}
+
 TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     TFormHodnoceniSouborVD* w = otevriSoubor();
     ASSERT_TRUE(w);
@@ -754,6 +807,57 @@ TEST_F(AttachDialog, ListsScansAndAttachesANewOne) {
     EXPECT_EQ(v.Offset2.ListOfScan[4].Chanel_Work[1].Stav, 1);
     // Results attached, no frozen point: the store button carries "Bez indikací".
     EXPECT_EQ(stavPrikazuUlozeni().tlacitko, 53);
+}
+
+// "Otevřít" of the attach dialog after another program replaced the file the dialog read:
+// the new scan joins the three scans the file holds now, with their indications and
+// images, and the user is told.
+TEST_F(AttachDialog, ANewScanJoinsWhatAnotherProgramWroteMeanwhile) {
+    ASSERT_TRUE(fx::otp::saveFile(fx::otp::File{}, otp_));
+    std::unique_ptr<QWidget> okno(vytvorOtevreniVD());
+    auto* d = qobject_cast<TFormOtevreniVD*>(okno.get());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->novySken()->text(), QStringLiteral("Vložit jako nový sken: 0123/X"));
+    EXPECT_TRUE(d->skeny().empty());
+
+    fx::otp::File cizi;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            fx::otp::Scan odd;
+            odd.takts.push_back(evaltest::takt(0, 0));
+            cizi.scans.push_back(odd);
+        }
+        fx::otp::Scan s;
+        s.Scan = QStringLiteral("777%1/A").arg(k);
+        fx::otp::Takt t = evaltest::takt(4, 1);
+        fx::otp::Indication i;
+        i.Ax = float(10 * (k + 1));
+        i.Image = 1;
+        i.Data_Image = uint16_t(k);
+        t.indications.push_back(i);
+        s.takts.push_back(t);
+        cizi.scans.push_back(s);
+        fx::otp::Image im;
+        im.points.push_back({1, 0, 0, float(k), 0, 0});
+        cizi.images.push_back(im);
+    }
+    ASSERT_TRUE(fx::otp::saveFile(cizi, otp_));
+
+    d->tlacitko(0)->click();
+    const PVDRecord v = cteVDSoubor(otp_);
+    ASSERT_EQ(v.Offset2.NON_Scan, 7);
+    for (int k = 0; k < 3; ++k) {
+        const ListOfScan_Rec& s = v.Offset2.ListOfScan[size_t(2 * k)];
+        EXPECT_EQ(s.Scan, QStringLiteral("777%1/A").arg(k));
+        ASSERT_EQ(s.Chanel_Work.at(0).NON_Indik_Chanel, 1);
+        EXPECT_EQ(s.Chanel_Work[0].Indik_Chanel[0].Ax, float(10 * (k + 1)));
+    }
+    EXPECT_EQ(v.Offset4.NON_Image, 3);
+    EXPECT_EQ(v.Offset2.ListOfScan[6].Scan, QStringLiteral("0123/X"));
+    EXPECT_EQ(Hodnoceni.ScenName, QStringLiteral("0123/X"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].text, QStringLiteral("Soubor výsledků Vysledky.OTP byl mezitím změněn jiným programem. "
+                                                   "Sken byl přidán k jeho nynějšímu obsahu jako „0123/X“."));
 }
 
 TEST_F(AttachDialog, ExistingScanByItsPlaceInTheList) {

@@ -190,7 +190,7 @@ TEST(ZadavaniCisel, AnEmptyBoxTakesNoOtherFilesValue) {
     const QByteArray puvodniB = obsah(cestaB);
     ASSERT_EQ(puvodniB.mid(30, 4), QByteArray("    "));
     QString dalsi = cestaA;
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
     TFormTvorbasouboruVPPD* w = otevriEditor();
     ASSERT_NE(w, nullptr);
     w->Tlacitka[0]->click();  // "Načíst" the file with a radius
@@ -211,7 +211,7 @@ TEST(ZadavaniCisel, AnEmptyBoxTakesNoOtherFilesValue) {
     t->Ulozeni[0]->click();  // "Uložit"
     EXPECT_EQ(obsah(cestaB).toStdString(), puvodniB.toStdString());
     w->close();
-    tvorbavppd::nastavVolbuSouboru({});
+    nahrady().souborEditoruPD = nullptr;
 }
 
 // Values of a PVZ file beyond a box's limits (or with more decimals than it takes) are
@@ -228,7 +228,7 @@ TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
     const QString vystup = dir.filePath(QStringLiteral("out.xml"));
     ASSERT_TRUE(fx::savePvzFile(f, vstup));
     QString dalsi = vstup;
-    tvorbavppd::nastavVolbuSouboru([&](QWidget*, bool, const QString&, const QString&) { return dalsi; });
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
     const Jazyk jazyk(kCesky);
     TFormTvorbasouboruVPPD* w = otevriEditor();
     ASSERT_NE(w, nullptr);
@@ -253,5 +253,5 @@ TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
     EXPECT_EQ(zpet[0].ZERX, 1.23456f);
     EXPECT_EQ(zpet[0].ZERY, -150000.0f);
     w->close();
-    tvorbavppd::nastavVolbuSouboru({});
+    nahrady().souborEditoruPD = nullptr;
 }

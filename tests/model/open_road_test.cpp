@@ -166,7 +166,7 @@ TEST(PdSearch, KindsByFirstBytesAndPreselection) {
     // Three digits only: no kind, not listed.
     ASSERT_TRUE(zapis(d.filePath("PD123"), "123xx" + QByteArray(100, ' ')));
     // "PVZ" starting at byte 77 lies within the 80 bytes: kind 2 wins over the digits,
-    // so the file is not listed as kind 1 (and, not being XML, is reported as unreadable).
+    // so the file is not listed as kind 1, nor as kind 2 without the extension ".xml".
     ASSERT_TRUE(zapis(d.filePath("PD7777.B"), "7777" + QByteArray(73, ' ') + "PVZ"));
     // "PVZ" starting at byte 78 ends past byte 80: kind 1 by its digits.
     ASSERT_TRUE(zapis(d.filePath("PD8888.B"), "8888" + QByteArray(74, ' ') + "PVZ"));
@@ -190,12 +190,58 @@ TEST(PdSearch, KindsByFirstBytesAndPreselection) {
     EXPECT_EQ(v.souboryPVZ[0].Sken_PVZ, (QStringList{"1234.C", "1234.C - pozn", "99.A"}));
     EXPECT_EQ(v.souboryPVZ[1].Soubor_PVZ, QStringLiteral("c.xml"));
     EXPECT_EQ(v.souboryPVZ[2].Sken_PVZ, (QStringList{"5.B"}));
-    ASSERT_EQ(v.chyby.size(), 1);
-    EXPECT_TRUE(v.chyby[0].contains(QStringLiteral("PD7777.B"))) << v.chyby[0].toStdString();
+    EXPECT_TRUE(v.chyby.isEmpty()) << v.chyby.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(v.vybranyTORV, 1);
     // c.xml holds only "1234.C - pozn": a note makes another text, so a.xml is chosen.
     EXPECT_EQ(v.vybranyPVZ, 0);
     EXPECT_EQ(v.vybranySken, 0);
+}
+
+TEST(PdSearch, EachKindIsListedOnlyUnderItsOwnExtension) {
+    const struct {
+        const char* jmeno;
+        bool druh1, druh2;
+    } cases[] = {
+        {"PD1234.C", true, false},     {"PD0101_A.xml", false, true}, {"PD0101_A.XML", false, true},
+        {"a.xml", false, true},        {"PD1234", false, false},      {"PD1234.CD", false, false},
+        // A save's temporary file: the target's name and six random characters.
+        {"PD0101_A.xml.suLmHX", false, false}, {"PD1234.C.AbC123", false, false}, {"a.xml.x1Y2z3", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maPriponuDruhuPD(QString::fromUtf8(c.jmeno), 1), c.druh1) << c.jmeno;
+        EXPECT_EQ(maPriponuDruhuPD(QString::fromUtf8(c.jmeno), 2), c.druh2) << c.jmeno;
+    }
+}
+
+// A save killed half-way leaves its temporary file beside the file it was to replace: the
+// search neither lists nor preselects it, and a cut one is not named as damaged at every
+// search. A file chosen by hand is taken whatever its name.
+TEST(PdSearch, TheTemporaryFilesOfASaveAreNeverListed) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QDir d(tmp.path());
+    const QByteArray xml = pvz({{"0101", "A", ""}});
+    ASSERT_TRUE(zapis(d.filePath("PD0101_A.xml"), xml));
+    ASSERT_TRUE(zapis(d.filePath("PD0101_A.xml.suLmHX"), xml));
+    ASSERT_TRUE(zapis(d.filePath("PD0101_A.xml.Qw3rTy"), xml.left(xml.size() / 2)));
+    ASSERT_TRUE(zapis(d.filePath("PD1234.C"), "1234C" + QByteArray(100, ' ')));
+    ASSERT_TRUE(zapis(d.filePath("PD1234.C.AbC123"), "1234C" + QByteArray(50, ' ')));
+
+    VysledekHledaniPD v = Hledej_PD(tmp.path(), QStringLiteral("PD1234.C"), QStringLiteral("0101.A"));
+    ASSERT_TRUE(v.prohledano);
+    EXPECT_EQ(v.souboryTORV, QStringList{"PD1234.C"});
+    ASSERT_EQ(v.souboryPVZ.size(), 1u);
+    EXPECT_EQ(v.souboryPVZ[0].Soubor_PVZ, QStringLiteral("PD0101_A.xml"));
+    EXPECT_EQ(v.vybranyPVZ, 0);
+    EXPECT_EQ(v.vybranySken, 0);
+    EXPECT_EQ(v.vybranyTORV, 0);
+    EXPECT_TRUE(v.chyby.isEmpty()) << v.chyby.join(QLatin1Char('\n')).toStdString();
+
+    // Chosen by hand ("Vybrat ručně soubor s PD"): listed and preselected under any name.
+    ASSERT_TRUE(zapis(d.filePath("PD1234.txt"), "1234C" + QByteArray(100, ' ')));
+    v = Hledej_PD(tmp.path(), QStringLiteral("PD1234.txt"), QString());
+    EXPECT_EQ(v.souboryTORV, (QStringList{"PD1234.C", "PD1234.txt"}));
+    EXPECT_EQ(v.vybranyTORV, 1);
 }
 
 TEST(PdSearch, PreselectionByNameAfterAManualChoiceAndAmbiguousMatches) {
