@@ -780,6 +780,8 @@ TEST_F(NastaveniDialogu, LevelEditorBaseReflectorStoresWhatItShows) {
     m.pak([&](QWidget* w) {
         auto* d = qobject_cast<TFormUrovne*>(w);
         ASSERT_NE(d, nullptr);
+        // Focus moves by Tab only in the active window.
+        ASSERT_TRUE(ukazAktivni(*d));
         EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
         // A new calibration level, typed.
         d->SE11->setFocus();
@@ -817,6 +819,8 @@ TEST_F(NastaveniDialogu, LevelEditorBaseReflectorStoresWhatItShows) {
     m.pak([&](QWidget* w) {
         auto* d = qobject_cast<TFormUrovne*>(w);
         ASSERT_NE(d, nullptr);
+        // Focus moves by Tab only in the active window.
+        ASSERT_TRUE(ukazAktivni(*d));
         EXPECT_EQ(d->SE12->text().toStdString(), "0,125");
         d->SE12->setFocus();
         d->SE12->selectAll();

@@ -1059,10 +1059,12 @@ TEST(VyhodnoceniSumu, CriteriaAndCorrectionsTakeTheDecimalsTheyShow) {
     TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"X.SCN"}), "k.SUM", odpovedi);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->dB());
+    // The entry ends with Return: the box then shows, and the record holds, one decimal.
     auto napis = [](TFloatSpinEdit* e) {
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("2,345"));
-        EXPECT_EQ(e->text(), QStringLiteral("2,3"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(e->text(), QStringLiteral("2") + QLocale().decimalPoint() + QStringLiteral("3"));
     };
     w->polozka("Kritéria")->trigger();
     auto* k = posledniDialog<TFormKriteriaSumu>();
