@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -33,12 +34,28 @@ public:
     QStringList videno;  // what each window said, in order
     bool zbyva() const { return !fronta_.empty(); }
 
+protected:
+    // The program keeps some dialogs and shows the same one again: the window answered
+    // last is forgotten the moment it hides, so that its next showing is a new window to
+    // answer even when no tick came while it was hidden.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Hide && !e->spontaneous() && o == posledni_) {
+            o->removeEventFilter(this);
+            posledni_ = nullptr;
+        }
+        return false;
+    }
+
 private:
     void tik() {
-        if (posledni_ && !posledni_->isVisible()) posledni_ = nullptr;
+        if (posledni_ && !posledni_->isVisible()) {
+            posledni_->removeEventFilter(this);
+            posledni_ = nullptr;
+        }
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || w == posledni_) return;
         posledni_ = w;
+        w->installEventFilter(this);
         videno << popis(w);
         if (fronta_.empty()) {
             zavri(w);
