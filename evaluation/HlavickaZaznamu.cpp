@@ -179,7 +179,7 @@ void THlavickaZaznamu::tisk() {
     const QString vysledky = okno_.soubor();
     const QString nazev = (vysledky.isEmpty() ? QStringLiteral("Vysledky") : QFileInfo(vysledky).completeBaseName()) +
                           QStringLiteral(".xlsx");
-    const QString vybrano = vyberSouboruVD(QStringLiteral("Sešit Excel (*.xlsx)|*.xlsx|"), nazev, true);
+    const QString vybrano = vyberSouboruVD(QStringLiteral("Sešit Excelu (*.xlsx)|*.xlsx|"), nazev, true);
     if (vybrano.isEmpty()) return;
     QString cesta = vybrano;
     if (QFileInfo(cesta).suffix().isEmpty()) cesta += QStringLiteral(".xlsx");

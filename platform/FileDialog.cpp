@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QAbstractFileIconProvider>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -55,16 +56,40 @@ QStringList ukazkyDatumu() {
     return {QLocale().toString(t, QLocale::ShortFormat), QLocale::system().toString(t, QLocale::ShortFormat)};
 }
 
-// Kinds as the file list writes them (the comment of the file's type as the system knows
-// it, "Godot Engine scene" for a scan): a folder's and those of the program's files.
+// The program's own kinds by their extension, named as the filters of its dialogs name them.
+struct DruhProgramu {
+    const char* pripona;
+    const char* nazev;
+};
+constexpr DruhProgramu kDruhyProgramu[] = {
+    {"SCN", "Soubor dat"},          {"DRW", "Soubor pro vidometr"},    {"OTP", "Soubor výsledků zaměřování"},
+    {"GEO", "Soubor geometrie"},    {"COL", "Soubor nastvení úrovní"}, {"SUM", "Soubor sumu"},
+    {"xlsx", "Sešit Excelu"},
+};
+
+// The type column's text: the program's own kinds by their names (the system's type
+// database knows *.scn as another program's scenes), any other file as the system knows it.
+class NazvyDruhu : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& i) const override {
+        if (!i.isDir())
+            for (const DruhProgramu& d : kDruhyProgramu)
+                if (i.suffix().compare(QLatin1String(d.pripona), Qt::CaseInsensitive) == 0)
+                    return QString::fromUtf8(d.nazev);
+        return QFileIconProvider::type(i);
+    }
+};
+
+// Kinds as the file list writes them: a folder's, the program's own, and the comments of
+// other files' types as the system knows them.
 QStringList ukazkyDruhu(const QFileDialog* d) {
     const auto* m = d->findChild<QFileSystemModel*>();
     const QAbstractFileIconProvider* p = m ? m->iconProvider() : nullptr;
     QStringList l;
     if (p) l << p->type(QFileInfo(QDir::tempPath()));
+    for (const DruhProgramu& k : kDruhyProgramu) l << QString::fromUtf8(k.nazev);
     const QMimeDatabase db;
-    for (const char* jmeno : {"x.SCN", "x.scn", "x.A", "x.xml", "x.OTP", "x.COL", "x.GEO", "x.SUM", "x.DRW", "x.xlsx",
-                              "x.pdf", "x.txt", "x.ini"}) {
+    for (const char* jmeno : {"x.A", "x.xml", "x.pdf", "x.txt", "x.ini"}) {
         const QMimeType t = db.mimeTypeForFile(QString::fromLatin1(jmeno), QMimeDatabase::MatchExtension);
         l << (t.comment().isEmpty() ? t.name() : t.comment());
     }
@@ -119,12 +144,14 @@ void prizpusob(QFileDialog* d) {
     }
 }
 
-// Fits the dialog each time it is shown, before the dialog centres itself on its parent.
+// Fits the dialog each time it is shown, before the dialog centres itself on its parent,
+// and keeps the names of its type column (made after the dialog's list, it outlives it).
 class Prizpusobeni : public QObject {
 public:
     explicit Prizpusobeni(QFileDialog* d) : QObject(d), d_(d) {
         setObjectName(QString::fromLatin1(kJmeno));
         d->installEventFilter(this);
+        d->setIconProvider(&druhy_);
     }
     static constexpr const char* kJmeno = "prizpusobeniDialogu";
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -134,6 +161,7 @@ public:
 
 private:
     QFileDialog* d_;
+    NazvyDruhu druhy_;
 };
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "model/numeric.h"
 #include "model/restore_guard.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "platform/TextFit.h"
 
 namespace {
@@ -135,8 +136,6 @@ const uint32_t kVychoziBarvy[9] = {0xFFFFFF, 0x000000, 0xFF0000, 0x0000FF, 0x000
                                    0x008000, 0x000080, 0x808080, 0x0000FF};
 
 }  // namespace
-
-std::function<std::vector<QSize>()> TFormNastaveni::displayModes = modyObrazovky;
 
 // ---------------------------------------------------------------- small controls
 
@@ -445,7 +444,7 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     Rozliseni->setGeometry(r(0.05L * sw), r(0.10L * sh), r(0.9L * sw), 20);
     Rozliseni->setFont(fvT);
     const QSize scr = obrazovka();
-    for (const QSize& m : seznamRozliseni(displayModes ? displayModes() : std::vector<QSize>{})) {
+    for (const QSize& m : seznamRozliseni(nahrady().rezimyObrazovky ? nahrady().rezimyObrazovky() : modyObrazovky())) {
         Rozliseni->addItem(QStringLiteral("%1x%2").arg(m.width()).arg(m.height()));
         if (m == scr) Rozliseni->setCurrentIndex(Rozliseni->count() - 1);
     }

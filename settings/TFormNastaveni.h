@@ -97,9 +97,6 @@ public:
     void StornoNastaveniClick();
     void KlavesaClick(TKlikaciPanel* pole);
 
-    // The display modes the resolution list is built from (tests give their own).
-    static std::function<std::vector<QSize>()> displayModes;
-
 protected:
     void done(int r) override;
 

@@ -218,15 +218,16 @@ void TFormUrovne::postav() {
         // Values change through the cell editors, so the tables never differ from the copy.
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setSelectionMode(QAbstractItemView::SingleSelection);
-        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The grid grows to its columns (rozsirSloupce), so a horizontal bar would have
+        // nothing to scroll; it shows only where something is cut after all.
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(t, &QTableWidget::cellClicked, this,
                 [this, k](int r, int c) { chranene([this, k, r, c] { D_GridClick(k + 1, r, c); }); });
-        // Every row shows above the horizontal scroll bar: the grid is as high as its
-        // header, its rows, the bar and its frame, however high the style draws them.
+        // Every row shows: the grid is as high as its header, its rows and its frame,
+        // however high the style draws them.
         t->ensurePolished();
-        t->resize(t->width(), 2 * t->frameWidth() + t->horizontalHeader()->height() + t->verticalHeader()->length() +
-                                  t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t));
+        t->resize(t->width(), 2 * t->frameWidth() + t->horizontalHeader()->height() + t->verticalHeader()->length());
         t->show();
         GR[size_t(k)] = t;
     }

@@ -9,8 +9,7 @@
 
 #include "platform/CharacterFilter.h"
 #include "platform/RecordGrid.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstring_print.h"
 
 namespace {
 

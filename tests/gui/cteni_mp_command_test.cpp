@@ -38,6 +38,24 @@ protected:
         zaviraModaly_.stop();
         MainWindowSuite::TearDown();
     }
+    // "Přehled dat" on a scan file that is no longer the one opened: one error dialog
+    // (saying `duvod` where given), no viewer, the window and its data set as they were.
+    void prehledOdmitnut(gui_test::Modaly& m, const QString& titulekPred, const char* duvod = nullptr) {
+        const int videno = int(m.videno.size());
+        m.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Konec"); });
+        Komponenty_Plocha.PL_PrehledDat->trigger();
+        pump(100);
+        ASSERT_EQ(m.videno.size(), videno + 1) << m.videno.join(" | ").toStdString();
+        EXPECT_TRUE(m.videno.last().startsWith(QStringLiteral("Chyba: "))) << m.videno.last().toStdString();
+        if (duvod)
+            EXPECT_TRUE(m.videno.last().contains(QString::fromUtf8(duvod))) << m.videno.last().toStdString();
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
+        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && (qobject_cast<TFormCteniMP1*>(w) || qobject_cast<TFormCteniMP2*>(w)));
+        EXPECT_EQ(titulek(), titulekPred);
+        EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+    }
     QTimer zaviraModaly_;
 };
 
@@ -109,18 +127,7 @@ TEST_F(PrehledDat, ViewerOfAScanFileGoneOrDamagedSinceOpeningIsRefused) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("MP");
         }
-        const int videno = int(m_.videno.size());
-        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Konec"); });
-        prehled->trigger();
-        pump(100);
-        ASSERT_EQ(m_.videno.size(), videno + 1) << m_.videno.join(" | ").toStdString();
-        EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
-        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
-        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            EXPECT_FALSE(w->isVisible() && (qobject_cast<TFormCteniMP1*>(w) || qobject_cast<TFormCteniMP2*>(w)));
-        EXPECT_EQ(titulek(), titulekPred);
-        EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+        ASSERT_NO_FATAL_FAILURE(prehledOdmitnut(m_, titulekPred));
     }
     EXPECT_FALSE(m_.zbyva());
 }
@@ -158,18 +165,7 @@ TEST_F(PrehledDat, ViewerOfAScanFileReplacedByAnotherScanIsRefused) {
             jiny.report->m_szWeldNum = "@";
             ASSERT_TRUE(fx::mp2::save(jiny, cesta(sken)));
         }
-        const int videno = int(m_.videno.size());
-        m_.pak([](QWidget* w) { gui_test::Modaly::klikni(w, "Konec"); });
-        prehled->trigger();
-        pump(100);
-        ASSERT_EQ(m_.videno.size(), videno + 1) << m_.videno.join(" | ").toStdString();
-        EXPECT_TRUE(m_.videno.last().startsWith(QStringLiteral("Chyba: "))) << m_.videno.last().toStdString();
-        EXPECT_TRUE(m_.videno.last().contains(QStringLiteral("byl od otevření změněn jiným programem")))
-            << m_.videno.last().toStdString();
-        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
-        EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
-        EXPECT_EQ(titulek(), titulekPred);
-        EXPECT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+        ASSERT_NO_FATAL_FAILURE(prehledOdmitnut(m_, titulekPred, "byl od otevření změněn jiným programem"));
 
         // The open scan's own bytes and time back in place: the viewer shows them.
         {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
 #include <QLocale>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -152,6 +154,67 @@ TEST(FileDialogs, RoadsOfTheProgramOpenWithTheListWhole) {
     QTest::qWait(20);
     okno.reset();
     QDir::setCurrent(puvodni);
+}
+
+// The type column names the program's own kinds as its filters do, in any letter case (the
+// system's type database would call a scan another program's scene), and leaves a folder
+// and other files to the system.
+TEST(FileDialogs, TypeColumnNamesTheProgramsOwnKinds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Skeny.scn")));
+    const struct {
+        const char* soubor;
+        const char* druh;  // empty: as the system names it
+    } pripady[] = {
+        {"SK0101A.SCN", "Soubor dat"},
+        {"sk0101b.scn", "Soubor dat"},
+        {"R.DRW", "Soubor pro vidometr"},
+        {"Vysledky.OTP", "Soubor výsledků zaměřování"},
+        {"Cast.GEO", "Soubor geometrie"},
+        {"Urovne.COL", "Soubor nastvení úrovní"},
+        {"kontrola.SUM", "Soubor sumu"},
+        {"Sestava.xlsx", "Sešit Excelu"},
+        {"poznamka.txt", ""},
+    };
+    for (const auto& p : pripady) {
+        QFile f(dir.filePath(QString::fromLatin1(p.soubor)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MP");
+    }
+    QFileDialog d;
+    prepareFileDialog(&d);
+    d.setDirectory(dir.path());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto* seznam = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(seznam, nullptr);
+    const QAbstractItemModel* m = seznam->model();
+    const int radku = int(std::size(pripady)) + 1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (m->rowCount(seznam->rootIndex()) != radku) return false;
+            for (int r = 0; r < radku; ++r)
+                if (m->index(r, 2, seznam->rootIndex()).data().toString().isEmpty()) return false;
+            return true;
+        },
+        30000));
+    QMap<QString, QString> druhy;
+    for (int r = 0; r < radku; ++r)
+        druhy[m->index(r, 0, seznam->rootIndex()).data().toString()] = m->index(r, 2, seznam->rootIndex()).data().toString();
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.soubor);
+        const QString druh = druhy.value(QString::fromUtf8(p.soubor));
+        if (*p.druh)
+            EXPECT_EQ(druh.toStdString(), p.druh);
+        else
+            EXPECT_FALSE(druh.isEmpty() || druh.startsWith(QStringLiteral("Soubor ")) || druh.startsWith(QStringLiteral("Sešit")))
+                << druh.toStdString();
+    }
+    const QString slozka = druhy.value(QStringLiteral("Skeny.scn"));
+    EXPECT_NE(slozka, QStringLiteral("Soubor dat"));
+    EXPECT_FALSE(slozka.isEmpty());
+    d.reject();
 }
 
 }  // namespace

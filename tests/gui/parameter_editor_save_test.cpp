@@ -35,9 +35,7 @@
 #include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstring_print.h"
 
 namespace {
 

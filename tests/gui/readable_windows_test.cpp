@@ -441,9 +441,8 @@ TEST_P(CitelnaOkna, LevelEditorAndAttachDialogAreTheSizeOfTheirControls) {
     }
 }
 
-// Each grid of the level editor shows its 25 rows whole, the last one (levels 25, 50, 75,
-// 100) above the horizontal scroll bar, with nothing to scroll; the buttons stand below
-// the grids.
+// Each grid of the level editor shows its 25 rows and its columns whole, with nothing to
+// scroll and no horizontal scroll bar; the buttons stand below the grids.
 TEST_P(CitelnaOkna, LevelEditorGridsShowEveryRowWhole) {
     bool videno = false;
     m_.pak([&](QWidget* w) {
@@ -462,7 +461,15 @@ TEST_P(CitelnaOkna, LevelEditorGridsShowEveryRowWhole) {
                                                     << " in a viewport " << pohled.height() << " high";
             }
             EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
-            EXPECT_TRUE(t->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+            EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (t->isColumnHidden(c)) continue;
+                const int x = t->columnViewportPosition(c);
+                EXPECT_TRUE(x >= 0 && x + t->columnWidth(c) <= pohled.width())
+                    << "column " << c << ": " << x << "+" << t->columnWidth(c) << " in a viewport " << pohled.width()
+                    << " wide";
+            }
             const QRect g = t->geometry();
             EXPECT_TRUE(w->rect().contains(g)) << g.bottom() << " in " << w->height();
             for (QPushButton* b : w->findChildren<QPushButton*>()) {

@@ -130,6 +130,12 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(w->table()->RecNo(), recNo);
     }
+    // A stored report header in the program folder, as the panel's "Tisk" leaves it.
+    bool ulozLogin(const Hlavicka_Zaznamu_Rec& h) {
+        QFile f(dir_.filePath(QStringLiteral("Login.app")));
+        const QByteArray b = zapisLoginApp(h);
+        return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+    }
     void prikaz(TFormHodnoceniSouborVD* w, PrikazVD p, bool menu = false) {
         QAction* a = w->akce(p, menu);
         ASSERT_TRUE(a->isEnabled()) << int(p);
@@ -564,11 +570,7 @@ TEST_F(RecordEditingGui, HeaderFieldsTakeOneLine) {
     h.JE = QStringLiteral("ED\r\nU");
     h.Blok = 1;
     h.Datum = 40000;
-    {
-        QFile f(dir_.filePath(QStringLiteral("Login.app")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zapisLoginApp(h));
-    }
+    ASSERT_TRUE(ulozLogin(h));
     prikaz(w, PrikazVD::Tisk, false);
     THlavickaZaznamu* p = hlavickaZaznamu();
     ASSERT_TRUE(p);
@@ -631,11 +633,7 @@ TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {
     h.JE = QStringLiteral("EDU");
     h.Blok = 2;
     h.Datum = 40000;
-    {
-        QFile f(dir_.filePath(QStringLiteral("Login.app")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zapisLoginApp(h));
-    }
+    ASSERT_TRUE(ulozLogin(h));
     const QByteArray pred = nacti(dir_.filePath(QStringLiteral("Login.app")));
     prikaz(w, PrikazVD::Tisk, true);
     THlavickaZaznamu* p = hlavickaZaznamu();

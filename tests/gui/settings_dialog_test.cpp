@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -40,6 +41,7 @@
 #include "model/UrovneUnit.h"
 #include "model/ui_callbacks.h"
 #include "platform/FloatSpin.h"
+#include "platform/Nahrady.h"
 #include "settings/NahledGLUnit.h"
 #include "settings/TFormNastaveni.h"
 #include "settings/TFormUrovne.h"
@@ -129,6 +131,7 @@ protected:
     }
     void TearDown() override {
         Sluzby.VytvorCasovacGL = nullptr;
+        nahrady().rezimyObrazovky = nullptr;
         QDir::setCurrent(puvodni_);
     }
     QString soubor(const char* jmeno) const { return QDir(dir_.path()).filePath(QString::fromLatin1(jmeno)); }
@@ -217,6 +220,24 @@ TEST_F(NastaveniDialogu, EveryPageThenDefaultsAndOkWriteTheDefaultFile) {
     EXPECT_EQ(Nastaveni.Velikost_Bodu[100], 4.0f);
     EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.0f);
     EXPECT_GE(prekresleni_, 1);
+}
+
+// "Rozlišení" lists the screen's display modes once each, the landscape ones only.
+TEST_F(NastaveniDialogu, ResolutionListHoldsTheLandscapeDisplayModes) {
+    nahrady().rezimyObrazovky = [] {
+        return std::vector<QSize>{{1920, 1080}, {1280, 1024}, {1080, 1920}, {1920, 1080}, {0, 0}};
+    };
+    QStringList polozky;
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        for (int i = 0; i < d->Rozliseni->count(); ++i) polozky << d->Rozliseni->itemText(i);
+        QTest::mouseClick(d->Storno, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    nahrady().rezimyObrazovky = nullptr;
+    EXPECT_EQ(polozky, (QStringList{QStringLiteral("1920x1080"), QStringLiteral("1280x1024")}));
 }
 
 TEST_F(NastaveniDialogu, DefaultsThenCancelChangeNothing) {
@@ -749,6 +770,14 @@ TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
                 }
         }
         for (size_t k = 0; k + 1 < d.GR.size(); ++k) EXPECT_LT(d.GR[k]->geometry().right(), d.GR[k + 1]->x());
+        // The grid grew with its columns: every one shows whole, no horizontal bar.
+        for (QTableWidget* g : d.GR) {
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << g->objectName().toStdString();
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (!g->isColumnHidden(c))
+                    EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width())
+                        << g->objectName().toStdString() << " column " << c;
+        }
     };
     celeHodnoty("filled");
     EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-100,00");

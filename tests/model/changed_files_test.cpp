@@ -84,17 +84,9 @@ TEST(FileStampTest, TellsAnotherContentFromTheSameFile) {
 namespace {
 
 void novaSada(int takty, const QString& cislo, const QString& orientace) {
-    VM_Data.clear();
-    Stav_VM.Pocet_VM = 0;
-    Stav_VM.Aktualni_VM = 0;
-    VytvorVM();
-    VM_Rec& vm = aktualniVM();
-    vm.Offset4.VM_Num_Channels = takty;
-    vm.Offset4.VM_Channels_Data_Block.resize(size_t(takty));
+    VM_Rec& vm = file_test::novaSada(takty);
     vm.Offset4.Num_scan = cislo;
     vm.Offset4.Orientation = orientace;
-    vm.Offset8->Data = true;
-    vm.Offset8->Peak_Channels.resize(size_t(takty));
 }
 
 fx::otp::Scan skenSIndikaci(const QString& jmeno, float ax, uint16_t obraz) {

@@ -17,6 +17,7 @@
 
 namespace {
 using file_test::nacti;
+using file_test::novaSada;
 using file_test::vmdump;
 
 // A short-form single-byte file string.
@@ -72,13 +73,6 @@ fx::Bytes rucniSoubor() {
     b.u8(0).u32(0);          // 253 takt 1: Ma_Data, Suma_chanel_All
     b.u8(1).u32(477);        // 258 takt 0, ends at 263
     return b;
-}
-
-void novaSada() {
-    VM_Data.clear();
-    Stav_VM.Pocet_VM = 0;
-    Stav_VM.Aktualni_VM = 0;
-    VytvorVM();
 }
 
 void cti(const QByteArray& d, VM_Rec& vm) {

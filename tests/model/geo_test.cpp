@@ -21,6 +21,7 @@
 namespace {
 using file_test::CommandUi;
 using file_test::nacti;
+using file_test::novaSada;
 using file_test::vmdump;
 
 // One plane with one line and two free lines, written byte by byte.
@@ -43,13 +44,6 @@ fx::Bytes rucniSoubor() {
     b.f32(10).f32(20).f32(30);        // 55 X1 Y1 Z1
     b.f32(-5.5f).f32(0.25f).f32(100); // 67 X2 Y2 Z2, ends at 79
     return b;
-}
-
-void novaSada() {
-    VM_Data.clear();
-    Stav_VM.Pocet_VM = 0;
-    Stav_VM.Aktualni_VM = 0;
-    VytvorVM();
 }
 }  // namespace
 

@@ -23,6 +23,7 @@
 namespace {
 using file_test::CommandUi;
 using file_test::nacti;
+using file_test::novaSada;
 using file_test::vmdump;
 
 // A short-form UTF-16 file string: length byte, then 2 bytes per character.
@@ -67,18 +68,6 @@ fx::Bytes rucniSoubor() {
     b.f32(1).f32(0.5f).f32(0);           // 157 Color
     b.f32(10).f32(20.5f).f32(30);        // 169 Position, ends at 181
     return b;
-}
-
-void novaSada(int takty) {
-    VM_Data.clear();
-    Stav_VM.Pocet_VM = 0;
-    Stav_VM.Aktualni_VM = 0;
-    VytvorVM();
-    VM_Rec& vm = aktualniVM();
-    vm.Offset4.VM_Num_Channels = takty;
-    vm.Offset4.VM_Channels_Data_Block.resize(size_t(takty));
-    vm.Offset8->Data = true;
-    vm.Offset8->Peak_Channels.resize(size_t(takty));
 }
 
 Indik_Chanel_VD_Rec indikace(float x, const QString& note) {

@@ -22,12 +22,10 @@
 #include "pd_builder.h"
 #include "pd_test_support.h"
 #include "pvz_builder.h"
+#include "qstring_print.h"
 #include "vmdump_runner.h"
 
 using namespace pdtest;
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
