@@ -47,8 +47,9 @@ protected:
         pump(100);
         ASSERT_EQ(m.videno.size(), videno + 1) << m.videno.join(" | ").toStdString();
         EXPECT_TRUE(m.videno.last().startsWith(QStringLiteral("Chyba: "))) << m.videno.last().toStdString();
-        if (duvod)
+        if (duvod) {
             EXPECT_TRUE(m.videno.last().contains(QString::fromUtf8(duvod))) << m.videno.last().toStdString();
+        }
         EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP1]);
         EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
         for (QWidget* w : QApplication::topLevelWidgets())

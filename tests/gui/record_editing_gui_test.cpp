@@ -89,7 +89,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         evaltest::zacni(ui_);
         SPUB_PROG.CeleCestaProgram = dir_.path() + QLatin1Char('/');
-        nahrady().souborHodnoceni = [this](const QString&, const QString& nazev, bool) {
+        nahrady().souborHodnoceni = [this](const QString& filtr, const QString& nazev, bool) {
+            filtry_ << filtr;
             nabidnuto_ << nazev;
             return vybery_.isEmpty() ? QString() : vybery_.takeFirst();
         };
@@ -146,7 +147,7 @@ protected:
     QTemporaryDir dir_;
     QString otp_;
     RecordingUi ui_;
-    QStringList vybery_, nabidnuto_, otevreno_;
+    QStringList vybery_, nabidnuto_, otevreno_, filtry_;
 };
 
 TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
@@ -512,6 +513,8 @@ TEST_F(RecordEditingGui, HeaderPanelStoresLoginAppAndWritesTheWorkbook) {
     QApplication::processEvents();
     ASSERT_EQ(nabidnuto_.size(), 1);
     EXPECT_EQ(nabidnuto_[0], QStringLiteral("Vysledky.xlsx"));
+    // The workbook by the name the noise window's dialog gives it too.
+    EXPECT_EQ(filtry_.last().toStdString(), "Sešit Excelu (*.xlsx)|*.xlsx|");
     ASSERT_TRUE(QFile::exists(login));
     EXPECT_TRUE(otevreno_.isEmpty());
     EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("*.xlsx")}).isEmpty());

@@ -773,10 +773,11 @@ TEST_F(NastaveniDialogu, LevelEditorGridsShowWholeValues) {
         // The grid grew with its columns: every one shows whole, no horizontal bar.
         for (QTableWidget* g : d.GR) {
             EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << g->objectName().toStdString();
-            for (int c = 0; c < g->columnCount(); ++c)
-                if (!g->isColumnHidden(c))
-                    EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width())
-                        << g->objectName().toStdString() << " column " << c;
+            for (int c = 0; c < g->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width())
+                    << g->objectName().toStdString() << " column " << c;
+            }
         }
     };
     celeHodnoty("filled");
