@@ -32,7 +32,9 @@ QByteArray pvzXml(const TabulkyPVZ& t);
 QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken);
 
 // Write the documents to the editor's parameter-file path / takt-file path, atomically.
-void ZapisujVP2Xml(const TabulkyPVZ& t);
-void ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken);
+// Over the file the editor read (TvorbaVPPD.Precteno / PrecteneTakty), changed by another
+// program since, only when the user says so: false, nothing written.
+bool ZapisujVP2Xml(const TabulkyPVZ& t);
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken);
 // The parameter file written to `cesta` instead.
-void ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta);
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta);

@@ -22,8 +22,9 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d);
 
 // Writes PVP1_Data (and DVP1_Data when the editor's moves flag is set) to the editor's
 // parameter-file path, atomically. Throws when there is no record or the save fails.
-void ZapisujVP1();
+bool ZapisujVP1();
 // Writes `r` (with its start position and moves when `pohyby` is given) to `cesta`,
 // atomically: a failed save leaves the file that was there, and bytes proverDruhVP1
-// refuses touch no file.
-void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);
+// refuses touch no file. Over the file the editor read (TvorbaVPPD.Precteno), changed by
+// another program since, only when the user says so: false, nothing written.
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);

@@ -193,8 +193,9 @@ void TFormTvorbasouboruVPPD::UlozitVPClick(Ulozeni jak) {
         if (cesta.isEmpty()) return;
     }
     const DVP1Record* pohyby = jak == Ulozeni::JenVP ? nullptr : StrankaTORV->pohybyKZapisu();
-    // A failed save throws here and changes nothing: name, records and moves flag stay.
-    ZapisujVP1(cesta, z, pohyby);
+    // A failed save throws here and changes nothing: name, records and moves flag stay;
+    // "Ne" to a file another program changed leaves them too, and the page unsaved.
+    if (!ZapisujVP1(cesta, z, pohyby)) return;
     PVP1_Data.assign(1, z);
     // A file saved as VP has no moves any more.
     if (pohyby)

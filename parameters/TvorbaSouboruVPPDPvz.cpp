@@ -513,7 +513,7 @@ void TStrankaPVZ::UlozitPVZClick() {
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
     if (cesta.isEmpty()) return;
-    ZapisujVP2Xml(tabulky_, cesta);
+    if (!ZapisujVP2Xml(tabulky_, cesta)) return;
     // What was written is the tables' unchanged state now, and what a window opened
     // later starts with.
     oznacTabulkyPVZ(tabulky_);
@@ -562,7 +562,10 @@ void TStrankaPVZ::NacistTaktyClick() {
     std::vector<Takty_PVZ_Rec> takty;
     for (const Takty_PVZ_Rec& t : tabulky_.Takty)
         if (t.TA_ID_SCAN != idSkenu()) takty.push_back(t);
+    // Taken before the read: a change while it reads is a change at the next save.
+    FileStamp precteno = fileStampNow(jmeno);
     CteTaktyXml(idSkenu(), takty);
     tabulky_.Takty = std::move(takty);
+    TvorbaVPPD.PrecteneTakty = std::move(precteno);
     obnovDetaily();
 }
