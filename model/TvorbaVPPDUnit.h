@@ -14,10 +14,9 @@ struct TvorbaVPPD_Rec {
     // position and moves are written back. The editor's own flag, so nothing the main
     // window opens or closes meanwhile changes what a save writes.
     bool Pohyby = false;
-    // The parameter file and the takt file as the editor read or last wrote them: a save
-    // over either asks first when another program has changed it since.
+    // The parameter file as the editor last opened it (a window keeps its own copy); a
+    // save over it asks first when another program has changed it since.
     FileStamp Precteno;
-    FileStamp PrecteneTakty;
 };
 extern TvorbaVPPD_Rec TvorbaVPPD;
 

@@ -242,10 +242,17 @@ QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken) {
 
 bool ZapisujVP2Xml(const TabulkyPVZ& t) { return ZapisujVP2Xml(t, cestaVP()); }
 
-bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta) {
-    return ulozPrecteny(cesta, pvzXml(t), TvorbaVPPD.Precteno);
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta) { return ZapisujVP2Xml(t, cesta, TvorbaVPPD.Precteno); }
+
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta, FileStamp& precteno) {
+    return ulozPrecteny(cesta, pvzXml(t), precteno);
 }
 
 bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken) {
-    return ulozPrecteny(cestaTakty(), taktyXml(t, sken), TvorbaVPPD.PrecteneTakty);
+    FileStamp zadne;
+    return ZapisujTaktyXml(t, sken, zadne);
+}
+
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken, FileStamp& precteno) {
+    return ulozPrecteny(cestaTakty(), taktyXml(t, sken), precteno);
 }

@@ -99,8 +99,12 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d) {
 }
 
 bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {
+    return ZapisujVP1(cesta, r, pohyby, TvorbaVPPD.Precteno);
+}
+
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby, FileStamp& precteno) {
     const QByteArray bajty = vp1Bytes(r, pohyby);
     // What the kind test would not take back as a fixed-width file is not written at all.
     proverDruhVP1(bajty);
-    return ulozPrecteny(cesta, bajty, TvorbaVPPD.Precteno);
+    return ulozPrecteny(cesta, bajty, precteno);
 }

@@ -513,7 +513,8 @@ void TStrankaPVZ::UlozitPVZClick() {
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
     if (cesta.isEmpty()) return;
-    if (!ZapisujVP2Xml(tabulky_, cesta)) return;
+    FileStamp bezOkna;
+    if (!ZapisujVP2Xml(tabulky_, cesta, precteno_ ? *precteno_ : bezOkna)) return;
     // What was written is the tables' unchanged state now, and what a window opened
     // later starts with.
     oznacTabulkyPVZ(tabulky_);
@@ -539,7 +540,7 @@ void TStrankaPVZ::UlozitTaktyClick() {
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
     if (cesta.isEmpty()) return;
     nastavCestuTakty(cesta);
-    ZapisujTaktyXml(tabulky_, idSkenu());
+    ZapisujTaktyXml(tabulky_, idSkenu(), prectenyTakty_);
 }
 
 void TStrankaPVZ::NacistTaktyClick() {
@@ -566,6 +567,6 @@ void TStrankaPVZ::NacistTaktyClick() {
     FileStamp precteno = fileStampNow(jmeno);
     CteTaktyXml(idSkenu(), takty);
     tabulky_.Takty = std::move(takty);
-    TvorbaVPPD.PrecteneTakty = std::move(precteno);
+    prectenyTakty_ = std::move(precteno);
     obnovDetaily();
 }

@@ -699,6 +699,28 @@ TEST_F(ParameterEditorSave, SaveOverAFileAnotherProgramChangedAsksFirst) {
              ocekavano.replace(5, 10, "9         ");
              EXPECT_EQ(obsah(pd), ocekavano);
          }},
+        // The stamp is the window's own: another window opening another file meanwhile
+        // does not make this one's save go unasked.
+        {"fixed-width, another window opened since", pd, "PD0302.A",
+         [&](TFormTvorbasouboruVPPD* w) {
+             d.odpovedi << pd;
+             w->Tlacitka[0]->click();
+             ukazTORV(w);
+             w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+             TFormTvorbasouboruVPPD* w2 = noveOkno();
+             EXPECT_NE(w2, w);
+             d.odpovedi << xml;
+             w2->Tlacitka[0]->click();
+             EXPECT_EQ(w2->windowTitle(), titulek("in.xml"));
+             zavri(w2);
+             return w->StrankaTORV->Ulozeni[0];
+         },
+         ciziPD, [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); },
+         [&] {
+             QByteArray ocekavano = pdBytes;
+             ocekavano.replace(5, 10, "9         ");
+             EXPECT_EQ(obsah(pd), ocekavano);
+         }},
         {"PVZ", xml, "in.xml",
          [&](TFormTvorbasouboruVPPD* w) {
              d.odpovedi << xml;
@@ -730,6 +752,8 @@ TEST_F(ParameterEditorSave, SaveOverAFileAnotherProgramChangedAsksFirst) {
     for (const Pripad& c : pripady) {
         SCOPED_TRACE(c.co);
         vychoziStav();
+        ASSERT_TRUE(zapis(pd, pdBytes));
+        ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
         TFormTvorbasouboruVPPD* w = noveOkno();
         ASSERT_NE(w, nullptr);
         QPushButton* uloz = c.priprav(w);
@@ -990,10 +1014,13 @@ TEST_F(ParameterEditorSave, CompletedNameIsAskedAboutBeforeItsFileIsReplaced) {
         EXPECT_EQ(obsah(cil).contains("<part>NOVA</part>"), u.soubor);
         EXPECT_EQ(w->windowTitle(), titulek(u.soubor ? "cil.xml" : "in.xml"));
 
-        // Typed whole, the dialog asked about it; a new name needs no question.
+        // Typed whole, the dialog asked about it; a new name needs no question. Here
+        // another program has rewritten the file since this window wrote it: only that
+        // is asked.
         ASSERT_TRUE(zapis(cil, cilBytes));
-        ulozJako(QStringLiteral("cil.xml"), false);
-        EXPECT_TRUE(recordingUi().questions.isEmpty());
+        ulozJako(QStringLiteral("cil.xml"), true);
+        EXPECT_EQ(recordingUi().questions,
+                  QStringList{QStringLiteral(": Soubor cil.xml byl mezitím změněn jiným programem. Přepsat?")});
         EXPECT_TRUE(obsah(cil).startsWith(u.zacatek));
         const QString novy = dir.filePath(QStringLiteral("novy.xml"));
         QFile::remove(novy);
