@@ -30,6 +30,7 @@
 #include "model/numeric.h"
 #include "model/ole_date.h"
 #include "model/restore_guard.h"
+#include "model/stale_copy.h"
 #include "model/ui_callbacks.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
@@ -646,10 +647,7 @@ void TFormHodnoceniSouborVD::zapisDo(const QString& cesta) {
     if (PVD_Data.empty()) return;
     // The window's records came from this file: what another program wrote into it since
     // would be lost. "Ne" writes nothing and keeps the window as it is.
-    if (vdZmenenJinde(cesta) &&
-        !ui().question(QString(), QStringLiteral("Soubor %1 byl mezitím změněn jiným programem. Přepsat?")
-                                      .arg(QFileInfo(cesta).fileName())))
-        return;
+    if (!smiPrepsatPrecteny(cesta, PVD_Data.front().Precteno)) return;
     // A write that fails leaves the window on the file and the record it had: the next
     // "Uložit" goes where the last one went, not to the refused name.
     RestoreOnFailure drivejsi(SOUB_VD_ED, Hodnoceni.JeEditVD, PVD_Data.front());

@@ -350,7 +350,8 @@ void TFormGeometrie::UlozitGDClick() {
         return;
     }
     Geometrie.Soubor_Editoru = true;
-    ZapisujGD();
+    // "Ne" to a file changed by another program: still unsaved.
+    if (!ZapisujGD()) return;
     EditorGD.Zmeneno = false;
 }
 
@@ -369,7 +370,7 @@ void TFormGeometrie::UlozitJakoGDClick() {
     RestoreOnFailure puvodni(SOUB_GD_ED);
     nastavJmenoEditoru(cesta);
     Geometrie.Soubor_Editoru = true;
-    ZapisujGD();
+    if (!ZapisujGD()) return;
     puvodni.keep();
     EditorGD.Zmeneno = false;
     nastavPopisek();

@@ -6,6 +6,7 @@
 #include "binary_io.h"
 #include "errors.h"
 #include "ole_date.h"
+#include "stale_copy.h"
 #include "ui_callbacks.h"
 
 std::vector<PGDRecord> PGD_Data;
@@ -160,7 +161,9 @@ QByteArray zapisGDData(const PGDRecord& g, double ulozeno) {
 PGDRecord cteGDSoubor(const QString& path) {
     FileBytes fb(path);
     try {
-        return cteGDData(fb.data(), fb.size());
+        PGDRecord g = cteGDData(fb.data(), fb.size());
+        g.Precteno = fileStamp(path, fb.data(), fb.size());
+        return g;
     } catch (const FileFormatError& e) {
         throw FileFormatError(QStringLiteral("Soubor „%1“: %2").arg(path, e.message()));
     }
@@ -177,10 +180,11 @@ void CteGD() {
     PGD_Data.push_back(std::move(g));
 }
 
-void ZapisujGD() {
+bool ZapisujGD() {
     if (PGD_Data.empty())
         throw RefusedError(QStringLiteral("Není otevřena žádná geometrie k uložení."));
-    saveFileAtomically(cestaGD(), zapisGDData(PGD_Data.front(), ole::now()));
+    PGDRecord& g = PGD_Data.front();
+    return ulozPrecteny(cestaGD(), zapisGDData(g, ole::now()), g.Precteno);
 }
 
 void NactiGD() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CteVMUnit.h"
+#include "file_stamp.h"
 
 struct File_Header_GD_Rec {
     uint32_t offset0 = 0, offset1 = 0, offset2 = 0;  // block positions as read
@@ -33,6 +34,7 @@ struct PGDRecord {
     File_Header_GD_Rec Offset0;
     Data_Rec Offset1;
     Coordation_Rec Offset2;
+    FileStamp Precteno;  // the file as read or last written; none for a new geometry
 };
 
 // The geometry in use: one record while the editor holds a geometry, empty otherwise.
@@ -65,7 +67,8 @@ PGDRecord cteGDData(const char* data, size_t size);
 // Throws FileFormatError when the counts do not match the lists.
 QByteArray zapisGDData(const PGDRecord& g, double ulozeno);
 
-// Reads a whole geometry file (throws FileIoError / FileFormatError with the file name).
+// Reads a whole geometry file (throws FileIoError / FileFormatError with the file name),
+// with the stamp of the bytes read in Precteno.
 PGDRecord cteGDSoubor(const QString& path);
 
 // The file CteGD and ZapisujGD use, chosen by Geometrie.Soubor_Editoru.
@@ -75,8 +78,9 @@ QString cestaGD();
 // PGD_Data as it was.
 void CteGD();
 // Writes PGD_Data's record to the chosen file, atomically; the saved date is now
-// (the record in memory keeps its own).
-void ZapisujGD();
+// (the record in memory keeps its own). Over the file the record was read from, changed
+// by another program since, only when the user says so: false, nothing written.
+bool ZapisujGD();
 // The main window's geometry: when the current data set holds recorded peaks, loads
 // the main window's file (SOUB_GD) into Offset5, shows it and checks command 34.
 // The editor's geometry and file choice are left alone.

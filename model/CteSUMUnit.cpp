@@ -5,6 +5,7 @@
 #include "binary_io.h"
 #include "errors.h"
 #include "ole_date.h"
+#include "stale_copy.h"
 
 std::vector<SUMRecord> SUM_Data;
 
@@ -162,7 +163,9 @@ QByteArray zapisSUMData(const SUMRecord& s) {
 
 void NovySUM(const QString& path) {
     SUMRecord s = novySUMRecord(ole::now());
-    saveFileAtomically(path, zapisSUMData(s));
+    const QByteArray bajty = zapisSUMData(s);
+    saveFileAtomically(path, bajty);
+    s.Precteno = fileStamp(path, bajty);
     SUM_Data.assign(1, std::move(s));
 }
 
@@ -171,13 +174,15 @@ void CteSUM(const QString& path) {
     try {
         const FileBytes f(path);
         SUMRecord s = cteSUMData(f.data(), f.size());
+        s.Precteno = fileStamp(path, f.data(), f.size());
         SUM_Data.assign(1, std::move(s));
     } catch (const FileFormatError& e) {
         throw FileFormatError(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), e.message()));
     }
 }
 
-void ZapisujSUM(const QString& path) {
+bool ZapisujSUM(const QString& path) {
     if (SUM_Data.empty()) throw RefusedError(QStringLiteral("Není otevřeno žádné vyhodnocení šumu."));
-    saveFileAtomically(path, zapisSUMData(SUM_Data.front()));
+    SUMRecord& s = SUM_Data.front();
+    return ulozPrecteny(path, zapisSUMData(s), s.Precteno);
 }

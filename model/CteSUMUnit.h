@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "file_stamp.h"
+
 struct Stat_amplitude_Rec {
     uint8_t Amplitude = 0;  // class 1..100
     uint32_t Suma_Peak_Amplitude_Nemen = 0;
@@ -47,6 +49,7 @@ struct SUMRecord {
     float kr_deci = 0;
     float kr_zazn = 0;
     std::vector<Data_FileMP_Rec> Data_FileMP;
+    FileStamp Precteno;  // the file as read or last written (no part of the file)
 };
 
 // The open evaluation: empty, or one record.
@@ -69,5 +72,6 @@ void NovySUM(const QString& path);
 // Reads `path` into SUM_Data. A refused or unreadable file leaves SUM_Data as it was and
 // throws with a Czech message naming the file.
 void CteSUM(const QString& path);
-// Writes SUM_Data's record to `path`, atomically.
-void ZapisujSUM(const QString& path);
+// Writes SUM_Data's record to `path`, atomically. Over the file the record was read
+// from, changed by another program since, only when the user says so: false, nothing written.
+bool ZapisujSUM(const QString& path);

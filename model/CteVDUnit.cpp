@@ -295,8 +295,6 @@ PVDRecord cteVDSoubor(const QString& path) {
     }
 }
 
-bool vdZmenenJinde(const QString& path) { return !PVD_Data.empty() && zmenenJinde(path, PVD_Data.front().Precteno); }
-
 QString cestaVD() {
     return Hodnoceni.JeEditVD ? spojCestu(SOUB_VD_ED.CeleCesta, SOUB_VD_ED.CeleJmeno)
                               : spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno);

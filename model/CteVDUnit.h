@@ -111,10 +111,6 @@ QByteArray zapisVDData(const PVDRecord& v, double ulozeno);
 // with the stamp of the bytes read in Precteno.
 PVDRecord cteVDSoubor(const QString& path);
 
-// The results file `path` was read into PVD_Data (or written from it) and another
-// program has changed it since: writing PVD_Data over it would drop what is there now.
-bool vdZmenenJinde(const QString& path);
-
 // The file CteVD and ZapisujVD use, chosen by Hodnoceni.JeEditVD.
 QString cestaVD();
 
@@ -127,7 +123,8 @@ void obnovIndikaceVD(VM_Rec& vm, const PVDRecord& v, const QString& scen);
 void CteVD();
 // Writes PVD_Data's record to the chosen file, atomically; outside edit mode first
 // refreshes the indications shown for the current data set (scan Hodnoceni.ScenName).
-// Writes whatever the file holds now: the caller asks first (vdZmenenJinde).
+// Writes whatever the file holds now: the caller asks first (smiPrepsatPrecteny with
+// the record's stamp).
 void ZapisujVD();
 // Attaches the current data set to the results in PVD_Data: as a new scan (written
 // to the file at once) or as the existing scan Hodnoceni.NOSken; shows its

@@ -120,6 +120,8 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
         ui().message(MessageKind::Information, QString(), QStringLiteral("Tento soubor nemá strukturu dat parametrů."));
         return 0;
     }
+    // Taken before the readers: a change while they read is a change at the next save.
+    TvorbaVPPD.Precteno = fileStampNow(cesta);
     TvorbaVPPD.Pohyby = false;
     PVP1_Data.clear();
     // The moves of a file opened earlier are no part of this one.

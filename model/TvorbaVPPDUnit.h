@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CtePDUnit.h"
+#include "file_stamp.h"
 
 struct TvorbaVPPD_Rec {
     uint16_t Druh = 0;     // 0 none or not recognised, 1 fixed-width file, 2 PVZ file
@@ -13,6 +14,9 @@ struct TvorbaVPPD_Rec {
     // position and moves are written back. The editor's own flag, so nothing the main
     // window opens or closes meanwhile changes what a save writes.
     bool Pohyby = false;
+    // The parameter file as the editor last opened it (a window keeps its own copy); a
+    // save over it asks first when another program has changed it since.
+    FileStamp Precteno;
 };
 extern TvorbaVPPD_Rec TvorbaVPPD;
 
@@ -36,7 +40,8 @@ void NaplnPopis(PVP1Record& r);
 
 // Opens `cesta` as the editor does: tests its kind and reads it (kind 1 also completed
 // by NaplnPopis) into the records of its kind, after emptying the records of both kinds
-// and clearing the moves flag; the path becomes the parameter-file path. Answers the
+// and clearing the moves flag; the path becomes the parameter-file path and its stamp
+// TvorbaVPPD.Precteno (taken before the read). Answers the
 // kind. A file that is refused (0, after the message "Tento soubor nemá strukturu dat
 // parametrů."), cannot be opened or fails to read (throws) leaves the path, the kind,
 // the moves flag and all records as they were.

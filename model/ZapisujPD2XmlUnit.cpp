@@ -15,6 +15,7 @@
 #include "number_format.h"
 #include "ole_date.h"
 #include "parameter_text.h"
+#include "stale_copy.h"
 
 namespace {
 
@@ -239,8 +240,19 @@ QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken) {
     return bezKonceRadku(out);
 }
 
-void ZapisujVP2Xml(const TabulkyPVZ& t) { ZapisujVP2Xml(t, cestaVP()); }
+bool ZapisujVP2Xml(const TabulkyPVZ& t) { return ZapisujVP2Xml(t, cestaVP()); }
 
-void ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta) { saveFileAtomically(cesta, pvzXml(t)); }
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta) { return ZapisujVP2Xml(t, cesta, TvorbaVPPD.Precteno); }
 
-void ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken) { saveFileAtomically(cestaTakty(), taktyXml(t, sken)); }
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta, FileStamp& precteno) {
+    return ulozPrecteny(cesta, pvzXml(t), precteno);
+}
+
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken) {
+    FileStamp zadne;
+    return ZapisujTaktyXml(t, sken, zadne);
+}
+
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken, FileStamp& precteno) {
+    return ulozPrecteny(cestaTakty(), taktyXml(t, sken), precteno);
+}

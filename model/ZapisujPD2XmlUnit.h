@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "file_stamp.h"
+
 // A real in general format with 7 significant digits ("12.5", "1.5E-6", "1.234568E7"),
 // or, for a single-precision value those do not give back, the fewest digits that do
 // ("12345.678", "1.2345678E9"); empty for a value that is no number.
@@ -32,7 +34,12 @@ QByteArray pvzXml(const TabulkyPVZ& t);
 QByteArray taktyXml(const TabulkyPVZ& t, uint16_t sken);
 
 // Write the documents to the editor's parameter-file path / takt-file path, atomically.
-void ZapisujVP2Xml(const TabulkyPVZ& t);
-void ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken);
+// Over the file read as `precteno` (the parameter file: TvorbaVPPD.Precteno when not
+// given), changed by another program since, only when the user says so: false, nothing
+// written. `precteno` then becomes the stamp of the bytes written.
+bool ZapisujVP2Xml(const TabulkyPVZ& t);
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken);
+bool ZapisujTaktyXml(const TabulkyPVZ& t, uint16_t sken, FileStamp& precteno);
 // The parameter file written to `cesta` instead.
-void ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta);
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta);
+bool ZapisujVP2Xml(const TabulkyPVZ& t, const QString& cesta, FileStamp& precteno);

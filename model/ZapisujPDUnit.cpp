@@ -8,6 +8,7 @@
 #include "TvorbaVPPDUnit.h"
 #include "binary_io.h"
 #include "errors.h"
+#include "stale_copy.h"
 
 QByteArray vp1Bytes(const PVP1Record& r, const DVP1Record* pohyby) {
     if (r.num_probe > kMaxPD1Probes || r.num_channels > kMaxPD1Channels)
@@ -85,10 +86,10 @@ void proverDruhVP1(const QByteArray& bajty) {
     throw RefusedError(QStringLiteral("Soubor parametrů nelze uložit. ") + duvody.join(QLatin1Char(' ')));
 }
 
-void ZapisujVP1() {
+bool ZapisujVP1() {
     if (PVP1_Data.empty())
         throw RefusedError(QStringLiteral("Není načten žádný soubor parametrů, který by bylo možno uložit."));
-    ZapisujVP1(cestaVP(), PVP1_Data[0], pohybyKZapisu(TvorbaVPPD.Pohyby, DVP1_Data));
+    return ZapisujVP1(cestaVP(), PVP1_Data[0], pohybyKZapisu(TvorbaVPPD.Pohyby, DVP1_Data));
 }
 
 const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d) {
@@ -97,9 +98,13 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d) {
     return d.empty() ? &prazdne : &d[0];
 }
 
-void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby) {
+    return ZapisujVP1(cesta, r, pohyby, TvorbaVPPD.Precteno);
+}
+
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby, FileStamp& precteno) {
     const QByteArray bajty = vp1Bytes(r, pohyby);
     // What the kind test would not take back as a fixed-width file is not written at all.
     proverDruhVP1(bajty);
-    saveFileAtomically(cesta, bajty);
+    return ulozPrecteny(cesta, bajty, precteno);
 }

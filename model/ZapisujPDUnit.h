@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CtePDUnit.h"
+#include "file_stamp.h"
 
 // The file's bytes: the 138-byte header, P probe blocks, T takt blocks and, when
 // `pohyby` is given, the 18-byte start position and its 6-byte moves. Throws
@@ -22,8 +23,11 @@ const DVP1Record* pohybyKZapisu(bool pohyby, const std::vector<DVP1Record>& d);
 
 // Writes PVP1_Data (and DVP1_Data when the editor's moves flag is set) to the editor's
 // parameter-file path, atomically. Throws when there is no record or the save fails.
-void ZapisujVP1();
+bool ZapisujVP1();
 // Writes `r` (with its start position and moves when `pohyby` is given) to `cesta`,
 // atomically: a failed save leaves the file that was there, and bytes proverDruhVP1
-// refuses touch no file.
-void ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);
+// refuses touch no file. Over the file read as `precteno` (TvorbaVPPD.Precteno when not
+// given), changed by another program since, only when the user says so: false, nothing
+// written. `precteno` then becomes the stamp of the bytes written.
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby, FileStamp& precteno);
+bool ZapisujVP1(const QString& cesta, const PVP1Record& r, const DVP1Record* pohyby);

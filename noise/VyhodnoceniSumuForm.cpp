@@ -705,8 +705,8 @@ void TFormVyhodnoceniSumu::UlozitSouborClick() {
         NovySouborClick();
         return;
     }
-    // A failed save keeps the changes unsaved.
-    ZapisujSUM(SOUB_SU.CeleCesta + SOUB_SU.CeleJmeno);
+    // A failed save, or "Ne" to a file another program changed, keeps the changes unsaved.
+    if (!ZapisujSUM(SOUB_SU.CeleCesta + SOUB_SU.CeleJmeno)) return;
     zapamatujUlozene();
 }
 

@@ -123,6 +123,7 @@ void TFormTvorbasouboruVPPD::FormShow() {
 
     StrankaTORV = new TStrankaTORV(this);
     StrankaPVZ = new TStrankaPVZ(this);
+    StrankaPVZ->sdilejPrecteno(&precteno_);
     Panely = {StrankaTORV, StrankaPVZ};
     for (QWidget* p : Panely) {
         poloz(p, S, 0.01, 0.01, 0.98, 0.86);
@@ -165,6 +166,7 @@ void TFormTvorbasouboruVPPD::OtevritVPPDClick() {
     // A refused file (0) or one that fails to read (throws) leaves the window as it was.
     const uint16_t druh = otevritSouborVPPD(jmeno);
     if (druh == 0) return;
+    precteno_ = TvorbaVPPD.Precteno;
     nastavSoubor(jmeno, druh);
     if (druh == 1) {
         ukazPanel(0);
@@ -193,8 +195,9 @@ void TFormTvorbasouboruVPPD::UlozitVPClick(Ulozeni jak) {
         if (cesta.isEmpty()) return;
     }
     const DVP1Record* pohyby = jak == Ulozeni::JenVP ? nullptr : StrankaTORV->pohybyKZapisu();
-    // A failed save throws here and changes nothing: name, records and moves flag stay.
-    ZapisujVP1(cesta, z, pohyby);
+    // A failed save throws here and changes nothing: name, records and moves flag stay;
+    // "Ne" to a file another program changed leaves them too, and the page unsaved.
+    if (!ZapisujVP1(cesta, z, pohyby, precteno_)) return;
     PVP1_Data.assign(1, z);
     // A file saved as VP has no moves any more.
     if (pohyby)

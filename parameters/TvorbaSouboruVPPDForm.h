@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/file_stamp.h"
 #include "platform/DialogWindow.h"
 
 class QPushButton;
@@ -52,4 +53,5 @@ private:
     bool postaveno_ = false;
     QString soubor_;
     uint16_t druhSouboru_ = 0;
+    FileStamp precteno_;  // soubor_ as this window opened or last saved it
 };

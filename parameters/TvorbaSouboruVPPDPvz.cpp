@@ -513,7 +513,8 @@ void TStrankaPVZ::UlozitPVZClick() {
     if (jmeno.isEmpty()) return;
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
     if (cesta.isEmpty()) return;
-    ZapisujVP2Xml(tabulky_, cesta);
+    FileStamp bezOkna;
+    if (!ZapisujVP2Xml(tabulky_, cesta, precteno_ ? *precteno_ : bezOkna)) return;
     // What was written is the tables' unchanged state now, and what a window opened
     // later starts with.
     oznacTabulkyPVZ(tabulky_);
@@ -539,7 +540,7 @@ void TStrankaPVZ::UlozitTaktyClick() {
     const QString cesta = jmenoKUlozeni(jmeno, QStringLiteral(".xml"));
     if (cesta.isEmpty()) return;
     nastavCestuTakty(cesta);
-    ZapisujTaktyXml(tabulky_, idSkenu());
+    ZapisujTaktyXml(tabulky_, idSkenu(), prectenyTakty_);
 }
 
 void TStrankaPVZ::NacistTaktyClick() {
@@ -562,7 +563,10 @@ void TStrankaPVZ::NacistTaktyClick() {
     std::vector<Takty_PVZ_Rec> takty;
     for (const Takty_PVZ_Rec& t : tabulky_.Takty)
         if (t.TA_ID_SCAN != idSkenu()) takty.push_back(t);
+    // Taken before the read: a change while it reads is a change at the next save.
+    FileStamp precteno = fileStampNow(jmeno);
     CteTaktyXml(idSkenu(), takty);
     tabulky_.Takty = std::move(takty);
+    prectenyTakty_ = std::move(precteno);
     obnovDetaily();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/TabulkyPVZUnit.h"
+#include "model/file_stamp.h"
 
 class QComboBox;
 class QLineEdit;
@@ -32,6 +33,8 @@ public:
     const TabulkyPVZ& tabulky() const { return tabulky_; }
     // The tables differ from what they were last filled with or saved as.
     bool zmeneno() const { return tabulkyPVZZmeneny(tabulky_); }
+    // The stamp of the file the window names, which "Uložit jako ..." keeps up to date.
+    void sdilejPrecteno(FileStamp* s) { precteno_ = s; }
     void ObnovHlavickuPVZ();
     void UlozHlavickuPVZ(QObject* sender);
     void UlozitPVZClick();
@@ -79,4 +82,6 @@ private:
     std::vector<size_t> takty_, jednotky_, pohyby_;
     int aktualni_ = -1;
     bool plni_ = false;
+    FileStamp* precteno_ = nullptr;
+    FileStamp prectenyTakty_;  // the takt file last read or saved here
 };

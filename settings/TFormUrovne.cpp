@@ -29,6 +29,7 @@
 #include "model/UrovneUnit.h"
 #include "model/errors.h"
 #include "model/numeric.h"
+#include "model/stale_copy.h"
 #include "model/ui_callbacks.h"
 #include "platform/FileDialog.h"
 #include "platform/FloatSpin.h"
@@ -411,7 +412,10 @@ void TFormUrovne::NactiNastaveniClick() {
     if (jmeno.isEmpty()) return;
     // Read whole into a fresh copy: a refused file leaves the editor as it was, with
     // nothing more to apply than before.
+    // Taken before the read: a change while it reads is a change at the next save.
+    FileStamp precteny = fileStampNow(jmeno);
     const Urovne_Rec u = CteSouborUrovni(jmeno);
+    prectenyCOL_ = std::move(precteny);
     zmena();
     Urovne_Kopie = u;
     {
@@ -429,7 +433,7 @@ void TFormUrovne::UlozNastaveniClick() {
     // about again when a file of that name exists.
     const QString jmeno = jmenoSouboruCOL(vybrano);
     if (jmeno != vybrano && !smiPrepsat(jmeno)) return;
-    ZapisujUrovneSoubor(jmeno, Urovne_Kopie);
+    ulozPrecteny(jmeno, zapisUrovne(Urovne_Kopie), prectenyCOL_);
 }
 
 // Writes "Urovne.dat" first: a failed write leaves Urovne and the view as they were.

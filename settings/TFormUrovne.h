@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/CteNastaveniUnit.h"
+#include "model/file_stamp.h"
 
 class QColorDialog;
 class QFileDialog;
@@ -66,4 +67,5 @@ private:
 
     TFloatSpinEdit* upravovany_ = nullptr;  // the cell editor shown, or null
     int radekEditoru_ = -1;
+    FileStamp prectenyCOL_;  // the level file last read or saved here
 };

@@ -566,6 +566,65 @@ TEST_F(GeometryEditor, FailedOrCancelledSaveAsKeepsTheFileAndTheUnsavedMark) {
     EXPECT_EQ(m_.videno.size(), videno + 5) << m_.videno.join(" | ").toStdString();
 }
 
+// Another program rewrote the open file after the editor read it: "Uložit" asks first.
+// "Ne" leaves the other program's bytes, the caption and the unsaved mark; "Ano" writes,
+// and the editor's own save after that asks nothing.
+TEST_F(GeometryEditor, SaveOverAFileAnotherProgramChangedAsksFirst) {
+    fx::geo::File g;
+    g.planes.resize(1);
+    g.planes[0].lines.resize(1);
+    ASSERT_TRUE(fx::geo::saveFile(g, cesta("g2.GEO")));
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    zvolSoubor(cesta("g2.GEO"));
+    f->akce(P::Otevrit)->trigger();
+    pump(50);
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(f->panel(), 100, 100);
+    QTest::keyClick(f->panel(), Qt::Key_Escape);
+    ASSERT_TRUE(EditorGD.Zmeneno);
+    const QString titulek = f->windowTitle();
+
+    // No planes at all: 35 bytes of header and data block.
+    ASSERT_TRUE(fx::geo::saveFile(fx::geo::File{}, cesta("g2.GEO")));
+    QFile z(cesta("g2.GEO"));
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    const QByteArray jejich = z.readAll();
+    z.close();
+    ASSERT_EQ(jejich.size(), 35);
+    const QString otazka = QStringLiteral("zprava: Soubor g2.GEO byl mezitím změněn jiným programem. Přepsat?");
+
+    const int videno = int(m_.videno.size());
+    odpovez("Ne");
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), videno + 1) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(m_.videno.last(), otazka);
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    EXPECT_EQ(z.readAll(), jejich);
+    z.close();
+    EXPECT_EQ(f->windowTitle(), titulek);
+    EXPECT_TRUE(EditorGD.Zmeneno);
+
+    odpovez("Ano");
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    ASSERT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(m_.videno.last(), otazka);
+    // The two planes of one line each: 35 + 2 × 44 bytes.
+    EXPECT_EQ(velikost(cesta("g2.GEO")), 35 + 44 + 44);
+    EXPECT_FALSE(EditorGD.Zmeneno);
+
+    f->akce(P::VlozitRovinu)->trigger();
+    klik(f->panel(), 120, 120);
+    QTest::keyClick(f->panel(), Qt::Key_Escape);
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    EXPECT_EQ(m_.videno.size(), videno + 2) << m_.videno.join(" | ").toStdString();
+    EXPECT_EQ(velikost(cesta("g2.GEO")), 35 + 3 * 44);
+}
+
 // "Parametry GD" with a file it refuses keeps the main window's geometry file: the scan
 // view keeps the geometry shown, and the editor's caption names that file, not the
 // refused one.

@@ -656,6 +656,141 @@ TEST_F(ParameterEditorSave, PvzSavesNameTheirFileAndFailuresChangeNothing) {
     zavri(w);
 }
 
+// Another program rewrote a file after the window read it: the fixed-width "Uložit", the
+// PVZ "Uložit jako ..." and the takts' "Uložit" over it ask first. "Ne" leaves the other
+// program's bytes, the caption and the unsaved work; "Ano" writes what the page shows.
+TEST_F(ParameterEditorSave, SaveOverAFileAnotherProgramChangedAsksFirst) {
+    const QString pd = napisPD("PD0302.A");
+    const QString xml = napisPVZ("in.xml");
+    const QString takty = dir.filePath(QStringLiteral("takty.xml"));
+    fx::PdFile cizi = pdSoubor();
+    cizi.part = "JINY PROGRAM";
+    const QByteArray ciziPD = fx::pdFileBytes(cizi);
+    const QByteArray ciziXml("<?xml version=\"1.0\"?><takts/>");
+    Dialogy d;
+    struct Odpoved {
+        ~Odpoved() { recordingUi().answer = true; }
+    } odpoved;
+
+    struct Pripad {
+        const char* co;
+        QString soubor;
+        const char* titulek;
+        // Opens the file in the window, makes a change and gives the save's button.
+        std::function<QPushButton*(TFormTvorbasouboruVPPD*)> priprav;
+        QByteArray jejich;
+        std::function<bool(TFormTvorbasouboruVPPD*)> neulozeno;
+        std::function<void()> zapsano;
+    };
+    const Pripad pripady[] = {
+        {"fixed-width", pd, "PD0302.A",
+         [&](TFormTvorbasouboruVPPD* w) {
+             d.odpovedi << pd;
+             w->Tlacitka[0]->click();
+             ukazTORV(w);
+             w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+             return w->StrankaTORV->Ulozeni[0];
+         },
+         ciziPD, [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); },
+         [&] {
+             QByteArray ocekavano = pdBytes;
+             ocekavano.replace(5, 10, "9         ");
+             EXPECT_EQ(obsah(pd), ocekavano);
+         }},
+        // The stamp is the window's own: another window opening another file meanwhile
+        // does not make this one's save go unasked.
+        {"fixed-width, another window opened since", pd, "PD0302.A",
+         [&](TFormTvorbasouboruVPPD* w) {
+             d.odpovedi << pd;
+             w->Tlacitka[0]->click();
+             ukazTORV(w);
+             w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+             TFormTvorbasouboruVPPD* w2 = noveOkno();
+             EXPECT_NE(w2, w);
+             d.odpovedi << xml;
+             w2->Tlacitka[0]->click();
+             EXPECT_EQ(w2->windowTitle(), titulek("in.xml"));
+             zavri(w2);
+             return w->StrankaTORV->Ulozeni[0];
+         },
+         ciziPD, [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); },
+         [&] {
+             QByteArray ocekavano = pdBytes;
+             ocekavano.replace(5, 10, "9         ");
+             EXPECT_EQ(obsah(pd), ocekavano);
+         }},
+        {"PVZ", xml, "in.xml",
+         [&](TFormTvorbasouboruVPPD* w) {
+             d.odpovedi << xml;
+             w->Tlacitka[0]->click();
+             ukazPVZ(w);
+             w->StrankaPVZ->Cast->setText(QStringLiteral("NOVA"));
+             d.odpovedi << xml;
+             return w->StrankaPVZ->Ulozeni[4];
+         },
+         ciziXml, [](TFormTvorbasouboruVPPD* w) { return w->StrankaPVZ->zmeneno(); },
+         [&] { EXPECT_TRUE(obsah(xml).contains("NOVA")); }},
+        {"takts", takty, "in.xml",
+         [&](TFormTvorbasouboruVPPD* w) {
+             d.odpovedi << xml;
+             w->Tlacitka[0]->click();
+             ukazPVZ(w);
+             recordingUi().messages.clear();
+             // The program's own takt file, read back: its stamp is of that read.
+             d.odpovedi << takty << takty;
+             w->StrankaPVZ->UlozitTakty->click();
+             w->StrankaPVZ->NacistTakty->click();
+             EXPECT_TRUE(recordingUi().messages.empty());
+             d.odpovedi << takty;
+             return w->StrankaPVZ->UlozitTakty;
+         },
+         ciziXml, [](TFormTvorbasouboruVPPD*) { return true; },
+         [&] { EXPECT_TRUE(obsah(takty).contains("SN00001")) << obsah(takty).left(80).toStdString(); }},
+    };
+    for (const Pripad& c : pripady) {
+        SCOPED_TRACE(c.co);
+        vychoziStav();
+        ASSERT_TRUE(zapis(pd, pdBytes));
+        ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), xml));
+        TFormTvorbasouboruVPPD* w = noveOkno();
+        ASSERT_NE(w, nullptr);
+        QPushButton* uloz = c.priprav(w);
+        recordingUi().messages.clear();
+        ASSERT_EQ(w->windowTitle(), titulek(c.titulek));
+        ASSERT_TRUE(c.neulozeno(w));
+        ASSERT_TRUE(zapis(c.soubor, c.jejich));
+        const QString otazka = QStringLiteral(": Soubor %1 byl mezitím změněn jiným programem. Přepsat?")
+                                   .arg(QFileInfo(c.soubor).fileName());
+
+        recordingUi().questions.clear();
+        recordingUi().answer = false;
+        uloz->click();
+        EXPECT_EQ(recordingUi().questions, QStringList{otazka});
+        EXPECT_EQ(obsah(c.soubor), c.jejich);
+        EXPECT_EQ(w->windowTitle(), titulek(c.titulek));
+        EXPECT_TRUE(c.neulozeno(w));
+
+        recordingUi().questions.clear();
+        recordingUi().answer = true;
+        if (c.soubor != pd) d.odpovedi << c.soubor;
+        uloz->click();
+        EXPECT_EQ(recordingUi().questions, QStringList{otazka});
+        c.zapsano();
+        EXPECT_TRUE(recordingUi().messages.empty()) << recordingUi().messages.front().text.toStdString();
+
+        // The window's own save is no change by another program.
+        recordingUi().questions.clear();
+        if (c.soubor != pd) d.odpovedi << c.soubor;
+        uloz->click();
+        EXPECT_TRUE(recordingUi().questions.isEmpty()) << recordingUi().questions.value(0).toStdString();
+        zavri(w);
+        if (w->isVisible()) {
+            recordingUi().answer = true;
+            zavri(w);
+        }
+    }
+}
+
 // "Uložit jako ..." over an existing PVZ file whose write fails half-way (beyond the
 // file-size limit, as on a full disk): the error dialog gives the Czech cause, the file
 // keeps every byte with nothing left beside it, the caption and the typed work stay, and
@@ -877,10 +1012,13 @@ TEST_F(ParameterEditorSave, CompletedNameIsAskedAboutBeforeItsFileIsReplaced) {
         EXPECT_EQ(obsah(cil).contains("<part>NOVA</part>"), u.soubor);
         EXPECT_EQ(w->windowTitle(), titulek(u.soubor ? "cil.xml" : "in.xml"));
 
-        // Typed whole, the dialog asked about it; a new name needs no question.
+        // Typed whole, the dialog asked about it; a new name needs no question. Here
+        // another program has rewritten the file since this window wrote it: only that
+        // is asked.
         ASSERT_TRUE(zapis(cil, cilBytes));
-        ulozJako(QStringLiteral("cil.xml"), false);
-        EXPECT_TRUE(recordingUi().questions.isEmpty());
+        ulozJako(QStringLiteral("cil.xml"), true);
+        EXPECT_EQ(recordingUi().questions,
+                  QStringList{QStringLiteral(": Soubor cil.xml byl mezitím změněn jiným programem. Přepsat?")});
         EXPECT_TRUE(obsah(cil).startsWith(u.zacatek));
         const QString novy = dir.filePath(QStringLiteral("novy.xml"));
         QFile::remove(novy);

@@ -1027,6 +1027,81 @@ TEST_F(NastaveniDialogu, LevelEditorFileRoadsThatFailChangeNothing) {
     EXPECT_EQ(CteSouborUrovni(soubor("Urovne.dat")).Barva[25], 0x00FF00u);
 }
 
+// A level file another program rewrote after "Načti nastavení" read it: "Ulož nastavení"
+// over it asks first. "Ne" leaves the other program's bytes and the editor as it was; "Ano"
+// writes the editor's levels, and its own save after that is no change of another.
+TEST_F(NastaveniDialogu, LevelFileChangedByAnotherProgramIsReplacedOnlyAfterAQuestion) {
+    const CeskyJazyk cesky;
+    ASSERT_TRUE(fx::saveLevelsFile(fx::LevelsFile{}, soubor("urovne.COL")));
+    struct Odpovedi : RecordingUi {
+        std::deque<bool> dalsi;
+        bool question(const QString& caption, const QString& text) override {
+            RecordingUi::question(caption, text);
+            const bool a = dalsi.empty() ? true : dalsi.front();
+            if (!dalsi.empty()) dalsi.pop_front();
+            return a;
+        }
+    } otazky;
+    setUi(&otazky);
+    struct VratUi {
+        ~VratUi() { setUi(nullptr); }
+    } vratUi;
+
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    Modaly m;
+    auto zadej = [&](const QString& cesta) {
+        m.pak([cesta](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr) << f->metaObject()->className();
+            zadejSoubor(fd, cesta);
+            static_cast<QDialog*>(fd)->accept();
+        });
+    };
+    zadej(soubor("urovne.COL"));
+    QTest::mouseClick(d.NactiNastaveni, Qt::LeftButton);
+    pump(20);
+    QTest::mouseClick(d.StandartniPaleta, Qt::LeftButton);
+    ASSERT_EQ(d.Urovne_Kopie.Barva[25], 0x00FF00u);
+    ASSERT_TRUE(d.Pouzit->isEnabled());
+    const QString titulek = d.windowTitle();
+
+    fx::LevelsFile jina;
+    jina.Uroven_Kalibrace = 30;
+    ASSERT_TRUE(fx::saveLevelsFile(jina, soubor("urovne.COL")));
+    const QByteArray jejich = nacti(soubor("urovne.COL"));
+    // "urovne" becomes "urovne.COL": first the question about the name the dialog did not ask about.
+    const QStringList obe{QStringLiteral(": Soubor urovne.COL již existuje. Přepsat?"),
+                          QStringLiteral(": Soubor urovne.COL byl mezitím změněn jiným programem. Přepsat?")};
+
+    otazky.dalsi = {true, false};
+    zadej(soubor("urovne"));
+    QTest::mouseClick(d.UlozNastaveni, Qt::LeftButton);
+    pump(20);
+    EXPECT_EQ(otazky.questions, obe);
+    EXPECT_EQ(nacti(soubor("urovne.COL")), jejich);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), titulek);
+    EXPECT_TRUE(d.Pouzit->isEnabled());
+    EXPECT_EQ(d.Urovne_Kopie.Barva[25], 0x00FF00u);
+
+    otazky.questions.clear();
+    otazky.dalsi = {true, true};
+    zadej(soubor("urovne"));
+    QTest::mouseClick(d.UlozNastaveni, Qt::LeftButton);
+    pump(20);
+    EXPECT_EQ(otazky.questions, obe);
+    EXPECT_EQ(CteSouborUrovni(soubor("urovne.COL")).Barva[25], 0x00FF00u);
+
+    otazky.questions.clear();
+    zadej(soubor("urovne"));
+    QTest::mouseClick(d.UlozNastaveni, Qt::LeftButton);
+    pump(20);
+    EXPECT_EQ(otazky.questions, QStringList{obe[0]});
+    EXPECT_EQ(m.zbyva(), 0);
+}
+
 // "Načti nastavení" reads the file named in its dialog every time, also a name pasted
 // from another folder after an earlier load or a refused file, and only a file it read
 // whole turns "Pouzit" on.

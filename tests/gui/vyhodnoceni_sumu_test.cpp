@@ -859,6 +859,70 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
     setUi(nullptr);
 }
 
+// Another program rewrote the open file (three scans) after the window read it (two):
+// "Uložit" asks first; "Ne" leaves the other program's bytes, the caption and the unsaved
+// scan, "Ano" writes the window's evaluation. Its own save then asks nothing.
+TEST(VyhodnoceniSumu, SaveOverAFileAnotherProgramChangedAsksFirst) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    ASSERT_TRUE(sken(dir.filePath("A.SCN"), 10, 40, 10, 60));
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"X.SCN", "Y.SCN"}), "n.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 2);
+    odpovedi = {dir.filePath("A.SCN")};
+    QTest::mouseClick(w->tlacitko(0), Qt::LeftButton);
+    ASSERT_EQ(SUM_Data.front().num_FileMP, 3);
+    ASSERT_TRUE(w->neulozeneZmeny());
+    const QString titulek = w->windowTitle();
+
+    ASSERT_TRUE(fx::sum::save(hodnoceni({"P.SCN", "Q.SCN", "R.SCN"}), dir.filePath("n.SUM")));
+    const QByteArray jejich = obsah(dir.filePath("n.SUM"));
+    const QString otazka = QStringLiteral("zprava: Soubor n.SUM byl mezitím změněn jiným programem. Přepsat?");
+
+    const qsizetype videno = modaly.videno.size();
+    odpovez(modaly, "Ne");
+    w->polozka("Uložit")->trigger();
+    ustal();
+    ASSERT_EQ(modaly.videno.size(), videno + 1) << modaly.videno.join(" | ").toStdString();
+    EXPECT_EQ(modaly.videno.last(), otazka);
+    EXPECT_EQ(obsah(dir.filePath("n.SUM")), jejich);
+    EXPECT_EQ(w->windowTitle(), titulek);
+    EXPECT_TRUE(w->neulozeneZmeny());
+    EXPECT_EQ(w->soubory()->count(), 3);
+
+    odpovez(modaly, "Ano");
+    w->polozka("Uložit")->trigger();
+    ustal();
+    ASSERT_EQ(modaly.videno.size(), videno + 2) << modaly.videno.join(" | ").toStdString();
+    EXPECT_EQ(modaly.videno.last(), otazka);
+    EXPECT_FALSE(w->neulozeneZmeny());
+    QByteArray ulozeno = obsah(dir.filePath("n.SUM"));
+    SUMRecord naDisku = cteSUMData(ulozeno.constData(), size_t(ulozeno.size()));
+    ASSERT_EQ(naDisku.num_FileMP, 3);
+    QStringList jmena;
+    for (const Data_FileMP_Rec& f : naDisku.Data_FileMP) jmena << f.neme_FileMP;
+    jmena.sort();
+    EXPECT_EQ(jmena, (QStringList{"A.SCN", "X.SCN", "Y.SCN"}));
+
+    w->polozka("Kritéria")->trigger();
+    auto* k = posledniDialog<TFormKriteriaSumu>();
+    ASSERT_NE(k, nullptr);
+    k->prumer()->setText(QStringLiteral("3.5"));
+    zavri(k);
+    ASSERT_TRUE(w->neulozeneZmeny());
+    w->polozka("Uložit")->trigger();
+    ustal();
+    EXPECT_EQ(modaly.videno.size(), videno + 2) << modaly.videno.join(" | ").toStdString();
+    EXPECT_FALSE(w->neulozeneZmeny());
+    EXPECT_NE(obsah(dir.filePath("n.SUM")), ulozeno);
+    zavri(w);
+    EXPECT_FALSE(modaly.zbyva());
+    setUi(nullptr);
+}
+
 // A refused file, a cancelled dialog or a failed write never becomes the window's file:
 // the window keeps its evaluation, caption and file, "Uložit" writes that file, and a
 // save that failed leaves the work unsaved.

@@ -16,6 +16,8 @@
 #include "errors.h"
 #include "file_stamp.h"
 #include "file_test_support.h"
+#include "JeSouborMP.h"
+#include "stale_copy.h"
 #include "otp_builder.h"
 #include "ui_callbacks.h"
 
@@ -60,6 +62,9 @@ TEST(FileStampTest, TellsAnotherContentFromTheSameFile) {
         // Only four bytes hashed: a change past them is seen by the time.
         {"head only, change past it, new time", QByteArray("ABCDEFGHIX"), false, 4, StavSouboru::Zmeneny},
         {"head only, same bytes, same time", puvodni, true, 4, StavSouboru::Stejny},
+        // A new time with only a head hashed: the whole content decides.
+        {"head only, same bytes, new time", puvodni, false, 4, StavSouboru::Stejny},
+        {"head only, same head, other tail, new time", QByteArray("ABCDXXXXXX"), false, 4, StavSouboru::Zmeneny},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.co);
@@ -79,6 +84,93 @@ TEST(FileStampTest, TellsAnotherContentFromTheSameFile) {
         EXPECT_EQ(stavSouboru(dir.filePath("jiny.otp"), s), StavSouboru::Stejny);
         EXPECT_EQ(stavSouboru(cesta, FileStamp{}), StavSouboru::Stejny);
     }
+}
+
+// A scan over 1 MB whose time changed but not its bytes (touched, copied with its bytes,
+// put back by a backup tool) is still the file opened: "Přehled dat" shows it. A change
+// past the first megabyte under a new time is a change.
+TEST(FileStampTest, ATouchedLargeScanIsNoChange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cesta = dir.filePath("SK0101A.scn");
+    QByteArray bajty(3 * 1024 * 1024 + 17, 'a');
+    for (int i = 0; i < bajty.size(); i += 4099) bajty[i] = char('A' + i % 23);
+    ASSERT_TRUE(zapis(cesta, bajty));
+    ASSERT_TRUE(nastavCas(cesta, kCas));
+    const FileStamp s = fileStamp(cesta, bajty.constData(), size_t(bajty.size()), kFileStampHeadBytes);
+
+    ASSERT_TRUE(nastavCas(cesta, kCas.addSecs(3600)));
+    EXPECT_EQ(stavSouboru(cesta, s), StavSouboru::Stejny);
+    EXPECT_NO_THROW(proverOtevrenySken(cesta, s));
+
+    QByteArray jine = bajty;
+    jine[2 * 1024 * 1024] = 'z';
+    ASSERT_TRUE(zapis(cesta, jine));
+    ASSERT_TRUE(nastavCas(cesta, kCas.addSecs(7200)));
+    EXPECT_EQ(stavSouboru(cesta, s), StavSouboru::Zmeneny);
+    EXPECT_THROW(proverOtevrenySken(cesta, s), FileIoError);
+}
+
+// The stamp of a file as it is on disk, taken before a reader parses it.
+TEST(FileStampTest, AStampTakenFromTheDiskTellsAChange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cesta = dir.filePath("PD0302.A");
+    ASSERT_TRUE(zapis(cesta, "0302 Ukazkovy svar"));
+    ASSERT_TRUE(nastavCas(cesta, kCas));
+    const FileStamp s = fileStampNow(cesta);
+    ASSERT_TRUE(s.known());
+    EXPECT_EQ(s.size, 18);
+    ASSERT_TRUE(nastavCas(cesta, kCas.addSecs(60)));
+    EXPECT_EQ(stavSouboru(cesta, s), StavSouboru::Stejny);
+    ASSERT_TRUE(zapis(cesta, "0302 JINY PROGRAMx"));
+    ASSERT_TRUE(nastavCas(cesta, kCas));
+    EXPECT_EQ(stavSouboru(cesta, s), StavSouboru::Zmeneny);
+    EXPECT_FALSE(fileStampNow(dir.filePath("nic")).known());
+}
+
+// The one save of a file read that another program may have changed since: unchanged,
+// it writes without a word; changed, it asks; "Ne" writes nothing and keeps the stamp,
+// "Ano" writes and takes the stamp of the bytes written, so the next save asks nothing.
+TEST(FileStampTest, ASaveOverAChangedFileAsksFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cesta = dir.filePath("g2.GEO");
+    ASSERT_TRUE(zapis(cesta, "precteno"));
+    FileStamp s = fileStamp(cesta, QByteArray("precteno"));
+    RecordingUi u;
+    setUi(&u);
+    struct Zpet {
+        ~Zpet() { setUi(nullptr); }
+    } zpet;
+
+    ASSERT_TRUE(ulozPrecteny(cesta, "moje 1", s));
+    EXPECT_TRUE(u.questions.isEmpty());
+    EXPECT_EQ(nacti(cesta), QByteArray("moje 1"));
+
+    ASSERT_TRUE(zapis(cesta, "cizi obsah"));
+    u.answer = false;
+    EXPECT_FALSE(ulozPrecteny(cesta, "moje 2", s));
+    EXPECT_EQ(u.questions, QStringList{": Soubor g2.GEO byl mezitím změněn jiným programem. Přepsat?"});
+    EXPECT_EQ(nacti(cesta), QByteArray("cizi obsah"));
+    EXPECT_FALSE(smiPrepsatPrecteny(cesta, s));
+
+    u.questions.clear();
+    u.answer = true;
+    EXPECT_TRUE(ulozPrecteny(cesta, "moje 3", s));
+    EXPECT_EQ(u.questions.size(), 1);
+    EXPECT_EQ(nacti(cesta), QByteArray("moje 3"));
+    u.questions.clear();
+    EXPECT_TRUE(ulozPrecteny(cesta, "moje 4", s));
+    EXPECT_TRUE(u.questions.isEmpty());
+
+    // A file gone since, or another file than the one read, is written without a question.
+    ASSERT_TRUE(QFile::remove(cesta));
+    EXPECT_TRUE(ulozPrecteny(cesta, "moje 5", s));
+    EXPECT_EQ(nacti(cesta), QByteArray("moje 5"));
+    ASSERT_TRUE(zapis(cesta, "cizi obsah"));
+    EXPECT_TRUE(ulozPrecteny(dir.filePath("jiny.GEO"), "x", s));
+    EXPECT_TRUE(u.questions.isEmpty());
 }
 
 namespace {
