@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HledejPDUnit.h"
 #include "example_pd_files.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
@@ -138,6 +139,14 @@ TEST(UnreadableFiles, NamesThatAreNotUtf8AreRefusedNotReplaced) {
     EXPECT_EQ(r.exitCode, 2) << r.out.toStdString();
     EXPECT_EQ(refused(r), ocekavane.arg(QFile::decodeName(ven)).toStdString());
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files), predtim) << "a file was written under another name";
+
+    // The PD choice's search lists the folder: the file it cannot open is named, not
+    // passed over in silence.
+    const VysledekHledaniPD v = Hledej_PD(d.path(), QString(), QString());
+    EXPECT_EQ(v.chyby.join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral("Soubor „PD\uFFFD\uFFFD.xml“ nelze otevřít: název souboru není zapsán v kódování UTF-8 (je "
+                             "z jiné kódové stránky) a program jej nemůže otevřít; přejmenujte soubor.")
+                  .toStdString());
 }
 
 // A scan whose data set needs more memory than the process may have: refused with the
