@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "cp1250.h"
@@ -97,7 +98,6 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
         .arg(expectedSize);
 }
 
-void FileBytes::Free::operator()(char* p) const { std::free(p); }
 
 void FileBytes::open(const QString& path, size_t limit) {
     file_ = std::make_unique<QFile>(path);
@@ -110,15 +110,25 @@ void FileBytes::open(const QString& path, size_t limit) {
     size_ = std::min(fileSize_, limit);
     if (size_ == 0) return;
     // Zeroed: the bytes of a gap read as zero, and a large block is not resident until read.
-    data_.reset(static_cast<char*>(std::calloc(size_, 1)));
-    if (!data_) throw std::bad_alloc();
+    // A large one in huge pages: faulting its small pages in one by one costs more than the
+    // read itself.
+    if (size_ >= (size_t(4) << 20)) {
+        void* m = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(m, size_, MADV_HUGEPAGE);
+        buf_.p = static_cast<char*>(m);
+        buf_.anonymni = size_;
+        return;
+    }
+    buf_.p = static_cast<char*>(std::calloc(size_, 1));
+    if (!buf_.p) throw std::bad_alloc();
 }
 
 void FileBytes::readRange(size_t from, size_t to) {
     to = std::min(to, size_);
     const int fd = file_->handle();
     for (size_t pos = from; pos < to;) {
-        const ssize_t r = ::pread(fd, data_.get() + pos, std::min(kBlok, to - pos), off_t(pos));
+        const ssize_t r = ::pread(fd, buf_.p + pos, std::min(kBlok, to - pos), off_t(pos));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0)
             throw FileIoError(
@@ -142,7 +152,7 @@ FileBytes::FileBytes(const QString& path, size_t head, const Gap& gap) {
     open(path, SIZE_MAX);
     head = std::min(head, size_);
     readRange(0, head);
-    auto [od, po] = gap(data_.get(), head, size_);
+    auto [od, po] = gap(buf_.p, head, size_);
     po = std::min(po, size_);
     od = std::clamp(od, head, po);
     readRange(head, od);
@@ -150,6 +160,11 @@ FileBytes::FileBytes(const QString& path, size_t head, const Gap& gap) {
 }
 
 FileBytes::~FileBytes() = default;
+
+FileBytes::Pamet::~Pamet() {
+    if (anonymni) ::munmap(p, anonymni);
+    else std::free(p);
+}
 
 int FileBytes::handle() const { return file_->handle(); }
 

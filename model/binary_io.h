@@ -128,21 +128,25 @@ public:
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
-    const char* data() const { return data_.get(); }
+    const char* data() const { return buf_.p; }
     size_t size() const { return size_; }
     size_t fileSize() const { return fileSize_; }
-    BinaryReader reader() const { return BinaryReader(data_.get(), size_); }
+    BinaryReader reader() const { return BinaryReader(buf_.p, size_); }
     // The open file's descriptor, for positioned reads of the same file.
     int handle() const;
 
 private:
     void open(const QString& path, size_t limit);
     void readRange(size_t from, size_t to);
-    struct Free {
-        void operator()(char* p) const;
+    // The bytes: from calloc, or (anonymni > 0) an anonymous mapping of that length. Freed
+    // also when a read throws in the middle of a constructor.
+    struct Pamet {
+        char* p = nullptr;
+        size_t anonymni = 0;
+        ~Pamet();
     };
     std::unique_ptr<QFile> file_;
-    std::unique_ptr<char, Free> data_;
+    Pamet buf_;
     size_t size_ = 0;
     size_t fileSize_ = 0;
 };
