@@ -98,7 +98,6 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
         .arg(expectedSize);
 }
 
-
 void FileBytes::open(const QString& path, size_t limit) {
     file_ = std::make_unique<QFile>(path);
     if (!isPlainFileOrMissing(path))
