@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ void readFile(benchmark::State& state, const QString& path) {
 }
 
 template <typename Import>
-void importFile(benchmark::State& state, const QString& path, Import import) {
+void importFile(benchmark::State& state, const QString& path, bool mp2, Import import) {
     double peakMb = 0, dataMb = 0;
     uint32_t peaks = 0;
     for (auto _ : state) {
@@ -110,12 +111,11 @@ void importFile(benchmark::State& state, const QString& path, Import import) {
         resetPeak();
         state.ResumeTiming();
         {
-            // As the program's import: the file mapped, its peaks read with positioned reads.
-            FileBytes f(path);
-            QFile bulk(path);
-            const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
+            // As the program's import reads the file (MICROPLUS II: its peaks with
+            // positioned reads).
+            const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path);
             ScanImportDiagnostics diag;
-            import(f.data(), f.size(), *vm, diag, fd);
+            import(f->data(), f->size(), *vm, diag, mp2 ? f->handle() : -1);
         }
         state.PauseTiming();
         peakMb = double(statusKb("VmHWM:") - base) / 1024;
@@ -133,13 +133,13 @@ void importFile(benchmark::State& state, const QString& path, Import import) {
 
 void BM_ReadBytesMP2(benchmark::State& state) { readFile(state, mp2File()); }
 void BM_ImportMP2(benchmark::State& state) {
-    importFile(state, mp2File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int fd) {
+    importFile(state, mp2File(), true, [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int fd) {
         importMP2(d, n, vm, diag, QString(), QString(), fd);
     });
 }
 void BM_ReadBytesMP1(benchmark::State& state) { readFile(state, mp1File()); }
 void BM_ImportMP1(benchmark::State& state) {
-    importFile(state, mp1File(), [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int) {
+    importFile(state, mp1File(), false, [](const char* d, size_t n, VM_Rec& vm, ScanImportDiagnostics& diag, int) {
         importMP1(d, n, vm, diag);
     });
 }

@@ -73,7 +73,7 @@ bool prijmiSoubor(DruhPripony druh) {
         const uint16_t novaVerze = SOUB_MP.MP_Version;
         SOUB_MP.MP_Version = verze;
         if (!jeMP) {
-            HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+            HlasChybu(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - MP"), cesta));
             return false;
         }
         if (novaVerze == 1) {
@@ -85,7 +85,7 @@ bool prijmiSoubor(DruhPripony druh) {
         return true;
     }
     if (!jeBeznySoubor(cesta) || !JeSouborVM()) {
-        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - VM"));
+        HlasChybu(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - VM"), cesta));
         return false;
     }
     const HlavickaVM h = proverVM(cesta, kMaxTaktu);
@@ -105,7 +105,8 @@ bool prijmiSoubor(DruhPripony druh) {
 
 void otevriSken() {
     if (!JeSouborMP()) {
-        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+        HlasChybu(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - MP"),
+                                            spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)));
         return;
     }
     prevezmiObec(SOUB_MP.CeleCesta, SOUB_MP.CelePripona, SOUB_MP.CeleJmeno);
@@ -146,7 +147,8 @@ void otevriSken() {
 void otevriVM() {
     // A pipe or device would hold the open; it counts as a file that cannot be opened.
     if (!jeBeznySoubor(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)) || !JeSouborVM()) {
-        HlasChybu(QStringLiteral("Chyba při otvírání souboru dat - VM"));
+        HlasChybu(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - VM"),
+                                            spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)));
         return;
     }
     prevezmiObec(SOUB_VM.CeleCesta, SOUB_VM.CelePripona, SOUB_VM.CeleJmeno);

@@ -687,7 +687,8 @@ void UvolniMP1() {
 }
 
 void CteMP1Parametry() {
-    FileBytes f(samePath());
+    // The header lies before the stream.
+    FileBytes f(samePath(), kMP1StreamStart);
     PMP1_Data.assign(1, PMP1Record{});
     cteMP1Parametry(f.data(), f.size(), PMP1_Data[0]);
 }
@@ -707,10 +708,10 @@ void CteMP1Data() {
 }
 
 void proverMP1(const QString& path) {
-    FileBytes f(path);
-    if (f.size() < kMP1StreamStart)
+    FileBytes f(path, kMP1StreamStart);
+    if (f.fileSize() < kMP1StreamStart)
         throw FileFormatError(kNotMP1 + QStringLiteral("soubor má jen %1 bajtů, data začínají na pozici %2.")
-                                            .arg(f.size())
+                                            .arg(f.fileSize())
                                             .arg(kMP1StreamStart));
     auto h = std::make_unique<PMP1Record>();
     cteMP1Parametry(f.data(), f.size(), *h);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
@@ -534,7 +535,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
     // The rasters are checked in order (counts only), then split into blocks of about
     // equal size that are counted and later filled side by side.
     std::vector<RasterBlock> blocks;
-    const BulkSource src{data, size, bulkFd};
+    const BulkSource src{data, size, bulkFd, nameMP};
     const Section20 sec = layoutSection20(src, off20, parallelBlocks(size - off20), blocks);
     struct BlockCounts {
         std::array<uint64_t, 256> perChannel{};  // by nChanlD; 0 and those past the takts are strays
@@ -748,9 +749,9 @@ void UvolniMP2() {
 }
 
 void CteMP2Parametry() {
-    FileBytes f(samePath());
+    const auto f = mp2FileBytes(samePath());
     PMPRecord m;
-    cteMP2Parametry(f.data(), f.size(), m);
+    cteMP2Parametry(f->data(), f->size(), m);
     PMP_Data.clear();
     PMP_Data.push_back(std::move(m));
 }
@@ -770,33 +771,46 @@ void CteMP2Data() {
     setProgress(Procenta_MP2, 100);
 }
 
+std::unique_ptr<FileBytes> mp2FileBytes(const QString& path) {
+    return std::make_unique<FileBytes>(path, kMP2HeaderSize, [](const char* head, size_t n, size_t size) {
+        PMPRecord h;
+        BinaryReader r(head, n);
+        rd(r, h.Offset0.szHeader);
+        rd(r, h.Offset0.nVersion);
+        rd(r, h.Offset0.Technique);
+        for (auto& o : h.Offset0.dwOffset) rd(r, o);
+        const size_t off20 = h.Offset0.dwOffset[19];
+        if (off20 == 0 || off20 >= size) return std::pair<size_t, size_t>(size, size);
+        // The peaks run up to the next section or the end of the file.
+        size_t konec = size;
+        for (uint32_t o : h.Offset0.dwOffset)
+            if (o > off20 && o < konec) konec = o;
+        return std::pair<size_t, size_t>(std::max<size_t>(off20 + 28, size_t(kFileStampHeadBytes)), konec);
+    });
+}
+
 bool proverMP2(const QString& path) {
-    FileBytes f(path);
+    const auto f = mp2FileBytes(path);
     auto h = std::make_unique<PMPRecord>();
-    cteMP2Parametry(f.data(), f.size(), *h);
+    cteMP2Parametry(f->data(), f->size(), *h);
     const uint32_t off20 = h->Offset0.dwOffset[19];
     if (off20 == 0) return false;
     // The raster counts read with positioned reads, as the import reads them.
-    QFile bulk(path);
-    const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
     std::vector<RasterBlock> bloky;
-    return layoutSection20(BulkSource{f.data(), f.size(), fd}, off20, 1, bloky).peaks > 0;
+    return layoutSection20(BulkSource{f->data(), f->size(), f->handle(), QFileInfo(path).fileName()}, off20, 1, bloky)
+               .peaks > 0;
 }
 
 void NactiMP2() {
     const QString path = samePath();
-    FileBytes f(path);
-    const qint64 S = qint64(f.size());
+    const auto f = mp2FileBytes(path);
+    const qint64 S = qint64(f->size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 11000) + num::Round<int>((long double)S / 19000);
     runImportUnderSplash(T, Procenta_MP2, UvolniMP2, [&] {
-        // The peaks are read with positioned reads, not through the mapping, so a large
-        // file does not stay resident beside the data set being built.
-        QFile bulk(path);
-        const int fd = bulk.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? bulk.handle() : -1;
-        importMP2(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
-                  fd);
+        importMP2(f->data(), f->size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
+                  f->handle());
     });
     // What "Přehled dat" later compares with the file on disk.
-    SOUB_MP.Precteno = fileStamp(path, f.data(), f.size(), kFileStampHeadBytes);
+    SOUB_MP.Precteno = fileStamp(path, f->data(), f->size(), kFileStampHeadBytes);
 }

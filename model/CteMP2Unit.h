@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ScanImportDiagnostics.h"
@@ -309,6 +310,13 @@ void UvolniMP2();
 // the file records no peak at all. Nothing is stored.
 bool proverMP2(const QString& path);
 
+// A scan's bytes as the import takes them: all but the peaks of section 20, which the
+// import reads with positioned reads through handle(), so that the file does not take
+// memory beside the data set being built. The first megabyte is always read whole (what
+// the stamp of the open scan hashes).
+class FileBytes;
+std::unique_ptr<FileBytes> mp2FileBytes(const QString& path);
+
 // Cores on a byte buffer. All throw FileFormatError with a Czech message for bytes
 // that cannot be a MICROPLUS II scan.
 void cteMP2Parametry(const char* data, size_t size, PMPRecord& out);
@@ -316,7 +324,6 @@ void cteMP2Parametry(const char* data, size_t size, PMPRecord& out);
 bool cteMP2Data(const char* data, size_t size, const PMPRecord& header, DMPRecord& out);
 // The import of a whole file's bytes into `vm`; `vm` is changed only when the bytes
 // were accepted. With bulkFd (an open descriptor of the same file) the peak section is
-// read with positioned reads instead of through `data`, so that a mapped file does not
-// become resident beside the data set being built.
+// read with positioned reads instead of through `data` (see mp2FileBytes).
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag,
                const QString& nameMP = QString(), const QString& nameVM = QString(), int bulkFd = -1);

@@ -1435,6 +1435,12 @@ bool SpustFreeAZamer(int takt) {
     g_bezi = true;
     g_vlakno = std::make_unique<TFreeAZamerThreadClass>(takt, p);
     g_vlakno->start(QThread::LowPriority);
+    // A thread the system refuses to start never reports: the command would wait for ever.
+    if (!g_vlakno->isRunning() && !g_vlakno->isFinished()) {
+        g_vlakno.reset();
+        g_bezi = false;
+        throw RefusedError(kVlaknoNespusteno.arg(QStringLiteral("Automatické zaměření")));
+    }
     return true;
 }
 

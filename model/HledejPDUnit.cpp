@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <dirent.h>
 
 #include "CtePD2XmlUnit.h"
 #include "CtePDUnit.h"
@@ -25,6 +26,20 @@ QStringList skenyPVZ(const QString& cesta, const QString& jmeno) {
                                   .arg(jmeno)
                                   .arg(f.size()));
     return pvzScanTexts(f.readAll(), jmeno);
+}
+
+// The names in `slozka` that no text names again (their bytes are not UTF-8), as shown.
+QStringList nazvyMimoUtf8(const QString& slozka) {
+    QStringList out;
+    DIR* d = ::opendir(QFile::encodeName(slozka).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nazev(e->d_name);
+        if (QFile::encodeName(QFile::decodeName(nazev)) != nazev) out << QFile::decodeName(nazev);
+    }
+    ::closedir(d);
+    out.sort();
+    return out;
 }
 
 }  // namespace
@@ -56,6 +71,13 @@ VysledekHledaniPD Hledej_PD(const QString& slozka, const QString& jmeno, const Q
     // Sorted by name, so that "the last match" is the same on every file system.
     const QStringList jmena =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Qt's listing leaves out a name in another code page (an old share): no text names
+    // that file again. Such a candidate is named as one that cannot be opened.
+    for (const QString& n : nazvyMimoUtf8(slozka))
+        if (jeKandidatPD(n))
+            v.chyby << QStringLiteral("Soubor „%1“ nelze otevřít: název souboru není zapsán v kódování UTF-8 (je z "
+                                      "jiné kódové stránky) a program jej nemůže otevřít; přejmenujte soubor.")
+                           .arg(n);
     uint16_t druh = 0;
     for (const QString& n : jmena) {
         if (!jeKandidatPD(n)) continue;

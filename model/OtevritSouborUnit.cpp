@@ -2,13 +2,19 @@
 
 #include "FreeAZamerUnit.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CteVMUnit.h"
 #include "InicializaceUnit.h"
 #include "PocitejThread.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "system_error.h"
 
 DruhPripony druhPripony(const QString& pripona) {
     if (pripona == QLatin1String(".scn") || pripona == QLatin1String(".SCN")) return DruhPripony::Sken;
@@ -38,6 +44,32 @@ QString ocekavanySkenPD(const QString& sken, const QString& orientace) {
 bool jeBeznySoubor(const QString& cesta) {
     const QFileInfo fi(cesta);
     return !fi.exists() || fi.isFile();
+}
+
+QString pricinaNecitelnehoSouboru(const QString& cesta) {
+    const QByteArray c = QFile::encodeName(cesta);
+    struct stat st;
+    if (::stat(c.constData(), &st) != 0) {
+        const int e = errno;
+        // A name listed by the system in another code page arrives with replacement
+        // characters, under which no file exists.
+        if (e == ENOENT && cesta.contains(QChar::ReplacementCharacter))
+            return QStringLiteral("název souboru není zapsán v kódování UTF-8 (je z jiné kódové stránky) a program "
+                                  "jej nemůže otevřít; přejmenujte soubor");
+        return systemErrorText(e);
+    }
+    if (S_ISDIR(st.st_mode)) return systemErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("není běžný soubor (je to zařízení nebo pojmenovaná roura)");
+    const int fd = ::open(c.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return systemErrorText(errno);
+    ::close(fd);
+    if (st.st_size == 0) return QStringLiteral("soubor je prázdný (0 bajtů)");
+    return QString();
+}
+
+QString zpravaNeotevrenehoSouboru(const QString& text, const QString& cesta) {
+    const QString pricina = pricinaNecitelnehoSouboru(cesta);
+    return pricina.isEmpty() ? text : QStringLiteral("%1: „%2“ – %3.").arg(text, cesta, pricina);
 }
 
 bool drziData(const VM_Rec& vm) {

@@ -31,6 +31,15 @@ QString ocekavanySkenPD(const QString& sken, const QString& orientace);
 // waits for a writer and would hold the program. A missing path is left to the open.
 bool jeBeznySoubor(const QString& cesta);
 
+// Why the file at `cesta` cannot be read at all, in Czech for a message that names it: it
+// is missing, a folder, a device or pipe, a loop of links, empty, its name is not in
+// UTF-8, or the system refuses to open it. Empty for a plain file that opens and holds
+// bytes (whatever they are).
+QString pricinaNecitelnehoSouboru(const QString& cesta);
+// The program's message `text` for a data file it cannot open, with the file and the cause
+// after it when the file cannot be read at all.
+QString zpravaNeotevrenehoSouboru(const QString& text, const QString& cesta);
+
 // The most takts a data set may have: no scan import makes more (a MICROPLUS II scan has
 // at most 1024 channels). A drawing set that claims more is refused, since every takt gets
 // a menu and a toolbar item and tens of thousands of them take minutes to build.

@@ -88,6 +88,10 @@ struct KonecProgramu {
 
 // ---------------------------------------------------------------- reports
 
+const QString kVlaknoNespusteno = QStringLiteral(
+    "%1 nelze spustit: systém nedovolil spustit další vlákno programu (nedostatek paměti nebo omezení počtu "
+    "procesů). Zavřete jiné programy a zkuste to znovu.");
+
 PocitejReports& pocitejReports() { return *g_hlaseni; }
 void setPocitejReports(PocitejReports* r) { g_hlaseni = r ? r : &g_vychoziHlaseni; }
 
@@ -380,11 +384,20 @@ void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek) {
         }
     }
     uklidVlakno();
-    std::lock_guard<std::mutex> l(g_mutex);
-    g_zastav = false;
-    g_bezi = true;
-    g_vlakno = new TPocitejThreadClass(p);
-    g_vlakno->start(QThread::LowPriority);
+    {
+        std::lock_guard<std::mutex> l(g_mutex);
+        g_zastav = false;
+        g_bezi = true;
+        g_vlakno = new TPocitejThreadClass(p);
+        g_vlakno->start(QThread::LowPriority);
+        // A thread the system refuses to start never runs and never reports: nothing
+        // would end the run that waits for it.
+        if (g_vlakno->isRunning() || g_vlakno->isFinished()) return;
+        delete g_vlakno;
+        g_vlakno = nullptr;
+        g_bezi = false;
+    }
+    ui().message(MessageKind::Warning, QString(), kVlaknoNespusteno.arg(QStringLiteral("Přepočet dat")));
 }
 
 bool PocitejDataBezi() {

@@ -109,6 +109,9 @@ private:
     float zoomVypoctu_ = 1.0f;
 };
 
+// The message of a worker thread that the system refused to start (%1: what it would do).
+extern const QString kVlaknoNespusteno;
+
 // The recomputation request. The caller sets the four request flags of Stav_VM first.
 // Refused with a warning when no data is loaded or the data set is a drawing set.
 void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek);

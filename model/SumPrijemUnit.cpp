@@ -10,6 +10,7 @@
 #include "CteMP2Unit.h"
 #include "CteNastaveniUnit.h"
 #include "JeSouborMP.h"
+#include "OtevritSouborUnit.h"
 #include "ScanImportDiagnostics.h"
 #include "binary_io.h"
 #include "errors.h"
@@ -22,6 +23,13 @@ const char* const kJinyPocetTaktuSumu =
 
 namespace {
 [[noreturn]] void nelzeOtevrit() { throw RefusedError(QString::fromUtf8(kChybaOtevreniMP)); }
+// A file that cannot be read at all is named with the cause.
+[[noreturn]] void nelzeOtevrit(const QString& cesta, const QString& proc) {
+    const QString zprava = zpravaNeotevrenehoSouboru(QString::fromUtf8(kChybaOtevreniMP), cesta);
+    throw RefusedError(zprava != QString::fromUtf8(kChybaOtevreniMP) || proc.isEmpty()
+                           ? zprava
+                           : QStringLiteral("%1: %2").arg(zprava, proc));
+}
 
 // The class counts of one takt before they become its entry.
 struct TaktSumu {
@@ -175,9 +183,10 @@ SkenSumu statistikaSkenuSoubor(const QString& cesta) {
     std::unique_ptr<FileBytes> f;
     try {
         f = std::make_unique<FileBytes>(cesta);
-    } catch (const FileIoError&) {
-        nelzeOtevrit();
+    } catch (const FileIoError& e) {
+        nelzeOtevrit(cesta, e.message());
     }
+    if (f->size() == 0) nelzeOtevrit(cesta, QString());
     return statistikaSkenu(f->data(), f->size(), QFileInfo(cesta).fileName());
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CtePD2XmlUnit.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
 #include "binary_io.h"
@@ -110,6 +111,9 @@ uint16_t otevritSouborVPPD(const QString& cesta) {
     RestoreOnFailure puvodni(SOUB_VP.CeleCesta_VP, SOUB_VP.CelePripona_VP, SOUB_VP.CeleJmeno_VP, TvorbaVPPD, PVP1_Data,
                              DVP1_Data, PVP2_Data);
     nastavCestuVP(cesta);
+    // Opening a named pipe for reading would wait for a writer for ever.
+    if (!jeBeznySoubor(cesta))
+        throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(cesta));
     {
         QFile f(cesta);
         if (!f.open(QIODevice::ReadOnly))

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "cp1250.h"
@@ -82,27 +86,86 @@ bool isPlainFileOrMissing(const QString& path) {
 }
 }  // namespace
 
-FileBytes::FileBytes(const QString& path) : file_(std::make_unique<QFile>(path)) {
+namespace {
+// Bytes read at a time: a file cut between two blocks is found at the next one.
+constexpr size_t kBlok = size_t(8) << 20;
+}  // namespace
+
+QString cutFileMessage(const QString& path, qint64 expectedSize) {
+    return QStringLiteral("Soubor „%1“ nelze přečíst: během čtení skončil dřív, než měl (%2 bajtů). "
+                          "Jiný program jej mezitím zkrátil nebo nahradil.")
+        .arg(path)
+        .arg(expectedSize);
+}
+
+void FileBytes::open(const QString& path, size_t limit) {
+    file_ = std::make_unique<QFile>(path);
     if (!isPlainFileOrMissing(path))
         throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
-    if (!file_->open(QIODevice::ReadOnly))
+    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
     const qint64 sz = file_->size();
-    if (sz > 0) {
-        if (uchar* m = file_->map(0, sz)) {
-            data_ = reinterpret_cast<const char*>(m);
-            size_ = size_t(sz);
-            return;
-        }
-        copy_ = file_->readAll();
-        if (copy_.size() != sz)
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, fileErrorText(*file_)));
-        data_ = copy_.constData();
-        size_ = size_t(copy_.size());
+    fileSize_ = sz > 0 ? size_t(sz) : 0;
+    size_ = std::min(fileSize_, limit);
+    if (size_ == 0) return;
+    // Zeroed: the bytes of a gap read as zero, and a large block is not resident until read.
+    // A large one in huge pages: faulting its small pages in one by one costs more than the
+    // read itself.
+    if (size_ >= (size_t(4) << 20)) {
+        void* m = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) throw std::bad_alloc();
+        ::madvise(m, size_, MADV_HUGEPAGE);
+        buf_.p = static_cast<char*>(m);
+        buf_.anonymni = size_;
+        return;
+    }
+    buf_.p = static_cast<char*>(std::calloc(size_, 1));
+    if (!buf_.p) throw std::bad_alloc();
+}
+
+void FileBytes::readRange(size_t from, size_t to) {
+    to = std::min(to, size_);
+    const int fd = file_->handle();
+    for (size_t pos = from; pos < to;) {
+        const ssize_t r = ::pread(fd, buf_.p + pos, std::min(kBlok, to - pos), off_t(pos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0)
+            throw FileIoError(
+                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(file_->fileName(), systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(file_->fileName(), qint64(fileSize_)));
+        pos += size_t(r);
     }
 }
 
+FileBytes::FileBytes(const QString& path) {
+    open(path, SIZE_MAX);
+    readRange(0, size_);
+}
+
+FileBytes::FileBytes(const QString& path, size_t limit) {
+    open(path, limit);
+    readRange(0, size_);
+}
+
+FileBytes::FileBytes(const QString& path, size_t head, const Gap& gap) {
+    open(path, SIZE_MAX);
+    head = std::min(head, size_);
+    readRange(0, head);
+    auto [od, po] = gap(buf_.p, head, size_);
+    po = std::min(po, size_);
+    od = std::clamp(od, head, po);
+    readRange(head, od);
+    readRange(po, size_);
+}
+
 FileBytes::~FileBytes() = default;
+
+FileBytes::Pamet::~Pamet() {
+    if (anonymni) ::munmap(p, anonymni);
+    else std::free(p);
+}
+
+int FileBytes::handle() const { return file_->handle(); }
 
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
     if (!isPlainFileOrMissing(path)) {

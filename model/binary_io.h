@@ -13,8 +13,10 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 class QFile;
 
@@ -108,24 +110,49 @@ private:
     size_t pos_ = 0;
 };
 
-// The whole content of a file. Throws FileIoError with `what` (a Czech message) when it
-// cannot be opened or read. Large files are mapped, not copied.
+// The content of a file, read into memory block by block. Not mapped: a file that another
+// program cuts or replaces while it is read then gives a message, where a read through a
+// mapping would end the program. Throws FileIoError with a Czech message naming the file
+// when it cannot be opened or read, or ends before the size it had when it was opened.
 class FileBytes {
 public:
+    // The whole file.
     explicit FileBytes(const QString& path);
+    // Its first `limit` bytes (all of it when it is shorter); fileSize() is the whole size.
+    FileBytes(const QString& path, size_t limit);
+    // The whole file but for the bytes [from, to) that gap(first `head` bytes, file size)
+    // returns: those stay zero and take no memory, for a caller that reads them itself
+    // with positioned reads through handle() (a large file's bulk).
+    using Gap = std::function<std::pair<size_t, size_t>(const char* head, size_t n, size_t fileSize)>;
+    FileBytes(const QString& path, size_t head, const Gap& gap);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
-    const char* data() const { return data_; }
+    const char* data() const { return buf_.p; }
     size_t size() const { return size_; }
-    BinaryReader reader() const { return BinaryReader(data_, size_); }
+    size_t fileSize() const { return fileSize_; }
+    BinaryReader reader() const { return BinaryReader(buf_.p, size_); }
+    // The open file's descriptor, for positioned reads of the same file.
+    int handle() const;
 
 private:
+    void open(const QString& path, size_t limit);
+    void readRange(size_t from, size_t to);
+    // The bytes: from calloc, or (anonymni > 0) an anonymous mapping of that length. Freed
+    // also when a read throws in the middle of a constructor.
+    struct Pamet {
+        char* p = nullptr;
+        size_t anonymni = 0;
+        ~Pamet();
+    };
     std::unique_ptr<QFile> file_;
-    QByteArray copy_;
-    const char* data_ = nullptr;
+    Pamet buf_;
     size_t size_ = 0;
+    size_t fileSize_ = 0;
 };
+
+// What a file that ended while it was read (cut by another program) is refused with.
+QString cutFileMessage(const QString& path, qint64 expectedSize);
 
 // Reads at most n bytes from the start of a file; empty when it cannot be opened.
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);

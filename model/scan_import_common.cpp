@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cerrno>
 #include <exception>
 #include <thread>
 #ifdef __linux__
@@ -12,8 +10,11 @@
 #include <unistd.h>
 #endif
 
+#include "Paralelne.h"
 #include "ScanImportDiagnostics.h"
+#include "binary_io.h"
 #include "errors.h"
+#include "system_error.h"
 #include "ui_callbacks.h"
 
 ScanImportDiagnostics Scan_Import_Diagnostics;
@@ -141,27 +142,11 @@ void sizeTaktArrays(std::vector<Peak_Channels_rec>& takts, const std::vector<uin
             todo.push_back(k);
             total += counts[k];
         }
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const size_t nThreads = total < 1000000 ? 1 : std::min<size_t>(todo.size(), hw);
-    if (nThreads <= 1) {
-        for (size_t k : todo) sizeOne(takts[k], counts[k]);
-        return;
-    }
+    const size_t nThreads = total < 1000000 ? 1 : todo.size();
     // Each takt's arrays are independent: size (and so zero) them side by side.
-    std::atomic<size_t> next{0};
-    std::vector<std::exception_ptr> errors(nThreads);
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < nThreads; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                for (size_t j; (j = next.fetch_add(1)) < todo.size();) sizeOne(takts[todo[j]], counts[todo[j]]);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        });
-    for (auto& t : threads) t.join();
-    for (auto& e : errors)
-        if (e) std::rethrow_exception(e);
+    paralelne::proKazdy(
+        todo.size(), [&](size_t j) { sizeOne(takts[todo[j]], counts[todo[j]]); },
+        int(std::min<size_t>(nThreads, size_t(paralelne::pocetVlaken()))));
 }
 
 void beginImportedScan(const VM_Rec& vm, ImportedScan& s, uint16_t version, const QString& nameMP,
@@ -194,12 +179,14 @@ void BulkWindow::refill(size_t pos) {
     size_t got = 0;
     while (got < want) {
         const ssize_t r = ::pread(src_.fd, buf_.data() + got, want - got, off_t(pos + got));
-        if (r <= 0) break;
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0)
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(src_.path, systemErrorText(errno)));
+        if (r == 0) break;
         got += size_t(r);
     }
     if (got < want)
-        throw FileIoError(QStringLiteral("Soubor nelze přečíst: během čtení skončil dřív, než měl (%1 bajtů).")
-                              .arg(src_.size));
+        throw FileIoError(cutFileMessage(src_.path, qint64(src_.size)));
     start_ = pos;
     end_ = pos + got;
 }
@@ -211,39 +198,5 @@ size_t parallelBlocks(size_t bytes) {
 }
 
 void runBlocks(size_t n, const std::function<void(size_t)>& work, const std::function<void()>& progress) {
-    if (n == 0) return;
-    if (n == 1) {
-        work(0);
-        progress();
-        return;
-    }
-    std::mutex m;
-    std::condition_variable cv;
-    size_t finished = 0;
-    std::vector<std::exception_ptr> errors(n);
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                work(i);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-            std::lock_guard<std::mutex> lock(m);
-            ++finished;
-            cv.notify_one();
-        });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        while (finished < n) {
-            cv.wait_for(lock, std::chrono::milliseconds(50));
-            lock.unlock();
-            progress();
-            lock.lock();
-        }
-    }
-    for (auto& t : threads) t.join();
-    for (auto& e : errors)
-        if (e) std::rethrow_exception(e);
+    paralelne::proKazdySPrubehem(n, work, progress, int(n));
 }

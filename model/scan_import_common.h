@@ -52,6 +52,7 @@ struct BulkSource {
     const char* data = nullptr;
     size_t size = 0;
     int fd = -1;
+    QString path;  // named by the message of a file cut while it is read
 };
 constexpr size_t kBulkWindow = size_t(1) << 20;
 
@@ -77,7 +78,7 @@ private:
 // How many blocks a pass over `bytes` bytes is split into (1 for small files).
 size_t parallelBlocks(size_t bytes);
 
-// Runs work(0..n-1), each on its own thread when n > 1; meanwhile the calling thread
-// calls progress() now and then, so the splash stays alive. A worker's exception is
-// passed on after all have finished.
+// Runs work(0..n-1), on up to n threads (paralelne::proKazdySPrubehem); meanwhile the
+// calling thread calls progress() now and then, so the splash stays alive. A worker's
+// exception is passed on after all have finished.
 void runBlocks(size_t n, const std::function<void(size_t)>& work, const std::function<void()>& progress);

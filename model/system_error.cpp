@@ -9,7 +9,9 @@
 namespace {
 
 // The causes given in Czech; Qt reports each of them with the text of its number.
-constexpr int kZname[] = {EACCES, EPERM, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EROFS};
+constexpr int kZname[] = {EACCES, EPERM,  ENOSPC,  EDQUOT, EFBIG,  ENOENT, ENOTDIR, EROFS,  ENAMETOOLONG, ELOOP,
+                          EISDIR, EIO,    EMFILE,  ENFILE, ENOMEM, EBUSY,  ETXTBSY, ENXIO,  ENODEV,       ESTALE,
+                          EAGAIN, EINTR, ETIMEDOUT, EEXIST, EXDEV, EINVAL, EOVERFLOW};
 
 }  // namespace
 
@@ -24,6 +26,25 @@ QString systemErrorText(int e) {
         case ENOENT: return QStringLiteral("soubor nebo složka neexistuje");
         case ENOTDIR: return QStringLiteral("část cesty není složka");
         case EROFS: return QStringLiteral("systém souborů je jen pro čtení");
+        case ENAMETOOLONG: return QStringLiteral("název souboru nebo cesta je příliš dlouhá");
+        case ELOOP: return QStringLiteral("příliš mnoho úrovní symbolických odkazů (odkazy tvoří smyčku)");
+        case EISDIR: return QStringLiteral("je to složka, ne soubor");
+        case EIO: return QStringLiteral("chyba vstupu/výstupu zařízení (vadný disk nebo přerušené spojení)");
+        case EMFILE:
+        case ENFILE: return QStringLiteral("je otevřeno příliš mnoho souborů");
+        case ENOMEM: return QStringLiteral("nedostatek paměti");
+        case EBUSY:
+        case ETXTBSY: return QStringLiteral("soubor nebo zařízení používá jiný program");
+        case ENXIO:
+        case ENODEV: return QStringLiteral("zařízení neexistuje nebo není připojeno");
+        case ESTALE: return QStringLiteral("soubor na síťovém disku už není dostupný");
+        case EAGAIN: return QStringLiteral("prostředek je dočasně nedostupný");
+        case EINTR: return QStringLiteral("operace byla přerušena");
+        case ETIMEDOUT: return QStringLiteral("vypršel časový limit spojení");
+        case EEXIST: return QStringLiteral("soubor už existuje");
+        case EXDEV: return QStringLiteral("soubor nelze přesunout na jiný disk");
+        case EINVAL: return QStringLiteral("neplatný argument");
+        case EOVERFLOW: return QStringLiteral("soubor je pro systém příliš velký");
         default: return qt_error_string(e);
     }
 }

@@ -471,7 +471,7 @@ TEST_F(OpenClose, ErrorRoads) {
     // A file that cannot be opened.
     m_.pak([](QWidget* w) { Modaly::klikni(w, "Konec"); });
     otevri(cesta("nic0000.scn"));
-    EXPECT_EQ(m_.videno.last(), kChybaMP);
+    EXPECT_EQ(m_.videno.last(), kChybaMP + QStringLiteral(": „%1“ – soubor nebo složka neexistuje.").arg(cesta("nic0000.scn")));
     EXPECT_EQ(titulek(), QStringLiteral("MICROPLUS II - AB1234C.scn."));
 
     // A MICROPLUS II file cut short: the reader's message, and the open data set stays.
@@ -576,7 +576,8 @@ TEST_F(OpenClose, RefusedFileLeavesTheOpenScanWithItsCorrections) {
     };
     const Pripad pripady[] = {
         {"XY0001Z.scn", kChybaMP, false},
-        {"XY0009Z.scn", kChybaMP, false},  // no such file
+        {"XY0009Z.scn", kChybaMP + QStringLiteral(": „%1“ – soubor nebo složka neexistuje.").arg(cesta("XY0009Z.scn")),
+         false},
         {"XY0002Z.scn", mp2 + QStringLiteral("soubor má jen 10 bajtů, hlavička jich má 596."), false},
         {"XY0003Z.scn", mp2, true},
         {"XY0004Z.scn", kBezDat, false},

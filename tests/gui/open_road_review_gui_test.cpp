@@ -218,7 +218,9 @@ TEST_F(OpenRoadReview, NamedPipesUnderOpenNamesGiveTheirErrors) {
         EXPECT_FALSE(u.uvolnil()) << "the open waited on a named pipe";
     }
     ASSERT_FALSE(m_.videno.isEmpty());
-    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - VM"));
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - VM: „%1“ – není běžný soubor "
+                                               "(je to zařízení nebo pojmenovaná roura).")
+                                    .arg(cesta("AB1234C.drw")));
     EXPECT_EQ(titulek(), QStringLiteral("ZEPT 3.1"));
 
     {
@@ -226,7 +228,9 @@ TEST_F(OpenRoadReview, NamedPipesUnderOpenNamesGiveTheirErrors) {
         otevri(cesta("XY0001Z.scn"));
         EXPECT_FALSE(u.uvolnil()) << "the kind test waited on a named pipe";
     }
-    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - MP"));
+    EXPECT_EQ(m_.videno.last(), QStringLiteral("Chyba: Chyba při otvírání souboru dat - MP: „%1“ – není běžný soubor "
+                                               "(je to zařízení nebo pojmenovaná roura).")
+                                    .arg(cesta("XY0001Z.scn")));
 
     // A geometry "file" that is a pipe: the message, and the scan stays loaded.
     ASSERT_TRUE(zapisMP2(cesta("AB1234C.scn")));

@@ -433,11 +433,21 @@ TEST_F(PolovicniUrovne, KindZeroAndTaktlessScansAreRefusedWithTheWarning) {
     ASSERT_TRUE(fx::mp2::save(mp2(0), bezTaktu));
 
     SUMRecord s = novySUMRecord(1);
-    for (const QString& p : {cizi, bezTaktu, dir.filePath("chybi.SCN")}) {
+    const QString chybi = dir.filePath("chybi.SCN");
+    const struct {
+        QString cesta;
+        QString zprava;
+    } pripady[] = {
+        {cizi, QStringLiteral("Chyba při otvírání souboru dat - MP")},
+        {bezTaktu, QStringLiteral("Chyba při otvírání souboru dat - MP")},
+        // a file that cannot be read at all is named with the cause
+        {chybi, QStringLiteral("Chyba při otvírání souboru dat - MP: „%1“ – soubor nebo složka neexistuje.").arg(chybi)},
+    };
+    for (const auto& [p, zprava] : pripady) {
         zaznam.messages.clear();
         EXPECT_FALSE(PridejSkenSumu(s, p, -1)) << p.toStdString();
         ASSERT_EQ(zaznam.messages.size(), 1u);
-        EXPECT_EQ(zaznam.messages[0].text, QStringLiteral("Chyba při otvírání souboru dat - MP"));
+        EXPECT_EQ(zaznam.messages[0].text.toStdString(), zprava.toStdString());
         EXPECT_EQ(s.num_FileMP, 0);
     }
 }

@@ -35,9 +35,14 @@ TEST(SystemError, CommonCausesAreCzechOthersKeepTheSystemText) {
         {ENOENT, "soubor nebo složka neexistuje"},
         {ENOTDIR, "část cesty není složka"},
         {EROFS, "systém souborů je jen pro čtení"},
+        {ENAMETOOLONG, "název souboru nebo cesta je příliš dlouhá"},
+        {ELOOP, "příliš mnoho úrovní symbolických odkazů (odkazy tvoří smyčku)"},
+        {EISDIR, "je to složka, ne soubor"},
+        {EIO, "chyba vstupu/výstupu zařízení (vadný disk nebo přerušené spojení)"},
+        {EMFILE, "je otevřeno příliš mnoho souborů"},
+        {ENOMEM, "nedostatek paměti"},
         // anything else in the system's words (the tests run in the C locale)
-        {EIO, "Input/output error"},
-        {EMFILE, "Too many open files"},
+        {ECONNREFUSED, "Connection refused"},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.cislo);
@@ -61,9 +66,12 @@ TEST(SystemError, CauseOfAFailedFileOpen) {
         {d.filePath(QStringLiteral("chybi")), QIODevice::ReadOnly, "soubor nebo složka neexistuje"},
         {d.filePath(QStringLiteral("obycejny/pod")), QIODevice::ReadOnly, "část cesty není složka"},
         {d.filePath(QStringLiteral("obycejny/pod")), QIODevice::WriteOnly, "část cesty není složka"},
-        // a folder opened as a file: no common cause, the system's words
-        {d.path(), QIODevice::ReadWrite, "Is a directory"},
+        {d.path(), QIODevice::ReadWrite, "je to složka, ne soubor"},
+        {d.filePath(QStringLiteral("smycka")), QIODevice::ReadOnly,
+         "příliš mnoho úrovní symbolických odkazů (odkazy tvoří smyčku)"},
+        {d.filePath(QString(300, QLatin1Char('x'))), QIODevice::ReadOnly, "název souboru nebo cesta je příliš dlouhá"},
     };
+    ASSERT_TRUE(QFile::link(QStringLiteral("smycka"), d.filePath(QStringLiteral("smycka"))));
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.cesta.toStdString());
         QFile f(p.cesta);

@@ -8,6 +8,7 @@
 #include "CteVDUnit.h"
 #include "CteVMSouborUnit.h"
 #include "CteVMUnit.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "binary_io.h"
 #include "dump_vm.h"
@@ -53,7 +54,9 @@ int cmdDrw(const VmdumpArgs& a, Json& j) {
     const Jmeno n = rozdel(a.positional[0]);
     NulujVM(aktualniVM());
     pojmenuj(SPUB_OBEC, n);
-    if (!JeSouborVM()) throw FileIoError(QStringLiteral("Chyba při otvírání souboru dat - VM"));
+    if (!JeSouborVM())
+        throw FileIoError(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - VM"),
+                                                    spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)));
     pojmenuj(SOUB_VM, n);
     SPUB_PROG.CeleSken = SOUB_VM.CeleJmeno.mid(2, 4);
     SPUB_PROG.CeleOrientace = SOUB_VM.CeleJmeno.mid(6, 1);

@@ -7,6 +7,7 @@
 #include "CteMP2Unit.h"
 #include "CteVMUnit.h"
 #include "JeSouborMP.h"
+#include "OtevritSouborUnit.h"
 #include "SouboryUnit.h"
 #include "cmd_pd.h"
 #include "cmd_scan.h"
@@ -23,7 +24,9 @@ void vmdumpImportScan(const QString& path) {
     SPUB_OBEC.CeleJmeno = fi.fileName();
     SPUB_OBEC.CelePripona = fi.suffix().isEmpty() ? QString() : QStringLiteral(".") + fi.suffix();
     NulujVM(aktualniVM());
-    if (!JeSouborMP()) throw FileFormatError(QStringLiteral("Chyba při otvírání souboru dat - MP"));
+    if (!JeSouborMP())
+        throw FileFormatError(zpravaNeotevrenehoSouboru(QStringLiteral("Chyba při otvírání souboru dat - MP"),
+                                                        spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno)));
     SOUB_MP.CeleCesta = SPUB_OBEC.CeleCesta;
     SOUB_MP.CelePripona = SPUB_OBEC.CelePripona;
     SOUB_MP.CeleJmeno = SPUB_OBEC.CeleJmeno;

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #ifdef VMDUMP_GUI
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <string>
 
 #include "errors.h"
@@ -259,23 +261,37 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A refusal: the program shows the message in its error dialog, unless the routine has
+    // just shown that very text itself.
+    auto odmitni = [](const QString& text) {
+        const auto& zpravy = recordingUi().messages;
+        if (zpravy.empty() || zpravy.back().text != text) ui().message(MessageKind::Error, QStringLiteral("Chyba"), text);
+        Json err;
+        err.beginObject();
+        err.field("refused", text);
+        vmdumpMessages(err);
+        err.endObject();
+        err.newline();
+        return 2;
+    };
+    // A name in another code page (an old share) has no text that names the same file
+    // again: refused, rather than read or written under another name.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(arg)) != arg)
+            return odmitni(QStringLiteral("Název „%1“ nelze použít: není zapsán v kódování UTF-8 (je z jiné kódové "
+                                          "stránky). Přejmenujte soubor.")
+                               .arg(QFile::decodeName(arg)));
+    }
+
     Json j;
     try {
         const int rc = it->second.cmd(a, j);
         j.newline();
         return rc;
     } catch (const ProgramError& e) {
-        // The input was refused: the program shows the message in its error dialog,
-        // unless the routine has just shown that very text itself.
-        const auto& zpravy = recordingUi().messages;
-        if (zpravy.empty() || zpravy.back().text != e.message())
-            ui().message(MessageKind::Error, QStringLiteral("Chyba"), e.message());
-        Json err;
-        err.beginObject();
-        err.field("refused", e.message());
-        vmdumpMessages(err);
-        err.endObject();
-        err.newline();
-        return 2;
+        return odmitni(e.message());
+    } catch (const std::bad_alloc&) {
+        return odmitni(QStringLiteral("Nedostatek paměti pro načtení souboru."));
     }
 }
