@@ -812,5 +812,8 @@ void NactiMP2() {
                   f->handle());
     });
     // What "Přehled dat" later compares with the file on disk.
-    SOUB_MP.Precteno = fileStamp(path, f->data(), f->size(), kFileStampHeadBytes);
+    // Past its first megabyte the buffer holds no peaks: they were read block by block, so
+    // the whole content's hash is taken from the file.
+    SOUB_MP.Precteno = fileStamp(path, f->data(), f->size(), kFileStampHeadBytes, false);
+    doplnCelyHashZDisku(SOUB_MP.Precteno);
 }

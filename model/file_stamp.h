@@ -24,12 +24,18 @@ constexpr qint64 kFileStampHeadBytes = 1 << 20;
 
 // The stamp of `path` whose content the program read (or wrote) as `data`: the size and
 // time are the file's now, the hashes those of the first `hashLimit` bytes and of all of `data`.
+// `celyObsah` false: `data` is not the whole content, and the whole hash is left to
+// doplnCelyHashZDisku.
 FileStamp fileStamp(const QString& path, const char* data, size_t size,
-                    qint64 hashLimit = std::numeric_limits<qint64>::max());
+                    qint64 hashLimit = std::numeric_limits<qint64>::max(), bool celyObsah = true);
 FileStamp fileStamp(const QString& path, const QByteArray& bytes);
 // The stamp of the file at `path` as it is now, read in blocks; none when it cannot be read.
 // Taken before a reader parses the file, so that a change during the read counts as one.
 FileStamp fileStampNow(const QString& path);
+// Takes the whole-content hash of stamp `s` from its file on disk, where the bytes read
+// are not all in memory (the MICROPLUS II peaks are read block by block): a file that is
+// no longer of the stamp's size leaves a stamp that calls it changed.
+void doplnCelyHashZDisku(FileStamp& s);
 
 enum class StavSouboru {
     Stejny,   // still the file the stamp is of

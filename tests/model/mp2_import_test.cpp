@@ -2,8 +2,10 @@
 // the peaks of every raster, damaged files, and the vmdump view of an import.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,8 @@
 #include <random>
 
 #include "CteMP2Unit.h"
+#include "JeSouborMP.h"
+#include "file_stamp.h"
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
 #include "byte_builder.h"
@@ -670,4 +674,49 @@ TEST(MP2Import, NactiMP2ThroughTheFileAndVmdump) {
     EXPECT_EQ(q.exitCode(), 2);
     const QJsonObject e = QJsonDocument::fromJson(q.readAllStandardOutput()).object();
     EXPECT_TRUE(e[QStringLiteral("refused")].toString().contains(QStringLiteral("MICROPLUS II")));
+}
+
+// The stamp "Přehled dat" compares with the file: the peaks past the first megabyte are
+// read block by block and are not in the import's buffer, yet the same bytes touched are
+// no change, and another peak byte at the same size is one.
+TEST(MP2Import, StampOfALargeScanKnowsItsPeaks) {
+    const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/mp2_stamp");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const QString name = QStringLiteral("AB0002A.scn");
+    const QString cesta = dir + QLatin1Char('/') + name;
+    mp2::SyntheticSpec spec;
+    spec.rasters = 200;
+    spec.peaksPerRaster = 3000;  // 19.2 MB of peaks: three blocks of the whole-content hash
+    spec.numTakts = 4;
+    ASSERT_EQ(mp2::writeSynthetic(cesta, spec), 600000);
+
+    if (VM_Data.empty()) VytvorVM();
+    NulujVM(aktualniVM());
+    SOUB_MP.CeleCesta = dir;
+    SOUB_MP.CeleJmeno = name;
+    NactiMP2();
+    ASSERT_EQ(SOUB_MP.Precteno.size, QFileInfo(cesta).size());
+
+    auto nastavCas = [&](int s) {
+        QFile f(cesta);
+        return f.open(QIODevice::ReadWrite) &&
+               f.setFileTime(QDateTime(QDate(2024, 5, 6), QTime(7, 8, s), Qt::UTC), QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(nastavCas(1));
+    EXPECT_NO_THROW(proverOtevrenySken(cesta, SOUB_MP.Precteno));
+
+    {
+        QFile f(cesta);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(12 << 20));
+        char c = 0;
+        ASSERT_TRUE(f.getChar(&c));
+        ASSERT_TRUE(f.seek(12 << 20));
+        ASSERT_TRUE(f.putChar(char(c ^ 0x55)));
+    }
+    ASSERT_TRUE(nastavCas(2));
+    EXPECT_THROW(proverOtevrenySken(cesta, SOUB_MP.Precteno), FileIoError);
+    NulujVM(aktualniVM());
+    SOUB_MP.Precteno = {};
 }
