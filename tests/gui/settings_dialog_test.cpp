@@ -1007,14 +1007,14 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
     fx::LevelsFile x;
     x.Uroven_Kalibrace = 30;
     x.Zakladni_Vada = 1.5f;
-    x.dB[0] = -7.25f;
+    x.dB[0] = -37.25f;
     x.Dn[0] = 12.5f;
     x.Barva[0] = 0x000080u;
     ASSERT_TRUE(fx::saveLevelsFile(x, soubor("a/x.COL")));
     fx::LevelsFile y;
     y.Uroven_Kalibrace = 70;
     y.Zakladni_Vada = 3.0f;
-    y.dB[0] = 4.5f;
+    y.dB[0] = -34.5f;
     ASSERT_TRUE(fx::saveLevelsFile(y, soubor("b/y.COL")));
     zapisBajty(soubor("b/kratky.COL"), QByteArray(10, '\x01'));
 
@@ -1036,7 +1036,7 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
     nactiSoubor("a/x.COL");
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 30);
     EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 1.5f);
-    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-7,25");
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-37,25");
     EXPECT_EQ(d.GR[0]->item(0, 2)->text().toStdString(), "12,5");  // Dn as stored, not by the rule
     EXPECT_EQ(d.barvaBy(1), 0x000080u);
     EXPECT_EQ(d.SE11->text().toStdString(), "30");
@@ -1045,7 +1045,7 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
 
     nactiSoubor("b/y.COL");
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);
-    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "4,50");
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-34,50");
 
     nactiSoubor("b/kratky.COL");  // refused: the message is answered by closing it
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);
