@@ -491,12 +491,25 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
         EXPECT_TRUE(zprava.contains(QStringLiteral("kratky.COL"))) << zprava.toStdString();
         EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50);
         EXPECT_EQ(d->Urovne_Kopie.Barva[25], 0x00FF00u);
-        // A dB value typed into the cell editor is stored when "OK" is pressed directly.
+        // A dB value typed into the cell editor is stored when "OK" is pressed directly; one
+        // above the next level's (-18.4 dB at level 6) is refused, and the editor stays open.
         QTableWidget* g = d->GR[0];
         const QRect r = g->visualItemRect(g->item(4, 1));
+        QString odmitnuti;
+        m.pak([&](QWidget* f) {
+            if (auto* mb = qobject_cast<QMessageBox*>(f)) odmitnuti = mb->text();
+        });
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         ASSERT_TRUE(d->SE21->isVisible());
         d->SE21->setText(QLocale().toString(1.5, 'f', 1));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+        EXPECT_TRUE(odmitnuti.contains(QStringLiteral("hodnota -18.4 pole dB úrovně 6 je menší než hodnota 1.5 úrovně 5")))
+            << odmitnuti.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Urovne.dB[4], -20.0f);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        ASSERT_TRUE(d->SE21->isVisible());
+        d->SE21->setText(QLocale().toString(-19.5, 'f', 1));
         QTest::mouseClick(d->OK, Qt::LeftButton);
     });
     ZobrazUrovne();
@@ -504,14 +517,14 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
     EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
     const Urovne_Rec u = CteSouborUrovni(soubor("Urovne.dat"));
     EXPECT_EQ(u.Uroven_Kalibrace, 50);
-    EXPECT_EQ(u.dB[4], 1.5f);
+    EXPECT_EQ(u.dB[4], -19.5f);
     EXPECT_EQ(u.Barva[0], 0xFFFFFFu);
     EXPECT_EQ(u.Dn[49], 2.0f);
-    EXPECT_EQ(Urovne.dB[4], 1.5f);
+    EXPECT_EQ(Urovne.dB[4], -19.5f);
     // The colours and the conversion tables follow at once.
     EXPECT_EQ(Barvy_GL[9 + 26], (std::array<float, 3>{0, 1, 0}));
     ASSERT_GE(Prevody.P_Am_dB.size(), 5u);
-    EXPECT_EQ(Prevody.P_Am_dB[4].front(), 1.5f);
+    EXPECT_EQ(Prevody.P_Am_dB[4].front(), -19.5f);
     EXPECT_GE(prekresleni_, 1);
 }
 
