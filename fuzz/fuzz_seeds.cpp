@@ -13,6 +13,8 @@
 #include "mp2_builder.h"
 #include "pd_builder.h"
 #include "pvz_builder.h"
+#include "startup_files_builder.h"
+#include "sum_builder.h"
 
 namespace {
 
@@ -190,6 +192,65 @@ bool dataFileSeeds() {
     return ok;
 }
 
+// ---------------------------------------------------------------- program folder, levels, noise
+
+bool programFolderSeeds() {
+    bool ok = true;
+    // One input is read as each of the three start-up files: each whole, and a short one.
+    const QByteArray nastaveni = fx::settingsFileBytes(fx::SettingsFile{});
+    const QByteArray urovne = fx::levelsFileBytes(fx::LevelsFile{});
+    ok &= seed("startup_files", QStringLiteral("settings"), nastaveni);
+    ok &= seed("startup_files", QStringLiteral("levels"), urovne);
+    ok &= seed("startup_files", QStringLiteral("login"), fx::loginFileBytes(fx::LoginFile{}));
+    fx::LoginFile dlouhy;
+    dlouhy.longLengths = true;
+    ok &= seed("startup_files", QStringLiteral("login_long_lengths"), fx::loginFileBytes(dlouhy));
+    ok &= seed("startup_files", QStringLiteral("levels_short"), urovne.left(5));
+
+    // Level files past the size check: the sound one, and one at the editor's limits.
+    ok &= seed("col", QStringLiteral("levels"), urovne);
+    fx::LevelsFile meze;
+    meze.Uroven_Kalibrace = 100;
+    meze.Zakladni_Vada = 20;
+    meze.dB[0] = -100;
+    meze.dB[99] = 100;
+    meze.Dn[99] = 150;
+    ok &= seed("col", QStringLiteral("limits"), fx::levelsFileBytes(meze));
+    fx::LevelsFile klesa;
+    klesa.dB[10] = -50;
+    ok &= seed("col", QStringLiteral("falling"), fx::levelsFileBytes(klesa));
+
+    fx::sum::Sum n;
+    n.taktCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        fx::sum::File f;
+        f.name = QStringLiteral("SK010%1A.SCN").arg(i + 1);
+        f.size = 50000;
+        f.steps = 60;
+        f.peaks = 120;
+        for (int t = 0; t < 2; ++t) {
+            fx::sum::Takt k;
+            k.probe = QStringLiteral("S%1").arg(t + 1);
+            k.angle = 45.0f + 15.0f * float(t);
+            k.peaks = k.peaksRead = 60;
+            k.classes = {{10, 20, 20}, {40, 30, 30}, {80, 10, 10}};
+            k.meanProc = 31.0f;
+            k.meanDeci = -10.2f;
+            k.corrProc = 1.5f;
+            f.takts.push_back(k);
+        }
+        n.files.push_back(f);
+    }
+    ok &= seed("sum", QStringLiteral("two_files"), fx::sum::build(n));
+    fx::sum::File dlouhe;
+    dlouhe.name = QString(300, QLatin1Char('x'));  // a name past the one-byte length
+    dlouhe.takts.resize(2);
+    n.files.push_back(dlouhe);
+    ok &= seed("sum", QStringLiteral("long_name"), fx::sum::build(n));
+    ok &= seed("sum", QStringLiteral("empty"), fx::sum::build(fx::sum::Sum{}));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,5 +263,6 @@ int main(int argc, char** argv) {
     ok &= scanSeeds();
     ok &= parameterSeeds();
     ok &= dataFileSeeds();
+    ok &= programFolderSeeds();
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "CteNastaveniUnit.h"
+#include "UrovneUnit.h"
 #include "binary_io.h"
 #include "ui_callbacks.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BinaryReader ru(p, size);
     ctiUrovne(ru, u);
     zkontrolujUrovne(u, QStringLiteral("fuzz"));
-    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100) __builtin_trap();
+    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100 || !vadyUrovni(u).empty()) __builtin_trap();
     const QByteArray au = zapisUrovne(u);
     if (au.size() != kUrovneSize) __builtin_trap();
 

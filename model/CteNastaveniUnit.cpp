@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 #include <cmath>
 #include <memory>
 
@@ -334,11 +335,42 @@ QByteArray zapisUrovne(const Urovne_Rec& u) {
 }
 
 void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor) {
-    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100) {
-        const uint8_t def = vychoziUrovne().Uroven_Kalibrace;
-        varovani(soubor, "Uroven_Kalibrace", QString::number(u.Uroven_Kalibrace), QString::number(def));
-        u.Uroven_Kalibrace = def;
+    const std::vector<VadaUrovni> vady = vadyUrovni(u);
+    if (vady.empty()) return;
+    // Each damaged field takes its built-in value; the whole is said in one message.
+    const Urovne_Rec d = vychoziUrovne();
+    QStringList texty;
+    for (const VadaUrovni& v : vady) {
+        QString t = v.popis;
+        switch (v.pole) {
+            case VadaUrovni::Pole::Kalibrace:
+                u.Uroven_Kalibrace = d.Uroven_Kalibrace;
+                t += QStringLiteral(", použije se %1").arg(d.Uroven_Kalibrace);
+                break;
+            case VadaUrovni::Pole::ZakladniVada:
+                u.Zakladni_Vada = d.Zakladni_Vada;
+                t += QStringLiteral(", použije se %1").arg(txt(d.Zakladni_Vada));
+                break;
+            case VadaUrovni::Pole::DB:
+                // Single values cannot mend the order of the table.
+                u.dB = d.dB;
+                t += QStringLiteral(", použije se vestavěná tabulka dB");
+                break;
+            case VadaUrovni::Pole::Dn: t += QStringLiteral(", tyto hodnoty se vypočtou ze základní náhradní vady"); break;
+            case VadaUrovni::Pole::Barva:
+                for (int i : v.indexy) u.Barva[size_t(i)] = d.Barva[size_t(i)];
+                t += QStringLiteral(", tyto úrovně dostanou vestavěné barvy");
+                break;
+        }
+        texty << t;
     }
+    // Dn after the calibration level, the reflector and dB are sound again.
+    for (const VadaUrovni& v : vady)
+        if (v.pole == VadaUrovni::Pole::Dn)
+            for (int i : v.indexy)
+                u.Dn[size_t(i)] = dnUrovne(u.Zakladni_Vada, u.dB[size_t(i)], u.dB[size_t(u.Uroven_Kalibrace - 1)]);
+    ui().message(MessageKind::Warning, QString(),
+                 QStringLiteral("Soubor „%1“: %2.").arg(soubor, texty.join(QStringLiteral("; "))));
 }
 
 bool CteUrovneSoubor(const QString& path, Urovne_Rec& u) {
@@ -350,7 +382,13 @@ bool CteUrovneSoubor(const QString& path, Urovne_Rec& u) {
     return true;
 }
 
-void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) { saveFileAtomically(path, zapisUrovne(u)); }
+void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) {
+    // Never a file that the readers would refuse or mend.
+    const std::vector<VadaUrovni> vady = vadyUrovni(u);
+    if (!vady.empty())
+        throw FileFormatError(QStringLiteral("Úrovně nelze uložit do souboru „%1“: %2.").arg(path, popisVadUrovni(vady)));
+    saveFileAtomically(path, zapisUrovne(u));
+}
 
 bool CteUrovne() {
     const QString path = cestaSouboru(kSouborUrovne);

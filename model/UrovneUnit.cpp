@@ -1,7 +1,9 @@
 #include "UrovneUnit.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "binary_io.h"
@@ -71,6 +73,93 @@ bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
     return true;
 }
 
+namespace {
+// The level editor's limits: its calibration box, its reflector box and its dB cells.
+constexpr float kDBMin = -100, kDBMax = 100, kVadaMax = 20;
+// The largest Dn the reflector rule gives within them (about 2 000 104 mm).
+float dnMax() {
+    static const float m = dnUrovne(kVadaMax, kDBMax, kDBMin);
+    return m;
+}
+// The shortest text that reads back to the same single ("nan", "inf" for those).
+QString cislo(float v) {
+    char b[32];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    return QString::fromLatin1(b, int(r.ptr - b));
+}
+QString pocet(const std::vector<int>& indexy) {
+    return indexy.size() > 1 ? QStringLiteral(" (počet takových hodnot: %1)").arg(indexy.size()) : QString();
+}
+}  // namespace
+
+std::vector<VadaUrovni> vadyUrovni(const Urovne_Rec& u) {
+    std::vector<VadaUrovni> vady;
+    using P = VadaUrovni::Pole;
+    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100)
+        vady.push_back({P::Kalibrace,
+                        QStringLiteral("hodnota %1 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100")
+                            .arg(u.Uroven_Kalibrace),
+                        {}});
+    if (!(u.Zakladni_Vada >= 0 && u.Zakladni_Vada <= kVadaMax))
+        vady.push_back({P::ZakladniVada,
+                        QStringLiteral("hodnota %1 pole Zakladni_Vada je mimo povolený rozsah 0 až 20")
+                            .arg(cislo(u.Zakladni_Vada)),
+                        {}});
+    // The level of an amplitude is found by walking dB upwards: the table must not fall.
+    std::vector<int> dB;
+    for (int i = 0; i < 100; ++i)
+        if (!(u.dB[size_t(i)] >= kDBMin && u.dB[size_t(i)] <= kDBMax)) dB.push_back(i);
+    if (!dB.empty()) {
+        vady.push_back({P::DB,
+                        QStringLiteral("hodnota %1 pole dB úrovně %2 je mimo povolený rozsah -100 až 100")
+                                .arg(cislo(u.dB[size_t(dB[0])]))
+                                .arg(dB[0] + 1) +
+                            pocet(dB),
+                        dB});
+    } else {
+        for (int i = 1; i < 100; ++i)
+            if (u.dB[size_t(i)] < u.dB[size_t(i - 1)]) dB.push_back(i);
+        if (!dB.empty())
+            vady.push_back({P::DB,
+                            QStringLiteral("hodnota %1 pole dB úrovně %2 je menší než hodnota %3 úrovně %4 "
+                                           "(hodnoty dB nesmějí s úrovní klesat)")
+                                    .arg(cislo(u.dB[size_t(dB[0])]))
+                                    .arg(dB[0] + 1)
+                                    .arg(cislo(u.dB[size_t(dB[0] - 1)]))
+                                    .arg(dB[0]) +
+                                pocet(dB),
+                            dB});
+    }
+    std::vector<int> dn;
+    for (int i = 0; i < 100; ++i)
+        if (!(u.Dn[size_t(i)] >= 0 && u.Dn[size_t(i)] <= dnMax())) dn.push_back(i);
+    if (!dn.empty())
+        vady.push_back({P::Dn,
+                        QStringLiteral("hodnota %1 pole Dn úrovně %2 je mimo povolený rozsah 0 až %3")
+                                .arg(cislo(u.Dn[size_t(dn[0])]))
+                                .arg(dn[0] + 1)
+                                .arg(std::ceil(double(dnMax())), 0, 'f', 0) +
+                            pocet(dn),
+                        dn});
+    std::vector<int> barva;
+    for (int i = 0; i < 100; ++i)
+        if (u.Barva[size_t(i)] > 0xFFFFFFu) barva.push_back(i);
+    if (!barva.empty())
+        vady.push_back({P::Barva,
+                        QStringLiteral("hodnota 0x%1 pole Barva úrovně %2 není barva (nejvyšší bajt není nula)")
+                                .arg(u.Barva[size_t(barva[0])], 8, 16, QLatin1Char('0'))
+                                .arg(barva[0] + 1) +
+                            pocet(barva),
+                        barva});
+    return vady;
+}
+
+QString popisVadUrovni(const std::vector<VadaUrovni>& vady) {
+    QStringList t;
+    for (const VadaUrovni& v : vady) t << v.popis;
+    return t.join(QStringLiteral("; "));
+}
+
 Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno) {
     if (size < size_t(kUrovneSize))
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor nastavení úrovní: má %2 bajtů místo %3. "
@@ -81,11 +170,10 @@ Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno) {
     Urovne_Rec u;
     BinaryReader r(data, size);
     ctiUrovne(r, u);
-    if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100)
-        throw FileFormatError(QStringLiteral("Soubor „%1“: úroveň záznamu při kalibraci sond %2 % je mimo rozsah 1 až "
-                                             "100 %. Úrovně zůstávají beze změny.")
-                                  .arg(jmeno)
-                                  .arg(u.Uroven_Kalibrace));
+    const std::vector<VadaUrovni> vady = vadyUrovni(u);
+    if (!vady.empty())
+        throw FileFormatError(QStringLiteral("Soubor „%1“ je poškozený: %2. Úrovně zůstávají beze změny.")
+                                  .arg(jmeno, popisVadUrovni(vady)));
     return u;
 }
 

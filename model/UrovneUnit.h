@@ -27,9 +27,25 @@ void StandartniPaleta(Urovne_Rec& u);
 bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
                                  const std::array<uint32_t, 100>& barvyKlicu);
 
+// What a level record holds that the level editor never makes: a calibration level
+// outside 1..100, a base reflector outside 0..20 mm, a dB value that is no number in
+// -100..100 or falls below the level before it, a Dn value that is no number between 0
+// and the largest the reflector rule gives within those limits, a colour whose highest
+// byte is not zero. One finding per field (an array's first damaged value and their
+// count), in the file's order; empty for a sound record.
+struct VadaUrovni {
+    enum class Pole { Kalibrace, ZakladniVada, DB, Dn, Barva };
+    Pole pole;
+    QString popis;             // Czech, e.g. "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100"
+    std::vector<int> indexy;   // Dn, Barva: the damaged entries (0..99)
+};
+std::vector<VadaUrovni> vadyUrovni(const Urovne_Rec& u);
+// The findings' texts joined for one message.
+QString popisVadUrovni(const std::vector<VadaUrovni>& vady);
+
 // A level file chosen by the user, read whole into a fresh record. Throws FileIoError
-// (the file cannot be read) or FileFormatError (shorter than 1205 bytes, or a calibration
-// level outside 1..100), so that a caller keeps its values when the file is refused.
+// (the file cannot be read) or FileFormatError (shorter than 1205 bytes, or any value
+// damaged as vadyUrovni() says), so that a caller keeps its values when the file is refused.
 Urovne_Rec CteSouborUrovni(const QString& path);
 // The same on the bytes of a file named `jmeno` (in messages).
 Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cp1250.h"
@@ -179,7 +180,33 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
     return f.read(n);
 }
 
+namespace {
+// A save renames its temporary file over the target: a device, a pipe or a folder would be
+// replaced by a plain file, and a link that leads nowhere by the file itself. Empty when
+// the target is a plain file, a link to one, or not there at all (a path that cannot be
+// looked at is left to the open, which says why).
+QString procNelzeNahradit(const QString& path) {
+    const QByteArray n = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(n.constData(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(n.constData(), &st) != 0)
+            return errno == ELOOP ? QStringLiteral("je to odkaz, který vede v kruhu sám na sebe")
+                                  : QStringLiteral("je to odkaz, který nevede k žádnému souboru");
+    }
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("je to složka, ne soubor");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("je to roura, ne běžný soubor");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("je to zařízení, ne běžný soubor");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("je to soket, ne běžný soubor");
+    return QStringLiteral("není to běžný soubor");
+}
+}  // namespace
+
 void saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    const QString neniSoubor = procNelzeNahradit(path);
+    if (!neniSoubor.isEmpty())
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, neniSoubor));
     // Written through, not buffered: QSaveFile::commit() flushes a buffer but renames the
     // temporary file over the old one even when that flush failed (a full disk), so every
     // write must fail here, before the commit. The file is then synced and checked too: a

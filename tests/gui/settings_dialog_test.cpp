@@ -512,12 +512,25 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
         EXPECT_TRUE(zprava.contains(QStringLiteral("kratky.COL"))) << zprava.toStdString();
         EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50);
         EXPECT_EQ(d->Urovne_Kopie.Barva[25], 0x00FF00u);
-        // A dB value typed into the cell editor is stored when "OK" is pressed directly.
+        // A dB value typed into the cell editor is stored when "OK" is pressed directly; one
+        // above the next level's (-18.4 dB at level 6) is refused, and the editor stays open.
         QTableWidget* g = d->GR[0];
         const QRect r = g->visualItemRect(g->item(4, 1));
+        QString odmitnuti;
+        m.pak([&](QWidget* f) {
+            if (auto* mb = qobject_cast<QMessageBox*>(f)) odmitnuti = mb->text();
+        });
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         ASSERT_TRUE(d->SE21->isVisible());
         d->SE21->setText(QLocale().toString(1.5, 'f', 1));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+        EXPECT_TRUE(odmitnuti.contains(QStringLiteral("hodnota -18.4 pole dB úrovně 6 je menší než hodnota 1.5 úrovně 5")))
+            << odmitnuti.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Urovne.dB[4], -20.0f);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        ASSERT_TRUE(d->SE21->isVisible());
+        d->SE21->setText(QLocale().toString(-19.5, 'f', 1));
         QTest::mouseClick(d->OK, Qt::LeftButton);
     });
     ZobrazUrovne();
@@ -525,14 +538,14 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
     EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
     const Urovne_Rec u = CteSouborUrovni(soubor("Urovne.dat"));
     EXPECT_EQ(u.Uroven_Kalibrace, 50);
-    EXPECT_EQ(u.dB[4], 1.5f);
+    EXPECT_EQ(u.dB[4], -19.5f);
     EXPECT_EQ(u.Barva[0], 0xFFFFFFu);
     EXPECT_EQ(u.Dn[49], 2.0f);
-    EXPECT_EQ(Urovne.dB[4], 1.5f);
+    EXPECT_EQ(Urovne.dB[4], -19.5f);
     // The colours and the conversion tables follow at once.
     EXPECT_EQ(Barvy_GL[9 + 26], (std::array<float, 3>{0, 1, 0}));
     ASSERT_GE(Prevody.P_Am_dB.size(), 5u);
-    EXPECT_EQ(Prevody.P_Am_dB[4].front(), 1.5f);
+    EXPECT_EQ(Prevody.P_Am_dB[4].front(), -19.5f);
     EXPECT_GE(prekresleni_, 1);
 }
 
@@ -1112,14 +1125,14 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
     fx::LevelsFile x;
     x.Uroven_Kalibrace = 30;
     x.Zakladni_Vada = 1.5f;
-    x.dB[0] = -7.25f;
+    x.dB[0] = -37.25f;
     x.Dn[0] = 12.5f;
     x.Barva[0] = 0x000080u;
     ASSERT_TRUE(fx::saveLevelsFile(x, soubor("a/x.COL")));
     fx::LevelsFile y;
     y.Uroven_Kalibrace = 70;
     y.Zakladni_Vada = 3.0f;
-    y.dB[0] = 4.5f;
+    y.dB[0] = -34.5f;
     ASSERT_TRUE(fx::saveLevelsFile(y, soubor("b/y.COL")));
     zapisBajty(soubor("b/kratky.COL"), QByteArray(10, '\x01'));
 
@@ -1141,7 +1154,7 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
     nactiSoubor("a/x.COL");
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 30);
     EXPECT_EQ(d.Urovne_Kopie.Zakladni_Vada, 1.5f);
-    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-7,25");
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-37,25");
     EXPECT_EQ(d.GR[0]->item(0, 2)->text().toStdString(), "12,5");  // Dn as stored, not by the rule
     EXPECT_EQ(d.barvaBy(1), 0x000080u);
     EXPECT_EQ(d.SE11->text().toStdString(), "30");
@@ -1150,7 +1163,7 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
 
     nactiSoubor("b/y.COL");
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);
-    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "4,50");
+    EXPECT_EQ(d.GR[0]->item(0, 1)->text().toStdString(), "-34,50");
 
     nactiSoubor("b/kratky.COL");  // refused: the message is answered by closing it
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 70);

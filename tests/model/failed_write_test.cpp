@@ -9,7 +9,14 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "CteNastaveniUnit.h"
 #include "SouboryUnit.h"
@@ -95,6 +102,7 @@ TEST(FailedWrite, ProgramFolderFilesKeepTheirOldContent) {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
     SPUB_PROG.CeleCestaProgram = d.path() + QLatin1Char('/');
+    Urovne = vychoziUrovne();  // the level writer takes only sound levels
     const struct {
         const char* soubor;
         std::function<void()> zapis;
@@ -339,6 +347,111 @@ TEST(FailedWrite, EveryWriterVmdumpReachesKeepsTheOldFile) {
         EXPECT_EQ(obsah(slozka), QStringList{QString::fromUtf8(p.cil)});
         EXPECT_TRUE(obsah(docasna).isEmpty()) << obsah(docasna).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The save syncs the file before it replaces the old one: a sync that fails (a disk that
+// took the bytes and cannot put them down) keeps the old file and says why. vmdump's level
+// writer runs with every fsync and fdatasync of its process failing.
+TEST(FailedWrite, FailedSyncKeepsTheOldFile) {
+    Vstupy v;
+    ASSERT_TRUE(v.d.isValid());
+    const QString slozka = v.d.filePath(QStringLiteral("cil"));
+    ASSERT_TRUE(QDir().mkpath(slozka));
+    const QString cil = slozka + QStringLiteral("/U.COL");
+    auto spust = [&](int chybaSync) {
+        return runVmdumpTool({QStringLiteral("levels-roundtrip"), v.urovne, cil}, 60000, [&](QProcess& proc) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (chybaSync) {
+                env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SYNC_FAILS_PATH));
+                env.insert(QStringLiteral("SYNC_FAILS_ERRNO"), QString::number(chybaSync));
+                // A sanitized build wants its runtime first; the shim comes before it.
+                env.insert(QStringLiteral("ASAN_OPTIONS"),
+                           env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+            }
+            proc.setProcessEnvironment(env);
+        });
+    };
+    const struct {
+        const char* co;
+        int cislo;
+        const char* pricina;  // nullptr: the system's own text
+    } pripady[] = {
+        {"EIO", EIO, nullptr},
+        {"ENOSPC", ENOSPC, "na disku není místo"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.co);
+        ASSERT_TRUE(zapis(cil, stary()));
+        const VmdumpRun r = spust(p.cislo);
+        EXPECT_EQ(r.exitCode, 2) << r.out.constData() << r.err.constData();
+        const QString odmitnuto = r.json()[QStringLiteral("refused")].toString();
+        const QString zacatek = QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(cil);
+        if (p.pricina)
+            EXPECT_EQ(odmitnuto, zacatek + QString::fromUtf8(p.pricina)) << r.out.constData();
+        else
+            EXPECT_TRUE(odmitnuto.startsWith(zacatek) && odmitnuto.size() > zacatek.size()) << r.out.constData();
+        EXPECT_EQ(nacti(cil), stary());
+        EXPECT_EQ(obsah(slozka), QStringList{QStringLiteral("U.COL")});
+    }
+    // Without the failing syncs the same command writes the file.
+    const VmdumpRun r = spust(0);
+    ASSERT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    EXPECT_EQ(nacti(cil), nacti(v.urovne));
+}
+
+// A save renames a new file over its target: a target that is there but is no plain file
+// (a folder, a pipe, a device, a link that leads nowhere or round in a circle) is refused
+// with the reason and stays what it was; a link to a plain file writes that file.
+TEST(FailedWrite, TargetThatIsNoPlainFileStaysAsItWas) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    auto cesta = [&](const char* jmeno) { return d.filePath(QString::fromUtf8(jmeno)); };
+    auto n = [](const QString& c) { return QFile::encodeName(c); };
+    ASSERT_TRUE(QDir(d.path()).mkdir(QStringLiteral("slozka")));
+    ASSERT_EQ(::mkfifo(n(cesta("roura")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("smycka", n(cesta("smycka")).constData()), 0);
+    ASSERT_EQ(::symlink("kruh2", n(cesta("kruh1")).constData()), 0);
+    ASSERT_EQ(::symlink("kruh1", n(cesta("kruh2")).constData()), 0);
+    ASSERT_EQ(::symlink("chybi", n(cesta("nikam")).constData()), 0);
+    ASSERT_EQ(::symlink("slozka", n(cesta("odkaz_na_slozku")).constData()), 0);
+    // A device like /dev/null: only root may make one, and not in every container.
+    const bool zarizeni = ::mknod(n(cesta("zarizeni")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!zarizeni) std::printf("no device made here (%s): that case is left out\n", std::strerror(errno));
+
+    const struct {
+        const char* jmeno;
+        const char* pricina;
+    } pripady[] = {
+        {"slozka", "je to složka, ne soubor"},
+        {"odkaz_na_slozku", "je to složka, ne soubor"},
+        {"roura", "je to roura, ne běžný soubor"},
+        {"zarizeni", "je to zařízení, ne běžný soubor"},
+        {"smycka", "je to odkaz, který vede v kruhu sám na sebe"},
+        {"kruh1", "je to odkaz, který vede v kruhu sám na sebe"},
+        {"nikam", "je to odkaz, který nevede k žádnému souboru"},
+    };
+    const QStringList predtim = obsah(d.path());
+    for (const auto& p : pripady) {
+        if (!zarizeni && std::strcmp(p.jmeno, "zarizeni") == 0) continue;
+        SCOPED_TRACE(p.jmeno);
+        const QString c = cesta(p.jmeno);
+        struct stat pred {}, po {};
+        ASSERT_EQ(::lstat(n(c).constData(), &pred), 0);
+        EXPECT_EQ(chyba([&] { saveFileAtomically(c, QByteArray("novy obsah")); }),
+                  QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(c, QString::fromUtf8(p.pricina)));
+        ASSERT_EQ(::lstat(n(c).constData(), &po), 0);
+        EXPECT_EQ(po.st_mode, pred.st_mode);
+        EXPECT_EQ(po.st_ino, pred.st_ino);
+        EXPECT_EQ(obsah(d.path()), predtim);
+    }
+    EXPECT_TRUE(QDir(cesta("slozka")).isEmpty());
+
+    // A link to a plain file: the file takes the bytes, the link stays a link.
+    ASSERT_TRUE(zapis(cesta("slozka/cil.dat"), stary()));
+    ASSERT_EQ(::symlink("slozka/cil.dat", n(cesta("odkaz")).constData()), 0);
+    EXPECT_EQ(chyba([&] { saveFileAtomically(cesta("odkaz"), QByteArray("novy obsah")); }), QStringLiteral("(uloženo)"));
+    EXPECT_EQ(nacti(cesta("slozka/cil.dat")), QByteArray("novy obsah"));
+    EXPECT_TRUE(QFileInfo(cesta("odkaz")).isSymLink());
 }
 
 }  // namespace

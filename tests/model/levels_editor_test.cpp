@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
+#include <limits>
 
 #include "CteNastaveniUnit.h"
 #include "CteVMUnit.h"
 #include "PocitejDataUnit.h"
 #include "UrovneUnit.h"
+#include "binary_io.h"
 #include "errors.h"
 #include "file_test_support.h"
 #include "recompute_fixture.h"
@@ -157,6 +161,89 @@ TEST(LevelsEditor, LevelFileRoundTripAndRefusals) {
     // Bytes beyond 1205 are ignored.
     ASSERT_TRUE(uloz(dat, bytes + QByteArray(10, 'x')));
     EXPECT_EQ(CteSouborUrovni(dat).Uroven_Kalibrace, 64);
+}
+
+// A level file whose values the editor never makes is refused whole, with what is damaged
+// (the editor keeps its values); at the limits it is taken. The level writer refuses the
+// same values, so no file of the program is refused when read back.
+TEST(LevelsEditor, DamagedLevelFileRefusedAndNeverWritten) {
+    QTemporaryDir dir;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Hand-annotated bytes: calibration level 50 (0x32), reflector 2.0f (00 00 00 40),
+    // then dB, Dn and colours of 100 levels. A rising dB table: level i is (i - 50) dB.
+    QByteArray zdravy(1205, '\0');
+    zdravy[0] = char(50);
+    zdravy[4] = char(0x40);
+    auto singl = [](QByteArray& b, int posun, float v) { std::memcpy(b.data() + posun, &v, 4); };
+    for (int i = 0; i < 100; ++i) singl(zdravy, 5 + 4 * i, float(i + 1 - 50));
+    struct Pripad {
+        const char* co;
+        std::function<void(QByteArray&)> poskod;
+        const char* vada;  // nullptr: taken
+    };
+    const Pripad pripady[] = {
+        {"sound", [](QByteArray&) {}, nullptr},
+        {"limits", [&](QByteArray& b) { singl(b, 5, -100), singl(b, 401, 100), singl(b, 1, 20), singl(b, 405, 150); },
+         nullptr},
+        {"dB NaN at 5", [&](QByteArray& b) { singl(b, 5, nan); },
+         "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100"},
+        {"dB falls at level 3 (offset 13)", [&](QByteArray& b) { singl(b, 13, -60); },
+         "hodnota -60 pole dB úrovně 3 je menší než hodnota -48 úrovně 2 (hodnoty dB nesmějí s úrovní klesat)"},
+        {"reflector 20.5 at 1", [&](QByteArray& b) { singl(b, 1, 20.5f); },
+         "hodnota 20.5 pole Zakladni_Vada je mimo povolený rozsah 0 až 20"},
+        {"Dn of level 100 (offset 801) negative", [&](QByteArray& b) { singl(b, 801, -0.25f); },
+         "hodnota -0.25 pole Dn úrovně 100 je mimo povolený rozsah 0 až 2000104"},
+        {"highest byte of colour 1 (offset 808)", [](QByteArray& b) { b[808] = 1; },
+         "hodnota 0x01000000 pole Barva úrovně 1 není barva (nejvyšší bajt není nula)"},
+        {"calibration 0 and every dB NaN",
+         [&](QByteArray& b) {
+             b[0] = 0;
+             for (int i = 0; i < 100; ++i) singl(b, 5 + 4 * i, nan);
+         },
+         "hodnota 0 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100; hodnota nan pole dB úrovně 1 je mimo "
+         "povolený rozsah -100 až 100 (počet takových hodnot: 100)"},
+    };
+    const QString f = dir.filePath(QStringLiteral("p.COL")), kopie = dir.filePath(QStringLiteral("kopie.COL"));
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        QByteArray b = zdravy;
+        p.poskod(b);
+        ASSERT_TRUE(uloz(f, b));
+        if (!p.vada) {
+            const Urovne_Rec u = CteSouborUrovni(f);
+            ZapisujUrovneSoubor(kopie, u);
+            EXPECT_EQ(file_test::nacti(kopie), b);
+            continue;
+        }
+        try {
+            CteSouborUrovni(f);
+            ADD_FAILURE() << "taken";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Soubor „p.COL“ je poškozený: %1. Úrovně zůstávají beze změny.")
+                                       .arg(QString::fromUtf8(p.vada)));
+        }
+        // The record those bytes hold is not written either; the old file stays.
+        Urovne_Rec u;
+        BinaryReader r(b);
+        ctiUrovne(r, u);
+        ASSERT_TRUE(uloz(kopie, "stary"));
+        try {
+            ZapisujUrovneSoubor(kopie, u);
+            ADD_FAILURE() << "written";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Úrovně nelze uložit do souboru „%1“: %2.").arg(kopie, QString::fromUtf8(p.vada)));
+        }
+        EXPECT_EQ(file_test::nacti(kopie), QByteArray("stary"));
+    }
+
+    // vmdump col says it and prints nothing of the file.
+    QByteArray b = zdravy;
+    singl(b, 5, nan);
+    ASSERT_TRUE(uloz(f, b));
+    QByteArray o;
+    EXPECT_EQ(file_test::vmdump({QStringLiteral("col"), f}, &o), 2);
+    EXPECT_TRUE(QString::fromUtf8(o).contains(QStringLiteral("pole dB úrovně 1"))) << o.constData();
 }
 
 TEST(LevelsEditor, ColExtension) {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "CteGDUnit.h"
@@ -307,6 +308,131 @@ TEST_F(StartupFiles, CalibrationLevelOutOfRangeTakesDefault) {
         EXPECT_EQ(messages()[0].kind, MessageKind::Warning);
         EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("Uroven_Kalibrace")));
     }
+}
+
+// A damaged level file: each damaged field takes its built-in value (the whole dB table,
+// whose order single values cannot mend; a Dn by the reflector rule), the rest of the file
+// is kept, and one warning names what was damaged. Values at the editor's limits (and a Dn
+// the rule gives beyond the Dn cell's 20 mm) are sound.
+TEST_F(StartupFiles, DamagedLevelsAreMendedWithOneWarning) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const QString p = file(kSouborUrovne);
+    struct Pripad {
+        const char* co;
+        std::function<void(fx::LevelsFile&)> poskod;
+        const char* zprava;  // after "Soubor „…“: "; nullptr: none
+    };
+    const Pripad pripady[] = {
+        {"sound at the limits",
+         [](fx::LevelsFile& l) {
+             l.Zakladni_Vada = 20;
+             l.dB[0] = -100, l.dB[98] = 100, l.dB[99] = 100;  // equal neighbours do not fall
+             l.Dn[99] = 150, l.Dn[0] = 0;
+             l.Barva[0] = 0x00FFFFFF;
+         },
+         nullptr},
+        {"dB not numbers", [&](fx::LevelsFile& l) { l.dB.fill(nan); },
+         "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100 (počet takových hodnot: 100), "
+         "použije se vestavěná tabulka dB."},
+        {"dB beyond 100", [](fx::LevelsFile& l) { l.dB[99] = 100.5f; },
+         "hodnota 100.5 pole dB úrovně 100 je mimo povolený rozsah -100 až 100, použije se vestavěná tabulka dB."},
+        {"dB falling", [](fx::LevelsFile& l) { l.dB[29] = -40; },
+         "hodnota -40 pole dB úrovně 30 je menší než hodnota -4.7 úrovně 29 (hodnoty dB nesmějí s úrovní klesat), "
+         "použije se vestavěná tabulka dB."},
+        {"reflector infinite", [&](fx::LevelsFile& l) { l.Zakladni_Vada = inf; },
+         "hodnota inf pole Zakladni_Vada je mimo povolený rozsah 0 až 20, použije se 2."},
+        {"reflector negative", [](fx::LevelsFile& l) { l.Zakladni_Vada = -0.5f; },
+         "hodnota -0.5 pole Zakladni_Vada je mimo povolený rozsah 0 až 20, použije se 2."},
+        {"Dn", [&](fx::LevelsFile& l) { l.Dn[4] = -1, l.Dn[7] = nan, l.Dn[9] = 3e6f; },
+         "hodnota -1 pole Dn úrovně 5 je mimo povolený rozsah 0 až 2000104 (počet takových hodnot: 3), "
+         "tyto hodnoty se vypočtou ze základní náhradní vady."},
+        {"colour", [](fx::LevelsFile& l) { l.Barva[2] = 0xFF0000FFu, l.Barva[3] = 0x01000000u; },
+         "hodnota 0xff0000ff pole Barva úrovně 3 není barva (nejvyšší bajt není nula) (počet takových hodnot: 2), "
+         "tyto úrovně dostanou vestavěné barvy."},
+    };
+    for (const Pripad& c : pripady) {
+        SCOPED_TRACE(c.co);
+        recordingUi().messages.clear();
+        Urovne = vychoziUrovne();
+        fx::LevelsFile l;  // calibration 50, dB = 20·log10(i/50) to 0.1 dB, Dn = 2i/50
+        c.poskod(l);
+        ASSERT_TRUE(saveBytes(p, fx::levelsFileBytes(l)));
+        ASSERT_TRUE(CteUrovne());
+        if (!c.zprava) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(Urovne.Zakladni_Vada, 20.0f);
+            EXPECT_EQ(Urovne.dB, l.dB);
+            EXPECT_EQ(Urovne.Dn, l.Dn);
+            EXPECT_EQ(Urovne.Barva, l.Barva);
+            continue;
+        }
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(messages()[0].text, QStringLiteral("Soubor „%1“: ").arg(p) + QString::fromUtf8(c.zprava));
+        EXPECT_EQ(Urovne.Uroven_Kalibrace, 50);
+    }
+
+    // The mended values, by hand. The built-in dB table: 20·log10(i/100).
+    const auto nacti = [&](const std::function<void(fx::LevelsFile&)>& poskod) {
+        fx::LevelsFile l;
+        poskod(l);
+        EXPECT_TRUE(saveBytes(p, fx::levelsFileBytes(l)));
+        Urovne = vychoziUrovne();
+        EXPECT_TRUE(CteUrovne());
+        return l;
+    };
+    fx::LevelsFile l = nacti([&](fx::LevelsFile& f) { f.dB.fill(nan); });
+    EXPECT_FLOAT_EQ(Urovne.dB[0], -40.0f);
+    EXPECT_NEAR(Urovne.dB[49], -6.0206f, 1e-4);
+    EXPECT_EQ(Urovne.dB[99], 0.0f);
+    EXPECT_EQ(Urovne.Dn, l.Dn);  // Dn of the file kept
+    EXPECT_EQ(Urovne.Barva, l.Barva);
+    l = nacti([&](fx::LevelsFile& f) { f.Zakladni_Vada = nan; });
+    EXPECT_EQ(Urovne.Zakladni_Vada, 2.0f);
+    EXPECT_EQ(Urovne.dB, l.dB);
+    // Dn by the rule, 2 · 1.059254^(dB − dB[50] = 0): level 5 at -20 dB, level 8 at -15.9 dB.
+    l = nacti([&](fx::LevelsFile& f) { f.Dn[4] = -1, f.Dn[7] = nan; });
+    EXPECT_FLOAT_EQ(Urovne.Dn[4], 0.63245225f);
+    EXPECT_FLOAT_EQ(Urovne.Dn[7], 0.80080765f);
+    EXPECT_FLOAT_EQ(Urovne.Dn[5], 0.24f);  // 2 · 6/50, as the file holds it
+    // The built-in colour of level 3: blue 240, green 15; level 4 keeps its own.
+    l = nacti([](fx::LevelsFile& f) { f.Barva[2] = 0xFF0000FFu; });
+    EXPECT_EQ(Urovne.Barva[2], 0x00F00F00u);
+    EXPECT_EQ(Urovne.Barva[3], l.Barva[3]);
+}
+
+// Bytes at random, 1205 of them: one warning naming every damaged field, and levels the
+// program can use.
+TEST_F(StartupFiles, RandomLevelsFileGivesSoundLevels) {
+    QByteArray b(fx::kLevelsFileSize, '\0');
+    uint32_t x = 12345;
+    for (char& c : b) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    b[0] = char(200);                                     // calibration level 200 %
+    b[1] = 0, b[2] = 0, b[3] = char(0xC0), b[4] = char(0x7F);  // reflector: a NaN
+    b[805 + 3] = char(0x80);                              // Barva[1]: highest byte 0x80
+    ASSERT_TRUE(saveBytes(file(kSouborUrovne), b));
+    ASSERT_TRUE(CteUrovne());
+    ASSERT_EQ(messages().size(), 1u);
+    const QString t = messages()[0].text;
+    for (const char* pole : {"pole Uroven_Kalibrace", "pole Zakladni_Vada", "pole dB", "pole Dn", "pole Barva"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(pole))) << pole << ": " << t.toStdString();
+    EXPECT_EQ(Urovne.Uroven_Kalibrace, 80);
+    EXPECT_EQ(Urovne.Zakladni_Vada, 2.0f);
+    EXPECT_FLOAT_EQ(Urovne.dB[0], -40.0f);
+    EXPECT_EQ(Urovne.dB[99], 0.0f);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(Urovne.Dn[size_t(i)] >= 0 && Urovne.Dn[size_t(i)] <= 2000104) << i;
+        EXPECT_LE(Urovne.Barva[size_t(i)], 0x00FFFFFFu) << i;
+    }
+    // What was mended is sound: written and read again, no word.
+    recordingUi().messages.clear();
+    ZapisujUrovne();
+    ASSERT_TRUE(CteUrovne());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST(DefaultLevels, ReflectorRuleAndPalette) {
