@@ -268,11 +268,16 @@ public:
     std::function<QVariant(const QString&)> prevod;
     int pole() const { return pole_; }
 
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
 private:
     void obnov();
     void uloz();
     TRecordTable* t_;
     int pole_;
+    bool nastavuji_ = false;
+    bool zmeneno_ = false;  // the text changed since the row's value was shown
 };
 
 // A memo bound to a text field of the current row; stored when it loses the focus or
