@@ -275,8 +275,9 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
             return;
         }
         userEdit_ = false;
-        // Any other text is an entry, which ends in the text held when it is refused.
-        if (t.isEmpty() || judge(t) == QValidator::Acceptable) {
+        // A number the box takes as it is, in the box's own form (its separator), is held;
+        // any other text is an entry, which ends in the text held when it is refused.
+        if (t.isEmpty() || (judge(t) == QValidator::Acceptable && entryText(t) == t)) {
             programCleared_ = false;
             lastText_ = t;
         }
@@ -285,8 +286,14 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     // (nothing would end it later: the save would store another value than the one
     // shown), and also with the focus when no number can be typed from it.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (normalising_ || keys_ || heldText(t)) return;
-        if (!hasFocus() || judge(t) == QValidator::Invalid) endEntryAtOnce();
+        if (normalising_ || keys_) return;
+        if (!heldText(t)) {
+            if (!hasFocus() || judge(t) == QValidator::Invalid) endEntryAtOnce();
+            return;
+        }
+        // A number the box takes as it is ends its entry as well: who listens for the end
+        // of an entry (a box that shows what it stores) hears of it.
+        if (!hasFocus() && !t.isEmpty()) announceEnd();
     });
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     setText(QStringLiteral("0"));
@@ -372,7 +379,16 @@ void TFloatSpinEdit::endEntryAtOnce() {
     const bool drzeny = heldText(text());
     commitEntry();
     // Who listens for the end of an entry hears of this one too.
-    if (!drzeny) emit editingFinished();
+    if (!drzeny) announceEnd();
+}
+
+void TFloatSpinEdit::announceEnd() {
+    // After every listener of the text's change has taken it (a window that stores the
+    // value as it changes), as the focus leaving a box comes after the typing.
+    const QString t = text();
+    QTimer::singleShot(0, this, [this, t] {
+        if (!hasFocus() && text() == t) emit editingFinished();
+    });
 }
 
 void TFloatSpinEdit::commitEntry() {

@@ -89,7 +89,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -182,6 +181,8 @@ private:
     // Ends the entry as leaving the box does, for a text that came while the box had no
     // focus, and says so to who listens for editingFinished.
     void endEntryAtOnce();
+    // Emits editingFinished once the change under way has reached every listener.
+    void announceEnd();
     void keyPress(QKeyEvent* e);
     // The text after inserting `ins` where the cursor or the selection is.
     QString withInserted(const QString& ins) const;

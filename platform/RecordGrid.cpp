@@ -531,9 +531,24 @@ TDBEdit::TDBEdit(TRecordTable* t, int pole, QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (nastavuji_) return;
         zmeneno_ = true;
-        if (!hasFocus()) uloz();
+        if (!hasFocus() && !klavesy_) uloz();
     });
     obnov();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e) {
+    // Typed keys are an entry, which ends when the edit is left or Return is pressed.
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QLineEdit::keyPressEvent(e);
+    klavesy_ = byl;
+}
+
+void TDBEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QLineEdit::inputMethodEvent(e);
+    klavesy_ = byl;
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* e) {

@@ -270,6 +270,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void obnov();
@@ -277,6 +279,7 @@ private:
     TRecordTable* t_;
     int pole_;
     bool nastavuji_ = false;
+    bool klavesy_ = false;  // the change under way comes by keys
     bool zmeneno_ = false;  // the text changed since the row's value was shown
 };
 

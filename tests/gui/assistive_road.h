@@ -29,6 +29,8 @@ inline void bezFokusu(QLineEdit* box, const QString& text, Zpristupneni z, QWidg
         ASSERT_NE(e, nullptr);
         e->replaceText(0, int(box->text().size()), text);
     }
+    // The tool's call came from the event loop and returns to it.
+    QApplication::processEvents();
 }
 
 }  // namespace gui_test

@@ -703,7 +703,7 @@ TEST_F(EvaluationWindow, TheStateBoxTakesOnlyAState) {
     ASSERT_EQ(stav->currentText(), textStavu(kStavNehodnoceno));
     stav->setFocus();
     stav->lineEdit()->selectAll();
-    QTest::keyClicks(stav->lineEdit(), QStringLiteral("bez indikací"));
+    stav->lineEdit()->insert(QStringLiteral("bez indikací"));
     QTest::keyClick(stav->lineEdit(), Qt::Key_Tab);
     EXPECT_EQ(w->table()->radek(1).at(VD_P_Stav).toInt(), kStavBezIndikaci);
     EXPECT_TRUE(w->zmeneno());
