@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include "model/restore_guard.h"
 #include "model/stale_copy.h"
 #include "model/ui_callbacks.h"
+#include "platform/CharacterFilter.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
 #include "platform/Nahrady.h"
@@ -136,7 +138,10 @@ QVariant hodnotaZTextu(int pole, const QString& t) {
     if (!v.isValid()) return v;
     const bool desetinne = poleVD(pole).druh == DruhPole::Desetinne;
     const double mez = desetinne ? 999999.9 : 9999999.0;
-    const double h = hodnotaPoleVD(pole, v.toDouble());
+    // The digits as typed are rounded (half away from zero), as every box rounds.
+    double x = v.toDouble();
+    if (desetinne || poleVD(pole).druh == DruhPole::Mm) x = numtext::rounded(t, desetinne ? 1 : 0).value_or(x);
+    const double h = hodnotaPoleVD(pole, x);
     if (std::fabs(h) > mez) {
         const QString m = desetinne ? QStringLiteral("999999,9") : QStringLiteral("9999999");
         ui().message(MessageKind::Warning, QString(),
@@ -374,6 +379,15 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
     connect(stav_, &QComboBox::activated, this, [this](int i) {
         if (SlotyHodnoceni.ZmenaStavu) spust([this, i] { SlotyHodnoceni.ZmenaStavu(*this, i); });
     });
+    // A typed text is no new state: the entry ends in one of the listed states.
+    stav_->setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* l = stav_->lineEdit()) {
+        connect(l, &QLineEdit::editingFinished, this, [this] { konecZadaniStavu(); });
+        // A text set or inserted while the box has no focus (an assistive tool) ends at once.
+        connect(l, &QLineEdit::textChanged, this, [this] {
+            if (!plnimStav_ && !stav_->hasFocus()) konecZadaniStavu();
+        });
+    }
     memo_ = new TDBMemo(table_, VD_Poznamka, p2);
     memo_->setObjectName(QStringLiteral("Poznamka"));
     memo_->setGeometry(95, 135, 410, 80);
@@ -412,6 +426,34 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down)
             odemkniHodnoty(false);
     });
+}
+
+void TFormHodnoceniSouborVD::konecZadaniStavu() {
+    QLineEdit* l = stav_->lineEdit();
+    if (!l || plnimStav_ || stav_->currentIndex() < 0) return;
+    const QString ulozeny = stav_->itemText(stav_->currentIndex());
+    const QString t = l->text();
+    if (t == ulozeny) return;
+    const int i = stav_->findText(t.trimmed(), Qt::MatchFixedString);
+    if (i >= 0) {
+        // A listed state, typed: taken as its choice is, and shown as the list names it.
+        const bool jiny = i != stav_->currentIndex();
+        {
+            const QSignalBlocker b(l);
+            l->setText(stav_->itemText(i));
+            l->setCursorPosition(0);
+        }
+        if (jiny) {
+            stav_->setCurrentIndex(i);
+            emit stav_->activated(i);
+        }
+        return;
+    }
+    // No state the row can have: the box shows the stored one again, and says so.
+    const QSignalBlocker b(l);
+    l->setText(ulozeny);
+    l->setCursorPosition(0);
+    showRefusalNote(stav_, QStringLiteral("„%1“ není stav záznamu: platí „%2“.").arg(t, ulozeny));
 }
 
 QAction* TFormHodnoceniSouborVD::akce(PrikazVD p, bool menu) const {
@@ -479,6 +521,7 @@ void TFormHodnoceniSouborVD::DataSource_DataChange() {
         case 3: polozky << textStavu(2) << textStavu(3); vyber = stav == 3 ? 1 : 0; break;
         default: polozky << textStavu(2) << textStavu(3) << textStavu(4); vyber = 2; break;
     }
+    plnimStav_ = true;
     stav_->blockSignals(true);
     stav_->clear();
     stav_->addItems(polozky);
@@ -486,6 +529,7 @@ void TFormHodnoceniSouborVD::DataSource_DataChange() {
     // The box is narrow: its text is shown from the start, not scrolled to the end.
     if (stav_->lineEdit()) stav_->lineEdit()->setCursorPosition(0);
     stav_->blockSignals(false);
+    plnimStav_ = false;
     stav_->setEnabled(stav >= 2);
     // A separator row's note is empty: the memo shows it so.
     memo_->setEnabled(stav != 0);

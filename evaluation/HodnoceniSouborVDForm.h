@@ -123,6 +123,9 @@ private:
     void zapisDo(const QString& cesta);
     bool potvrdZahozeni();
     void spust(const std::function<void()>& f);
+    // The end of an entry into "Stav": a listed state is chosen, any other text gives way
+    // to the stored state.
+    void konecZadaniStavu();
 
     TRecordTable* table_ = nullptr;
     TDBGrid* grid_ = nullptr;
@@ -141,6 +144,7 @@ private:
     QTimer* casovac_ = nullptr;
     bool zmeneno_ = false;
     bool plni_ = false;
+    bool plnimStav_ = false;  // the state box is being filled for the current row
 };
 
 // The launcher's creator: raises the window that exists (returns null then).

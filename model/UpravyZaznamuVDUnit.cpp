@@ -147,7 +147,8 @@ void nastavPocetTaktu(std::vector<TaktNovehoSkenu>& t, int pocet) {
 
 bool skenVZaznamechVD(const std::vector<ZaznamVD>& z, const QString& sken) {
     return std::any_of(z.begin(), z.end(), [&](const ZaznamVD& r) {
-        return stavZaznamu(r) != kStavOddelovac && r[VD_P_Sken].toString() == sken;
+        // Blanks around a name do not tell two scans apart in the table.
+        return stavZaznamu(r) != kStavOddelovac && r[VD_P_Sken].toString().trimmed() == sken.trimmed();
     });
 }
 

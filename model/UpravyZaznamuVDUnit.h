@@ -38,8 +38,8 @@ struct TaktNovehoSkenu {
 // The dialog's takt table for a takt count: rows 1..n, keeping what the rows that
 // stay hold.
 void nastavPocetTaktu(std::vector<TaktNovehoSkenu>& t, int pocet);
-// A row of the table belongs to a scan of this name. A save joins scans of one name, so
-// the add-scan dialog takes no name already there.
+// A row of the table belongs to a scan of this name (blanks around either name aside). A
+// save joins scans of one name, so the add-scan dialog takes no name already there.
 bool skenVZaznamechVD(const std::vector<ZaznamVD>& z, const QString& sken);
 // "Vlož sken": a separator when the table has rows, then one "NEHODNOCENO" row per takt.
 // Returns the number of rows appended.

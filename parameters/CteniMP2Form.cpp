@@ -50,7 +50,7 @@ TFloatSpinEdit* spin(QWidget* g, int y, double mn, double mx, double krok, doubl
     // The value as stored, not limited to the box's range.
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
-    s->setText(l.toString(double(v), 'g', 15));
+    s->setHeldText(l.toString(double(v), 'g', 15));
     return s;
 }
 

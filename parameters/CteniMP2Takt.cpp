@@ -53,7 +53,7 @@ QCheckBox* zaskrtavaci(QWidget* g, int x, int y, int w, const char* text) {
 }
 
 // The stored value, as the box shows it; not limited to the box's range.
-void ukaz(TFloatSpinEdit* s, double v, int desetinna) { s->setText(shownText(v, desetinna)); }
+void ukaz(TFloatSpinEdit* s, double v, int desetinna) { s->setHeldText(shownText(v, desetinna)); }
 
 void povol(QWidget* w, bool ano) {
     w->setEnabled(ano);

@@ -209,7 +209,8 @@ void TFormDAC::VyberBunkuDAC(int radek, int sloupec) {
     const QRect bunka = grid_->visualRect(grid_->model()->index(radek - 1, sloupec));
     ed->setGeometry(QRect(grid_->viewport()->mapTo(this, bunka.topLeft()), bunka.size()));
     QTableWidgetItem* it = grid_->item(radek - 1, sloupec);
-    ed->setText(it ? it->text() : QString());
+    // The cell as it is, held while the user does not change it.
+    ed->setHeldText(it ? it->text() : QString());
     editRadek_ = radek;
     editSloupec_ = sloupec;
     ed->show();

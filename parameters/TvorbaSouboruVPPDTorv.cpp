@@ -320,11 +320,12 @@ void TStrankaTORV::naplnHlavicku(const PVP1Record& r) {
     MeritkoX->setText(meritkoPole(r.scale_x));
     MeritkoY->setText(meritkoPole(r.scale_y));
     setTextAsIs(Orientace, textPole(r.orientace));
-    Radius->setText(celePole(r.radius));
-    Stena->setText(celePole(r.thickness));
-    Krok->setText(celePole(r.step_length));
-    ZERX->setText(celePole(r.ZERX));
-    ZERY->setText(celePole(r.ZERY));
+    // A file's value is held as read while untouched, beyond the box's limits too.
+    Radius->setHeldText(celePole(r.radius));
+    Stena->setHeldText(celePole(r.thickness));
+    Krok->setHeldText(celePole(r.step_length));
+    ZERX->setHeldText(celePole(r.ZERX));
+    ZERY->setHeldText(celePole(r.ZERY));
     const int ux = r.num_moving_union_x[0] - '1', uy = r.num_moving_union_y[0] - '1';
     JednotkaX->setCurrentIndex(ux >= 0 && ux < 9 ? ux : -1);
     JednotkaY->setCurrentIndex(uy >= 0 && uy < 9 ? uy : -1);

@@ -60,6 +60,9 @@ void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note) {
     if (box->maxLength() < 32767) {
         f->maxLength = box->maxLength();
         box->setMaxLength(32767);
+    } else if (const auto* dosavadni = qobject_cast<const CharacterFilter*>(box->validator())) {
+        // A second filter keeps the maximum the first one took over from the box.
+        f->maxLength = dosavadni->maxLength;
     }
     box->setValidator(f);
     // A text set before the filter came is kept to it as well.

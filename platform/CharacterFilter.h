@@ -39,7 +39,8 @@ private:
 };
 
 // Lets `box` take only what `keeps` allows; `note` says what was refused. The box's
-// maximum length (set before) moves into the filter.
+// maximum length (set before) moves into the filter; a box that had a filter keeps its
+// maximum under the new one.
 void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note);
 
 // Shows `text` as it is, even characters the box would not take from the user: a value

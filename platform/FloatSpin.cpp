@@ -215,7 +215,13 @@ void TFloatSpinButton::focusOutEvent(QFocusEvent* e) {
 
 FloatSpinRule::FloatSpinRule(TFloatSpinEdit* box) : QValidator(box), box_(box) {}
 
-QValidator::State FloatSpinRule::validate(QString& input, int&) const { return box_->judge(input); }
+QValidator::State FloatSpinRule::validate(QString& input, int&) const {
+    const State s = box_->judge(input);
+    // Keys are judged as they come. A text by any other road (the program's, an assistive
+    // tool's set or insert) comes whole: the box takes it and ends its entry at once, as a
+    // typed entry ends, rather than the road dropping it without a word.
+    return box_->keys_ ? s : Acceptable;
+}
 
 void FloatSpinRule::fixup(QString& input) const { input = box_->entryText(input); }
 
@@ -264,23 +270,36 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
             // An emptying that no key made (the program's clear()) is the program's too;
             // a user's edit said so just before (textEdited).
             programCleared_ = t.isEmpty() && !userEdit_;
+            if (programCleared_) lastText_ = t;
             userEdit_ = false;
             return;
         }
         userEdit_ = false;
-        programCleared_ = false;
-        if (t.isEmpty() || judge(t) == QValidator::Acceptable) lastText_ = t;
+        // A number the box takes as it is, in the box's own form (its separator), is held;
+        // any other text is an entry, which ends in the text held when it is refused.
+        if (t.isEmpty() || (judge(t) == QValidator::Acceptable && entryText(t) == t)) {
+            programCleared_ = false;
+            lastText_ = t;
+        }
+    });
+    // A text that did not come by keys ends its entry at once while the box has no focus
+    // (nothing would end it later: the save would store another value than the one
+    // shown), and also with the focus when no number can be typed from it.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (normalising_ || keys_) return;
+        if (!heldText(t)) {
+            if (!hasFocus() || judge(t) == QValidator::Invalid) endEntryAtOnce();
+            return;
+        }
+        // A number the box takes as it is ends its entry as well: who listens for the end
+        // of an entry (a box that shows what it stores) hears of it.
+        if (!hasFocus() && !t.isEmpty()) announceEnd();
     });
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     setText(QStringLiteral("0"));
     lastText_ = text();
     setMinimumHeight(minimumEditHeight());
     setEditRect();
-}
-
-void TFloatSpinEdit::setNumberLocale(const QLocale& l) {
-    locale_ = l;
-    locale_.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
 }
 
 double TFloatSpinEdit::CheckValue(double v) const {
@@ -298,7 +317,8 @@ QString TFloatSpinEdit::entryText(const QString& t) const {
     double w = *v;
     bool limited = false;
     if (Decimals >= 0 && typedDecimals(t) > Decimals) {
-        w = numtext::parse(QString::number(w, 'f', Decimals)).value_or(w);
+        // The digits as typed are rounded, not the binary value nearest them.
+        w = numtext::rounded(t, Decimals).value_or(w);
         limited = true;
     }
     const double c = CheckValue(w);
@@ -324,7 +344,7 @@ QValidator::State TFloatSpinEdit::judge(const QString& t) const {
     return CheckValue(*v) == *v ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-double TFloatSpinEdit::valueOf(const QString& t, int) const {
+double TFloatSpinEdit::valueOf(const QString& t) const {
     const QString s = entryText(t);
     if (!exactText_.isNull() && s == exactText_) return exact_;
     if (const std::optional<double> v = numtext::parse(s)) return *v;
@@ -353,6 +373,22 @@ void TFloatSpinEdit::setHeldText(const QString& t) {
     setText(t);
     normalising_ = false;
     lastText_ = t;
+}
+
+void TFloatSpinEdit::endEntryAtOnce() {
+    const bool drzeny = heldText(text());
+    commitEntry();
+    // Who listens for the end of an entry hears of this one too.
+    if (!drzeny) announceEnd();
+}
+
+void TFloatSpinEdit::announceEnd() {
+    // After every listener of the text's change has taken it (a window that stores the
+    // value as it changes), as the focus leaving a box comes after the typing.
+    const QString t = text();
+    QTimer::singleShot(0, this, [this, t] {
+        if (!hasFocus() && text() == t) emit editingFinished();
+    });
 }
 
 void TFloatSpinEdit::commitEntry() {
@@ -448,6 +484,21 @@ void TFloatSpinEdit::StepDown() {
 }
 
 void TFloatSpinEdit::keyPressEvent(QKeyEvent* e) {
+    const bool byl = keys_;
+    keys_ = true;
+    keyPress(e);
+    keys_ = byl;
+}
+
+void TFloatSpinEdit::inputMethodEvent(QInputMethodEvent* e) {
+    // An input method types: its text is judged as keys are.
+    const bool byl = keys_;
+    keys_ = true;
+    QLineEdit::inputMethodEvent(e);
+    keys_ = byl;
+}
+
+void TFloatSpinEdit::keyPress(QKeyEvent* e) {
     if (e->key() == Qt::Key_Up) {
         StepUp();
         e->accept();
@@ -553,7 +604,7 @@ void TFloatSpinEdit::contextMenuEvent(QContextMenuEvent* e) {
             disconnect(a, SIGNAL(triggered(bool)), this, nullptr);
             connect(a, &QAction::triggered, this, [this] {
                 pasteText(QApplication::clipboard()->text());
-                if (!hasFocus()) commitEntry();
+                if (!hasFocus()) endEntryAtOnce();
             });
         }
     }
@@ -568,7 +619,7 @@ void TFloatSpinEdit::mouseReleaseEvent(QMouseEvent* e) {
             deselect();
             setCursorPosition(cursorPositionAt(e->position().toPoint()));
             pasteText(QApplication::clipboard()->text(QClipboard::Selection));
-            if (!hasFocus()) commitEntry();
+            if (!hasFocus()) endEntryAtOnce();
         }
         e->accept();
         return;
@@ -581,7 +632,7 @@ void TFloatSpinEdit::dropEvent(QDropEvent* e) {
     // is taken as a paste where it falls.
     if (e->source() == this || !e->mimeData()->hasText()) {
         QLineEdit::dropEvent(e);
-        if (!hasFocus()) commitEntry();
+        if (!hasFocus()) endEntryAtOnce();
         return;
     }
     deselect();
@@ -590,5 +641,5 @@ void TFloatSpinEdit::dropEvent(QDropEvent* e) {
         e->acceptProposedAction();
     else
         e->ignore();
-    if (!hasFocus()) commitEntry();
+    if (!hasFocus()) endEntryAtOnce();
 }

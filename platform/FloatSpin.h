@@ -15,7 +15,10 @@ class TFloatSpinEdit;
 // the context menu, the middle button), a drop and an assistive tool alike. A text from
 // which no number can be typed is refused; a number with more decimals than the box
 // takes or beyond its limits is taken for now and limited when the entry ends (fixup);
-// the text the box holds (set by the program) is taken as it is.
+// the text the box holds (set by the program) is taken as it is. A text that comes whole
+// by another road than keys (set or inserted by an assistive tool or the program) passes
+// the rule and ends its entry at once while the box has no focus: rounded, limited, or
+// refused whole with the note, as a typed entry ends.
 class FloatSpinRule : public QValidator {
     Q_OBJECT
 public:
@@ -152,8 +155,6 @@ public:
 
     TFloatSpinButton* Button() const { return button_; }
     int minimumEditHeight() const;
-    // The locale whose number format the edit uses (the system's by default).
-    void setNumberLocale(const QLocale& l);
 
 signals:
     // The step of a read-only edit; also a refused character.
@@ -161,6 +162,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -175,7 +177,13 @@ private:
     void held(const QString& t);
     void beep();
     void setEditRect();
-    double valueOf(const QString& t, int depth = 0) const;
+    double valueOf(const QString& t) const;
+    // Ends the entry as leaving the box does, for a text that came while the box had no
+    // focus, and says so to who listens for editingFinished.
+    void endEntryAtOnce();
+    // Emits editingFinished once the change under way has reached every listener.
+    void announceEnd();
+    void keyPress(QKeyEvent* e);
     // The text after inserting `ins` where the cursor or the selection is.
     QString withInserted(const QString& ins) const;
     bool takesInsert(const QString& ins) const;
@@ -185,11 +193,12 @@ private:
     bool editingAllowed() const { return EditorEnabled && !isReadOnly(); }
 
     TFloatSpinButton* button_;
-    QLocale locale_;
+    QLocale locale_;  // the default locale when the box was made
     double exact_ = 0;     // the value last set, shown as exactText_
     QString exactText_;
     QString lastText_;     // the text held: the program's, or the last entry's end
     bool normalising_ = false;
     bool programCleared_ = false;  // the last change emptied the box, and no key did it
     bool userEdit_ = false;        // the change under way is the user's
+    bool keys_ = false;            // the change under way comes by keys (or an input method)
 };

@@ -14,6 +14,12 @@ namespace numtext {
 // is a number; an empty text is none either.
 std::optional<double> parse(QStringView text);
 
+// The number of `text` (as parse reads it) rounded to `decimals` decimals as its decimal
+// digits read, half away from zero: "2,55" to one decimal is 2.6, "-7,5" to none is -8,
+// "0,125" to two is 0.13 (the binary value of 2.55 lies below it and would round down).
+// No number: none.
+std::optional<double> rounded(QStringView text, int decimals);
+
 // How far a text typed into a box with `decimals` decimals (-1: any) has come.
 enum class Entry {
     Invalid,       // no number and none can be typed from it (a letter, a second separator, too many decimals)

@@ -525,17 +525,50 @@ TDBEdit::TDBEdit(TRecordTable* t, int pole, QWidget* parent) : QLineEdit(parent)
     connect(t, &TRecordTable::zmena, this, [this] { obnov(); });
     connect(t, &TRecordTable::ukladej, this, [this] { uloz(); });
     connect(this, &QLineEdit::editingFinished, this, [this] { uloz(); });
+    // Whatever road a text came by (keys, a paste, an assistive tool's set or insert), the
+    // row takes what the edit shows; one that came while the edit has no focus at once,
+    // since no entry of the user's ends it later.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (nastavuji_) return;
+        zmeneno_ = true;
+        if (!hasFocus() && !klavesy_) uloz();
+    });
     obnov();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e) {
+    // Typed keys are an entry, which ends when the edit is left or Return is pressed.
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QLineEdit::keyPressEvent(e);
+    klavesy_ = byl;
+}
+
+void TDBEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QLineEdit::inputMethodEvent(e);
+    klavesy_ = byl;
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* e) {
+    // A context menu takes the focus for a moment only.
+    if (e->reason() != Qt::PopupFocusReason) uloz();
+    QLineEdit::focusOutEvent(e);
 }
 
 void TDBEdit::obnov() {
     const int r = t_->RecNo() - 1;
+    nastavuji_ = true;
     setText(r >= 0 ? t_->textPole(r, pole_) : QString());
+    nastavuji_ = false;
+    zmeneno_ = false;
     setModified(false);
 }
 
 void TDBEdit::uloz() {
-    if (!isModified() || t_->RecordCount() == 0) return;
+    if (!zmeneno_ || t_->RecordCount() == 0) return;
+    zmeneno_ = false;
     setModified(false);
     const QVariant v = prevod ? prevod(text()) : QVariant(text());
     // A text the field cannot take: the value stays, the edit shows it again.

@@ -268,11 +268,19 @@ public:
     std::function<QVariant(const QString&)> prevod;
     int pole() const { return pole_; }
 
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
 private:
     void obnov();
     void uloz();
     TRecordTable* t_;
     int pole_;
+    bool nastavuji_ = false;
+    bool klavesy_ = false;  // the change under way comes by keys
+    bool zmeneno_ = false;  // the text changed since the row's value was shown
 };
 
 // A memo bound to a text field of the current row; stored when it loses the focus or

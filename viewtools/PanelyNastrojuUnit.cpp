@@ -387,7 +387,8 @@ void otevriEditorVelikosti(int t, int r, int c) {
     g_predEditaci = g_radky[size_t(t)][size_t(r)].velikost;
     const bool b = e->blockSignals(true);
     e->setGeometry(v.x() + 2, v.y() + 2, cell.width() + 20, cell.height());
-    e->setText(g->item(r, 1) ? g->item(r, 1)->text() : QString());
+    // The row's size is what the editor holds (a refused text gives it back).
+    e->setHeldText(g->item(r, 1) ? g->item(r, 1)->text() : QString());
     e->blockSignals(b);
     e->setProperty("Radek", r);
     e->show();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -28,10 +30,14 @@
 #include "model/TypyUnit.h"
 #include "model/ZaznamyVDUnit.h"
 #include "model/ui_callbacks.h"
+#include "assistive_road.h"
 #include "evaluation_test_support.h"
 #include "file_size_limit.h"
 #include "otp_builder.h"
+#include "platform/CharacterFilter.h"
 #include "platform/DataGrid.h"
+#include "platform/RecordGrid.h"
+#include "window_activation.h"
 #include "platform/Nahrady.h"
 
 #include "../model/vmdump_runner.h"
@@ -540,21 +546,21 @@ TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     ax->setText(QStringLiteral("12,5"));
     ax->setModified(true);
     w->table()->Post();
-    // Kept as whole millimetres, half to even, as a value read from the file is.
-    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.0);
+    // Kept as whole millimetres: the digits typed, half away from zero, as every box rounds.
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 13.0);
     EXPECT_TRUE(w->zmeneno());
-    EXPECT_EQ(ax->text(), QStringLiteral("12"));
-    // An keeps one decimal (3.25 is a tie: to even).
+    EXPECT_EQ(ax->text(), QStringLiteral("13"));
+    // An keeps one decimal (3,25 typed is a tie: away from zero).
     TDBEdit* an = w->edit(VD_An);
     an->setText(QStringLiteral("3.25"));
     an->setModified(true);
     w->table()->Post();
-    EXPECT_EQ(w->table()->hodnota(VD_An).toDouble(), 3.2);
+    EXPECT_EQ(w->table()->hodnota(VD_An).toDouble(), 3.3);
     ax->setText(QStringLiteral("abc"));
     ax->setModified(true);
     w->table()->Post();
-    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 12.0);
-    EXPECT_EQ(ax->text(), QStringLiteral("12"));
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 13.0);
+    EXPECT_EQ(ax->text(), QStringLiteral("13"));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
 }
@@ -613,6 +619,94 @@ TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
     EXPECT_EQ(i.value("Ay").toDouble(), -9999999.0);
     EXPECT_EQ(i.value("Ad").toDouble(), 999999.9);
     EXPECT_EQ(i.value("dz").toDouble(), 30.0);
+}
+
+// A value edit takes a text an assistive tool sets or puts over it, with the focus (the
+// row takes it when the entry ends) or without it (at once): the row, and so the save,
+// holds what the edit shows.
+TEST_F(EvaluationWindow, ValueEditsTakeAnAssistiveToolsText) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    w->table()->setRecNo(4);
+    w->odemkniHodnoty(true);
+    TDBEdit* ax = w->edit(VD_Ax);
+    TDBEdit* an = w->edit(VD_An);
+    const struct {
+        gui_test::Zpristupneni z;
+        int pole;
+        const char* text;
+        const char* ukazano;
+        double ulozeno;
+    } pripady[] = {
+        {gui_test::Zpristupneni::Nastav, VD_Ax, "123", "123", 123},
+        {gui_test::Zpristupneni::Nahrad, VD_Ax, "124,5", "125", 125},
+        {gui_test::Zpristupneni::Nastav, VD_An, "5,5", "5,5", 5.5},
+        {gui_test::Zpristupneni::Nahrad, VD_An, "-0,25", "-0,3", -0.3},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(gui_test::jmeno(p.z)) + " " + p.text);
+        TDBEdit* e = w->edit(p.pole);
+        gui_test::bezFokusu(e, QString::fromLatin1(p.text), p.z, w->memo());
+        EXPECT_EQ(e->text(), QString::fromUtf8(p.ukazano));
+        EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
+    }
+    // With the focus: taken when the entry ends (Tab).
+    ax->setFocus();
+    ASSERT_TRUE(ax->hasFocus());
+    QAccessible::queryAccessibleInterface(ax)->setText(QAccessible::Value, QStringLiteral("77"));
+    QTest::keyClick(ax, Qt::Key_Tab);
+    EXPECT_EQ(ax->text(), QStringLiteral("77"));
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 77.0);
+    // And a save without leaving the edit (the save posts the row).
+    an->setFocus();
+    QAccessible::queryAccessibleInterface(an)->setText(QAccessible::Value, QStringLiteral("6,5"));
+    ui_.answer = true;
+    w->akce(PrikazVD::Ulozit, true)->trigger();
+    EXPECT_EQ(w->table()->hodnota(VD_An).toDouble(), 6.5);
+    const PVDRecord v = cteVDSoubor(otp_);
+    ASSERT_GE(v.Offset2.ListOfScan.size(), 1u);
+    ASSERT_GE(v.Offset2.ListOfScan[0].Chanel_Work.size(), 4u);
+    ASSERT_GE(v.Offset2.ListOfScan[0].Chanel_Work[3].Indik_Chanel.size(), 1u);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[3].Indik_Chanel[0].Ax, 77.0f);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[3].Indik_Chanel[0].Ad, 6.5f);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// The editable "Stav" ends its entry in a state the row can have: a listed state typed is
+// chosen, any other text gives way to the stored state with a note, by keys or set by an
+// assistive tool; the row keeps its state.
+TEST_F(EvaluationWindow, TheStateBoxTakesOnlyAState) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    QComboBox* stav = w->stavBox();
+    w->table()->setRecNo(4);
+    QApplication::processEvents();
+    ASSERT_TRUE(stav->isEnabled());
+    ASSERT_EQ(stav->currentText(), textStavu(kStavHodnoceno));
+    stav->setFocus();
+    stav->lineEdit()->selectAll();
+    QTest::keyClicks(stav->lineEdit(), QStringLiteral("ABC"));
+    QTest::keyClick(stav->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(stav->lineEdit()->text(), textStavu(kStavHodnoceno));
+    EXPECT_EQ(stav->count(), 3);
+    EXPECT_EQ(w->table()->hodnota(VD_P_Stav).toInt(), kStavHodnoceno);
+    EXPECT_TRUE(lastRefusalNote(stav).contains(QStringLiteral("„ABC“"))) << lastRefusalNote(stav).toStdString();
+    gui_test::bezFokusu(stav->lineEdit(), QStringLiteral("Jiny stav"), gui_test::Zpristupneni::Nastav, w->memo());
+    EXPECT_EQ(stav->lineEdit()->text(), textStavu(kStavHodnoceno));
+    EXPECT_EQ(w->table()->hodnota(VD_P_Stav).toInt(), kStavHodnoceno);
+    EXPECT_FALSE(w->zmeneno());
+    // A state of the list, typed as the user types it, is that state's choice.
+    w->table()->setRecNo(2);
+    QApplication::processEvents();
+    ASSERT_EQ(stav->currentText(), textStavu(kStavNehodnoceno));
+    stav->setFocus();
+    stav->lineEdit()->selectAll();
+    stav->lineEdit()->insert(QStringLiteral("bez indikací"));
+    QTest::keyClick(stav->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(w->table()->radek(1).at(VD_P_Stav).toInt(), kStavBezIndikaci);
+    EXPECT_TRUE(w->zmeneno());
 }
 
 QRgb pixelZdola(const QImage& img, int x, int yZdola) { return img.pixel(x, img.height() - 1 - yZdola) & 0xFFFFFF; }

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
@@ -19,10 +20,25 @@
 
 namespace {
 
+// A box takes the default locale's number format when it is made.
+struct VychoziJazyk {
+    explicit VychoziJazyk(const QLocale& l) { QLocale::setDefault(l); }
+    ~VychoziJazyk() { QLocale::setDefault(puvodni); }
+    const QLocale puvodni;
+};
+
+TFloatSpinEdit* novyBox(const QLocale& jazyk, QWidget* rodic = nullptr) {
+    const VychoziJazyk j(jazyk);
+    return new TFloatSpinEdit(rodic);
+}
+
+const QLocale kCesky(QLocale::Czech, QLocale::CzechRepublic);
+
 struct Edit {
-    TFloatSpinEdit e;
-    explicit Edit(double min = 0, double max = 0, double inc = 0) {
-        e.setNumberLocale(QLocale::c());
+    std::unique_ptr<TFloatSpinEdit> box;
+    TFloatSpinEdit& e;
+    explicit Edit(double min = 0, double max = 0, double inc = 0, const QLocale& jazyk = QLocale::c())
+        : box(novyBox(jazyk)), e(*box) {
         e.MinValue = min;
         e.MaxValue = max;
         e.Increment = inc;
@@ -139,8 +155,7 @@ TEST(FloatSpin, EitherSeparatorTypedInEitherLocale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.psano);
-        Edit t(-99999, 99999, 100);
-        t.e.setNumberLocale(c.jazyk);
+        Edit t(-99999, 99999, 100, c.jazyk);
         t.e.clear();
         QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));
         EXPECT_EQ(t.e.text(), QString::fromLatin1(c.psano));
@@ -151,8 +166,7 @@ TEST(FloatSpin, EitherSeparatorTypedInEitherLocale) {
 }
 
 TEST(FloatSpin, DecimalSeparatorOfTheLocale) {
-    Edit t(0, 0, 0.5);
-    t.e.setNumberLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    Edit t(0, 0, 0.5, kCesky);
     t.e.setValue(2.5);
     EXPECT_EQ(t.e.text(), QStringLiteral("2,5"));
     t.e.StepUp();
@@ -426,7 +440,20 @@ TEST(FloatSpin, HeldArrowRepeatsInRealTime) {
 namespace {
 
 // The roads into a box besides the keys.
-enum class Cesta { Klavesy, CtrlV, Nabidka, ProstredniTlacitko, Pretazeni, Zpristupneni };
+enum class Cesta {
+    Klavesy,
+    CtrlV,
+    Nabidka,
+    ProstredniTlacitko,
+    Pretazeni,
+    Zpristupneni,
+    // An assistive tool's text while another box has the focus: set whole, or inserted.
+    ZpristupneniBezFokusu,
+    VlozeniBezFokusu,
+};
+
+// The roads that end the entry themselves: nothing leaves the box after them.
+bool bezFokusu(Cesta c) { return c == Cesta::ZpristupneniBezFokusu || c == Cesta::VlozeniBezFokusu; }
 
 const char* jmeno(Cesta c) {
     switch (c) {
@@ -436,6 +463,8 @@ const char* jmeno(Cesta c) {
         case Cesta::ProstredniTlacitko: return "prostřední tlačítko";
         case Cesta::Pretazeni: return "přetažení";
         case Cesta::Zpristupneni: return "zpřístupnění";
+        case Cesta::ZpristupneniBezFokusu: return "zpřístupnění bez fokusu";
+        case Cesta::VlozeniBezFokusu: return "vložení zpřístupněním bez fokusu";
     }
     return "";
 }
@@ -491,6 +520,22 @@ void vloz(TFloatSpinEdit& e, Cesta c, const QString& text) {
             if (a) a->setText(QAccessible::Value, text);
             break;
         }
+        case Cesta::ZpristupneniBezFokusu:
+        case Cesta::VlozeniBezFokusu: {
+            if (jinam) jinam->setFocus();
+            EXPECT_FALSE(e.hasFocus());
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&e);
+            EXPECT_NE(a, nullptr);
+            if (!a) break;
+            if (c == Cesta::ZpristupneniBezFokusu) {
+                a->setText(QAccessible::Value, text);
+            } else {
+                EXPECT_NE(a->editableTextInterface(), nullptr);
+                if (a->editableTextInterface()) a->editableTextInterface()->insertText(0, text);
+            }
+            // Nothing ends this entry later: what the box shows now is what it stores.
+            return;
+        }
     }
     QApplication::processEvents();
     if (jinam) jinam->setFocus();
@@ -500,30 +545,31 @@ void vloz(TFloatSpinEdit& e, Cesta c, const QString& text) {
 }  // namespace
 
 // Every road into a box obeys the rule typed keys obey: a paste by Ctrl+V, by the context
-// menu's "Vložit" or by the middle button, a drop and an assistive tool's text. What the
-// box then shows is what it stores.
+// menu's "Vložit" or by the middle button, a drop and an assistive tool's text, set or
+// inserted, with the focus or without it. What the box then shows is what it stores; a
+// text that came while the box had no focus ended its entry at once, with the note.
 TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
     const struct {
         int desetin;
         double lo, hi;
         const char* text;
-        const char* zbyde;           // shown when the entry ended ("" : the box stays empty)
-        const char* zpristupneni;    // an assistive tool's text: taken only as a finished number
+        const char* zbyde;  // shown when the entry ended ("" : the box stays empty)
+        bool poznamka;      // the end of the entry changed the number: a note says so
     } cases[] = {
-        {0, 0, 99999, "12,5", "13", ""},                     // whole-number radius
-        {2, 0, 90, "7,257", "7.26", ""},                     // two-decimal angle
-        {1, 0, 10, "1,27", "1.3", ""},                       // one-decimal speed
-        {0, -99999, 99999, "150000", "99999", ""},           // beyond the limit
-        {2, -99999, 99999, "-12,5", "-12.5", "-12,5"},       // a number the box takes as it is
-        {1, 0, 10, "abc", "", ""},                           // no number: refused whole
+        {0, 0, 99999, "12,5", "13", true},             // whole-number radius
+        {2, 0, 90, "7,257", "7.26", true},             // two-decimal angle
+        {1, 0, 10, "1,27", "1.3", true},               // one-decimal speed
+        {1, 0, 10, "2,55", "2.6", true},               // the decimal half, not the binary value below it
+        {0, -99999, 99999, "150000", "99999", true},   // beyond the limit
+        {2, -99999, 99999, "-12,5", "-12.5", false},   // a number the box takes as it is
+        {1, 0, 10, "abc", "", true},                   // no number: refused whole
     };
     for (const Cesta cesta : {Cesta::Klavesy, Cesta::CtrlV, Cesta::Nabidka, Cesta::ProstredniTlacitko, Cesta::Pretazeni,
-                              Cesta::Zpristupneni}) {
+                              Cesta::Zpristupneni, Cesta::ZpristupneniBezFokusu, Cesta::VlozeniBezFokusu}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(jmeno(cesta)) + " " + c.text);
             QWidget okno;
-            auto* e = new TFloatSpinEdit(&okno);
-            e->setNumberLocale(QLocale::c());
+            auto* e = novyBox(QLocale::c(), &okno);
             e->MinValue = c.lo;
             e->MaxValue = c.hi;
             e->Decimals = c.desetin;
@@ -536,9 +582,13 @@ TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
             ASSERT_TRUE(gui_test::ukazAktivni(okno));
             e->clear();  // an empty field, as a file's blanks give it
             if (cesta == Cesta::Klavesy && QString::fromLatin1(c.text) == QLatin1String("abc")) continue;
+            showRefusalNote(e, QString());
             vloz(*e, cesta, QString::fromLatin1(c.text));
-            const QString ceka = QString::fromLatin1(cesta == Cesta::Zpristupneni ? c.zpristupneni : c.zbyde);
+            const QString ceka = QString::fromLatin1(c.zbyde);
             EXPECT_EQ(e->text(), ceka);
+            if (bezFokusu(cesta)) {
+                EXPECT_EQ(!lastRefusalNote(e).isEmpty(), c.poznamka) << lastRefusalNote(e).toStdString();
+            }
             // The box stores what it shows.
             if (!ceka.isEmpty()) {
                 EXPECT_DOUBLE_EQ(e->Value(), QString(ceka).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
@@ -551,8 +601,7 @@ TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
 // change it: focus in and out leaves it empty and unchanged, with no value of an earlier file.
 TEST(FloatSpin, AnEmptyBoxTheUserLeftAloneStaysEmpty) {
     QWidget okno;
-    auto* e = new TFloatSpinEdit(&okno);
-    e->setNumberLocale(QLocale::c());
+    auto* e = novyBox(QLocale::c(), &okno);
     e->MinValue = 0;
     e->MaxValue = 9999;
     e->Decimals = 0;
@@ -598,8 +647,7 @@ TEST(FloatSpin, TheEntryEndsWithTheLocalesSeparator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.psano);
-        Edit t(-100, 100, 1);
-        t.e.setNumberLocale(c.jazyk);
+        Edit t(-100, 100, 1, c.jazyk);
         t.e.Decimals = c.desetin;
         t.e.selectAll();
         QTest::keyClicks(&t.e, QString::fromLatin1(c.psano));

@@ -17,6 +17,7 @@
 #include "parameters/TvorbaSouboruVPPDPvz.h"
 #include "parameters/TvorbaSouboruVPPDRozvrh.h"
 #include "parameters/TvorbaSouboruVPPDTorv.h"
+#include "assistive_road.h"
 #include "cell_editor.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
@@ -252,6 +253,116 @@ TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
     EXPECT_EQ(zpet[0].radius, 123456.5f);
     EXPECT_EQ(zpet[0].ZERX, 1.23456f);
     EXPECT_EQ(zpet[0].ZERY, -150000.0f);
+    w->close();
+    nahrady().souborEditoruPD = nullptr;
+}
+
+// A text an assistive tool sets or puts over a box that does not have the focus ends its
+// entry at once, as a typed entry ends: rounded, limited, or refused whole. The box shows
+// it so, and the save writes what the box shows.
+TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
+    enum Pole { ZERY, ZERX, Stena, Radius };
+    const struct {
+        bool pvz;
+        Pole pole;
+        const char* text;
+        const char* ukazuje;
+        float hodnota;  // in the saved file
+    } cases[] = {
+        {true, ZERY, "150000", "99999,00", 99999.0f},
+        {true, ZERX, "1,23456", "1,23", 1.23f},
+        {true, Stena, "abc", "20,00", 20.0f},
+        {true, ZERX, "2,555", "2,56", 2.56f},
+        {false, Radius, "12,5", "13", 13.0f},
+        {false, ZERX, "50000", "40000", 40000.0f},
+        {false, Stena, "abc", "20", 20.0f},
+    };
+    const Jazyk jazyk(kCesky);
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(gui_test::jmeno(z)) + " " + c.text);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString vstup = dir.filePath(c.pvz ? QStringLiteral("in.xml") : QStringLiteral("PD0101.A"));
+            const QString vystup = dir.filePath(QStringLiteral("out.xml"));
+            if (c.pvz) {
+                fx::PvzFile f;
+                f.scans = {fx::PvzScan{}};
+                f.scans[0].ZERX = 10;
+                f.scans[0].ZERY = 20;
+                f.scans[0].thickness = 20;
+                ASSERT_TRUE(fx::savePvzFile(f, vstup));
+            } else {
+                fx::PdFile f = fx::vpFile(fx::PdFile{});
+                f.radius = " 300";
+                f.thickness = " 20";
+                ASSERT_TRUE(fx::savePdFile(f, vstup));
+            }
+            QString dalsi = vstup;
+            nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return dalsi; };
+            TFormTvorbasouboruVPPD* w = otevriEditor();
+            ASSERT_NE(w, nullptr);
+            w->Tlacitka[0]->click();
+            TStrankaPVZ* p = w->StrankaPVZ;
+            TStrankaTORV* t = w->StrankaTORV;
+            ASSERT_TRUE(c.pvz ? p->isVisible() : t->isVisible());
+            TFloatSpinEdit* box = nullptr;
+            switch (c.pole) {
+                case ZERY: box = c.pvz ? p->ZERY : t->ZERY; break;
+                case ZERX: box = c.pvz ? p->ZERX : t->ZERX; break;
+                case Stena: box = c.pvz ? p->Stena : t->Stena; break;
+                case Radius: box = c.pvz ? p->Radius : t->Radius; break;
+            }
+            ASSERT_TRUE(gui_test::ukazAktivni(*w));
+            gui_test::bezFokusu(box, QString::fromLatin1(c.text), z, c.pvz ? static_cast<QWidget*>(p->Poznamka)
+                                                                          : static_cast<QWidget*>(t->Blok));
+            EXPECT_EQ(box->text().toStdString(), c.ukazuje);
+            if (c.pvz) {
+                dalsi = vystup;
+                p->Ulozeni[4]->click();  // "Uložit jako ..."
+                std::vector<PVP2Record> zpet;
+                readPvzScans(obsah(vystup), vystup, zpet);
+                ASSERT_EQ(zpet.size(), 1u);
+                const float ulozeno = c.pole == ZERY ? zpet[0].ZERY : c.pole == ZERX ? zpet[0].ZERX : zpet[0].thickness;
+                EXPECT_EQ(ulozeno, c.hodnota);
+            } else {
+                t->Ulozeni[0]->click();  // "Uložit"
+                const QByteArray b = obsah(vstup);
+                const QByteArray pole = c.pole == Radius ? b.mid(30, 4) : c.pole == Stena ? b.mid(135, 3) : b.mid(96, 6);
+                EXPECT_EQ(pole.trimmed().toDouble(), double(c.hodnota)) << pole.toStdString();
+            }
+            w->close();
+            nahrady().souborEditoruPD = nullptr;
+        }
+    }
+}
+
+// A value of a fixed-width file beyond a box's limits is held as read while untouched: a
+// click into the box and Tab leave it, and "Uložit" writes it back as it was.
+TEST(ZadavaniCisel, FixedWidthValuesBeyondTheBoxAreKeptAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::PdFile f = fx::vpFile(fx::PdFile{});
+    f.ZERX = " 50000";
+    const QString cesta = dir.filePath(QStringLiteral("PD0101.A"));
+    ASSERT_TRUE(fx::savePdFile(f, cesta));
+    const QByteArray puvodni = obsah(cesta);
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return cesta; };
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    w->Tlacitka[0]->click();
+    TStrankaTORV* t = w->StrankaTORV;
+    ASSERT_TRUE(t->isVisible());
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    EXPECT_EQ(t->ZERX->text(), QStringLiteral("50000"));
+    QTest::mouseClick(t->ZERX, Qt::LeftButton, {}, QPoint(4, t->ZERX->height() / 2));
+    ASSERT_TRUE(t->ZERX->hasFocus());
+    QTest::keyClick(t->ZERX, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(t->ZERX->text(), QStringLiteral("50000"));
+    t->Ulozeni[0]->click();  // "Uložit"
+    EXPECT_EQ(obsah(cesta).mid(96, 6).toStdString(), " 50000");
+    EXPECT_EQ(obsah(cesta).toStdString(), puvodni.toStdString());
     w->close();
     nahrady().souborEditoruPD = nullptr;
 }

@@ -84,3 +84,27 @@ TEST(NumberText, ShowsTheDecimalsOfTheBoxAndMoreOnlyWhereTheValueHasThem) {
         }
     }
 }
+
+// A box rounds the digits as typed, half away from zero, not the binary value nearest them
+// (2.55 lies below 2,55; 0.125 is an exact tie, which half to even would round down).
+TEST(NumberText, RoundsTheDigitsAsTypedHalfAwayFromZero) {
+    const struct {
+        const char* text;
+        int desetin;
+        double v;
+    } pripady[] = {
+        {"2,55", 1, 2.6},      {"2.55", 1, 2.6},     {"2,549", 1, 2.5},   {"7,5", 0, 8},
+        {"-7,5", 0, -8},       {"12,5", 0, 13},      {"0,125", 2, 0.13},  {"1,005", 2, 1.01},
+        {"9,95", 1, 10},       {"-9,96", 1, -10},    {"99999,995", 2, 100000}, {"1,23456", 2, 1.23},
+        {"80,5", 0, 81},       {"0,04", 1, 0},       {"0,05", 1, 0.1},    {"-0,25", 1, -0.3},
+        {"2,5e1", 0, 25},      {"2,55e-1", 2, 0.26}, {"5e-2", 1, 0.1},    {"12e-3", 3, 0.012},
+        {" 3,45 ", 1, 3.5},    {"42", 0, 42},        {",5", 0, 1},        {"1,27", -1, 1.27},
+    };
+    for (const auto& p : pripady) {
+        const std::optional<double> v = numtext::rounded(QString::fromLatin1(p.text), p.desetin);
+        ASSERT_TRUE(v) << p.text;
+        EXPECT_EQ(*v, p.v) << p.text << " to " << p.desetin;
+    }
+    EXPECT_FALSE(numtext::rounded(QStringLiteral("abc"), 1));
+    EXPECT_FALSE(numtext::rounded(QString(), 0));
+}

@@ -422,15 +422,10 @@ TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
     // Gain: "abc" refused (never a silent -40 dB), then 1,5 dB for the shown takt.
     rozbal(3);
     K.ZesileniTakty->clearSelection();
+    // "abc" is refused whole as it comes: the box keeps the number it held.
+    const QString drzeno = K.Zesileni->text();
     K.Zesileni->setText(QStringLiteral("abc"));
-    const size_t pred = zpravy.texty.size();
-    {
-        PocitadloPozadavku p;
-        K.ZesileniProved->click();
-        pump(100);
-        EXPECT_TRUE(p.volani.empty());
-    }
-    EXPECT_EQ(zpravy.texty.size(), pred + 1);
+    EXPECT_EQ(K.Zesileni->text(), drzeno);
     EXPECT_EQ(takt(0).Difference_gain, 0.0f);
     K.Zesileni->setText(QStringLiteral("1,5"));
     {
@@ -537,16 +532,17 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("4,5"));
     snimek(p, QStringLiteral("point_sizes_percent"));
 
-    // Refused text: the row keeps its size and a message tells why.
+    // Refused text: refused whole as it comes, the editor shows the row's size again and
+    // the row keeps it.
     g2->setCurrentCell(3, 1);
     ASSERT_TRUE(e2->isVisible());
     const float pred29 = Nastaveni.Velikost_Bodu[29];
+    const QString drzeno = e2->text();
     e2->setText(QStringLiteral("x"));
+    EXPECT_EQ(e2->text(), drzeno);
     QTest::keyClick(e2, Qt::Key_Return);
     pump(150);
     EXPECT_EQ(Nastaveni.Velikost_Bodu[29], pred29);
-    ASSERT_FALSE(zpravy.texty.empty());
-    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("velikost bodu")));
 
     // The unit changes while the panel is open: the table refills in dB.
     nastavJednotku(2);

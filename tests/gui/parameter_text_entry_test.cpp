@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <algorithm>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
 #include "platform/CharacterFilter.h"
+#include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
@@ -304,4 +307,47 @@ TEST_F(ParameterTextEntry, PvzOrientationIsTheFilesCharacter) {
     ASSERT_EQ(recordingUi().messages.size(), 1u);
     EXPECT_TRUE(recordingUi().messages[0].text.contains(QStringLiteral("„Orientace“")));
     EXPECT_TRUE(recordingUi().messages[0].text.contains(QStringLiteral("0202")));
+}
+
+// Every text box of both pages keeps its maximum, however many filters it got (the
+// orientation boxes get two): a long text typed in is cut to the field's length. The walk
+// finds each enabled text box of the pages, so a box added later must be listed here too.
+TEST_F(ParameterTextEntry, EveryTextBoxKeepsItsMaximumLength) {
+    TStrankaPVZ* p = w->StrankaPVZ;
+    TStrankaTORV* t = w->StrankaTORV;
+    ASSERT_TRUE(fx::savePvzFile(pvzSoubor(), cesta("PD0202.xml")));
+    ASSERT_TRUE(fx::savePdFile(pdSoubor(), cesta("PD0101.A")));
+    const std::vector<std::pair<QLineEdit*, int>> pvz = {
+        {p->CisloSkenu, 20}, {p->Poznamka, 255}, {p->Blok, 10}, {p->Cast, 50},
+        {p->Orientace, 10},  {p->Opakovani, 40}, {p->Operator, 50},
+    };
+    std::vector<std::pair<QLineEdit*, int>> torv = {
+        {t->CisloSkenu, 4}, {t->Blok, 10}, {t->Cast, 13}, {t->Datum, 8},     {t->Cas, 5},
+        {t->MeritkoX, 8},   {t->MeritkoY, 8}, {t->Orientace, 1},
+    };
+    for (QLineEdit* e : t->Smena) torv.push_back({e, 10});
+    const QString dlouhy(300, QLatin1Char('7'));
+    for (const bool naPvz : {true, false}) {
+        SCOPED_TRACE(naPvz ? "PVZ" : "pevná šířka");
+        otevri(cesta(naPvz ? "PD0202.xml" : "PD0101.A"));
+        QWidget* stranka = naPvz ? static_cast<QWidget*>(p) : static_cast<QWidget*>(t);
+        ASSERT_TRUE(stranka->isVisible());
+        const auto& tabulka = naPvz ? pvz : torv;
+        for (QLineEdit* e : stranka->findChildren<QLineEdit*>()) {
+            if (qobject_cast<TFloatSpinEdit*>(e) || !e->isEnabled() || e->isReadOnly()) continue;
+            if (qobject_cast<QComboBox*>(e->parentWidget())) continue;
+            const bool vTabulce = std::any_of(tabulka.begin(), tabulka.end(), [e](const auto& x) { return x.first == e; });
+            EXPECT_TRUE(vTabulce) << "a text box not listed, at " << e->mapTo(stranka, QPoint(0, 0)).x() << ","
+                                  << e->mapTo(stranka, QPoint(0, 0)).y();
+        }
+        for (const auto& [e, delka] : tabulka) {
+            SCOPED_TRACE(delka);
+            prepis(e, dlouhy);
+            EXPECT_EQ(e->text().size(), delka);
+            // Typed after what the box holds: nothing more is taken.
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("CDEF"));
+            EXPECT_EQ(e->text(), QString(delka, QLatin1Char('7')));
+        }
+    }
 }

@@ -34,6 +34,7 @@
 #include "model/ZaznamyVDUnit.h"
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
+#include "assistive_road.h"
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "platform/DataGrid.h"
@@ -460,6 +461,36 @@ TEST_F(RecordEditingGui, AddScanRefusesANameAlreadyInTheTable) {
 QByteArray nacti(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The report header's "Blok" and the add-scan dialog's "Počet taktů" end a text an
+// assistive tool sets or puts over them while they have no focus at once: they show the
+// number they store, rounded as typed (half away from zero), or what they held.
+TEST_F(RecordEditingGui, HeaderAndAddScanBoxesEndAnAssistiveToolsTextAtOnce) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        prikaz(w, PrikazVD::Tisk, false);
+        THlavickaZaznamu* p = hlavickaZaznamu();
+        ASSERT_TRUE(p);
+        gui_test::bezFokusu(p->Blok, QStringLiteral("7,5"), z, p->JE);
+        EXPECT_EQ(p->Blok->text(), QStringLiteral("8"));
+        EXPECT_EQ(p->Blok->Value(), 8);
+        gui_test::bezFokusu(p->Blok, QStringLiteral("abc"), z, p->JE);
+        EXPECT_EQ(p->Blok->text(), QStringLiteral("8"));
+        QTest::mouseClick(p->Storno, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) {
+            d->nazev()->setFocus();
+            QTest::keyClicks(d->nazev(), QStringLiteral("Z"));
+            ASSERT_TRUE(d->pocet()->isEnabled());
+            gui_test::bezFokusu(d->pocet(), QStringLiteral("2,5"), z, d->nazev());
+            EXPECT_EQ(d->pocet()->text(), QStringLiteral("3"));
+            EXPECT_EQ(d->takty()->RecordCount(), 3);
+        });
+    }
 }
 
 TEST_F(RecordEditingGui, HeaderPanelStoresLoginAppAndWritesTheWorkbook) {

@@ -45,6 +45,9 @@
 #include "settings/NahledGLUnit.h"
 #include "settings/TFormNastaveni.h"
 #include "settings/TFormUrovne.h"
+#include "assistive_road.h"
+#include "platform/NumberText.h"
+#include "settings/NastaveniLogika.h"
 #include "startup_files_builder.h"
 #include "text_fit_support.h"
 #include "window_activation.h"
@@ -417,6 +420,80 @@ TEST_F(NastaveniDialogu, BoxesStoreWhatTheyShowAndOkKeepsWhatWasNotTouched) {
     }
 }
 
+// A text an assistive tool sets or puts over a box without the focus ends its entry at
+// once, as a typed entry ends: the box shows what "OK" stores (rounded, limited, refused
+// whole, or a level box's level).
+TEST_F(NastaveniDialogu, AnAssistiveToolsTextEndsItsEntryAtOnce) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        Nastaveni.Mys_Funkce[1] = 1;  // the wheel: one speed shown
+        Nastaveni.Mys_Rychlost[1] = {2.5f, 1.0f, 1.0f};
+        Nastaveni.Klavesy_Rychlost[0] = 3.0f;
+        Nastaveni.Klavesy_Rychlost[1] = 3.0f;
+        QString urovenText;
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            const struct {
+                TFloatSpinEdit* box;
+                const char* text;
+                const char* ukazuje;
+            } pripady[] = {
+                {d->MysRychlost[1][0], "1,27", "1,3"},
+                {d->KlavesyRychlost[0], "abc", "3,0"},
+                {d->KlavesyRychlost[1], "910,0", "500,0"},
+            };
+            for (const auto& p : pripady) {
+                SCOPED_TRACE(p.text);
+                gui_test::bezFokusu(p.box, QString::fromLatin1(p.text), z, d->OK);
+                EXPECT_EQ(p.box->text(), QString::fromLatin1(p.ukazuje));
+            }
+            // A level box shows the dB of the level it stores.
+            gui_test::bezFokusu(d->AZOd, QStringLiteral("-7,3"), z, d->OK);
+            urovenText = d->AZOd->text();
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        Nastaveni = vychoziNastaveni();
+        ASSERT_TRUE(CteNastaveni());
+        EXPECT_EQ(Nastaveni.Mys_Rychlost[1][0], 1.3f);
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 3.0f);
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[1], 500.0f);
+        EXPECT_NE(urovenText, QStringLiteral("-7,3"));
+        const std::optional<double> dB = numtext::parse(urovenText);
+        ASSERT_TRUE(dB);
+        EXPECT_EQ(std::optional<int>(Nastaveni.AZ_Urovne[0]), urovenZDB(Prevody, *dB)) << urovenText.toStdString();
+    }
+    QLocale::setDefault(puvodni);
+}
+
+// The level editor's calibration level ends a text an assistive tool sets or puts over it
+// without the focus at once: 80,5 is level 81 (rounded as typed, half away from zero), shown
+// and taken so.
+TEST_F(NastaveniDialogu, LevelEditorEndsAnAssistiveToolsTextAtOnce) {
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            auto* d = qobject_cast<TFormUrovne*>(w);
+            ASSERT_NE(d, nullptr);
+            gui_test::bezFokusu(d->SE11, QStringLiteral("80,5"), z, d->SE12);
+            EXPECT_EQ(d->SE11->text(), QStringLiteral("81"));
+            EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 81);
+            gui_test::bezFokusu(d->SE11, QStringLiteral("abc"), z, d->SE12);
+            EXPECT_EQ(d->SE11->text(), QStringLiteral("81"));
+            EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 81);
+            QTest::mouseClick(d->Storno, Qt::LeftButton);
+        });
+        ZobrazUrovne();
+        EXPECT_EQ(m.zbyva(), 0);
+    }
+}
+
 TEST_F(NastaveniDialogu, DisplayPageTypeZoomAndPreviewTimer) {
     Modaly m;
     m.pak([&](QWidget* w) {
@@ -481,7 +558,11 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
         EXPECT_NEAR(d->Urovne_Kopie.Dn[99], 2.8251f, 5e-4);
         EXPECT_EQ(d->GR[1]->item(24, 2)->text(), QLocale().toString(2.0, 'f', 1));
         EXPECT_TRUE(d->Pouzit->isEnabled());
-        // Out of range while typing: the last valid level stays.
+        // Out of range while typing (the box has the focus, the entry goes on): the last
+        // valid level stays.
+        ASSERT_TRUE(ukazAktivni(*d));
+        d->SE11->setFocus();
+        ASSERT_TRUE(d->SE11->hasFocus());
         for (const char* t : {"150", "0", "", "-"}) {
             d->SE11->setText(QString::fromLatin1(t));
             EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50) << t;

@@ -187,9 +187,10 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     ocekavano.replace(30, 4, " 750");
     ocekavano.replace(138 + 60 + 4, 4, "  26");
     EXPECT_EQ(obsah(pd), ocekavano);
-    // A value that does not fit is refused before anything reaches the record.
+    // A value beyond the box is brought to its limit as it comes (nothing ends that entry
+    // later): the box shows what a save would write.
     t->Stena->setText(QStringLiteral("5000"));
-    EXPECT_THROW(t->sestavZaznam(), RefusedError);
+    EXPECT_EQ(t->Stena->text(), QStringLiteral("999"));
     EXPECT_EQ(obsah(pd), ocekavano);
     t->Stena->setText(QStringLiteral("20"));
     // "Uložit jen jako VP": a new file without start position and moves.

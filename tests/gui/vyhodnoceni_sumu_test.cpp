@@ -37,6 +37,7 @@
 #include "model/CteSUMUnit.h"
 #include "model/ui_callbacks.h"
 #include "mp2_builder.h"
+#include "assistive_road.h"
 #include "noise/KorekceSumuForm.h"
 #include "noise/KriteriaSumuForm.h"
 #include "noise/SouborSUMSumuForm.h"
@@ -1189,5 +1190,43 @@ TEST(VyhodnoceniSumu, CriteriaAndCorrectionsTakeTheDecimalsTheyShow) {
     setUi(nullptr);
 }
 
+// The criteria and corrections end a text an assistive tool sets or puts over a box without
+// the focus at once: the box shows one decimal, rounded as typed (1,55 is 1,6), and the
+// record holds what it shows.
+TEST(VyhodnoceniSumu, CriteriaAndCorrectionsEndAnAssistiveToolsTextAtOnce) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"X.SCN"}), "k.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    const QString c = QLocale().decimalPoint();
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        w->polozka("Kritéria")->trigger();
+        auto* k = posledniDialog<TFormKriteriaSumu>();
+        ASSERT_NE(k, nullptr);
+        ASSERT_TRUE(gui_test::ukazAktivni(*k));
+        gui_test::bezFokusu(k->prumer(), QStringLiteral("2,345"), z, k->zaznamy());
+        EXPECT_EQ(k->prumer()->text(), QStringLiteral("2") + c + QStringLiteral("3"));
+        EXPECT_EQ(SUM_Data.front().kr_deci, 2.3f);
+        zavri(k);
+        w->mrizka()->setCurrentCell(0, 0);
+        w->polozka("Korekce průměrů")->trigger();
+        auto* kor = posledniDialog<TFormKorekceSumu>();
+        ASSERT_NE(kor, nullptr);
+        ASSERT_TRUE(gui_test::ukazAktivni(*kor));
+        gui_test::bezFokusu(kor->prumer(), QStringLiteral("1,55"), z, kor->zaznamy());
+        EXPECT_EQ(kor->prumer()->text(), QStringLiteral("1") + c + QStringLiteral("6"));
+        gui_test::bezFokusu(kor->zaznamy(), QStringLiteral("7,25"), z, kor->prumer());
+        EXPECT_EQ(kor->zaznamy()->text(), QStringLiteral("7") + c + QStringLiteral("3"));
+        EXPECT_EQ(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci, 1.6f);
+        EXPECT_EQ(SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Zaznam, 7.3f);
+        zavri(kor);
+    }
+    zavri(w);
+    setUi(nullptr);
+}
 
 }  // namespace

@@ -281,6 +281,24 @@ TEST(AddScanDialog, InsertedScanRows) {
     EXPECT_EQ(r.size(), 5u);
 }
 
+// A name already in the table is found whatever blanks stand around either name: "0202/B "
+// beside "0202/B" would be two scans that look alike in the table.
+TEST(AddScanDialog, ANameIsTakenWhateverBlanksSurroundIt) {
+    std::vector<TaktNovehoSkenu> t;
+    nastavPocetTaktu(t, 1);
+    std::vector<ZaznamVD> z;
+    VlozSkenVD(z, QStringLiteral("0202/B"), t);
+    const struct {
+        const char* nazev;
+        bool vTabulce;
+    } cases[] = {
+        {"0202/B", true}, {"0202/B ", true}, {" 0202/B", true}, {"0202/B\t", true}, {"0202/BB", false}, {"0202/b", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(skenVZaznamechVD(z, QString::fromLatin1(c.nazev)), c.vTabulce) << c.nazev;
+    }
+}
+
 // The workbook as a spreadsheet reader sees it.
 TEST(ResultsWorkbook, ReadBackByASpreadsheetReader) {
     QTemporaryDir d;
