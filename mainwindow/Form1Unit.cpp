@@ -194,6 +194,8 @@ void TForm1::ukonciBezOtazek() {
     chranene([this] { closeWindows(shownWindows(this), false); });
     FormClose();
     emit zavreno();
+    // Hidden as a closed main window is, before its views go.
+    close();
 }
 
 void TForm1::FormClose() {

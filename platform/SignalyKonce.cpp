@@ -40,7 +40,12 @@ SignalyKonce::SignalyKonce(std::function<void()> konec) : konec_(std::move(konec
     sa.sa_handler = prijmiSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i) ::sigaction(kSignaly[i], &sa, &g_predtim[i]);
+    for (int i = 0; i < 2; ++i) {
+        ::sigaction(kSignaly[i], nullptr, &g_predtim[i]);
+        // A signal ignored by whoever started the program (Ctrl+C for a program started
+        // in the background) stays ignored.
+        if (g_predtim[i].sa_handler != SIG_IGN) ::sigaction(kSignaly[i], &sa, nullptr);
+    }
 }
 
 SignalyKonce::~SignalyKonce() {

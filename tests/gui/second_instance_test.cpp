@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QSysInfo>
 #include <QTest>
@@ -123,6 +124,11 @@ TEST(SecondInstance, ASignalEndsTheProgramAsKonecDoes) {
         QProcess program;
         program.setWorkingDirectory(dir.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
+        // As from a terminal: a program started in the background would ignore Ctrl+C.
+        program.setChildProcessModifier([] {
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+        });
         program.start(QStringLiteral(VIDOMETR_PATH), {});
         ASSERT_TRUE(program.waitForStarted(10000));
         const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
