@@ -77,7 +77,7 @@ bool CteUrovne();
 bool CteLoginApp();
 // Writers save atomically and throw FileIoError when the file cannot be saved (the old
 // file stays whole). Report-header texts longer than their fields are cut to them.
-// ZapisujNastaveni writes nothing while another instance holds the program folder.
+// ZapisujNastaveni writes nothing while this instance does not store the settings (zapisujeNastaveni).
 void ZapisujNastaveni();
 void ZapisujUrovne();
 void ZapisujLoginApp();
