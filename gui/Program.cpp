@@ -1,5 +1,6 @@
 #include "gui/Program.h"
 
+#include <QSessionManager>
 #include <QTimer>
 
 #include "gui/Podsystemy.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/SignalyKonce.h"
 
 void PripravPredAplikaci() {
     // Fixed-function OpenGL: a compatibility profile with the deprecated calls.
@@ -34,9 +36,22 @@ int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZ
     {
         TForm1 okno;
         QObject::connect(&okno, &TForm1::zavreno, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        // A shutdown, kill or Ctrl+C ends the program as "Konec" does, without its
+        // questions: the settings written, the program folder released.
+        SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); });
+        // The desktop's session ending asks about unsaved work as "Konec" does; a "Ne"
+        // keeps the session and the program.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &okno, [&okno](QSessionManager& sezeni) {
+            if (okno.ukonceno() || !sezeni.allowsInteraction()) return;
+            okno.close();
+            if (!okno.ukonceno()) sezeni.cancel();
+            sezeni.release();
+        });
         okno.show();
         if (poZobrazeni) QTimer::singleShot(0, &okno, [&okno, &poZobrazeni] { poZobrazeni(okno); });
         rc = QApplication::exec();
+        // Ended from outside the main window (the session manager's end): as by a signal.
+        okno.ukonciBezOtazek();
     }
     setUi(nullptr);
     return rc;

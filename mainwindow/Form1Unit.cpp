@@ -161,11 +161,7 @@ void TForm1::FormShow() {
     zavolej(Sluzby.ObnovPanely);
     if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL.front())
         Komponenty_Plocha.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
-    if (!vlastniSlozka)
-        ui().message(MessageKind::Warning, QString(),
-                     QStringLiteral("Ve složce programu %1 už běží jiná instance programu. Tato instance nastavení "
-                                    "programu (%2) neuloží, aby nepřepsala nastavení, která v té první potvrdíte.")
-                         .arg(QDir::toNativeSeparators(QDir::currentPath()), QString::fromLatin1(kSouborNastaveni)));
+    if (!vlastniSlozka) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(false));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -179,12 +175,27 @@ void TForm1::closeEvent(QCloseEvent* e) {
         zavira_ = true;
         chranene([&] { ostatniZavrena = closeWindows(shownWindows(this)); });
         zavira_ = false;
+        // Ended meanwhile without questions (a signal while a question was up).
+        if (closed_) {
+            e->accept();
+            return;
+        }
         if (!ostatniZavrena) return;
         closed_ = true;
         FormClose();
         emit zavreno();
     }
     e->accept();
+}
+
+void TForm1::ukonciBezOtazek() {
+    if (closed_) return;
+    closed_ = true;
+    chranene([this] { closeWindows(shownWindows(this), false); });
+    FormClose();
+    emit zavreno();
+    // Hidden as a closed main window is, before its views go.
+    close();
 }
 
 void TForm1::FormClose() {

@@ -20,6 +20,12 @@ public:
     // The start-up sequence of the first show.
     void FormShow();
     bool shown() const { return shown_; }
+    // Closed for good (zavreno has been emitted).
+    bool ukonceno() const { return closed_; }
+    // The end as "Konec" brings it, without its questions, for an end the system asks
+    // for (a signal, the desktop's session ending): the other windows close with their
+    // unsaved work dropped, the settings are written, the program folder is released.
+    void ukonciBezOtazek();
 
 signals:
     // Closed for good: the threads stopped, the views released, the settings written.

@@ -1,8 +1,16 @@
 #include "CteNastaveniUnit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
+#include <QSysInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +20,7 @@
 #include "errors.h"
 #include "numeric.h"
 #include "ole_date.h"
+#include "system_error.h"
 #include "ui_callbacks.h"
 
 Nastaveni_Rec Nastaveni;
@@ -276,38 +285,145 @@ bool CteNastaveni() {
 }
 
 namespace {
+enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat };
 struct ZamekSlozky {
-    std::unique_ptr<QLockFile> zamek;
+    int fd = -1;
     QString slozka;
-    bool cizi = false;  // another instance holds the folder
+    StavZamku stav = StavZamku::Volny;
+    QString hostitel;  // of the instance that holds the folder, as its lock file names it
+    qint64 proces = 0;
+    int chyba = 0;  // why the folder cannot be written
 };
 ZamekSlozky& zamekSlozky() {
     static ZamekSlozky z;
     return z;
 }
+
+// The lock file names its holder: "pid\nVidometr\nhost\n".
+void prectiDrzitele(int fd, ZamekSlozky& z) {
+    char buf[512];
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    const QList<QByteArray> radky = QByteArray(buf, n > 0 ? int(n) : 0).split('\n');
+    z.proces = radky.value(0).trimmed().toLongLong();
+    z.hostitel = QString::fromUtf8(radky.value(2).trimmed());
+}
+
+bool stejnySoubor(int fd, const QByteArray& cesta) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The system's own lock on the file: released by the system when the process ends (on
+// every host that shares the folder), so a lock of an instance that is gone never counts.
+// Tied to the open file, so another open of it, in this process too, is refused; never
+// handed on to a program this one starts (close-on-exec).
+StavZamku zamkni(ZamekSlozky& z) {
+    // Where this user cannot write, no settings can be stored whoever holds the folder.
+    if (::access(QFile::encodeName(z.slozka).constData(), W_OK | X_OK) != 0) {
+        z.chyba = errno;
+        return StavZamku::NelzeZapisovat;
+    }
+    const QByteArray cesta = QFile::encodeName(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky)));
+    for (int pokus = 0; pokus < 8; ++pokus) {
+        int fd = ::open(cesta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const bool jenCteni = fd < 0;
+        if (jenCteni) {
+            // A lock file another user made: whether its instance still runs tells a lock
+            // on the file opened for reading.
+            z.chyba = errno;
+            fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return StavZamku::NelzeZapisovat;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EWOULDBLOCK) {
+                prectiDrzitele(fd, z);
+                ::close(fd);
+                return StavZamku::Cizi;
+            }
+            ::close(fd);
+            if (e == EINTR) continue;
+            // A file system without locks: no other instance can be told apart.
+            return jenCteni ? StavZamku::NelzeZapisovat : StavZamku::Vlastni;
+        }
+        if (jenCteni) {
+            // Left by an instance that is gone, and not ours to write: made anew.
+            const bool odstraneno = ::unlink(cesta.constData()) == 0;
+            if (!odstraneno) z.chyba = errno;
+            ::close(fd);
+            if (!odstraneno) return StavZamku::NelzeZapisovat;
+            continue;
+        }
+        // Another instance may have made the file anew meanwhile: the lock must be on the
+        // file the name shows.
+        if (!stejnySoubor(fd, cesta)) {
+            ::close(fd);
+            continue;
+        }
+        // Every user who starts the program in this folder can take the lock after this one.
+        ::fchmod(fd, 0666);
+        const QByteArray obsah = QByteArray::number(qint64(::getpid())) + "\nVidometr\n" +
+                                 QSysInfo::machineHostName().toUtf8() + '\n';
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, obsah.constData(), size_t(obsah.size()), 0) != obsah.size()) {
+            // Held all the same: only the names in messages of other instances are missing.
+        }
+        z.fd = fd;
+        return StavZamku::Vlastni;
+    }
+    return StavZamku::Vlastni;
+}
 }  // namespace
 
 bool zamkniSlozkuProgramu(const QString& folder) {
     ZamekSlozky& z = zamekSlozky();
-    if (z.zamek && z.slozka == folder && !z.cizi) return true;
+    if (z.stav == StavZamku::Vlastni && z.slozka == folder) return true;
     uvolniSlozkuProgramu();
     z.slozka = folder;
-    z.zamek = std::make_unique<QLockFile>(spojCestu(folder, QString::fromLatin1(kZamekSlozky)));
-    // Held for as long as the instance runs: never stale by age, only when its process is gone.
-    z.zamek->setStaleLockTime(0);
-    if (z.zamek->tryLock(0)) return true;
-    z.cizi = z.zamek->error() == QLockFile::LockFailedError;
-    return !z.cizi;
+    z.stav = zamkni(z);
+    return z.stav == StavZamku::Vlastni;
 }
 
 void uvolniSlozkuProgramu() {
     ZamekSlozky& z = zamekSlozky();
-    z.zamek.reset();
-    z.slozka.clear();
-    z.cizi = false;
+    // The file stays: removing it would let two instances lock two files of one name.
+    if (z.fd >= 0) ::close(z.fd);
+    z = ZamekSlozky{};
 }
 
-bool zapisujeNastaveni() { return !zamekSlozky().cizi; }
+bool zapisujeNastaveni() {
+    const StavZamku s = zamekSlozky().stav;
+    return s == StavZamku::Volny || s == StavZamku::Vlastni;
+}
+
+QString zpravaNeukladaniNastaveni(bool priPotvrzeni) {
+    const ZamekSlozky& z = zamekSlozky();
+    const QString slozka = QDir::toNativeSeparators(z.slozka);
+    const QString ini = QString::fromLatin1(kSouborNastaveni);
+    QString duvod;
+    if (z.stav == StavZamku::Cizi) {
+        duvod = QStringLiteral("Ve složce programu %1 už běží jiná instance programu").arg(slozka);
+        if (!z.hostitel.isEmpty() && z.proces > 0)
+            duvod += QStringLiteral(" (počítač %1, proces %2)").arg(z.hostitel).arg(z.proces);
+        duvod += QLatin1Char('.');
+    } else if (z.stav == StavZamku::NelzeZapisovat) {
+        duvod = QStringLiteral("Do složky programu %1 nelze zapisovat (%2).").arg(slozka, systemErrorText(z.chyba));
+    } else {
+        return {};
+    }
+    const bool cizi = z.stav == StavZamku::Cizi;
+    const QString coDelat =
+        cizi ? QStringLiteral("Aby se nastavení ukládalo, ukončete tu první instanci a tuto spusťte znovu.")
+             : QStringLiteral("Aby se nastavení ukládalo, spusťte program ve složce, do které smíte zapisovat.");
+    if (priPotvrzeni)
+        return QStringLiteral("Tato instance programu nastavení použije, ale neuloží je (%1). ").arg(ini) + duvod +
+               QLatin1Char(' ') + coDelat;
+    return duvod + QLatin1Char(' ') +
+           (cizi ? QStringLiteral("Tato instance nastavení programu (%1) neuloží, aby nepřepsala nastavení, "
+                                  "která v té první potvrdíte. ")
+                 : QStringLiteral("Tato instance nastavení programu (%1) neuloží. "))
+               .arg(ini) +
+           coDelat;
+}
 
 void ZapisujNastaveni() {
     if (!zapisujeNastaveni()) return;

@@ -77,22 +77,28 @@ bool CteUrovne();
 bool CteLoginApp();
 // Writers save atomically and throw FileIoError when the file cannot be saved (the old
 // file stays whole). Report-header texts longer than their fields are cut to them.
-// ZapisujNastaveni writes nothing while another instance holds the program folder.
+// ZapisujNastaveni writes nothing while this instance does not store the settings (zapisujeNastaveni).
 void ZapisujNastaveni();
 void ZapisujUrovne();
 void ZapisujLoginApp();
 
 // One instance of the program writes the settings of a program folder: the first one
-// started there, which holds a lock file beside them (kZamekSlozky) until it ends. Another
-// instance started in that folder reads the settings but never writes them, so that
-// closing it does not undo what the first one confirmed meanwhile. Returns false when
-// another running instance holds the folder; a folder where no lock can be made at all
-// (not writable) counts as this instance's. Locking another folder gives up the first.
-constexpr const char* kZamekSlozky = "Vidometr.lck";
+// started there, which holds the system's lock on a file beside them (kZamekSlozky,
+// hidden from the file dialogs) until it ends; the system releases it when the process
+// ends, however it ends. Another instance started in that folder reads the settings but
+// never writes them, so that closing it does not undo what the first one confirmed
+// meanwhile. Returns false when another running instance holds the folder, or when the
+// folder cannot be written (no settings could be stored there either). Locking another
+// folder gives up the first.
+constexpr const char* kZamekSlozky = ".Vidometr.lck";
 bool zamkniSlozkuProgramu(const QString& folder);
 void uvolniSlozkuProgramu();
-// False while another instance holds this program folder: ZapisujNastaveni writes nothing.
+// False while this instance does not write the settings: ZapisujNastaveni writes nothing.
 bool zapisujeNastaveni();
+// Why this instance does not store the settings and what to do, for the message at the
+// start (`priPotvrzeni` false) or at a confirmation of the settings dialog; empty while it
+// stores them. Names the host and process of the instance that holds the folder.
+QString zpravaNeukladaniNastaveni(bool priPotvrzeni);
 
 // The screen size that the default `Rozliseni` takes (1920x1080 until set).
 void nastavRozliseniObrazovky(uint16_t w, uint16_t h);

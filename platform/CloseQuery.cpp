@@ -59,9 +59,18 @@ QList<QWidget*> shownWindows(const QWidget* except) {
     return out;
 }
 
-bool closeWindows(const QList<QWidget*>& windows) {
+bool closeWindows(const QList<QWidget*>& windows, bool ask) {
     QList<QPointer<QWidget>> asking, others;
     for (QWidget* w : windows) (queryOf(w) ? asking : others) << QPointer<QWidget>(w);
+    if (!ask) {
+        bool all = true;
+        for (const QPointer<QWidget>& w : others + asking) {
+            if (!shown(w)) continue;
+            AgreedForThisClose agreed(queryOf(w));
+            if (!w->close()) all = false;
+        }
+        return all;
+    }
 
     // All questions first: a "no" anywhere must find every window as it was.
     for (const QPointer<QWidget>& w : asking) {

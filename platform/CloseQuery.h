@@ -24,5 +24,7 @@ QList<QWidget*> shownWindows(const QWidget* except);
 // its window brought to the front; the first "no" ends it with no window closed. Then
 // the windows without a registered question are closed (they may still ask in their own
 // close), and the others last. Returns false when a window stayed open; the windows
-// closed before it stay closed.
-bool closeWindows(const QList<QWidget*>& windows);
+// closed before it stay closed. Without `ask`, no question is asked and every window's
+// unsaved work is dropped: the windows are closed as if each question had been answered
+// yes, and one that stays open anyway does not keep the others.
+bool closeWindows(const QList<QWidget*>& windows, bool ask = true);

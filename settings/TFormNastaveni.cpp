@@ -36,6 +36,7 @@
 #include "model/TypyUnit.h"
 #include "model/numeric.h"
 #include "model/restore_guard.h"
+#include "model/ui_callbacks.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "platform/TextFit.h"
@@ -1021,6 +1022,8 @@ void TFormNastaveni::prevezmiAZapis() {
     PrevezmiNastaveni();
     ZapisujNastaveni();
     puvodni.keep();
+    // Taken silently, they would seem stored: said at every confirmation, as at the start.
+    if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(true));
 }
 
 void TFormNastaveni::OKNastaveniClick() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
@@ -22,6 +23,7 @@
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/PlochaUnit.h"
 #include "modal_answers.h"
+#include "model/CteNastaveniUnit.h"
 #include "platform/FileDialog.h"
 #include "settings/TFormUrovne.h"
 #include "text_fit_support.h"
@@ -105,6 +107,41 @@ TEST(FileDialogs, DialogLayerOpensWithTheListWhole) {
         EXPECT_EQ(d.size(), vetsi);
         d.reject();
     }
+}
+
+// The program folder's lock file is held while the program runs, in the folder its
+// "Všechny soubory (*.*)" dialogs open in: they never list it.
+TEST(FileDialogs, TheProgramFoldersLockIsNotListed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile f(dir.filePath(QStringLiteral("Vidometr.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(622, 'x'));
+    }
+    ASSERT_TRUE(zamkniSlozkuProgramu(dir.path()));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(kZamekSlozky))));
+    for (const auto rezim : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        QFileDialog d;
+        d.setAcceptMode(rezim);
+        prepareFileDialog(&d);
+        d.setNameFilter(QStringLiteral("Všechny soubory (*)"));
+        d.setDirectory(dir.path());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto* seznam = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(seznam, nullptr);
+        const auto jmena = [&] {
+            QStringList l;
+            for (int r = 0; r < seznam->model()->rowCount(seznam->rootIndex()); ++r)
+                l << seznam->model()->index(r, 0, seznam->rootIndex()).data().toString();
+            return l;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return jmena().contains(QStringLiteral("Vidometr.ini")); }, 30000));
+        EXPECT_EQ(jmena(), QStringList{QStringLiteral("Vidometr.ini")});
+        d.reject();
+    }
+    uvolniSlozkuProgramu();
 }
 
 // The roads that show a file dialog, each through the dialog layer: the main window's

@@ -7,13 +7,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QTest>
+#include <csignal>
 
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/PlochaUnit.h"
+#include "mainwindow/ZobrazUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/ui_callbacks.h"
+#include "modal_answers.h"
+#include "settings/TFormNastaveni.h"
+#include "startup_files_builder.h"
 #include "wait_until.h"
 
 namespace {
@@ -53,13 +60,36 @@ TEST(SecondInstance, InTheSameProgramFolderItSaysSoAndWritesNoSettings) {
     auto* okno = new TForm1;
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+    // The instance that holds the folder is named: its host and its process.
+    const QString kdo = QStringLiteral("Ve složce programu %1 už běží jiná instance programu (počítač %2, proces %3).")
+                            .arg(QDir::toNativeSeparators(QDir::currentPath()), QSysInfo::machineHostName())
+                            .arg(prvni.processId());
     ASSERT_EQ(recordingUi().messages.size(), 1u);
     EXPECT_EQ(recordingUi().messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(recordingUi().messages[0].text,
-              QStringLiteral("Ve složce programu %1 už běží jiná instance programu. Tato instance nastavení programu "
-                             "(Vidometr.ini) neuloží, aby nepřepsala nastavení, která v té první potvrdíte.")
-                  .arg(QDir::toNativeSeparators(QDir::currentPath())));
+              kdo + QStringLiteral(" Tato instance nastavení programu (Vidometr.ini) neuloží, aby nepřepsala nastavení, "
+                                   "která v té první potvrdíte. Aby se nastavení ukládalo, ukončete tu první instanci "
+                                   "a tuto spusťte znovu."));
     EXPECT_EQ(Nastaveni.Mys_Rychlost[0][2], 7.0f);
+
+    // "OK" of the settings dialog takes the settings for this instance and says again
+    // that they are not stored.
+    {
+        gui_test::Modaly m;
+        m.pak([](QWidget* w) {
+            auto* d = qobject_cast<TFormNastaveni*>(w);
+            ASSERT_NE(d, nullptr);
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_FALSE(m.zbyva());
+    }
+    ASSERT_EQ(recordingUi().messages.size(), 2u);
+    EXPECT_EQ(recordingUi().messages[1].kind, MessageKind::Warning);
+    EXPECT_EQ(recordingUi().messages[1].text,
+              QStringLiteral("Tato instance programu nastavení použije, ale neuloží je (Vidometr.ini). ") + kdo +
+                  QStringLiteral(" Aby se nastavení ukládalo, ukončete tu první instanci a tuto spusťte znovu."));
+    EXPECT_EQ(nacti(ini), potvrzeno);
     Nastaveni.Mys_Rychlost[0][2] = 1.0f;
     akce(11)->trigger();
     ASSERT_TRUE(gui_test::cekejNa([&] { return !okno->isVisible(); }));
@@ -78,4 +108,43 @@ TEST(SecondInstance, InTheSameProgramFolderItSaysSoAndWritesNoSettings) {
     potvrzene.Mys_Rychlost[0][2] = 2.5f;
     EXPECT_EQ(nacti(ini).mid(3, 36).toHex(), zapisNastaveni(potvrzene).mid(3, 36).toHex());
     QDir::setCurrent(puvodni);
+}
+
+// The end the system asks for (a shutdown or kill: SIGTERM; Ctrl+C: SIGINT) ends the
+// program as "Konec" does, without its questions: with status 0, the settings written
+// (there was no settings file before), the program folder free for the next instance.
+TEST(SecondInstance, ASignalEndsTheProgramAsKonecDoes) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QString::fromLatin1(kSouborNastaveni));
+        ASSERT_TRUE(QFile::remove(ini));
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        // As from a terminal: a program started in the background would ignore Ctrl+C.
+        program.setChildProcessModifier([] {
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+        });
+        program.start(QStringLiteral(VIDOMETR_PATH), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAll().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAll().toStdString();
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(QFileInfo(ini).size(), 622);
+        // Its temporaries gone: the program folder holds what it held, and the settings.
+        QStringList soubory = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(soubory.join(QLatin1Char(' ')), QStringLiteral(".Vidometr.lck Login.app Urovne.dat Vidometr.ini"));
+        EXPECT_TRUE(zamkniSlozkuProgramu(dir.path()));
+        EXPECT_TRUE(zapisujeNastaveni());
+        uvolniSlozkuProgramu();
+    }
 }

@@ -5,10 +5,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 
-#include "CteNastaveniUnit.h"
 #include "CteVDUnit.h"
 #include "CteVMUnit.h"
 #include "SouboryUnit.h"
@@ -342,56 +340,4 @@ TEST(ChangedResultsFile, AttachingAnExistingScanTakesItFromTheFileAsItIsNow) {
     EXPECT_EQ(cteVDSoubor(sl.cesta()).Offset2.NON_Scan, 1);
     setUi(nullptr);
     NulujVD();
-}
-
-// Two holders of one program folder: the second instance reads the settings but writes
-// none, so that its close does not undo what the first one confirmed; once the first is
-// gone, the next instance writes them again.
-TEST(ProgramFolderLock, ASecondInstanceNeverWritesTheSettings) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ini = dir.filePath(QString::fromLatin1(kSouborNastaveni));
-    SPUB_PROG.CeleCestaProgram = dir.path();
-
-    // The first instance holds the folder and has written its confirmed settings.
-    QLockFile prvni(dir.filePath(QString::fromLatin1(kZamekSlozky)));
-    prvni.setStaleLockTime(0);
-    ASSERT_TRUE(prvni.tryLock(0));
-    Nastaveni = vychoziNastaveni();
-    Nastaveni.Mys_Rychlost[0][2] = 7.0f;
-    const QByteArray potvrzeno = zapisNastaveni(Nastaveni);
-    ASSERT_TRUE(zapis(ini, potvrzeno));
-
-    // The second starts in the same folder with what it read before, and closes.
-    EXPECT_FALSE(zamkniSlozkuProgramu(dir.path()));
-    EXPECT_FALSE(zapisujeNastaveni());
-    Nastaveni.Mys_Rychlost[0][2] = 1.0f;
-    ZapisujNastaveni();
-    EXPECT_EQ(nacti(ini), potvrzeno);
-    // Asked again (its main window built anew), it stays the second.
-    EXPECT_FALSE(zamkniSlozkuProgramu(dir.path()));
-    ZapisujNastaveni();
-    EXPECT_EQ(nacti(ini), potvrzeno);
-    uvolniSlozkuProgramu();
-
-    // The first one ends: the next instance holds the folder and writes.
-    prvni.unlock();
-    EXPECT_TRUE(zamkniSlozkuProgramu(dir.path()));
-    EXPECT_TRUE(zapisujeNastaveni());
-    ZapisujNastaveni();
-    EXPECT_EQ(nacti(ini), zapisNastaveni(Nastaveni));
-    EXPECT_NE(nacti(ini), potvrzeno);
-    // Held by this instance, the folder is not to be had by another.
-    QLockFile dalsi(dir.filePath(QString::fromLatin1(kZamekSlozky)));
-    EXPECT_FALSE(dalsi.tryLock(0));
-    uvolniSlozkuProgramu();
-    EXPECT_TRUE(dalsi.tryLock(0));
-    SPUB_PROG = SPUB_PROG_Rec{};
-}
-
-// A folder where no lock file can be made (not writable) has no other instance in it.
-TEST(ProgramFolderLock, AFolderWithoutALockFileCountsAsOwn) {
-    EXPECT_TRUE(zamkniSlozkuProgramu(QStringLiteral("/nonexistent/folder/for/the/test")));
-    EXPECT_TRUE(zapisujeNastaveni());
-    uvolniSlozkuProgramu();
 }

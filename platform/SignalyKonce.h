@@ -1,0 +1,22 @@
+#pragma once
+// The end the system asks for: SIGTERM (a shutdown, kill) and SIGINT (Ctrl+C in the
+// terminal) would end the process at once, with nothing stored. While an object of this
+// class lives, they are brought into the message loop instead, where the program ends as
+// it chooses. The handler only writes a byte into a pipe (all a signal handler may do);
+// the pipe's reading end wakes the loop.
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class SignalyKonce : public QObject {
+public:
+    // `konec` runs in the message loop at each such signal.
+    explicit SignalyKonce(std::function<void()> konec);
+    // The signals end the process at once again, as before.
+    ~SignalyKonce() override;
+
+private:
+    std::function<void()> konec_;
+    QSocketNotifier* notifier_ = nullptr;
+};
