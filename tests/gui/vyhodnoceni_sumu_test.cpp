@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -374,6 +375,34 @@ void bodyVPloše(QChartView* v, const char* kde) {
                     EXPECT_TRUE(plocha.contains(g->mapToPosition(QPointF(i, set->at(i)), s))) << kde << ": bar " << i;
         }
     }
+}
+
+// The charts' numbers take the separator of the program's locale, as the grid beside them.
+TEST(VyhodnoceniSumu, ChartNumbersWithTheLocalesSeparator) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    const QLocale puvodni;
+    const QRegularExpression tecka(QStringLiteral("[0-9][.][0-9]")), carka(QStringLiteral("[0-9],[0-9]"));
+    for (const bool cesky : {true, false}) {
+        SCOPED_TRACE(cesky ? "Czech" : "C");
+        QLocale::setDefault(cesky ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c());
+        QTemporaryDir dir;
+        std::deque<QString> odpovedi;
+        TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "B.SCN"}), "oddelovac.SUM", odpovedi);
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        QStringList cisla;
+        for (int i = 0; i < 2; ++i)
+            for (const QString& t : viditelneTexty(w->graf(i)))
+                if (t.contains(tecka) || t.contains(carka)) cisla << t;
+        EXPECT_FALSE(cisla.isEmpty());
+        for (const QString& t : cisla) EXPECT_TRUE(t.contains(cesky ? carka : tecka)) << t.toStdString();
+        EXPECT_TRUE(text(w->mrizka(), 0, 3).contains(cesky ? QStringLiteral(",00 dB") : QStringLiteral(".00 dB")));
+        w->close();
+        QApplication::processEvents();
+    }
+    QLocale::setDefault(puvodni);
 }
 
 // Keys in the takt list show the takt as a click does, and the correction then edits
