@@ -453,6 +453,23 @@ TEST_F(EvaluationWindow, GridColoursAndDetailByRowState) {
     EXPECT_FALSE(w->edit(VD_P_Sken)->isEnabled());
 }
 
+// The grid's An and Dn take the separator of the program's locale, as its other numbers.
+TEST_F(EvaluationWindow, GridNumbersWithTheLocalesSeparator) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QLocale puvodni;
+    QStringList c, cz;
+    for (int r = 0; r < w->table()->RecordCount(); ++r) {
+        QLocale::setDefault(QLocale::c());
+        c << w->table()->textPole(r, VD_An) + QLatin1Char('/') + w->table()->textPole(r, VD_Dn);
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        cz << w->table()->textPole(r, VD_An) + QLatin1Char('/') + w->table()->textPole(r, VD_Dn);
+    }
+    QLocale::setDefault(puvodni);
+    EXPECT_TRUE(c.contains(QStringLiteral("-2.5/1.5"))) << c.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(cz.contains(QStringLiteral("-2,5/1,5"))) << cz.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(EvaluationWindow, NoteTypedIsSavedAndClosingAsks) {
     TFormHodnoceniSouborVD* w = otevriSoubor();
     ASSERT_TRUE(w);
