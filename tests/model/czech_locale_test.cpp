@@ -17,6 +17,7 @@
 
 #include "CteSUMUnit.h"
 #include "CteVDUnit.h"
+#include "TabulkyPVZUnit.h"
 #include "ZaznamyVDUnit.h"
 #include "errors.h"
 #include "evaluation/export/SestavaUnit.h"
@@ -248,6 +249,21 @@ TEST(CzechLocale, TextWritersAndRoundingsAsInC) {
     EXPECT_EQ(std::get<4>(vCz), -0.1);  // -0.05 lies below the half
     EXPECT_EQ(std::get<5>(vCz), 5.2);
     EXPECT_EQ(vCz, vC);
+}
+
+// Shown numbers take the separator of the program's locale; the text export keeps its comma.
+TEST(CzechLocale, ShownNumbersTakeTheLocalesSeparator) {
+    std::vector<ZaznamVD> z(1);
+    z[0][VD_An] = -5.7;
+    const QLocale puvodni;
+    for (const bool cesky : {true, false}) {
+        QLocale::setDefault(cesky ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c());
+        EXPECT_EQ(textMeritka(1.0f, 1), cesky ? QStringLiteral("1,00 mm / div") : QStringLiteral("1.00 mm / div"));
+        EXPECT_EQ(textMeritka(2.0f, 2), cesky ? QStringLiteral("0,50 st / div") : QStringLiteral("0.50 st / div"));
+        EXPECT_EQ(textPole(z[0], VD_An, QLocale().decimalPoint()), cesky ? QStringLiteral("-5,7") : QStringLiteral("-5.7"));
+        EXPECT_EQ(textPole(z[0], VD_An), QStringLiteral("-5,7"));
+    }
+    QLocale::setDefault(puvodni);
 }
 
 namespace {

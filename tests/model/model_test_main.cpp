@@ -1,8 +1,12 @@
 // Entry of the model test programs. The C library takes the locale of the environment, as
 // an application object sets it, so a run with LC_ALL=cs_CZ.UTF-8 (scripts/test.sh) reads
 // and writes every file while the C library's numbers have the users' decimal comma: what
-// the program writes must not depend on it.
+// the program writes must not depend on it. The texts the tests compare stay those of "C":
+// the shown numbers (QLocale's default, which a test of the Czech texts sets itself) and
+// the system's error texts.
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 #include <clocale>
 #include <cstdlib>
@@ -32,6 +36,8 @@ private:
 
 int main(int argc, char** argv) {
     const bool nastaveno = std::setlocale(LC_ALL, "") != nullptr;
+    std::setlocale(LC_MESSAGES, "C");
+    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new LocaleProstredi(nastaveno));
     return RUN_ALL_TESTS();
