@@ -94,9 +94,18 @@ bool sken(const QString& cesta, int n1, int a1, int n2, int a2) {
 }
 
 QString text(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+
+// Shown numbers as QLocale::c() writes them while it lives (the suite runs in Czech too).
+struct TextyVC {
+    const QLocale puvodni;
+    TextyVC() { QLocale::setDefault(QLocale::c()); }
+    ~TextyVC() { QLocale::setDefault(puvodni); }
+};
+
 QColor pozadi(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->background().color() : QColor(); }
 
 TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
+    const TextyVC c;  // the texts below are those of "C"
     RecordingUi zpravy;
     setUi(&zpravy);
     const Urovne_Rec puvodni = Urovne;
@@ -408,6 +417,7 @@ TEST(VyhodnoceniSumu, ChartNumbersWithTheLocalesSeparator) {
 // Keys in the takt list show the takt as a click does, and the correction then edits
 // the takt shown; keys in the file list set the list buttons as a click does.
 TEST(VyhodnoceniSumu, KeyboardMovesInTheListsActAsClicks) {
+    const TextyVC c;  // the texts below are those of "C"
     gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
     RecordingUi zpravy;
     setUi(&zpravy);
