@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -608,7 +609,8 @@ TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
         e->selectAll();
         QTest::keyClicks(e, QString::fromLatin1(p.napsano));
         QTest::keyClick(e, Qt::Key_Return);
-        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano));
+        // Shown with the locale's separator, as every number of the window.
+        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint()));
         EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
         if (p.odmitnuto) {
             ASSERT_EQ(ui_.messages.size(), ++zprav);
