@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLocale>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -311,7 +312,8 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
     table_->text = [](const TRecordTable::Radek& r, int pole) {
         ZaznamVD z;
         std::copy_n(r.begin(), std::min<size_t>(r.size(), z.size()), z.begin());
-        return textPole(z, pole);
+        // The separator of every other number the program shows.
+        return textPole(z, pole, QLocale().decimalPoint());
     };
     table_->barvy = [](const TRecordTable::Radek& r) { return barvyStavu(r.at(VD_P_Stav).toInt()); };
 

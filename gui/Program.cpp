@@ -2,6 +2,7 @@
 
 #include <QSessionManager>
 #include <QTimer>
+#include <clocale>
 
 #include "gui/Podsystemy.h"
 #include "mainwindow/AplikaceUnit.h"
@@ -17,6 +18,10 @@ void PripravPredAplikaci() {
 }
 
 void PripravAplikaci() {
+    // The application object has set the C library's locale to the user's: its printf
+    // would then write "-5,7" into files (the workbook library formats its numbers so).
+    // Shown numbers take the user's separator from QLocale, which reads the environment.
+    std::setlocale(LC_NUMERIC, "C");
     // Qt's standard dialogs and menus in Czech; without the catalogue they stay English.
     nactiPrekladyQt();
     PripojPodsystemy();

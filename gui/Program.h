@@ -8,7 +8,8 @@ class TForm1;
 // Before the application object: the surface format of the OpenGL views.
 void PripravPredAplikaci();
 
-// After it: Qt's own texts in Czech and the subsystems connected to the main window.
+// After it: the C library's numbers in the C locale (files never take the user's decimal
+// comma), Qt's own texts in Czech and the subsystems connected to the main window.
 void PripravAplikaci();
 
 // The whole program: the application object, the main window and the message loop, which

@@ -112,7 +112,11 @@ void nastroje(bool sDaty, int takt) {
 
 // ------------------------------------------------------------------ texts
 
-QString textUhluInfo(float uhel) { return QString::number(double(uhel), 'g', 15) + QStringLiteral("°"); }
+QString textUhluInfo(float uhel) {
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(double(uhel), 'g', 15) + QStringLiteral("°");
+}
 
 QString textSmeru(uint8_t smer) {
     switch (smer) {
@@ -127,7 +131,7 @@ QString textSmeru(uint8_t smer) {
 QString textCelehoCisla(int32_t v) { return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v); }
 
 QString textZesileni(float dB) {
-    return (dB > 0 ? QStringLiteral("+") : QString()) + num::formatF(dB, 5, 1);
+    return (dB > 0 ? QStringLiteral("+") : QString()) + num::formatF(dB, 5, 1, QLocale());
 }
 
 // ------------------------------------------------------------------ items and readouts

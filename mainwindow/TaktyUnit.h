@@ -26,6 +26,7 @@ void ZrusPolozkyTaktu();
 void NastavZoomPanel(bool aktivni, float zoomH = 0);
 
 // Texts of the info panel "Informace".
+// Numbers with the separator of the program's locale (QLocale()).
 QString textUhluInfo(float uhel);            // 60.1 -> "60.0999984741211°"
 QString textSmeru(uint8_t smer);         // 1 "+y", 2 "-y", 3 "+x", 4 "-x", else "---"
 QString textCelehoCisla(int32_t v);      // "+" before a positive value

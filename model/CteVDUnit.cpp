@@ -1,6 +1,7 @@
 #include "CteVDUnit.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -478,8 +479,10 @@ QString textUhlu(float angle) {
     if (std::isinf(v)) return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (v == 0) return QStringLiteral("0");
     // 15 significant digits: "[-]d.dddddddddddddde[+-]X..."
+    // printf's "%.14e" without the C library, whose locale could put a comma in.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     const char* p = buf;
     QString znam;
     if (*p == '-') {

@@ -15,6 +15,7 @@
 #include "PocitejThread.h"
 #include "errors.h"
 #include "ui_callbacks.h"
+#include "number_format.h"
 #include "numeric.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -52,11 +53,7 @@ inline bool bunka(double v, const OsaAZ& o, int32_t& k) {
 }
 
 // The dB or Dn text "%2.1f" read back as a number, as the list's float field holds it.
-double naJednoMisto(float v) {
-    char t[64];
-    std::snprintf(t, sizeof t, "%2.1f", double(v));
-    return std::strtod(t, nullptr);
-}
+double naJednoMisto(float v) { return num::zaokrouhliJakoPrintf(double(v), 1); }
 
 // The working list: indications with their maximum points as chains in one node
 // store, so that joining two indications only links their chains.

@@ -32,7 +32,7 @@ bool jeRotacniJednotka(int kod) { return kod == 2 || kod == 5 || kod == 6; }
 QString textMeritka(float meritko, int kod) {
     if (kod < 1 || kod > 6 || meritko == 0 || !std::isfinite(meritko)) return QString();
     const double rec = 1.0 / double(meritko);
-    return num::formatF(rec, 2, 2) +
+    return num::formatF(rec, 2, 2, QLocale()) +
            (jeRotacniJednotka(kod) ? QStringLiteral(" st / div") : QStringLiteral(" mm / div"));
 }
 

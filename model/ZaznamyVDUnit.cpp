@@ -10,6 +10,7 @@
 #include "binary_io.h"
 #include "cp1250.h"
 #include "errors.h"
+#include "number_format.h"
 #include "numeric.h"
 
 namespace {
@@ -302,9 +303,7 @@ void zrusOdkazyNaObrazy(std::vector<ZaznamVD>& zaznamy) {
 double naJednoDesetinne(double v) {
     // Such a number has no decimals to round, and its text would not fit.
     if (!std::isfinite(v) || std::fabs(v) >= 1e15) return v;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return std::strtod(buf, nullptr);
+    return num::zaokrouhliJakoPrintf(v, 1);
 }
 
 double hodnotaPoleVD(int pole, double v) {
@@ -317,7 +316,7 @@ double hodnotaPoleVD(int pole, double v) {
     }
 }
 
-QString textPole(const ZaznamVD& z, int pole) {
+QString textPole(const ZaznamVD& z, int pole, const QString& oddelovac) {
     const QVariant& v = z.at(size_t(pole));
     if (!v.isValid()) return QString();
     switch (poleVD(pole).druh) {
@@ -335,7 +334,7 @@ QString textPole(const ZaznamVD& z, int pole) {
             QString s = QString::asprintf("%.1f", d);
             if (s.endsWith(QStringLiteral(".0"))) s.chop(2);
             if (s == QStringLiteral("-0")) s = QStringLiteral("0");
-            return s.replace(QLatin1Char('.'), QLatin1Char(','));
+            return s.replace(QLatin1Char('.'), oddelovac);
         }
         case DruhPole::Logicke: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     }

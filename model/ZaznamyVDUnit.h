@@ -89,9 +89,10 @@ PVDRecord novyVD(double datum);
 // The rows kept by "Nový" point into no image list any more.
 void zrusOdkazyNaObrazy(std::vector<ZaznamVD>& zaznamy);
 
-// The text of a field as the grid shows it: whole millimetres and % rounded half to
-// even, An and Dn to one decimal with a decimal comma, empty for an empty field.
-QString textPole(const ZaznamVD& z, int pole);
+// The text of a field: whole millimetres and % rounded half to even, An and Dn to one
+// decimal with the separator `oddelovac` (the text export's comma; the grid shows the
+// locale's), empty for an empty field.
+QString textPole(const ZaznamVD& z, int pole, const QString& oddelovac = QStringLiteral(","));
 // An and Dn as the table keeps them: the value written with one decimal.
 double naJednoDesetinne(double v);
 // A number as field `pole` of a row holds it: whole for the fields of whole millimetres

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace num {
@@ -28,6 +29,17 @@ QString formatF(long double v, int sirka, int desetin, const QString& oddelovac)
 
 QString formatF(long double v, int sirka, int desetin, const QLocale& jazyk) {
     return formatF(v, sirka, desetin, jazyk.decimalPoint());
+}
+
+double zaokrouhliJakoPrintf(double v, int desetin) {
+    if (!std::isfinite(v)) return v;
+    desetin = std::clamp(desetin, 0, 100);
+    std::string buf(size_t(400 + desetin), '\0');  // the largest double has 309 digits
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, desetin);
+    if (r.ec != std::errc()) return v;
+    double z = v;
+    std::from_chars(buf.data(), r.ptr, z);
+    return z;
 }
 
 Cifry nejkratsiCifry(float v) {

@@ -18,6 +18,10 @@ QString formatF(long double v, int sirka, int desetin, const QString& oddelovac 
 // The same with the decimal separator of `jazyk` (for example QLocale() for the user's).
 QString formatF(long double v, int sirka, int desetin, const QLocale& jazyk);
 
+// The value of printf "%.<desetin>f" of v read back (strtod of that text in the C locale),
+// whatever locale the process has set. A value that is not finite comes back as it is.
+double zaokrouhliJakoPrintf(double v, int desetin);
+
 // The fewest significant digits that read back to the same single-precision value (the
 // digits of std::to_chars' shortest text): 12345.678f gives "12345678" with exponent 4,
 // 0.1f "1" with exponent -1. For a finite value other than zero.

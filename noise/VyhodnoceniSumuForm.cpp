@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -124,6 +125,15 @@ void popiskyOsy(QCategoryAxis* osa, const QStringList& texty, const QSizeF& graf
     for (const QString& k : osa->categoriesLabels()) osa->remove(k);
     osa->setLabelsAngle(uhel);
     for (size_t i = 0; i < j.size(); ++i) osa->append(kategorie[qsizetype(i)], j[i]);
+}
+
+// The axes' numbers with the separator of the program's locale, as every other number it
+// shows (Qt's charts write them with a point otherwise), and without group separators.
+void cislaJakoProgram(QChart* g) {
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    g->setLocale(l);
+    g->setLocalizeNumbers(true);
 }
 
 // The bottom axis of a chart with one position per label of `texty` (a file, or a bar),
@@ -527,6 +537,7 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
 
     // Averages chart: files along the bottom axis by their index, one category each.
     QChart* g = graf_[0]->chart();
+    cislaJakoProgram(g);
     QCategoryAxis* osaX = osaPopisku(graf_[0], jmena);
     const bool amplitudy = Znacky[4] || Znacky[6], zaznamy = Znacky[5] || Znacky[6];
     // Each shown quantity has its own visible axis: the counts on the right beside the
@@ -593,6 +604,7 @@ void TFormVyhodnoceniSumu::vyplnGrafy(int t) {
     // Records chart: each file's non-empty classes, side by side by their order. A
     // position is labelled with the class of the first file that has a bar there.
     QChart* z = graf_[1]->chart();
+    cislaJakoProgram(z);
     auto* sloupce = new QBarSeries;
     QStringList popisky;
     double vyska = 1;

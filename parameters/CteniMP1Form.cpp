@@ -218,7 +218,7 @@ void TFormCteniMP1::buildTakty(QWidget* t) {
                                QString::number(tenthsRounded(c.Probe_Delay)),
                                QString::number(c.Tx),
                                QString::number(c.Rx),
-                               num::formatF(c.Angle, 2, 1),
+                               num::formatF(c.Angle, 2, 1, QLocale()),
                                QString::number(i.Rec),
                                QString::number(h.playback_channel_block[size_t(r)].Rep)};
         for (int k = 0; k < v.size(); ++k) setCell(takty_, r, k, v[k]);
@@ -259,7 +259,7 @@ void TFormCteniMP1::buildNastaveni(QWidget* t) {
     const PMP1Record& h = *header_;
     auto osa = [](uint8_t v) { return QStringLiteral("#") + QString::number(v); };
     const QString radky[17][2] = {
-        {"Resolution", num::formatF(double(h.resolution) / 10, 3, 1) + kMm},
+        {"Resolution", num::formatF(double(h.resolution) / 10, 3, 1, QLocale()) + kMm},
         {"Raster Length", QString::number(h.axial_length) + kMm},
         {"Raster Overshoot", QString::number(h.axial_overshoot) + kMm},
         {"Raster Spacing", QString::number(h.rester_pitch) + kMm},

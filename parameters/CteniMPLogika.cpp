@@ -89,14 +89,14 @@ TaktStatistics taktStatistics(const Peak_Channels_MP1_rec& p, const std::array<f
         float sum = 0;
         for (int c = 1; c <= 100; ++c) sum += float(int64_t(c) * int64_t(p.Amplitude[size_t(c)].Suma_Amplitude));
         s.meanAmplitude = sum / float(p.Suma_Chanel);
-        s.amplitudeText = num::formatF(s.meanAmplitude, 3, 2) + QStringLiteral(" %");
+        s.amplitudeText = num::formatF(s.meanAmplitude, 3, 2, QLocale()) + QStringLiteral(" %");
     } else {
         s.amplitudeText = QStringLiteral("---");
     }
     if (num::Trunc<int64_t>(s.meanAmplitude) == 0)
         s.gainText = QStringLiteral("---");
     else
-        s.gainText = num::formatF(gainOfAmplitude(s.meanAmplitude, dB), 3, 2) + QStringLiteral(" dB");
+        s.gainText = num::formatF(gainOfAmplitude(s.meanAmplitude, dB), 3, 2, QLocale()) + QStringLiteral(" dB");
     return s;
 }
 
@@ -210,7 +210,7 @@ std::array<QString, 14> summaryRow(const PMPRecord& h, int takt) {
     std::array<QString, 14> r;
     if (takt < 0 || takt >= channelCount(h)) return r;
     const Channel_Map_Rec& c = h.Offset3.Channel[size_t(takt)];
-    auto f = [](int sirka, int desetin, double v) { return num::formatF(v, sirka, desetin); };
+    auto f = [](int sirka, int desetin, double v) { return num::formatF(v, sirka, desetin, QLocale()); };
     r[0] = QString::number(takt + 1);
     r[1] = QString::number(c.m_nDACCurvelID);
     const std::vector<const Gates_Rec*> gates = validGates(c);

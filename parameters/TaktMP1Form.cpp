@@ -82,7 +82,7 @@ void TFormTaktMP1::Napln(int t) {
         QString::number(p.Rep) + QStringLiteral(" %"),
         QString::number(c.Width) + kMm,
         // right block
-        num::formatF(double(c.Probe_Delay) / 10, 3, 1) + kMm,
+        num::formatF(double(c.Probe_Delay) / 10, 3, 1, QLocale()) + kMm,
         QString::number(i.Off) + kMm,
         QString::number(radialOffset(h, takt_)) + kMm,
         probeModeText(c.Field6),

@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake g++ pkg-config ninja-build qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev
       libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev
       xvfb xauth fonts-dejavu-core fonts-liberation clang libclang-rt-14-dev python3-openpyxl ccache
-      qt6-translations-l10n)
+      qt6-translations-l10n locales)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -13,4 +13,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The users' locale, in which the suite runs a second time (scripts/test.sh).
+if ! locale -a 2>/dev/null | grep -qx 'cs_CZ\.utf8'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  if grep -q '^# *cs_CZ\.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *\(cs_CZ\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^cs_CZ\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'cs_CZ.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi

@@ -11,5 +11,8 @@ bash scripts/build.sh
 # and the platform, and whatever else paints does so offscreen.
 unset DISPLAY QT_QPA_PLATFORM
 (cd build && ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600)
+# Again in the users' locale, whose decimal comma must reach no file: every model and vmdump
+# test and the windows that write files (the label "gui_czech", tests/CMakeLists.txt).
+(cd build && LC_ALL=cs_CZ.UTF-8 ctest -L '^(model|gui_czech)$' --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600)
 bash scripts/tsan.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

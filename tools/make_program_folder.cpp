@@ -2,6 +2,7 @@
 // the pictures in "Icony/", and, for a new user, two example scans with their PD files.
 #include <QCoreApplication>
 #include <QDir>
+#include <clocale>
 #include <cstdio>
 
 #include "icon_painter.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // the files written take the decimal point whatever the user's locale
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_program_folder FOLDER\n");
         return 1;

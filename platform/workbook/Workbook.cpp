@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <locale.h>
 #include <unistd.h>
 #include <list>
 #include <vector>
@@ -43,6 +46,39 @@ void over(const char* co, lxw_error e) {
     if (e != LXW_NO_ERROR) chyba(co, e);
 }
 lxw_worksheet* ws(void* p) { return static_cast<lxw_worksheet*>(p); }
+
+// The library writes the workbook's numbers with snprintf, which follows the C locale:
+// under one with a decimal comma it writes "-5,7", which no spreadsheet reads as a number.
+// While it writes the file, this thread formats numbers in the C locale, whatever the
+// process's locale is.
+class CislaVLocaleC {
+public:
+    CislaVLocaleC() {
+        const locale_t zaklad = duplocale(uselocale(locale_t(0)));
+        if (zaklad == locale_t(0)) return;
+        c_ = newlocale(LC_NUMERIC_MASK, "C", zaklad);
+        if (c_ == locale_t(0)) {
+            freelocale(zaklad);
+            return;
+        }
+        puvodni_ = uselocale(c_);
+    }
+    ~CislaVLocaleC() {
+        if (c_ == locale_t(0)) return;
+        uselocale(puvodni_);
+        freelocale(c_);
+    }
+    CislaVLocaleC(const CislaVLocaleC&) = delete;
+    CislaVLocaleC& operator=(const CislaVLocaleC&) = delete;
+
+private:
+    locale_t c_ = locale_t(0), puvodni_ = locale_t(0);
+};
+
+lxw_error zavri(lxw_workbook* wb) {
+    CislaVLocaleC c;
+    return workbook_close(wb);
+}
 }  // namespace
 
 Workbook::Workbook() : d_(std::make_unique<Data>()) {
@@ -59,7 +95,7 @@ Workbook::Workbook() : d_(std::make_unique<Data>()) {
 Workbook::~Workbook() {
     // A workbook never saved still owns its memory; closing it writes the temporary file,
     // which goes with the temporary folder.
-    if (d_ && d_->wb) workbook_close(d_->wb);
+    if (d_ && d_->wb) zavri(d_->wb);
 }
 
 List& Workbook::pridejList(const QString& jmeno) {
@@ -121,7 +157,7 @@ int zkusZapis(const QString& slozka, qint64 bajtu) {
 
 QByteArray Workbook::obsah() {
     errno = 0;
-    const lxw_error e = workbook_close(d_->wb);
+    const lxw_error e = zavri(d_->wb);
     const int pricina = errno;
     d_->wb = nullptr;
     // The library writes each part into a temporary file and checks none of those writes:
@@ -149,10 +185,20 @@ QByteArray Workbook::obsah() {
     const QByteArray b = f.readAll();
     nejvetsi = b.size();
     if (!celySesit(b, &nejvetsi)) nezapsano();
+    // A number that a spreadsheet program would refuse or "repair" is not saved.
+    const QString cislo = cisloMimoFormat(b);
+    if (!cislo.isEmpty())
+        throw ChybaSesitu(QStringLiteral("Sešit nelze uložit: hodnota %1 není číslo zapsané s desetinnou tečkou, "
+                                         "jak je sešit vyžaduje.").arg(cislo));
     return b;
 }
 
-bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
+namespace {
+// Walks the parts of a whole package, each unpacked and checked against the directory's
+// size and check sum; false as soon as the package or a part is not whole, or `cast` says
+// so.
+bool castiSesitu(const QByteArray& z, qint64* nejvetsiCast,
+                 const std::function<bool(const QByteArray& jmeno, const QByteArray& cast)>& kazdaCast) {
     const qsizetype n = z.size();
     auto u16 = [&](qsizetype p) { return p + 2 <= n ? uint32_t(uint8_t(z[p])) | uint32_t(uint8_t(z[p + 1])) << 8 : 0u; };
     auto u32 = [&](qsizetype p) { return u16(p) | u16(p + 2) << 16; };
@@ -199,15 +245,94 @@ bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
         if (cast.size() != velikost ||
             crc32(0, reinterpret_cast<const Bytef*>(cast.constData()), uInt(cast.size())) != kontrola)
             return false;
-        // A part cut short in its temporary file was packed whole as it was: its XML ends early.
-        if (jmeno.endsWith(".xml") || jmeno.endsWith(".rels")) {
-            QXmlStreamReader x(cast);
-            while (!x.atEnd()) x.readNext();
-            if (x.hasError()) return false;
-        }
+        if (!kazdaCast(jmeno, cast)) return false;
     }
     return true;
 }
+
+bool jeXml(const QByteArray& jmeno) { return jmeno.endsWith(".xml") || jmeno.endsWith(".rels"); }
+
+// The attributes that hold numbers, by element, of what the library writes.
+const std::vector<std::pair<QString, QStringList>>& ciselneAtributy() {
+    static const std::vector<std::pair<QString, QStringList>> t = {
+        {QStringLiteral("col"), {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("width")}},
+        {QStringLiteral("row"), {QStringLiteral("r"), QStringLiteral("ht")}},
+        {QStringLiteral("sheetFormatPr"),
+         {QStringLiteral("defaultRowHeight"), QStringLiteral("baseColWidth"), QStringLiteral("defaultColWidth")}},
+        {QStringLiteral("pageMargins"),
+         {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("top"), QStringLiteral("bottom"),
+          QStringLiteral("header"), QStringLiteral("footer")}},
+        {QStringLiteral("pageSetup"),
+         {QStringLiteral("paperSize"), QStringLiteral("scale"), QStringLiteral("firstPageNumber"),
+          QStringLiteral("fitToWidth"), QStringLiteral("fitToHeight"), QStringLiteral("horizontalDpi"),
+          QStringLiteral("verticalDpi"), QStringLiteral("copies")}},
+        {QStringLiteral("sz"), {QStringLiteral("val")}},
+        {QStringLiteral("color"), {QStringLiteral("theme"), QStringLiteral("tint"), QStringLiteral("indexed")}},
+        {QStringLiteral("workbookView"),
+         {QStringLiteral("xWindow"), QStringLiteral("yWindow"), QStringLiteral("windowWidth"),
+          QStringLiteral("windowHeight"), QStringLiteral("tabRatio")}},
+    };
+    return t;
+}
+
+// A number as the file format writes it (xsd:double without its INF and NaN).
+bool cisloFormatu(QStringView s) {
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return re.match(s.toString()).hasMatch();
+}
+}  // namespace
+
+bool celySesit(const QByteArray& z, qint64* nejvetsiCast) {
+    return castiSesitu(z, nejvetsiCast, [](const QByteArray& jmeno, const QByteArray& cast) {
+        // A part cut short in its temporary file was packed whole as it was: its XML ends early.
+        if (!jeXml(jmeno)) return true;
+        QXmlStreamReader x(cast);
+        while (!x.atEnd()) x.readNext();
+        return !x.hasError();
+    });
+}
+
+QString cisloMimoFormat(const QByteArray& z) {
+    QString spatne;
+    auto zaznamenej = [&](QStringView hodnota, const QByteArray& jmeno) {
+        spatne = QStringLiteral("„%1“ (%2)").arg(hodnota, QString::fromUtf8(jmeno));
+    };
+    castiSesitu(z, nullptr, [&](const QByteArray& jmeno, const QByteArray& cast) {
+        if (!jeXml(jmeno)) return true;
+        QXmlStreamReader x(cast);
+        bool ciselnaBunka = false;
+        while (!x.atEnd() && spatne.isEmpty()) {
+            x.readNext();
+            if (!x.isStartElement()) continue;
+            const QStringView el = x.name();
+            if (el == QLatin1String("c")) {
+                // A cell without a type, or of type "n", holds a number in its value.
+                const QStringView t = x.attributes().value(QLatin1String("t"));
+                ciselnaBunka = t.isEmpty() || t == QLatin1String("n");
+                continue;
+            }
+            if (el == QLatin1String("v")) {
+                if (!ciselnaBunka) continue;
+                const QString v = x.readElementText();
+                if (!cisloFormatu(v)) zaznamenej(v, jmeno);
+                continue;
+            }
+            for (const auto& [prvek, atributy] : ciselneAtributy()) {
+                if (el != prvek) continue;
+                for (const QString& a : atributy) {
+                    const QXmlStreamAttributes at = x.attributes();
+                    if (at.hasAttribute(a) && !cisloFormatu(at.value(a))) {
+                        zaznamenej(at.value(a), jmeno);
+                        break;
+                    }
+                }
+            }
+        }
+        return spatne.isEmpty();
+    });
+    return spatne;
+}
+
 
 void List::sirkaSloupce(int sloupec, double sirka) {
     over("šířka sloupce", worksheet_set_column(ws(ws_), lxw_col_t(sloupec), lxw_col_t(sloupec), sirka, nullptr));

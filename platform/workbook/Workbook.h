@@ -94,4 +94,10 @@ private:
 // `nejvetsiCast` to the size of the largest part it names.
 bool celySesit(const QByteArray& xlsx, qint64* nejvetsiCast = nullptr);
 
+// The first number of a whole package that is not written as the file format writes
+// numbers (a decimal point, no group separator, "-5,7" is none): the value of a number
+// cell or a numeric attribute such as a column width, as "„-5,7“ (xl/worksheets/sheet1.xml)".
+// Empty when every number is one.
+QString cisloMimoFormat(const QByteArray& xlsx);
+
 }  // namespace xlsx

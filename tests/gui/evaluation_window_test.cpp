@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +460,23 @@ TEST_F(EvaluationWindow, GridColoursAndDetailByRowState) {
     EXPECT_FALSE(w->edit(VD_P_Sken)->isEnabled());
 }
 
+// The grid's An and Dn take the separator of the program's locale, as its other numbers.
+TEST_F(EvaluationWindow, GridNumbersWithTheLocalesSeparator) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QLocale puvodni;
+    QStringList c, cz;
+    for (int r = 0; r < w->table()->RecordCount(); ++r) {
+        QLocale::setDefault(QLocale::c());
+        c << w->table()->textPole(r, VD_An) + QLatin1Char('/') + w->table()->textPole(r, VD_Dn);
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        cz << w->table()->textPole(r, VD_An) + QLatin1Char('/') + w->table()->textPole(r, VD_Dn);
+    }
+    QLocale::setDefault(puvodni);
+    EXPECT_TRUE(c.contains(QStringLiteral("-2.5/1.5"))) << c.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(cz.contains(QStringLiteral("-2,5/1,5"))) << cz.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(EvaluationWindow, NoteTypedIsSavedAndClosingAsks) {
     TFormHodnoceniSouborVD* w = otevriSoubor();
     ASSERT_TRUE(w);
@@ -597,7 +615,8 @@ TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
         e->selectAll();
         QTest::keyClicks(e, QString::fromLatin1(p.napsano));
         QTest::keyClick(e, Qt::Key_Return);
-        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano));
+        // Shown with the locale's separator, as every number of the window.
+        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint()));
         EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
         if (p.odmitnuto) {
             ASSERT_EQ(ui_.messages.size(), ++zprav);

@@ -683,9 +683,12 @@ TEST_F(OpenClose, DrawingSetGetsNoPdChoiceNorRecomputation) {
 }
 
 TEST(InfoTexts, AngleDirectionNumbersAndGain) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale::c());
     // The float 60.1 widened to double is 60.099998474121094; 15 significant digits.
     EXPECT_EQ(textUhluInfo(60.1f), QStringLiteral("60.0999984741211°"));
     EXPECT_EQ(textUhluInfo(45.0f), QStringLiteral("45°"));
+    EXPECT_EQ(textUhluInfo(1234.5f), QStringLiteral("1234.5°"));
     const char* smery[] = {"---", "+y", "-y", "+x", "-x", "---"};
     for (int d = 0; d <= 5; ++d) EXPECT_EQ(textSmeru(uint8_t(d)), QString::fromUtf8(smery[d])) << d;
     EXPECT_EQ(textCelehoCisla(12), QStringLiteral("+12"));
@@ -695,6 +698,13 @@ TEST(InfoTexts, AngleDirectionNumbersAndGain) {
     EXPECT_EQ(textZesileni(2.5f), QStringLiteral("+  2.5"));
     EXPECT_EQ(textZesileni(-1.0f), QStringLiteral(" -1.0"));
     EXPECT_EQ(textZesileni(0.0f), QStringLiteral("  0.0"));
+    // In Czech the readouts take its comma, as the program's other numbers do.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    EXPECT_EQ(textUhluInfo(60.1f), QStringLiteral("60,0999984741211°"));
+    EXPECT_EQ(textUhluInfo(1234.5f), QStringLiteral("1234,5°"));
+    EXPECT_EQ(textZesileni(2.5f), QStringLiteral("+  2,5"));
+    EXPECT_EQ(textZesileni(0.0f), QStringLiteral("  0,0"));
+    QLocale::setDefault(puvodni);
 }
 
 TEST_F(OpenClose, ReportsSwitchingDuringARunLayoutsAndAPdChoiceThatCutsTheTakts) {

@@ -1,6 +1,7 @@
 // The program's start and end as main() runs them, in a test program of its own (no
 // application object before it): the OpenGL surface format, Qt's texts in Czech, the
-// program's dialogs and subsystems in place, the main window up; "Konec" closes the main
+// program's dialogs and subsystems in place, the C library's numbers in "C" while the shown
+// ones follow the user's Czech locale, the main window up; "Konec" closes the main
 // window and that ends the message loop with 0.
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <clocale>
+#include <cstdio>
 #include <memory>
 
 #include "gui/Program.h"
@@ -38,6 +42,9 @@ struct Videno {
     QString zrusit;
     QString kopirovat;
     bool zavreno = false;
+    QString locale;       // the C library's locale as the application object set it
+    QString printfCisla;  // what its printf writes for -5.7
+    QString oddelovac;    // the separator of the shown numbers
 };
 
 }  // namespace
@@ -49,6 +56,8 @@ TEST(ProgramStart, StartsInCzechAndEndsWithItsMainWindow) {
     // The program folder is the working directory; its settings are written there at the end.
     ASSERT_TRUE(QDir::setCurrent(slozka.path()));
 
+    // A user in the Czech locale: the application object takes it from the environment.
+    qputenv("LC_ALL", "cs_CZ.UTF-8");
     static char jmeno[] = "program_start_test";
     static char* argv[] = {jmeno, nullptr};
     static int argc = 1;
@@ -70,6 +79,12 @@ TEST(ProgramStart, StartsInCzechAndEndsWithItsMainWindow) {
         for (QAction* a : nabidka->actions())
             if (!a->isSeparator()) prikazy << a->text().section(QLatin1Char('\t'), 0, 0);
         v.kopirovat = prikazy.value(3);
+        const char* l = std::setlocale(LC_CTYPE, nullptr);
+        v.locale = QString::fromLatin1(l ? l : "");
+        char b[16];
+        std::snprintf(b, sizeof b, "%.1f", -5.7);
+        v.printfCisla = QString::fromLatin1(b);
+        v.oddelovac = QLocale().decimalPoint();
 
         Konec();
         v.zavreno = !okno.isVisible();
@@ -93,6 +108,10 @@ TEST(ProgramStart, StartsInCzechAndEndsWithItsMainWindow) {
     EXPECT_EQ(v.zrusit, QStringLiteral("Zrušit"));
     EXPECT_EQ(v.kopirovat, QStringLiteral("&Kopírovat"));
     EXPECT_TRUE(v.zavreno);
+    // Files written through the C library get a decimal point; the user still sees commas.
+    EXPECT_EQ(v.locale, QStringLiteral("cs_CZ.UTF-8")) << "the Czech locale is missing (scripts/install-deps.sh)";
+    EXPECT_EQ(v.printfCisla, QStringLiteral("-5.7"));
+    EXPECT_EQ(v.oddelovac, QStringLiteral(","));
     // Closed for good: the settings written, the program's dialogs no longer in force.
     EXPECT_FALSE(JeForm[JeFormOkno::TForm1]);
     EXPECT_TRUE(QFile::exists(QDir(slozka.path()).filePath(QStringLiteral("Vidometr.ini"))));

@@ -602,8 +602,8 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     a.num_scan = QStringLiteral("S-01");
     a.orientation = QStringLiteral("2");
     a.note_rep = QStringLiteral("opakování 2");
-    // Scales of the file wider than the usual "0.50 mm / div": 1 / 0.08 = 12.50 mm / div
-    // on X (Sloup), 1 / 0.04 = 25.00 mm / div on Y (Dráha A).
+    // Scales of the file wider than the usual "0,50 mm / div": 1 / 0.08 = 12,50 mm / div
+    // on X (Sloup), 1 / 0.04 = 25,00 mm / div on Y (Dráha A), with the Czech comma.
     a.units[0].moving_union = 0.08;
     a.units[2].moving_union = 0.04;
     // Two-digit hours and a two-digit day and month: the widest a date and a time get.
@@ -654,8 +654,8 @@ TEST_P(CitelnaOkna, ParameterFileEditorPages) {
     dalsi = cesta("in.xml");
     w->Tlacitka[0]->click();
     pump(100);
-    EXPECT_EQ(w->StrankaPVZ->MeritkoX->text(), QStringLiteral("12.50 mm / div"));
-    EXPECT_EQ(w->StrankaPVZ->MeritkoY->text(), QStringLiteral("25.00 mm / div"));
+    EXPECT_EQ(w->StrankaPVZ->MeritkoX->text(), QStringLiteral("12,50 mm / div"));
+    EXPECT_EQ(w->StrankaPVZ->MeritkoY->text(), QStringLiteral("25,00 mm / div"));
     EXPECT_EQ(w->StrankaPVZ->CasStart->text(), QStringLiteral("18:30:00"));
     EXPECT_EQ(w->StrankaPVZ->CasKonec->text(), QStringLiteral("20:45:00"));
     EXPECT_EQ(w->StrankaPVZ->DatumStart->text(), QStringLiteral("28.12.2026"));

@@ -210,7 +210,7 @@ TEST(TvorbaSouboruVPPD, BothPagesOpenEditAndSave) {
     EXPECT_EQ(p->Takty->model()->rowCount(), 12);
     EXPECT_EQ(bunka(p->Takty, 9, 2), QStringLiteral("10"));  // file order
     EXPECT_EQ(p->JednotkaX->text(), QStringLiteral("Portál"));
-    EXPECT_EQ(p->MeritkoX->text(), QStringLiteral("0.50 st / div"));
+    EXPECT_EQ(p->MeritkoX->text(), QStringLiteral("0,50 st / div"));  // the comma of every shown number
     EXPECT_EQ(p->Pohyby->model()->rowCount(), 4);
     EXPECT_EQ(p->SeznamSkenu->count(), 2);
     snimek(w, "tvorba_vppd_pvz.png");

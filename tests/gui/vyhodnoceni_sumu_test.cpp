@@ -21,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -94,9 +95,18 @@ bool sken(const QString& cesta, int n1, int a1, int n2, int a2) {
 }
 
 QString text(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+
+// Shown numbers as QLocale::c() writes them while it lives (the suite runs in Czech too).
+struct TextyVC {
+    const QLocale puvodni;
+    TextyVC() { QLocale::setDefault(QLocale::c()); }
+    ~TextyVC() { QLocale::setDefault(puvodni); }
+};
+
 QColor pozadi(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->background().color() : QColor(); }
 
 TEST(VyhodnoceniSumu, EvaluateTwoScansThroughTheWindow) {
+    const TextyVC c;  // the texts below are those of "C"
     RecordingUi zpravy;
     setUi(&zpravy);
     const Urovne_Rec puvodni = Urovne;
@@ -377,9 +387,38 @@ void bodyVPloše(QChartView* v, const char* kde) {
     }
 }
 
+// The charts' numbers take the separator of the program's locale, as the grid beside them.
+TEST(VyhodnoceniSumu, ChartNumbersWithTheLocalesSeparator) {
+    gui_test::Modaly modaly;
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    const QLocale puvodni;
+    const QRegularExpression tecka(QStringLiteral("[0-9][.][0-9]")), carka(QStringLiteral("[0-9],[0-9]"));
+    for (const bool cesky : {true, false}) {
+        SCOPED_TRACE(cesky ? "Czech" : "C");
+        QLocale::setDefault(cesky ? QLocale(QLocale::Czech, QLocale::CzechRepublic) : QLocale::c());
+        QTemporaryDir dir;
+        std::deque<QString> odpovedi;
+        TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"A.SCN", "B.SCN"}), "oddelovac.SUM", odpovedi);
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        QStringList cisla;
+        for (int i = 0; i < 2; ++i)
+            for (const QString& t : viditelneTexty(w->graf(i)))
+                if (t.contains(tecka) || t.contains(carka)) cisla << t;
+        EXPECT_FALSE(cisla.isEmpty());
+        for (const QString& t : cisla) EXPECT_TRUE(t.contains(cesky ? carka : tecka)) << t.toStdString();
+        EXPECT_TRUE(text(w->mrizka(), 0, 3).contains(cesky ? QStringLiteral(",00 dB") : QStringLiteral(".00 dB")));
+        w->close();
+        QApplication::processEvents();
+    }
+    QLocale::setDefault(puvodni);
+}
+
 // Keys in the takt list show the takt as a click does, and the correction then edits
 // the takt shown; keys in the file list set the list buttons as a click does.
 TEST(VyhodnoceniSumu, KeyboardMovesInTheListsActAsClicks) {
+    const TextyVC c;  // the texts below are those of "C"
     gui_test::Modaly modaly;  // an error dialog would end the test, not hang it
     RecordingUi zpravy;
     setUi(&zpravy);

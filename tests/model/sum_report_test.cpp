@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "file_test_support.h"
@@ -52,16 +53,20 @@ TEST(SumReport, EveryFileUnderEveryTakt) {
     ASSERT_GE(t.size(), 9);
     EXPECT_EQ(t.mid(0, 5), ocekavano);
     EXPECT_EQ(t.mid(5, 4), QStringList({"Počet MP Souborů:", "3", "Počet taktů:", "2"}));
-    const QStringList takt1 = {"TAKT Č:", "1", "45.7000007629395", "Soubor MP", "Průměrné zesílení", "Celkem záznamů",
-                               "S1.SCN", "-12.5", "100",
-                               "S2.SCN", "-11.5", "200",
-                               "dlouhe_jmeno_soubor", "-10.5", "300"};
+    // The report's numbers take the separator of the user's locale, which vmdump has from
+    // the environment (the suite runs in "C" and in Czech).
+    const QString sep = QLocale::system().decimalPoint();
+    auto c = [&](const char* t) { return QString::fromLatin1(t).replace(QLatin1Char('.'), sep); };
+    const QStringList takt1 = {"TAKT Č:", "1", c("45.7000007629395"), "Soubor MP", "Průměrné zesílení", "Celkem záznamů",
+                               "S1.SCN", c("-12.5"), "100",
+                               "S2.SCN", c("-11.5"), "200",
+                               "dlouhe_jmeno_soubor", c("-10.5"), "300"};
     // The 25-character name is cut to 20.
     QStringList t1 = takt1;
     t1[12] = QStringLiteral("dlouhe_jmeno_souboru");
     EXPECT_EQ(t.mid(9, 15), t1);
     const QStringList t2 = {"TAKT Č:", "2", "60", "Soubor MP", "Průměrné zesílení", "Celkem záznamů",
-                            "S1.SCN", "-12.5", "101", "S2.SCN", "-11.5", "201", "dlouhe_jmeno_souboru", "-10.5", "301"};
+                            "S1.SCN", c("-12.5"), "101", "S2.SCN", c("-11.5"), "201", "dlouhe_jmeno_souboru", c("-10.5"), "301"};
     EXPECT_EQ(t.mid(24), t2);
     EXPECT_EQ(j["pages"].toInt(), 1);
 }

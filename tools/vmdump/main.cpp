@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #endif
 #include <QRegularExpression>
+#include <clocale>
 #include <cstring>
 #include <memory>
 #include <cstdio>
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
+    // The application object set the C library's locale to the user's; the files vmdump
+    // writes take the decimal point whatever it is (as the program's do).
+    std::setlocale(LC_NUMERIC, "C");
     QStringList args = app->arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("help") || args[0] == QLatin1String("--help"))) {
         printUsage(stdout);
