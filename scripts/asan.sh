@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program, vmdump and the tests with AddressSanitizer in build-asan/ and runs
-# the GUI tests (ctest label "gui"), each on an X server of its own: a widget freed twice,
-# a stack object deleted by its parent, a use after free or an overflow stops its test
-# with the checker's report. No benchmarks are built. Leaks are not reported: the system's
-# libraries (fontconfig, Mesa, Qt's plugins) keep memory to the end by design.
+# Builds the program, vmdump and the GUI tests that open and close the windows and dialogs
+# (tests/CMakeLists.txt: VIDOMETR_ASAN_TESTS) with AddressSanitizer in build-asan/ and runs
+# them (ctest label "asan"), each on an X server of its own: a window or dialog freed
+# twice, a stack object deleted by its parent, a use after free or an overflow stops its
+# test with the checker's report. No benchmarks, no model tests. Leaks are not reported:
+# the system's libraries (fontconfig, Mesa, Qt's plugins) keep memory to the end by design.
+# An allocation beyond the memory gives null (std::bad_alloc), as without the checker.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ccache.sh

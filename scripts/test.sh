@@ -12,4 +12,5 @@ bash scripts/build.sh
 unset DISPLAY QT_QPA_PLATFORM
 (cd build && ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600)
 bash scripts/tsan.sh
+bash scripts/asan.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

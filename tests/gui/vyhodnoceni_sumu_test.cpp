@@ -42,6 +42,7 @@
 #include "noise/KriteriaSumuForm.h"
 #include "noise/SouborSUMSumuForm.h"
 #include "noise/VyhodnoceniSumuForm.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "sum_builder.h"
@@ -864,7 +865,7 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
 // active window (the click on the window's command arrives before its activation): the
 // question shows over the dialog, the dialog closes as another window becomes active, and
 // the question stays to be answered. "Ne" keeps the window and the entry typed; "Ano"
-// opens the other file.
+// opens the other file. Also after an entry rounded with its note beside the box.
 TEST(VyhodnoceniSumu, TheQuestionAskedOverAnOpenDialogIsAnswered) {
     gui_test::Modaly modaly;
     GuiUi gui;
@@ -907,6 +908,17 @@ TEST(VyhodnoceniSumu, TheQuestionAskedOverAnOpenDialogIsAnswered) {
              return d ? d->prumer() : nullptr;
          },
          [] { return SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci; }},
+        // More decimals than the box takes: the entry's end rounds it and says so in a
+        // note beside the box.
+        {"Korekce průměrů", "1,55", 1.6f,
+         [&]() -> TFloatSpinEdit* {
+             w->mrizka()->setCurrentCell(0, 0);
+             w->polozka("Korekce průměrů")->trigger();
+             auto* d = posledniDialog<TFormKorekceSumu>();
+             dialog = d;
+             return d ? d->prumer() : nullptr;
+         },
+         [] { return SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci; }},
         {"Kritéria", "3,5", 3.5f,
          [&]() -> TFloatSpinEdit* {
              w->polozka("Kritéria")->trigger();
@@ -932,6 +944,8 @@ TEST(VyhodnoceniSumu, TheQuestionAskedOverAnOpenDialogIsAnswered) {
         e->selectAll();
         QTest::keyClicks(e, QString::fromUtf8(d.napsat));
         QTest::keyClick(e, Qt::Key_Tab);
+        // A note beside the box exactly when the entry was rounded.
+        EXPECT_EQ(lastRefusalNote(e).isEmpty(), QString::fromUtf8(d.napsat).size() == 3) << d.napsat;
         QTest::mouseClick(dialog->findChildren<QPushButton*>().at(0), Qt::LeftButton);  // "OK"
         return dialog && dialog->isVisible() && QApplication::activeWindow() == dialog && d.zaznam() == d.ulozeno;
     };
