@@ -37,6 +37,7 @@
 #include "platform/CharacterFilter.h"
 #include "platform/CloseQuery.h"
 #include "platform/FileDialog.h"
+#include "platform/ModalOwner.h"
 #include "platform/Nahrady.h"
 #include "platform/NumberText.h"
 #include "platform/RecordGrid.h"
@@ -97,8 +98,10 @@ std::pair<QColor, QColor> barvyStavu(int stav) {
 }
 
 QString vychoziVyber(const QString& filtr, const QString& nazev, bool ulozit) {
-    QFileDialog d(QApplication::activeWindow());
+    // Over the active window, owned by none (see placeOver).
+    QFileDialog d;
     prepareFileDialog(&d);
+    placeOver(&d, QApplication::activeWindow());
     // Overwriting is asked by the command itself, after the name is completed.
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     d.setAcceptMode(ulozit ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "PlochaUnit.h"
+#include "platform/ModalOwner.h"
 #include "platform/Nahrady.h"
 #include "platform/ProgressSplash.h"
 
@@ -69,10 +70,11 @@ void GuiUi::message(MessageKind kind, const QString& caption, const QString& tex
         ukazChybu(text);
         return;
     }
-    QWidget* parent = QApplication::activeWindow();
     const QString c = caption.isEmpty() ? QStringLiteral("ZEPT 3.1") : caption;
+    // Over the active window, owned by none (see placeOver).
     QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, c, text,
-                    QMessageBox::Ok, parent);
+                    QMessageBox::Ok);
+    placeOver(&box, QApplication::activeWindow());
     box.exec();
 }
 
@@ -80,7 +82,8 @@ bool GuiUi::question(const QString& caption, const QString& text) {
     bool odpoved = false;
     if (jinde([&] { odpoved = question(caption, text); })) return odpoved;
     QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QStringLiteral("ZEPT 3.1") : caption, text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton);
+    placeOver(&box, QApplication::activeWindow());
     QPushButton* ano = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
     box.exec();

@@ -15,4 +15,5 @@ unset DISPLAY QT_QPA_PLATFORM
 # test and the windows that write files (the label "gui_czech", tests/CMakeLists.txt).
 (cd build && LC_ALL=cs_CZ.UTF-8 ctest -L '^(model|gui_czech)$' --output-on-failure -j"${TEST_JOBS:-$(nproc)}" --timeout 600)
 bash scripts/tsan.sh
+bash scripts/asan.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

@@ -24,7 +24,8 @@ TEST(MainWindowClose, UnwritableSettingsFileIsReportedAndTheWindowCloses) {
     {
         QFile f(dir.filePath(QStringLiteral("Icony/00.ico")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x00\x00\x01\x00\xff\xffnot an icon", 20));
+        const char bytes[] = "\x00\x00\x01\x00\xff\xffnot an icon";
+        f.write(bytes, sizeof bytes - 1);
     }
     QImage png(16, 16, QImage::Format_ARGB32);
     png.fill(Qt::red);

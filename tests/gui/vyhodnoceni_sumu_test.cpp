@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QGraphicsView>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,6 +44,7 @@
 #include "noise/KriteriaSumuForm.h"
 #include "noise/SouborSUMSumuForm.h"
 #include "noise/VyhodnoceniSumuForm.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "sum_builder.h"
@@ -896,6 +898,133 @@ TEST(VyhodnoceniSumu, UnsavedWorkIsDroppedOnlyAfterAQuestion) {
     EXPECT_FALSE(JeForm[JeFormOkno::TFormVyhodnoceniSumu]);
     EXPECT_EQ(obsah(dir.filePath("treti.SUM")), treti);
     EXPECT_FALSE(modaly.zbyva());
+    setUi(nullptr);
+}
+
+// The question about unsaved work asked while a correction or criteria dialog is the
+// active window (the click on the window's command arrives before its activation): the
+// question shows over the dialog, the dialog closes as another window becomes active, and
+// the question stays to be answered. "Ne" keeps the window and the entry typed; "Ano"
+// opens the other file. Also after an entry rounded with its note beside the box.
+TEST(VyhodnoceniSumu, TheQuestionAskedOverAnOpenDialogIsAnswered) {
+    gui_test::Modaly modaly;
+    GuiUi gui;
+    setUi(&gui);
+    QTemporaryDir dir;
+    std::deque<QString> odpovedi;
+    ASSERT_TRUE(fx::sum::save(hodnoceni({"X.SCN", "Y.SCN"}), dir.filePath("jiny.SUM")));
+    TFormVyhodnoceniSumu* w = otevri(dir, hodnoceni({"X.SCN"}), "N1.SUM", odpovedi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->dB());
+    ASSERT_TRUE(modaly.videno.isEmpty()) << modaly.videno.join(" | ").toStdString();
+
+    QPointer<QWidget> dialog;
+    // The answer is given once the question is the active window and the dialog it
+    // deactivated has gone.
+    auto odpovez = [&](const char* tlacitko) {
+        const QString t = QString::fromUtf8(tlacitko);
+        modaly.pak([&dialog, t](QWidget* otazka) {
+            QPointer<QWidget> o(otazka);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(otazka));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog; }));
+            ASSERT_TRUE(o);
+            gui_test::Modaly::klikni(o, t);
+        });
+    };
+    struct Dialog {
+        const char* polozka;
+        const char* napsat;
+        float ulozeno;
+        std::function<TFloatSpinEdit*()> otevri;
+        std::function<float()> zaznam;
+    };
+    const Dialog dialogy[] = {
+        {"Korekce průměrů", "1,5", 1.5f,
+         [&]() -> TFloatSpinEdit* {
+             w->mrizka()->setCurrentCell(0, 0);
+             w->polozka("Korekce průměrů")->trigger();
+             auto* d = posledniDialog<TFormKorekceSumu>();
+             dialog = d;
+             return d ? d->prumer() : nullptr;
+         },
+         [] { return SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci; }},
+        // More decimals than the box takes: the entry's end rounds it and says so in a
+        // note beside the box.
+        {"Korekce průměrů", "1,55", 1.6f,
+         [&]() -> TFloatSpinEdit* {
+             w->mrizka()->setCurrentCell(0, 0);
+             w->polozka("Korekce průměrů")->trigger();
+             auto* d = posledniDialog<TFormKorekceSumu>();
+             dialog = d;
+             return d ? d->prumer() : nullptr;
+         },
+         [] { return SUM_Data.front().Data_FileMP[0].Stat_chanel[0].Korekce_Deci; }},
+        {"Kritéria", "3,5", 3.5f,
+         [&]() -> TFloatSpinEdit* {
+             w->polozka("Kritéria")->trigger();
+             auto* d = posledniDialog<TFormKriteriaSumu>();
+             dialog = d;
+             return d ? d->prumer() : nullptr;
+         },
+         [] { return SUM_Data.front().kr_deci; }},
+    };
+    const std::pair<const char*, std::function<void()>> cesty[] = {
+        {"Otevřít", [&] { w->tlacitkoLisy("Otevřít")->trigger(); }},
+        {"Nový", [&] { w->polozka("Nový")->trigger(); }},
+        {"Konec", [&] { w->polozka("Konec")->trigger(); }},
+        {"close button", [&] { w->close(); }},
+    };
+    // Into the box by a click, the value typed over the selection, Tab, "OK": the dialog
+    // stays open and active, the record holds the value.
+    auto napis = [&](const Dialog& d) {
+        TFloatSpinEdit* e = d.otevri();
+        if (!e) return false;
+        if (!gui_test::ukazAktivni(*dialog)) return false;
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(d.napsat));
+        QTest::keyClick(e, Qt::Key_Tab);
+        // A note beside the box exactly when the entry was rounded.
+        EXPECT_EQ(lastRefusalNote(e).isEmpty(), QString::fromUtf8(d.napsat).size() == 3) << d.napsat;
+        QTest::mouseClick(dialog->findChildren<QPushButton*>().at(0), Qt::LeftButton);  // "OK"
+        return dialog && dialog->isVisible() && QApplication::activeWindow() == dialog && d.zaznam() == d.ulozeno;
+    };
+
+    for (const Dialog& d : dialogy) {
+        for (const auto& [jmeno, spust] : cesty) {
+            ASSERT_TRUE(napis(d)) << d.polozka << ", " << jmeno;
+            const qsizetype videno = modaly.videno.size();
+            odpovedi = {dir.filePath("jiny.SUM")};
+            odpovez("Ne");
+            spust();
+            ustal();
+            ASSERT_EQ(modaly.videno.size(), videno + 1) << d.polozka << ", " << jmeno;
+            EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny)) << d.polozka << ", " << jmeno;
+            EXPECT_FALSE(modaly.zbyva()) << d.polozka << ", " << jmeno;
+            EXPECT_TRUE(w->isVisible()) << d.polozka << ", " << jmeno;
+            ASSERT_EQ(SUM_Data.front().num_FileMP, 1) << d.polozka << ", " << jmeno;
+            EXPECT_EQ(d.zaznam(), d.ulozeno) << d.polozka << ", " << jmeno;
+            EXPECT_TRUE(w->neulozeneZmeny()) << d.polozka << ", " << jmeno;
+            if (dialog) zavri(dialog);
+        }
+        // "Ano": the other file replaces the work, and back to the first file for the
+        // next dialog.
+        ASSERT_TRUE(napis(d)) << d.polozka;
+        odpovedi = {dir.filePath("jiny.SUM")};
+        odpovez("Ano");
+        w->tlacitkoLisy("Otevřít")->trigger();
+        ustal();
+        EXPECT_EQ(modaly.videno.last(), QString::fromUtf8(kOtazkaZmeny)) << d.polozka;
+        EXPECT_FALSE(modaly.zbyva()) << d.polozka;
+        ASSERT_EQ(SUM_Data.front().num_FileMP, 2) << d.polozka;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhodnocení šumového skenu: jiny.SUM")) << d.polozka;
+        if (dialog) zavri(dialog);
+        odpovedi = {dir.filePath("N1.SUM")};
+        w->tlacitkoLisy("Otevřít")->trigger();
+        ustal();
+        ASSERT_EQ(SUM_Data.front().num_FileMP, 1) << d.polozka;
+    }
+    zavri(w);
     setUi(nullptr);
 }
 
