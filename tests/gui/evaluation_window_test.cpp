@@ -667,7 +667,8 @@ TEST_F(EvaluationWindow, ValueEditsTakeAnAssistiveToolsText) {
         SCOPED_TRACE(std::string(gui_test::jmeno(p.z)) + " " + p.text);
         TDBEdit* e = w->edit(p.pole);
         gui_test::bezFokusu(e, QString::fromLatin1(p.text), p.z, w->memo());
-        EXPECT_EQ(e->text(), QString::fromUtf8(p.ukazano));
+        // Shown with the separator of the locale the suite runs in (the program's own).
+        EXPECT_EQ(e->text(), QString::fromUtf8(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint()));
         EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
     }
     // With the focus: taken when the entry ends (Tab).

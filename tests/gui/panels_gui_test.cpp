@@ -248,7 +248,7 @@ TEST_F(PanelyVOkne, InformationPanelFollowsTheTakt) {
     EXPECT_EQ(informace(6), QStringLiteral("+5"));
     EXPECT_EQ(informace(7), QStringLiteral("-5"));
     EXPECT_EQ(informace(8), QStringLiteral("0"));
-    EXPECT_EQ(informace(9), QStringLiteral("+  2.5"));
+    EXPECT_EQ(informace(9), QStringLiteral("+  2,5"));
     EXPECT_TRUE(informace(3).endsWith(QStringLiteral("°")));
     snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelInformace], QStringLiteral("information"));
     // Each caption ends before the value beside it starts (the positions are fixed
@@ -441,7 +441,7 @@ TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
     }
     EXPECT_EQ(takt(0).Difference_gain, 1.5f);
     EXPECT_EQ(takt(2).Difference_gain, 0.0f);
-    EXPECT_EQ(informace(9), QStringLiteral("+  1.5"));
+    EXPECT_EQ(informace(9), QStringLiteral("+  1,5"));
     sbal(3);
 
     // "Zaměř" X with a stored shift on the shown takt: cleared with one request, the tool on.
