@@ -682,29 +682,31 @@ TEST_F(ParameterEditorSave, SaveOverAFileAnotherProgramChangedAsksFirst) {
         std::function<bool(TFormTvorbasouboruVPPD*)> neulozeno;
         std::function<void()> zapsano;
     };
+    // The fixed-width file opened and its "Blok" changed to 9; what its save writes.
+    auto zmenPD = [&](TFormTvorbasouboruVPPD* w) {
+        d.odpovedi << pd;
+        w->Tlacitka[0]->click();
+        ukazTORV(w);
+        w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+    };
+    const auto pdNeulozen = [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); };
+    auto pdZapsan = [&] {
+        QByteArray ocekavano = pdBytes;
+        ocekavano.replace(5, 10, "9         ");
+        EXPECT_EQ(obsah(pd), ocekavano);
+    };
     const Pripad pripady[] = {
         {"fixed-width", pd, "PD0302.A",
          [&](TFormTvorbasouboruVPPD* w) {
-             d.odpovedi << pd;
-             w->Tlacitka[0]->click();
-             ukazTORV(w);
-             w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+             zmenPD(w);
              return w->StrankaTORV->Ulozeni[0];
          },
-         ciziPD, [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); },
-         [&] {
-             QByteArray ocekavano = pdBytes;
-             ocekavano.replace(5, 10, "9         ");
-             EXPECT_EQ(obsah(pd), ocekavano);
-         }},
+         ciziPD, pdNeulozen, pdZapsan},
         // The stamp is the window's own: another window opening another file meanwhile
         // does not make this one's save go unasked.
         {"fixed-width, another window opened since", pd, "PD0302.A",
          [&](TFormTvorbasouboruVPPD* w) {
-             d.odpovedi << pd;
-             w->Tlacitka[0]->click();
-             ukazTORV(w);
-             w->StrankaTORV->Blok->setText(QStringLiteral("9"));
+             zmenPD(w);
              TFormTvorbasouboruVPPD* w2 = noveOkno();
              EXPECT_NE(w2, w);
              d.odpovedi << xml;
@@ -713,12 +715,7 @@ TEST_F(ParameterEditorSave, SaveOverAFileAnotherProgramChangedAsksFirst) {
              zavri(w2);
              return w->StrankaTORV->Ulozeni[0];
          },
-         ciziPD, [](TFormTvorbasouboruVPPD* w) { return w->StrankaTORV->zmeneno(); },
-         [&] {
-             QByteArray ocekavano = pdBytes;
-             ocekavano.replace(5, 10, "9         ");
-             EXPECT_EQ(obsah(pd), ocekavano);
-         }},
+         ciziPD, pdNeulozen, pdZapsan},
         {"PVZ", xml, "in.xml",
          [&](TFormTvorbasouboruVPPD* w) {
              d.odpovedi << xml;
