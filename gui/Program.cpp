@@ -9,8 +9,32 @@
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/OknoGLUnit.h"
+#include "model/LimityProcesu.h"
 #include "model/ui_callbacks.h"
 #include "platform/SignalyKonce.h"
+
+namespace {
+
+// Runs `konec` when the application is asked to quit, before Qt closes its windows.
+class KonecAplikace : public QObject {
+public:
+    KonecAplikace(QCoreApplication* app, std::function<void()> konec) : app_(app), konec_(std::move(konec)) {
+        app_->installEventFilter(this);
+    }
+    ~KonecAplikace() override { app_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == app_ && e->type() == QEvent::Quit) konec_();
+        return false;
+    }
+
+private:
+    QCoreApplication* app_;
+    std::function<void()> konec_;
+};
+
+}  // namespace
 
 void PripravPredAplikaci() {
     // Fixed-function OpenGL: a compatibility profile with the deprecated calls.
@@ -28,6 +52,8 @@ void PripravAplikaci() {
 }
 
 int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni) {
+    // Before anything is opened or written.
+    pripravLimityProcesu();
     PripravPredAplikaci();
     TAplikace app(argc, argv);
     PripravAplikaci();
@@ -44,18 +70,24 @@ int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZ
         // A shutdown, kill or Ctrl+C ends the program as "Konec" does, without its
         // questions: the settings written, the program folder released.
         SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); });
-        // The desktop's session ending asks about unsaved work as "Konec" does; a "Ne"
-        // keeps the session and the program.
+        // The desktop's session about to end asks about unsaved work as "Konec" does (a
+        // "Ne" keeps the session and the program) and stores the settings. Nothing ends
+        // here: this comes for a mere save of the session too, and another program may
+        // still cancel the logout.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &okno, [&okno](QSessionManager& sezeni) {
-            if (okno.ukonceno() || !sezeni.allowsInteraction()) return;
-            okno.close();
-            if (!okno.ukonceno()) sezeni.cancel();
-            sezeni.release();
+            const bool smiSePtat = sezeni.allowsInteraction();
+            if (!okno.priKonciSezeni(smiSePtat)) sezeni.cancel();
+            if (smiSePtat) sezeni.release();
         });
+        // The session's real end comes as the application's quit, which would close the
+        // windows with their questions once more: it ends as a signal does.
+        KonecAplikace konecSezeni(&app, [&okno] { okno.ukonciBezOtazek(); });
         okno.show();
         if (poZobrazeni) QTimer::singleShot(0, &okno, [&okno, &poZobrazeni] { poZobrazeni(okno); });
-        rc = QApplication::exec();
-        // Ended from outside the main window (the session manager's end): as by a signal.
+        // A signal during a start-up message ended the program inside that message's own
+        // loop, which took the exit along: the loop would now run for ever.
+        if (!okno.ukonceno()) rc = QApplication::exec();
+        // Ended from outside the main window: as by a signal.
         okno.ukonciBezOtazek();
     }
     setUi(nullptr);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "JeFormUnit.h"
 #include "NabidkyUnit.h"
@@ -34,6 +35,31 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+void naChybovyVystup(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// The messages of an end nobody answers: on the error output; a question gets "Ne",
+// which keeps what it asks about.
+class BezDialogu : public UiCallbacks {
+public:
+    BezDialogu() : predtim_(&ui()) { setUi(this); }
+    ~BezDialogu() override { setUi(predtim_); }
+    BezDialogu(const BezDialogu&) = delete;
+    BezDialogu& operator=(const BezDialogu&) = delete;
+    void message(MessageKind, const QString& caption, const QString& text) override {
+        naChybovyVystup(caption.isEmpty() ? text : caption + QStringLiteral(": ") + text);
+    }
+    bool question(const QString& caption, const QString& text) override {
+        message(MessageKind::Information, caption, text + QStringLiteral(" Ne"));
+        return false;
+    }
+
+private:
+    UiCallbacks* predtim_;
+};
 
 QFileDialog* vytvorDialog(QWidget* parent, QFileDialog::AcceptMode mode, const char* name) {
     auto* d = new QFileDialog(parent);
@@ -140,6 +166,8 @@ void TForm1::FormShow() {
     const QSize s = scr ? scr->size() : QSize(1920, 1080);
     // The program folder is the working directory.
     InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
+    // Ended by a signal while a start-up message was up: nothing more is built or held.
+    if (closed_) return;
     // A second instance in this folder must not undo, when it closes, the settings the
     // first one confirms meanwhile: it never writes them, and says so once the window stands.
     const bool vlastniSlozka = zamkniSlozkuProgramu(QDir::currentPath());
@@ -161,7 +189,7 @@ void TForm1::FormShow() {
     zavolej(Sluzby.ObnovPanely);
     if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL.front())
         Komponenty_Plocha.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
-    if (!vlastniSlozka) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(false));
+    if (!vlastniSlozka && !closed_) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(false));
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -191,24 +219,64 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::ukonciBezOtazek() {
     if (closed_) return;
     closed_ = true;
-    chranene([this] { closeWindows(shownWindows(this), false); });
+    // Nobody waits for an answer at this end (a shutdown kills a process that waits):
+    // what fails is said on the error output.
+    bezDialogu_ = true;
+    BezDialogu naVystup;
+    proved([this] { closeWindows(shownWindows(this), false); });
     FormClose();
     emit zavreno();
     // Hidden as a closed main window is, before its views go.
     close();
 }
 
+void TForm1::proved(const std::function<void()>& f) {
+    if (!bezDialogu_) {
+        chranene(f);
+        return;
+    }
+    try {
+        f();
+    } catch (const ProgramError& e) {
+        naChybovyVystup(e.message());
+    } catch (const std::bad_alloc&) {
+        naChybovyVystup(QStringLiteral("Nedostatek paměti pro dokončení operace."));
+    } catch (const std::exception& e) {
+        naChybovyVystup(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TForm1::ulozNastaveni() {
+    try {
+        ZapisujNastaveni();
+    } catch (const ProgramError& e) {
+        const QString text = QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message();
+        if (bezDialogu_)
+            naChybovyVystup(text);
+        else
+            ui().message(MessageKind::Warning, QString(), text);
+    }
+}
+
+bool TForm1::priKonciSezeni(bool smiSePtat) {
+    if (closed_) return true;
+    bool dal = true;
+    if (smiSePtat) chranene([&] { dal = askCloseQueries(shownWindows(this)); });
+    if (!dal) return false;
+    // Stored now: the session may end the process without another word.
+    const bool predtim = bezDialogu_;
+    bezDialogu_ = !smiSePtat;
+    ulozNastaveni();
+    bezDialogu_ = predtim;
+    return true;
+}
+
 void TForm1::FormClose() {
     // The recomputation works on the data set and reports to this window: it ends first.
     ZastavPocitejData();
     ZastavFreeAZamer();
-    chranene([] { zavolej(Sluzby.UvolniGL); });
-    try {
-        ZapisujNastaveni();
-    } catch (const ProgramError& e) {
-        ui().message(MessageKind::Warning, QString(),
-                     QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message());
-    }
+    proved([] { zavolej(Sluzby.UvolniGL); });
+    ulozNastaveni();
     // The next instance started in this folder writes the settings.
     uvolniSlozkuProgramu();
     JeForm[JeFormOkno::TForm1] = false;

@@ -2,6 +2,7 @@
 // The main window: built in code at its first show, closed by "Konec" or its close box
 // after the program's other windows, saving the settings as it closes.
 #include <QMainWindow>
+#include <functional>
 
 class QFileDialog;
 
@@ -26,6 +27,11 @@ public:
     // for (a signal, the desktop's session ending): the other windows close with their
     // unsaved work dropped, the settings are written, the program folder is released.
     void ukonciBezOtazek();
+    // The desktop's session is about to end (a logout, or only a save of the session):
+    // with `smiSePtat` the unsaved work of the other windows is asked about, nothing is
+    // closed; the settings are written. False when the user keeps some work (the
+    // session should not end). The end itself comes later, as ukonciBezOtazek.
+    bool priKonciSezeni(bool smiSePtat);
 
 signals:
     // Closed for good: the threads stopped, the views released, the settings written.
@@ -37,9 +43,14 @@ protected:
 
 private:
     void FormClose();
+    void ulozNastaveni();
+    // Runs `f`; what it throws goes to the error dialog, or the error output at an end
+    // nobody answers.
+    void proved(const std::function<void()>& f);
     bool shown_ = false;
     bool closed_ = false;
     bool zavira_ = false;  // closing the other windows
+    bool bezDialogu_ = false;  // an end nobody answers: failures go to the error output
 };
 
 // The main window, which the other windows place themselves by.

@@ -164,6 +164,9 @@ void TDok::prizpusob() {
 }
 
 bool TDok::eventFilter(QObject* o, QEvent* e) {
+    // The main window's own destructor hides it: by then it is a main window no more
+    // (its layout gone) and nothing is left to fit.
+    if (!qobject_cast<QMainWindow*>(static_cast<QObject*>(okno_))) return false;
     switch (e->type()) {
         case QEvent::Move:
         case QEvent::Resize:

@@ -59,6 +59,21 @@ QList<QWidget*> shownWindows(const QWidget* except) {
     return out;
 }
 
+bool askCloseQueries(const QList<QWidget*>& windows) {
+    QList<QPointer<QWidget>> asking;
+    for (QWidget* w : windows)
+        if (queryOf(w)) asking << QPointer<QWidget>(w);
+    for (const QPointer<QWidget>& w : asking) {
+        if (!shown(w)) continue;
+        CloseQuery* q = queryOf(w);
+        if (!q || !q->mayClose) continue;
+        w->raise();
+        w->activateWindow();
+        if (!q->mayClose()) return false;
+    }
+    return true;
+}
+
 bool closeWindows(const QList<QWidget*>& windows, bool ask) {
     QList<QPointer<QWidget>> asking, others;
     for (QWidget* w : windows) (queryOf(w) ? asking : others) << QPointer<QWidget>(w);
@@ -73,14 +88,7 @@ bool closeWindows(const QList<QWidget*>& windows, bool ask) {
     }
 
     // All questions first: a "no" anywhere must find every window as it was.
-    for (const QPointer<QWidget>& w : asking) {
-        if (!shown(w)) continue;
-        CloseQuery* q = queryOf(w);
-        if (!q || !q->mayClose) continue;
-        w->raise();
-        w->activateWindow();
-        if (!q->mayClose()) return false;
-    }
+    if (!askCloseQueries(windows)) return false;
     for (const QPointer<QWidget>& w : others)
         if (shown(w) && !w->close()) return false;
     for (const QPointer<QWidget>& w : asking) {

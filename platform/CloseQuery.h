@@ -20,6 +20,10 @@ bool closeAgreed(const QWidget* window);
 // tool tips, tool windows or splash screens.
 QList<QWidget*> shownWindows(const QWidget* except);
 
+// Asks the registered questions of `windows` in turn, each window brought to the front,
+// and closes nothing: false at the first "no".
+bool askCloseQueries(const QList<QWidget*>& windows);
+
 // Closes `windows` through their own close. First every registered question is asked,
 // its window brought to the front; the first "no" ends it with no window closed. Then
 // the windows without a registered question are closed (they may still ask in their own

@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,7 +27,20 @@ void prijmiSignal(int signal) {
 
 SignalyKonce::SignalyKonce(std::function<void()> konec) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
-    if (g_roura[0] < 0 && ::pipe2(g_roura, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (g_roura[0] < 0 && ::pipe2(g_roura, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // The signals keep ending the process at once: the settings of this run are not
+        // written, and the lock of a process that is gone counts for nobody.
+        const int e = errno;
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Ukončení programu systémem (SIGTERM, SIGINT) nelze převzít: %1. Při takovém "
+                                    "ukončení se nastavení programu neuloží.")
+                         .arg(e == EMFILE || e == ENFILE ? QStringLiteral("je otevřeno příliš mnoho souborů")
+                                                         : QString::fromLocal8Bit(std::strerror(e)))
+                         .toUtf8()
+                         .constData());
+        std::fflush(stderr);
+        return;
+    }
     char c;
     while (::read(g_roura[0], &c, 1) > 0) {
     }

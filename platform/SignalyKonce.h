@@ -15,6 +15,9 @@ public:
     explicit SignalyKonce(std::function<void()> konec);
     // The signals end the process at once again, as before.
     ~SignalyKonce() override;
+    // False when the signals could not be taken over (no pipe: too many open files); it
+    // has been said on the error output.
+    bool prevzato() const { return notifier_ != nullptr; }
 
 private:
     std::function<void()> konec_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include "icon_painter.h"
@@ -12,6 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails and is reported instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // the files written take the decimal point whatever the user's locale
     if (argc != 2) {

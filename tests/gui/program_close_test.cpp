@@ -301,3 +301,55 @@ TEST_F(ProgramClose, UnsavedWorkIsAskedAboutBeforeAnyWindowCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's session about to end: the unsaved work is asked about as "Konec" asks,
+// but nothing closes and nothing is dropped, whatever the answer (another program may
+// still cancel the logout, or it is only a save of the session); the settings are stored
+// now, since the end itself may come without another word. Without leave to ask, no
+// question at all.
+TEST_F(ProgramClose, TheSessionsEndAsksAndStoresButClosesNothing) {
+    QPointer<TFormHodnoceniSouborVD> vd = otevriHodnoceni();
+    ASSERT_TRUE(vd);
+    ASSERT_EQ(vd->table()->RecordCount(), 2);
+    vd->table()->setRecNo(1);
+    vd->memo()->setPlainText(QStringLiteral("trhlina u svaru"));
+    vd->table()->setRecNo(2);
+    ASSERT_TRUE(vd->zmeneno());
+    const QString ini = QDir(prog_.path()).filePath(QStringLiteral("Vidometr.ini"));
+    QFile::remove(ini);
+
+    const struct {
+        const char* pripad;
+        bool smiSePtat;
+        bool odpoved;
+        bool sezeniPokracuje;  // what the program returns: the session may end
+        int otazek;
+    } pripady[] = {
+        {"Ne", true, false, false, 1},
+        {"Ano", true, true, true, 1},
+        {"bez otázek", false, false, true, 0},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        ui_.questions.clear();
+        ui_.podle = {{kOtazkaVD, p.odpoved}};
+        EXPECT_EQ(okno_->priKonciSezeni(p.smiSePtat), p.sezeniPokracuje);
+        pump(50);
+        EXPECT_EQ(ui_.questions, QStringList(p.otazek, kOtazkaVD));
+        EXPECT_TRUE(okno_->isVisible());
+        EXPECT_FALSE(okno_->ukonceno());
+        EXPECT_TRUE(JeForm[JeFormOkno::TForm1]);
+        ASSERT_TRUE(vd);
+        EXPECT_TRUE(vd->isVisible());
+        EXPECT_TRUE(vd->zmeneno());
+        ASSERT_FALSE(PVD_Data.empty());
+        EXPECT_EQ(vd->zaznamy().at(0)[VD_Poznamka].toString(), QStringLiteral("trhlina u svaru"));
+        // Stored only when the session may end.
+        EXPECT_EQ(QFile::exists(ini), p.sezeniPokracuje);
+        QFile::remove(ini);
+    }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "LimityProcesu.h"
 #include "errors.h"
 #include "ui_callbacks.h"
 #include "vmdump.h"
@@ -220,6 +221,8 @@ bool kresli(int argc, char** argv) {
 #endif
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails with its message instead of ending vmdump.
+    pripravLimityProcesu();
     std::unique_ptr<QCoreApplication> app;
 #ifdef VMDUMP_GUI
     if (kresli(argc, argv)) {

@@ -1,0 +1,10 @@
+#pragma once
+// What the process needs of the system before it writes or opens anything, for the
+// program and for vmdump alike.
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, as one on a full
+// disk fails, and gets the message of a failed write: by default SIGXFSZ would end the
+// process there with the open work. The soft limit of open files is raised to the hard
+// one (up to 65536): a low soft limit (ulimit -n) would otherwise end the process in the GUI library
+// when a dialog opens, or leave it without its end by signal.
+void pripravLimityProcesu();

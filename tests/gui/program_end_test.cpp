@@ -1,0 +1,274 @@
+// The program's ends from outside, tried on the real program started as a child: the end
+// the system asks for (SIGTERM) ends it in every state, a start-up message up included,
+// and what it then cannot store is said on the error output, never in a dialog nobody
+// answers; the system's limits (file size, open files) make a write fail with its message
+// instead of ending the program. In this process: the signals' pipe that cannot be made,
+// and a main window destroyed while shown with its toolbars' dock.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolBar>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "mainwindow/PlochaUnit.h"
+#include "model/CteNastaveniUnit.h"
+#include "platform/SignalyKonce.h"
+#include "startup_files_builder.h"
+#include "wait_until.h"
+
+namespace {
+
+const QString kNeulozeno = QStringLiteral("Nastavení programu se nepodařilo uložit.\n");
+
+// The windows of this test's X server that bear `titulek`: the main window and the
+// program's messages are titled alike, so a second one is a message.
+int oknaSNazvem(const QString& titulek) {
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!x.waitForFinished(10000)) return -1;
+    return int(QString::fromUtf8(x.readAllStandardOutput()).count(QLatin1Char('"') + titulek + QStringLiteral("\":")));
+}
+
+// The real program in `slozka`, SIGTERM and SIGINT at their defaults as under a desktop,
+// `limity` run in the child before it starts.
+void spust(QProcess& program, const QString& slozka, std::function<void()> limity = {}) {
+    program.setWorkingDirectory(slozka);
+    program.setChildProcessModifier([limity] {
+        ::signal(SIGINT, SIG_DFL);
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (limity) limity();
+    });
+    program.start(QStringLiteral(VIDOMETR_PATH), {});
+}
+
+// SIGTERM, and the program's end awaited: true when it ended by itself with status 0.
+::testing::AssertionResult ukonciSignalem(QProcess& program) {
+    if (::kill(pid_t(program.processId()), SIGTERM) != 0) return ::testing::AssertionFailure() << "no process";
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished(10000);
+        return ::testing::AssertionFailure() << "still running a minute after SIGTERM";
+    }
+    if (program.exitStatus() != QProcess::NormalExit)
+        return ::testing::AssertionFailure() << "ended by signal " << program.exitCode();
+    if (program.exitCode() != 0) return ::testing::AssertionFailure() << "exit status " << program.exitCode();
+    return ::testing::AssertionSuccess();
+}
+
+// A start-up file of 100 zero bytes: too short and its values out of range.
+bool poskod(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(QByteArray(100, '\0')) == 100;
+}
+
+bool zamekVolny(const QString& slozka) {
+    const bool volny = zamkniSlozkuProgramu(slozka);
+    uvolniSlozkuProgramu();
+    return volny;
+}
+
+}  // namespace
+
+// A damaged start-up file gives a message while the main window is being built; SIGTERM
+// then ends the program at once, however many messages were still to come, with the
+// settings written as "Konec" writes them and the folder free.
+TEST(ProgramEnd, ASignalDuringAStartUpMessageEndsTheProgram) {
+    const struct {
+        const char* pripad;
+        bool urovneTaky;  // the levels damaged too: a second message waits
+    } pripady[] = {{"nastavení", false}, {"nastavení a úrovně", true}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(poskod(ini));
+        if (p.urovneTaky) {
+            ASSERT_TRUE(poskod(dir.filePath(QStringLiteral("Urovne.dat"))));
+        }
+        QProcess program;
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return oknaSNazvem(QStringLiteral("ZEPT 3.1")) >= 2; }, 60000))
+            << program.readAllStandardError().toStdString();
+        ASSERT_EQ(program.state(), QProcess::Running);
+        EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// What the end by signal cannot write it says on the error output, and ends: no dialog
+// waits for an "OK" that a shutdown would not wait for. The limit on the size of files
+// has its signal at the default here, as in a shell: the program must not die of it.
+TEST(ProgramEnd, SettingsThatCannotBeWrittenAtASignalAreSaidOnTheErrorOutput) {
+    const struct {
+        const char* pripad;
+        rlim_t mez;      // the file-size limit, RLIM_INFINITY for none
+        bool slozkaIni;  // a folder put in the settings file's place once the program runs
+        bool smazat;     // the program folder deleted once the program runs
+        const char* pricina;
+    } pripady[] = {
+        {"limit velikosti souborů", 0, false, false, "soubor by byl větší, než systém dovolí"},
+        {"složka místo souboru", RLIM_INFINITY, true, false, "je to složka, ne soubor"},
+        {"smazaná složka programu", RLIM_INFINITY, false, true, "soubor nebo složka neexistuje"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        // None at the start: none to read, so no start-up message.
+        ASSERT_TRUE(QFile::remove(ini));
+        QProcess program;
+        const rlim_t mez = p.mez;
+        spust(program, dir.path(), [mez] {
+            if (mez == RLIM_INFINITY) return;
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = mez;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        // The lock is taken as the main window is built; under the limit it stays empty.
+        ASSERT_TRUE(gui_test::cekejNa(
+            [&] { return program.state() != QProcess::Running || QFileInfo::exists(zamek); }, 60000));
+        ASSERT_EQ(program.state(), QProcess::Running)
+            << "status " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(zamek));
+        if (p.slozkaIni) {
+            ASSERT_TRUE(QDir().mkdir(ini));
+        }
+        if (p.smazat) {
+            ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+        }
+        EXPECT_TRUE(ukonciSignalem(program));
+        const QString chyby = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(chyby.contains(kNeulozeno + QStringLiteral("Soubor „") + ini + QStringLiteral("“ nelze zapsat: ") +
+                                   QString::fromUtf8(p.pricina) + QLatin1Char('\n')))
+            << chyby.toStdString();
+        if (!p.smazat) {
+            EXPECT_EQ(QFileInfo(ini).isDir(), p.slozkaIni);
+            EXPECT_TRUE(zamekVolny(dir.path()));
+        }
+    }
+}
+
+// A low limit of open files (ulimit -n) is raised at the start: the program then has the
+// files its libraries need, and its end by signal stores the settings.
+TEST(ProgramEnd, ALowLimitOfOpenFilesIsRaisedAtTheStart) {
+    rlimit r{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &r), 0);
+    if (r.rlim_max < 256) GTEST_SKIP() << "the hard limit of open files is " << r.rlim_max;
+    const rlim_t cekano = std::min<rlim_t>(r.rlim_max, 65536);
+    for (const rlim_t mez : {rlim_t(20), rlim_t(30)}) {
+        SCOPED_TRACE(mez);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(QFile::remove(ini));
+        QProcess program;
+        spust(program, dir.path(), [mez] {
+            rlimit n{};
+            ::getrlimit(RLIMIT_NOFILE, &n);
+            n.rlim_cur = mez;
+            ::setrlimit(RLIMIT_NOFILE, &n);
+        });
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        QFile limity(QStringLiteral("/proc/%1/limits").arg(program.processId()));
+        ASSERT_TRUE(limity.open(QIODevice::ReadOnly));
+        const QRegularExpression re(QStringLiteral("Max open files\\s+(\\d+)\\s+"));
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(limity.readAll()));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(1).toULongLong(), qulonglong(cekano));
+        EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    }
+}
+
+// Where the signals' pipe cannot be made (no file left to open), the signals keep their
+// default end and the error output says so; once files can be opened again, the next
+// object takes the signals over.
+TEST(ProgramEnd, ASignalPipeThatCannotBeMadeIsSaid) {
+    QTemporaryFile vystup;
+    ASSERT_TRUE(vystup.open());
+    std::fflush(stderr);
+    const int puvodniStderr = ::dup(2);
+    ASSERT_GE(puvodniStderr, 0);
+    ASSERT_EQ(::dup2(vystup.handle(), 2), 2);
+
+    rlimit puvodni{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &puvodni), 0);
+    rlimit nizky = puvodni;
+    nizky.rlim_cur = 64;
+    bool prevzatoBezSouboru = true;
+    bool limitSnizen = ::setrlimit(RLIMIT_NOFILE, &nizky) == 0;
+    std::vector<int> zabrane;
+    if (limitSnizen) {
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) zabrane.push_back(fd);
+        SignalyKonce bezRoury([] {});
+        prevzatoBezSouboru = bezRoury.prevzato();
+        for (int fd : zabrane) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &puvodni);
+    }
+    std::fflush(stderr);
+    ::dup2(puvodniStderr, 2);
+    ::close(puvodniStderr);
+    ASSERT_TRUE(limitSnizen);
+    EXPECT_FALSE(prevzatoBezSouboru);
+    vystup.seek(0);
+    const QString receno = QString::fromUtf8(vystup.readAll());
+    EXPECT_EQ(receno.toStdString(),
+              "Ukončení programu systémem (SIGTERM, SIGINT) nelze převzít: je otevřeno příliš mnoho souborů. "
+              "Při takovém ukončení se nastavení programu neuloží.\n");
+
+    int konce = 0;
+    {
+        SignalyKonce signaly([&konce] { ++konce; });
+        ASSERT_TRUE(signaly.prevzato());
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        EXPECT_TRUE(gui_test::cekejNa([&] { return konce == 1; }));
+    }
+    EXPECT_EQ(konce, 1);
+}
+
+// A main window destroyed while shown hides itself in its destructor: the dock that fits
+// itself to the toolbars must not ask the half-destroyed window where they stand.
+TEST(ProgramEnd, AMainWindowDestroyedWhileShownTakesItsDockAlong) {
+    auto* okno = new QMainWindow;
+    auto* dok = new TDok(okno);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new QToolBar(QStringLiteral("Lišta %1").arg(i), okno);
+        t->addAction(QStringLiteral("Akce"));
+        okno->addToolBar(Qt::TopToolBarArea, t);
+        dok->sleduj(t);
+    }
+    okno->setCentralWidget(new QWidget);
+    okno->resize(400, 300);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+    dok->prizpusob();
+    EXPECT_GT(dok->height(), 0);
+    delete okno;
+    QCoreApplication::processEvents();
+}
