@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -90,6 +91,9 @@ TEST(ProgramEnd, ASignalDuringAStartUpMessageEndsTheProgram) {
         const char* pripad;
         bool urovneTaky;  // the levels damaged too: a second message waits
     } pripady[] = {{"nastavení", false}, {"nastavení a úrovně", true}};
+    // The program's windows are seen from outside, as the X server lists them.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        << "xwininfo (package x11-utils) is needed";
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
         QTemporaryDir dir;
