@@ -83,14 +83,21 @@ bool zamekVolny(const QString& slozka) {
 
 }  // namespace
 
-// A damaged start-up file gives a message while the main window is being built; SIGTERM
-// then ends the program at once, however many messages were still to come, with the
-// settings written as "Konec" writes them and the folder free.
+// A damaged start-up file gives a message while the main window is being built, and
+// another instance holding the folder one once it is built; SIGTERM then ends the program
+// at once, however many messages were still to come: the settings written as "Konec"
+// writes them (none where the folder is another instance's) and the folder free.
 TEST(ProgramEnd, ASignalDuringAStartUpMessageEndsTheProgram) {
     const struct {
         const char* pripad;
-        bool urovneTaky;  // the levels damaged too: a second message waits
-    } pripady[] = {{"nastavení", false}, {"nastavení a úrovně", true}};
+        bool nastaveni;   // the settings damaged
+        bool urovne;      // the levels damaged: with the settings, a second message waits
+        bool ciziZamek;   // the folder held by another instance (this test)
+    } pripady[] = {
+        {"nastavení", true, false, false},
+        {"nastavení a úrovně", true, true, false},
+        {"jiná instance", false, false, true},
+    };
     // The program's windows are seen from outside, as the X server lists them.
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
         << "xwininfo (package x11-utils) is needed";
@@ -100,9 +107,20 @@ TEST(ProgramEnd, ASignalDuringAStartUpMessageEndsTheProgram) {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
         const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        ASSERT_TRUE(poskod(ini));
-        if (p.urovneTaky) {
+        if (p.nastaveni) {
+            ASSERT_TRUE(poskod(ini));
+        }
+        if (p.urovne) {
             ASSERT_TRUE(poskod(dir.filePath(QStringLiteral("Urovne.dat"))));
+        }
+        QByteArray predtim;
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            predtim = f.readAll();
+        }
+        if (p.ciziZamek) {
+            ASSERT_TRUE(zamkniSlozkuProgramu(dir.path()));
         }
         QProcess program;
         spust(program, dir.path());
@@ -111,7 +129,14 @@ TEST(ProgramEnd, ASignalDuringAStartUpMessageEndsTheProgram) {
             << program.readAllStandardError().toStdString();
         ASSERT_EQ(program.state(), QProcess::Running);
         EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
-        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (p.ciziZamek) {
+            EXPECT_EQ(f.readAll(), predtim);
+            uvolniSlozkuProgramu();
+        } else {
+            EXPECT_EQ(f.size(), fx::kSettingsFileSize);
+        }
         EXPECT_TRUE(zamekVolny(dir.path()));
     }
 }
