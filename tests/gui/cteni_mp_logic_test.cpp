@@ -99,7 +99,7 @@ TEST(CteniMPKody, GlobalOrTaktFilters) {
     TaktFilters f = taktFilters(h, 1);
     EXPECT_EQ(f.pulseWidth, 300);
     EXPECT_EQ(f.highPass, 2);
-    EXPECT_EQ(highPassText(f.highPass), "1.0 MHz");
+    EXPECT_EQ(highPassText(f.highPass), QStringLiteral("1.0 MHz").replace(QLatin1Char('.'), QLocale().decimalPoint()));
     h.high_pass_filter1 = 3;
     h.pulse_width1 = 100;
     f = taktFilters(h, 1);
