@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "JeSouborMP.h"
 #include "SouboryUnit.h"
 #include "binary_io.h"
 #include "errors.h"
@@ -39,6 +43,45 @@ void cteHlavicku(BinaryReader& r, VM_File_Header_Rec& h) {
     r.read(h.Offset4);
     r.read(h.Offset7);
     r.read(h.Offset8);
+}
+
+// What makes a file a drawing set at all, as far as its bytes can tell (it has no mark of
+// its own): the whole header, and each block the header names starting after the header and
+// inside the file. Random bytes or an empty file give positions far off or a header that
+// runs out; reading them would show a data set of nothing.
+void proverHlavicku(const BinaryReader& r, const VM_File_Header_Rec& h) {
+    const QString nejde = QStringLiteral("Nejde o soubor pro vidometr, nebo je poškozený: ");
+    if (r.size() == 0) throw FileFormatError(nejde + QStringLiteral("soubor je prázdný (0 bajtů)."));
+    // The mark of a MICROPLUS II scan opens its file (the first four bytes); a drawing set
+    // starts with its small version number there.
+    if (druhSouboruMP(r.data(), std::min<size_t>(r.size(), 4)) == 2)
+        throw FileFormatError(QStringLiteral("Nejde o soubor pro vidometr, ale o záznam MICROPLUS II; otevřete jej "
+                                             "jako soubor dat s příponou .scn."));
+    if (r.hitEnd())
+        throw FileFormatError(nejde + QStringLiteral("soubor má jen %1 bajtů a celá hlavička souboru pro vidometr "
+                                                     "se do něj nevejde.")
+                                          .arg(r.size()));
+    const size_t hlavicka = r.pos();
+    const struct {
+        int blok;
+        uint32_t pozice;
+        bool muzeBytPrazdny;  // block 7 is never read: an empty one may end the file
+    } bloky[] = {{4, h.Offset4, false}, {7, h.Offset7, true}, {8, h.Offset8, false}};
+    for (const auto& b : bloky) {
+        if (b.pozice == 0) continue;
+        if (b.pozice < hlavicka)
+            throw FileFormatError(nejde + QStringLiteral("pozice bloku %1 (%2) leží uvnitř hlavičky souboru, která má "
+                                                         "%3 bajtů.")
+                                              .arg(b.blok)
+                                              .arg(b.pozice)
+                                              .arg(hlavicka));
+        if (b.pozice > r.size() || (b.pozice == r.size() && !b.muzeBytPrazdny))
+            throw FileFormatError(nejde + QStringLiteral("pozice bloku %1 (%2) leží za koncem souboru, který má "
+                                                         "%3 bajtů.")
+                                              .arg(b.blok)
+                                              .arg(b.pozice)
+                                              .arg(r.size()));
+    }
 }
 
 void cteBlok4(BinaryReader& r, uint32_t pozice, VM_Header_Rec& b) {
@@ -144,6 +187,7 @@ void cteVMHlavickuData(const char* data, size_t size, VM_Rec& vm) {
     BinaryReader r(data, size);
     VM_File_Header_Rec h = vm.Offset0;
     cteHlavicku(r, h);
+    proverHlavicku(r, h);
     VM_Header_Rec b = vm.Offset4;
     if (h.Offset4 != 0) cteBlok4(r, h.Offset4, b);
     // The pulse-echo index is read afterwards; check it now so that a file refused
@@ -190,10 +234,15 @@ HlavickaVM proverVM(const QString& path, int32_t nejvyseTaktu) {
 }
 
 bool JeSouborVM() {
-    QFile f(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
-    return true;
+    // Opened without waiting: a named pipe would hold an ordinary open until some program
+    // writes into it. Only a regular file can be a drawing set.
+    const QByteArray cesta = QFile::encodeName(spojCestu(SPUB_OBEC.CeleCesta, SPUB_OBEC.CeleJmeno));
+    const int fd = ::open(cesta.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool bezny = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return bezny;
 }
 
 void ZapisujVM() {}

@@ -6,8 +6,9 @@
 #include "CteVMUnit.h"
 
 // The header and block 4 into vm (Type_File 2). The whole file is checked first, so a
-// refused file (FileFormatError) leaves vm as it was; a file that ends early leaves
-// the fields past its end as they were.
+// refused file (FileFormatError) leaves vm as it was: one without its whole header, or
+// whose blocks start inside the header or past its end, is no drawing set. A file whose
+// blocks end early leaves the fields past its end as they were.
 void cteVMHlavickuData(const char* data, size_t size, VM_Rec& vm);
 // Block 8, the pulse-echo index, into vm's pulse-echo record, one entry per takt of
 // vm.Offset4.VM_Num_Channels. A refused file leaves vm as it was.
@@ -25,7 +26,8 @@ struct HlavickaVM {
     bool data = false;
 };
 HlavickaVM proverVM(const QString& path, int32_t nejvyseTaktu);
-// True when the file SPUB_OBEC names can be opened for reading.
+// True when the file SPUB_OBEC names is a regular file that can be opened for reading
+// (a named pipe or a device is refused at once, not waited on).
 bool JeSouborVM();
 // Saving a drawing set writes nothing: the file keeps what it holds.
 void ZapisujVM();

@@ -19,17 +19,22 @@ QString fromTable(std::initializer_list<const char*> items, int code) {
 
 QString flag(bool set, const char* yes, const char* no) { return QString::fromUtf8(set ? yes : no); }
 
+// A filter frequency of the table with the separator of the locale, as the rest of the page.
+QString frequencyFromTable(std::initializer_list<const char*> items, int code) {
+    return fromTable(items, code).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- MICROPLUS I
 
 QString globalText(uint16_t v) { return flag(v != 0, "Global", "Takt"); }
-QString highPassText(int code) { return fromTable({"0.1 MHz", "0.5 MHz", "1.0 MHz", "2.5 MHz"}, code); }
+QString highPassText(int code) { return frequencyFromTable({"0.1 MHz", "0.5 MHz", "1.0 MHz", "2.5 MHz"}, code); }
 QString lowPassText(int code) {
-    return fromTable({"1.5 MHz", "2.0 MHz", "3.0 MHz", "5.0 MHz", "7.5 MHz", "10 MHz", "Širokopásmové", "Pouze horní"},
-                     code);
+    return frequencyFromTable(
+        {"1.5 MHz", "2.0 MHz", "3.0 MHz", "5.0 MHz", "7.5 MHz", "10 MHz", "Širokopásmové", "Pouze horní"}, code);
 }
-QString rectifierText(int code) { return fromTable({"2.5 MHz", "5.0 MHz", "7.0 MHz"}, code); }
+QString rectifierText(int code) { return frequencyFromTable({"2.5 MHz", "5.0 MHz", "7.0 MHz"}, code); }
 QString funcShort(uint16_t v) { return flag(v != 0, "BW", "DS"); }
 QString probeShort(uint16_t v) { return flag(v != 0, "Comp", "Shear"); }
 QString triggerShort(uint16_t v) { return flag(v != 0, "IF", "TX"); }

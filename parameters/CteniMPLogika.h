@@ -14,7 +14,8 @@ namespace mpview {
 
 // ---------------------------------------------------------------- MICROPLUS I
 
-// Texts of the codes; a code outside its table gives an empty text.
+// Texts of the codes; a code outside its table gives an empty text. The filter
+// frequencies take the separator of the locale ("0,1 MHz" in Czech).
 QString globalText(uint16_t v);             // "Global" / "Takt"
 QString highPassText(int code);             // "0.1 MHz" ...
 QString lowPassText(int code);              // "1.5 MHz" ... "Pouze horní"

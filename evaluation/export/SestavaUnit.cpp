@@ -11,7 +11,9 @@
 using namespace xlsx;
 
 namespace {
-constexpr std::array<double, 13> kSirky = {7, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
+// Column A takes a whole scan file name ("SK0202B.scn"); the thirteen columns then just fit
+// the width of an A4 page between the margins.
+constexpr std::array<double, 13> kSirky = {12, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
 const char* const kTitulky[13] = {"Sken",    "CH",      "Sonda",   "PO",      "Xm [mm]", "Ym [mm]",  "Zm [mm]",
                                   "An [dB]", "Dn [mm]", "dx [mm]", "dy [mm]", "dz [mm]", "Poznámka"};
 
@@ -34,7 +36,9 @@ Format mrizka(Format f, int radek, int sloupec, int posledniRadek) {
     return f;
 }
 
-Format titulek() {
+}  // namespace
+
+Format titulekSestavy() {
     Format f;
     f.tucne = true;
     f.vodorovne = Vodorovne::Na_Stred;
@@ -42,7 +46,6 @@ Format titulek() {
     f.zalamovat = true;
     return f;
 }
-}  // namespace
 
 void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
     for (int c = 0; c < 13; ++c) l.sirkaSloupce(c, kSirky[size_t(c)]);
@@ -67,13 +70,13 @@ void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
     l.sloucit(2, 9, 2, 11, QStringLiteral("MANIPULÁTOR"), tucne(Vodorovne::Vlevo));
     l.text(2, 12, h.Manipulator, tucne(Vodorovne::Vlevo, true));
 
-    for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), titulek());
-
     l.opakovatRadky(0, 5);
     l.zahlavi(QStringLiteral("&R&B List č. &P      "));
     l.zapati(QStringLiteral("&L&06 Tisknuto: &D ; &T&R&B PODPIS ") + QString(57, QLatin1Char('.')));
     l.okraje(28, 28, 50, 50, 20, 20);
     l.prvniStrana(prvniStrana);
+    // The users' paper; without it the sheet prints on Letter.
+    l.papirA4();
 }
 
 std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy) {
@@ -107,7 +110,8 @@ void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaz
         List& l = wb.pridejList(QStringLiteral("Export VD"));
         zahlaviSestavy(l, h, prvniStrana);
         const int posledni = 5 + int(radky.size());
-        for (int c = 0; c < 13; ++c) l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulek(), 5, c, posledni));
+        for (int c = 0; c < 13; ++c)
+            l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulekSestavy(), 5, c, posledni));
         for (size_t i = 0; i < radky.size(); ++i) {
             const int r = 6 + int(i);
             for (int c = 0; c < 13; ++c) {

@@ -1,6 +1,6 @@
 #pragma once
-// The report sheets of the results and of the noise evaluation: rows 1 to 6 (report
-// header, column titles), column widths and page set-up are common to both; each report
+// The report sheets of the results and of the noise evaluation: rows 1 to 5 (report
+// header), column widths and page set-up are common to both; each report
 // adds its own rows below.
 #include <QString>
 #include <QVariant>
@@ -31,10 +31,13 @@ void sesitJakoSoubor(const QString& cesta, F&& f) {
     }
 }
 
-// Column widths, the report header in rows 1 and 3 with its underlined values, the
-// column titles in row 6 and the page set-up (title rows, header, footer, margins, the
-// first page number).
+// Column widths, the report header in rows 1 and 3 with its underlined values and the
+// page set-up (A4, title rows 1 to 6, header, footer, margins, the first page number).
+// Each report writes its own column titles into row 6.
 void zahlaviSestavy(xlsx::List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana);
+
+// A column title of row 6: bold, centred both ways, wrapped.
+xlsx::Format titulekSestavy();
 
 // One row of the results report: columns A to M (Sken, CH, Sonda, PO, Xm, Ym, Zm, An,
 // Dn, dx, dy, dz, Poznámka). A number goes into its cell as a number, a text as text,

@@ -12,6 +12,13 @@ void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QS
         Workbook wb;
         List& l = wb.pridejList(QStringLiteral("Export SUM"));
         zahlaviSestavy(l, h, 1);
+        // Each value under its own title; a number and its unit (dB, záz.) share one.
+        const Format t = titulekSestavy();
+        l.text(5, 0, QStringLiteral("Soubor MP"), t);
+        l.text(5, 1, QStringLiteral("Takt"), t);
+        l.text(5, 2, QStringLiteral("Úhel"), t);
+        l.sloucit(5, 5, 5, 6, QStringLiteral("Zesílení"), t);
+        l.sloucit(5, 7, 5, 9, QStringLiteral("Celkem záznamů"), t);
         Format vlevo;
         vlevo.vodorovne = Vodorovne::Vlevo;
         Format db = vlevo;

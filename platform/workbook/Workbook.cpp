@@ -395,4 +395,8 @@ void List::prvniStrana(int cislo) {
     worksheet_set_portrait(ws(ws_));
 }
 
+void List::papirA4() {
+    worksheet_set_paper(ws(ws_), 9);  // 9: A4 in the file format's paper codes
+}
+
 }  // namespace xlsx

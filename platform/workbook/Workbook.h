@@ -59,6 +59,7 @@ public:
     // Margins in points (1/72 inch); header and footer margins too.
     void okraje(double vlevo, double vpravo, double nahore, double dole, double zahlavi, double zapati);
     void prvniStrana(int cislo);
+    void papirA4();
 
 private:
     friend class Workbook;

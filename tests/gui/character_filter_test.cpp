@@ -9,7 +9,6 @@
 
 #include "platform/CharacterFilter.h"
 #include "platform/RecordGrid.h"
-#include "qstring_print.h"
 
 namespace {
 
@@ -179,4 +178,11 @@ TEST(CharacterFilter, TheMaximumLengthCutsAfterTheRefusedCharactersWentOut) {
         pis(&e, QStringLiteral("z"));
         EXPECT_EQ(e.text(), p.zbyde);
     }
+}
+
+// A failing comparison of a box's text shows the text in the GUI test programs too.
+TEST(TestPrinter, BoxTextsPrintAsTheirCharacters) {
+    QLineEdit e;
+    e.setText(QStringLiteral("Žofie Řeháková"));
+    EXPECT_EQ(::testing::PrintToString(e.text()), "\"Žofie Řeháková\"");
 }

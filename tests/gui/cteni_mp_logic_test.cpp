@@ -3,6 +3,8 @@
 // and the list selections of a MICROPLUS II takt. Expected values are worked by hand.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "parameters/CteniMPLogika.h"
 
 using namespace mpview;
@@ -13,11 +15,10 @@ TEST(CteniMPKody, TablesOfMicroplusI) {
     struct Case {
         QString got, want;
     } cases[] = {
-        {highPassText(0), "0.1 MHz"},        {highPassText(3), "2.5 MHz"},
         {highPassText(4), ""},               {highPassText(-1), ""},
-        {lowPassText(5), "10 MHz"},          {lowPassText(6), "Širokopásmové"},
+        {lowPassText(6), "Širokopásmové"},
         {lowPassText(7), "Pouze horní"},     {lowPassText(8), ""},
-        {rectifierText(2), "7.0 MHz"},       {rectifierText(3), ""},
+        {rectifierText(3), ""},
         {globalText(0), "Takt"},             {globalText(7), "Global"},
         {funcShort(0), "DS"},                {funcShort(2), "BW"},
         {probeShort(0), "Shear"},            {probeShort(1), "Comp"},
@@ -36,6 +37,34 @@ TEST(CteniMPKody, TablesOfMicroplusI) {
         {pulserText(1), "Remote"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// The filter frequencies stand beside lengths such as "0,0 mm" on the same page: they take
+// the separator of the locale as those do.
+TEST(CteniMPKody, FilterFrequenciesTakeTheSeparatorOfTheLocale) {
+    const QLocale puvodni;
+    struct Case {
+        QLocale locale;
+        const char *high0, *high3, *low0, *low4, *low5, *rect2;
+    } cases[] = {
+        {QLocale::c(), "0.1 MHz", "2.5 MHz", "1.5 MHz", "7.5 MHz", "10 MHz", "7.0 MHz"},
+        {QLocale(QLocale::Czech, QLocale::CzechRepublic), "0,1 MHz", "2,5 MHz", "1,5 MHz", "7,5 MHz", "10 MHz",
+         "7,0 MHz"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(highPassText(0), QString::fromUtf8(c.high0));
+        EXPECT_EQ(highPassText(3), QString::fromUtf8(c.high3));
+        EXPECT_EQ(lowPassText(0), QString::fromUtf8(c.low0));
+        EXPECT_EQ(lowPassText(4), QString::fromUtf8(c.low4));
+        EXPECT_EQ(lowPassText(5), QString::fromUtf8(c.low5));
+        EXPECT_EQ(rectifierText(2), QString::fromUtf8(c.rect2));
+        // The texts without a number stay as they are.
+        EXPECT_EQ(lowPassText(6), QStringLiteral("Širokopásmové"));
+        EXPECT_EQ(lowPassText(7), QStringLiteral("Pouze horní"));
+    }
+    QLocale::setDefault(puvodni);
 }
 
 TEST(CteniMPKody, TenthsRoundHalvesToEven) {
@@ -70,7 +99,7 @@ TEST(CteniMPKody, GlobalOrTaktFilters) {
     TaktFilters f = taktFilters(h, 1);
     EXPECT_EQ(f.pulseWidth, 300);
     EXPECT_EQ(f.highPass, 2);
-    EXPECT_EQ(highPassText(f.highPass), "1.0 MHz");
+    EXPECT_EQ(highPassText(f.highPass), QStringLiteral("1.0 MHz").replace(QLatin1Char('.'), QLocale().decimalPoint()));
     h.high_pass_filter1 = 3;
     h.pulse_width1 = 100;
     f = taktFilters(h, 1);

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -231,6 +232,18 @@ TEST_F(CteniMPTest, MicroplusIViewerShowsEveryTab) {
     t->setCurrentIndex(6);
     pump(20);
     EXPECT_EQ(g->item(1, 1)->text(), "3");
+}
+
+// In Czech the A-scan page's filter frequency has the comma its lengths have.
+TEST_F(CteniMPTest, MicroplusIFilterFrequencyInTheCzechLocale) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    TFormCteniMP1* v = otevriUkazkuMP1(1);
+    QLocale::setDefault(puvodni);
+    ASSERT_NE(v, nullptr);
+    const QStringList ascan = boxy(v->tabs()->widget(1));
+    EXPECT_EQ(ascan.value(7), QStringLiteral("0,1 MHz"));  // high pass code 0
+    EXPECT_EQ(ascan.value(8), QStringLiteral("Širokopásmové"));
 }
 
 TEST_F(CteniMPTest, MicroplusIDetailWindows) {

@@ -568,6 +568,11 @@ TEST_F(OpenClose, RefusedFileLeavesTheOpenScanWithItsCorrections) {
     bezBloku8.NAME_MP = "XY0006Z.scn";
     bezBloku8.block4 = fx::drw::HeaderBlock{};
     ASSERT_TRUE(fx::drw::saveFile(bezBloku8, cesta("XY0006Z.drw")));
+    // A scan under a drawing set's name, and an empty file: no drawing sets at all.
+    fx::mp2::Scan sken = fx::mp2::simpleScan(2);
+    sken.szHeader = QByteArray("\xB5\x2B\x49\x49MICROPLUS II", 16);
+    ASSERT_TRUE(fx::mp2::save(sken, cesta("XY0007Z.drw")));
+    zapis("XY0008Z.drw", QByteArray());
     const QString mp2 = QStringLiteral("Chyba: Soubor není platný záznam MICROPLUS II: ");
     struct Pripad {
         const char* soubor;
@@ -586,6 +591,16 @@ TEST_F(OpenClose, RefusedFileLeavesTheOpenScanWithItsCorrections) {
                         "pozici 10658."),
          false},
         {"XY0006Z.drw", kBezDat, false},
+        {"XY0007Z.drw",
+         QStringLiteral("Chyba: Soubor „%1“: Nejde o soubor pro vidometr, ale o záznam MICROPLUS II; otevřete jej "
+                        "jako soubor dat s příponou .scn.")
+             .arg(cesta("XY0007Z.drw")),
+         false},
+        {"XY0008Z.drw",
+         QStringLiteral("Chyba: Soubor „%1“: Nejde o soubor pro vidometr, nebo je poškozený: soubor je prázdný "
+                        "(0 bajtů).")
+             .arg(cesta("XY0008Z.drw")),
+         false},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.soubor);

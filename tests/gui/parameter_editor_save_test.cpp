@@ -35,7 +35,6 @@
 #include "platform/Nahrady.h"
 #include "platform/RecordGrid.h"
 #include "pvz_builder.h"
-#include "qstring_print.h"
 
 namespace {
 

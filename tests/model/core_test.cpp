@@ -1,10 +1,12 @@
 // The binary reader and writer, file strings, the code page, dates and rounding; when two
-// file names reach one file; the guard that puts values back after a failed operation.
+// file names reach one file; the guard that puts values back after a failed operation;
+// how a failing test prints the program's texts.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
@@ -260,4 +262,13 @@ TEST(RestoreOnFailure, PutsBackUnlessKept) {
         EXPECT_EQ(text, c.text) << int(c.konec);
         EXPECT_EQ(seznam, c.seznam) << int(c.konec);
     }
+}
+
+// A failing comparison of texts shows the texts, in every test program, though this file
+// includes no printer of its own: not "{ 2-byte object <32-00>, ... }".
+TEST(TestPrinter, TextsPrintAsTheirCharacters) {
+    EXPECT_EQ(::testing::PrintToString(QStringLiteral("Šum 2,5 dB")), "\"Šum 2,5 dB\"");
+    EXPECT_EQ(::testing::PrintToString(QString()), "\"\"");
+    EXPECT_EQ(::testing::PrintToString(QStringList{QStringLiteral("0,1 MHz"), QStringLiteral("Takt")}),
+              "{ \"0,1 MHz\", \"Takt\" }");
 }

@@ -147,8 +147,8 @@ TEST(CzechLocale, WorkbooksWrittenInThisProcessHoldNumbersWithAPoint) {
     const QString s = list1(r);
     for (const char* v : {"<v>-5.7</v>", "<v>1.6</v>", "<v>-10.62</v>", "<v>45.70000076293945</v>", "<v>0.5</v>"})
         EXPECT_TRUE(s.contains(QLatin1String(v))) << v;
-    // Column A is 7 characters wide; the file counts the padding of the default font too.
-    EXPECT_TRUE(s.contains(QLatin1String("width=\"7.7109375\""))) << s.left(2000).toStdString();
+    // Column A is 12 characters wide; the file counts the padding of the default font too.
+    EXPECT_TRUE(s.contains(QLatin1String("width=\"12.7109375\""))) << s.left(2000).toStdString();
     const QJsonObject c = r["numbers"].toObject();
     EXPECT_EQ(c["H7"].toDouble(), -5.7);
     EXPECT_EQ(c["I7"].toDouble(), 1.6);
@@ -221,7 +221,7 @@ TEST(CzechLocale, VmdumpWorkbooksHoldNumbersWithAPoint) {
         const QJsonObject j = precti(p.vystup);
         const QString list = list1(j);
         EXPECT_TRUE(list.contains(QLatin1String(p.cislo))) << list.toStdString();
-        EXPECT_TRUE(list.contains(QLatin1String("width=\"7.7109375\"")));
+        EXPECT_TRUE(list.contains(QLatin1String("width=\"12.7109375\"")));
         EXPECT_TRUE(xlsx::cisloMimoFormat(nacti(p.vystup)).isEmpty());
     }
 }

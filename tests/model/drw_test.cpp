@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "CteVMSouborUnit.h"
 #include "CteVMUnit.h"
@@ -13,6 +14,7 @@
 #include "drw_builder.h"
 #include "errors.h"
 #include "file_test_support.h"
+#include "mp2_builder.h"
 #include "vmdump_runner.h"
 
 namespace {
@@ -233,7 +235,6 @@ TEST(DrwFile, DamagedCountsAreRefusedAndTheDataSetStaysAsItWas) {
         {"huge takt count", 66, 0x7FFFFFFF},
         // block 8 at 258: 5 bytes left, the two takt positions need 8 after 12 bytes of start values
         {"block 8 near the end", 32, 258},
-        {"block 8 past the end", 32, 100000},
     };
     for (const Pripad& p : pripady) {
         QByteArray d = rucniSoubor().data();
@@ -253,6 +254,66 @@ TEST(DrwFile, DamagedCountsAreRefusedAndTheDataSetStaysAsItWas) {
         EXPECT_TRUE(vm.Offset4.VM_Channels_Data_Block.empty()) << p.co;
         EXPECT_FALSE(vm.Offset8->Data) << p.co;
     }
+}
+
+// A drawing set has no mark of its own: a file is none when its header does not fit in it,
+// when a block it names starts inside the header or past the end, or when it is a scan.
+TEST(DrwFile, FilesThatAreNoDrawingSetAreRefusedAndTheDataSetStaysAsItWas) {
+    const QString nejde = QStringLiteral("Nejde o soubor pro vidometr, nebo je poškozený: ");
+    const QByteArray cely = rucniSoubor().data();  // 263 bytes, header 36
+    auto s = [&](int poz, uint32_t v) {
+        QByteArray d = cely;
+        prepis32(d, poz, v);
+        return d;
+    };
+    fx::mp2::Scan sken = fx::mp2::simpleScan(2);
+    sken.szHeader = QByteArray("\xB5\x2B\x49\x49MICROPLUS II", 16);
+    const struct {
+        const char* co;
+        QByteArray bajty;
+        QString zprava;
+    } pripady[] = {
+        {"empty", QByteArray(), nejde + "soubor je prázdný (0 bajtů)."},
+        // NAME_PD announces 3 characters at 18, the file ends after 2 of them.
+        {"cut in the names", cely.left(20),
+         nejde + "soubor má jen 20 bajtů a celá hlavička souboru pro vidometr se do něj nevejde."},
+        {"cut in the block positions", cely.left(35),
+         nejde + "soubor má jen 35 bajtů a celá hlavička souboru pro vidometr se do něj nevejde."},
+        {"block 4 inside the header", s(24, 30), nejde + "pozice bloku 4 (30) leží uvnitř hlavičky souboru, která má 36 bajtů."},
+        {"block 8 inside the header", s(32, 1), nejde + "pozice bloku 8 (1) leží uvnitř hlavičky souboru, která má 36 bajtů."},
+        {"block 4 at the end", s(24, 263), nejde + "pozice bloku 4 (263) leží za koncem souboru, který má 263 bajtů."},
+        {"block 7 past the end", s(28, 264), nejde + "pozice bloku 7 (264) leží za koncem souboru, který má 263 bajtů."},
+        {"block 8 far past the end", s(32, 100000),
+         nejde + "pozice bloku 8 (100000) leží za koncem souboru, který má 263 bajtů."},
+        // Four names of 0xA7 = 167 bytes end at 10 + 4 x 168 = 682; block 4 at 0xA7A7A7A7.
+        {"a file of one repeated byte", QByteArray(1000, '\xA7'),
+         nejde + "pozice bloku 4 (2812782503) leží za koncem souboru, který má 1000 bajtů."},
+        // Its header text gives no block positions at all: only its mark tells it.
+        {"a MICROPLUS II scan", fx::mp2::build(sken),
+         "Nejde o soubor pro vidometr, ale o záznam MICROPLUS II; otevřete jej jako soubor dat s příponou .scn."},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.co);
+        novaSada();
+        aktualniVM().Offset0.NAME_MP = "pred";
+        try {
+            cti(p.bajty, aktualniVM());
+            ADD_FAILURE() << "read";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), p.zprava);
+        }
+        const VM_Rec& vm = aktualniVM();
+        EXPECT_EQ(vm.Offset0.NAME_MP, "pred");
+        EXPECT_FALSE(vm.Offset0.Data);
+        EXPECT_EQ(vm.Offset0.Type_File, 0);
+        EXPECT_FALSE(vm.Offset4.Data);
+    }
+
+    // An empty block 7 may end the file: nothing of it is read.
+    novaSada();
+    cti(s(28, 263), aktualniVM());
+    EXPECT_EQ(aktualniVM().Offset0.Offset7, 263u);
+    EXPECT_EQ(aktualniVM().Offset8->Peak_Channels.at(0).Suma_chanel_All, 477u);
 }
 
 TEST(DrwFile, ReadersTakeTheFileOfTheDrawingSetAndSavingWritesNothing) {
@@ -429,4 +490,44 @@ TEST(DrwBuilderFiles, DamagedFilesAreRefusedByTheToolWithItsMessage) {
     ASSERT_EQ(aktualniVM().Offset8->Peak_Channels.size(), 3u);
     EXPECT_FALSE(aktualniVM().Offset8->Peak_Channels[0].Ma_Data);
     EXPECT_EQ(aktualniVM().Offset8->Peak_Channels[0].Suma_chanel_All, 0u);
+}
+
+// The tool opens a drawing set as the program does: what is no regular file is refused at
+// once (a named pipe would hold an ordinary open until something writes into it), and a
+// file that is no drawing set is refused with the reader's message naming it.
+TEST(DrwTool, WhatIsNoDrawingSetIsRefusedAndAPipeIsNotWaitedOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString roura = dir.filePath("AB1234C.drw");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(roura).constData(), 0600), 0);
+    const QString prazdny = dir.filePath("AB1235C.drw");
+    ASSERT_TRUE(QFile(prazdny).open(QIODevice::WriteOnly));
+    fx::mp2::Scan sken = fx::mp2::simpleScan(2);
+    sken.szHeader = QByteArray("\xB5\x2B\x49\x49MICROPLUS II", 16);
+    const QString mp2 = dir.filePath("AB1236C.drw");
+    ASSERT_TRUE(fx::mp2::save(sken, mp2));
+
+    const QString nejde = QStringLiteral("Nejde o soubor pro vidometr, nebo je poškozený: ");
+    const struct {
+        QString cesta, zprava;
+    } pripady[] = {
+        {roura, QStringLiteral("Chyba při otvírání souboru dat - VM: „%1“ – není běžný soubor (je to zařízení nebo "
+                               "pojmenovaná roura).")
+                    .arg(roura)},
+        {QStringLiteral("/dev/zero"), QStringLiteral("Chyba při otvírání souboru dat - VM: „/dev/zero“ – není běžný "
+                                                     "soubor (je to zařízení nebo pojmenovaná roura).")},
+        {prazdny, QStringLiteral("Soubor „%1“: %2soubor je prázdný (0 bajtů).").arg(prazdny, nejde)},
+        // The system gives its size as 0 and lets it be opened.
+        {QStringLiteral("/proc/self/mem"),
+         QStringLiteral("Soubor „/proc/self/mem“: %1soubor je prázdný (0 bajtů).").arg(nejde)},
+        {mp2, QStringLiteral("Soubor „%1“: Nejde o soubor pro vidometr, ale o záznam MICROPLUS II; otevřete jej jako "
+                             "soubor dat s příponou .scn.")
+                  .arg(mp2)},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.cesta.toStdString());
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("drw"), p.cesta});
+        ASSERT_EQ(r.exitCode, 2) << r.out.toStdString();
+        EXPECT_EQ(r.json()[QStringLiteral("refused")].toString(), p.zprava);
+    }
 }

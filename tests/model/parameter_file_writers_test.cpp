@@ -22,7 +22,6 @@
 #include "pd_builder.h"
 #include "pd_test_support.h"
 #include "pvz_builder.h"
-#include "qstring_print.h"
 #include "vmdump_runner.h"
 
 using namespace pdtest;

@@ -331,6 +331,7 @@ print(ws["B1"].border.bottom.style, ws["G1"].border.bottom.style, ws["A6"].borde
 print(ws.print_title_rows, ws.page_setup.firstPageNumber, ws.page_setup.useFirstPageNumber, ws.oddHeader.right.text)
 print(ws.page_margins.left * 72, ws.page_margins.top * 72, ws.page_margins.header * 72)
 print(ws["L1"].number_format)
+print(ws.page_setup.paperSize)
 )";
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(skript), cesta});
@@ -338,7 +339,7 @@ print(ws["L1"].number_format)
     const QString ven = QString::fromUtf8(p.readAllStandardOutput());
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QStringList r = ven.split(QLatin1Char('\n'));
-    ASSERT_GE(r.size(), 11);
+    ASSERT_GE(r.size(), 12);
     EXPECT_EQ(r[0], QStringLiteral("JE Dukovany BLOK 3 JMÉNO Žofie Řeháková DATUM 14.04.2021"));
     EXPECT_EQ(r[1], QStringLiteral("ZKOUŠENÁ ČÁST svar 1 UT PŘÍSTROJ MP2 MANIPULÁTOR M-7"));
     EXPECT_EQ(r[2], QStringLiteral("Sken|CH|Sonda|PO|Xm [mm]|Ym [mm]|Zm [mm]|An [dB]|Dn [mm]|dx [mm]|dy [mm]|dz [mm]|Poznámka"));
@@ -347,12 +348,14 @@ print(ws["L1"].number_format)
     // Row 13 is the separator after scan A (blank), row 14 scan B, 16 scan C's takt.
     EXPECT_EQ(r[4], QStringLiteral("None B 1"));
     EXPECT_EQ(r[5], QStringLiteral("['A3:C3', 'D3:E3', 'E1:F1', 'F3:G3', 'G1:I1', 'H3:I3', 'J1:K1', 'J3:L3', 'L1:M1']"));
-    EXPECT_TRUE(r[6].startsWith(QStringLiteral("[7.7"))) << r[6].toStdString();
+    // Column A holds a whole scan name such as "SK0202B.scn".
+    EXPECT_TRUE(r[6].startsWith(QStringLiteral("[12.7"))) << r[6].toStdString();
     EXPECT_EQ(r[7], QStringLiteral("medium medium thick thick thin thick thick"));
     EXPECT_EQ(r[8], QStringLiteral("$1:$6 5 True &B List č. &P      "));
     EXPECT_EQ(r[9], QStringLiteral("28.0 50.0 20.0"));
     // The date shows in the Czech short form: 14. 4. 2021.
     EXPECT_EQ(r[10], QStringLiteral("d. m. yyyy"));
+    EXPECT_EQ(r[11], QStringLiteral("9"));  // A4
 }
 
 // A workbook that cannot be saved reaches the windows as the program's file error (their

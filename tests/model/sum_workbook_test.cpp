@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@ print(json.dumps({
     "margins": [ws.page_margins.left, ws.page_margins.right, ws.page_margins.top, ws.page_margins.bottom,
                 ws.page_margins.header, ws.page_margins.footer],
     "widths": [ws.column_dimensions[chr(65 + i)].width for i in range(13)],
+    "paper": ws.page_setup.paperSize,
 }))
 )PY";
 
@@ -86,8 +88,8 @@ TEST(SumWorkbook, RowsPerFileAndTaktHeaderAndPageSetUp) {
     const QJsonObject j = precti(out);
     EXPECT_EQ(j["sheets"].toArray(), QJsonArray({"Export SUM"}));
     const QJsonObject c = j["cells"].toObject();
-    auto v = [&](const char* a) { return c[a].toArray()[0].toVariant(); };
-    auto fmt = [&](const char* a) { return c[a].toArray()[1].toString(); };
+    auto v = [&](const char* a) { return c[a].toArray().at(0).toVariant(); };
+    auto fmt = [&](const char* a) { return c[a].toArray().at(1).toString(); };
     // Header: each value beside its own label.
     EXPECT_EQ(v("A1").toString(), "JE");
     EXPECT_EQ(v("B1").toString(), "EDU");
@@ -106,10 +108,16 @@ TEST(SumWorkbook, RowsPerFileAndTaktHeaderAndPageSetUp) {
     EXPECT_EQ(v("J3").toString(), "MANIPULÁTOR");
     EXPECT_EQ(v("M3").toString(), "TORV");
     EXPECT_TRUE(c["A1"].toArray()[2].toBool());
-    // Column titles as the results report has them.
-    const char* tit[13] = {"Sken", "CH", "Sonda", "PO", "Xm [mm]", "Ym [mm]", "Zm [mm]",
-                           "An [dB]", "Dn [mm]", "dx [mm]", "dy [mm]", "dz [mm]", "Poznámka"};
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(v(QByteArray(1, char('A' + i)).append('6').constData()).toString(), tit[i]);
+    // Each column under its own title: the gain and its "dB" under one, the count and its
+    // "záz." under another; the columns nothing is written to have none.
+    const char* tit[13] = {"Soubor MP", "Takt", "Úhel", "", "", "Zesílení", "", "Celkem záznamů", "", "", "", "", ""};
+    for (int i = 0; i < 13; ++i) {
+        const QByteArray a = QByteArray(1, char('A' + i)).append('6');
+        EXPECT_EQ(v(a.constData()).toString(), QString::fromUtf8(tit[i])) << a.constData();
+        if (*tit[i]) {
+            EXPECT_TRUE(c[a.constData()].toArray().at(2).toBool()) << a.constData();
+        }
+    }
 
     // Rows 7..12: file 1 takts 1..3, then file 2 takts 1..3.
     EXPECT_EQ(j["max_row"].toInt(), 12);
@@ -129,8 +137,8 @@ TEST(SumWorkbook, RowsPerFileAndTaktHeaderAndPageSetUp) {
     EXPECT_EQ(v("C8").toDouble(), 60.0);
 
     const QJsonArray m = j["merged"].toArray();
-    for (const char* r : {"E1:F1", "G1:I1", "J1:K1", "L1:M1", "A3:C3", "D3:E3", "F3:G3", "H3:I3", "J3:L3", "H7:I7",
-                          "H12:I12"})
+    for (const char* r : {"E1:F1", "G1:I1", "J1:K1", "L1:M1", "A3:C3", "D3:E3", "F3:G3", "H3:I3", "J3:L3", "F6:G6",
+                          "H6:J6", "H7:I7", "H12:I12"})
         EXPECT_TRUE(m.contains(QString::fromLatin1(r))) << r;
 
     EXPECT_EQ(j["title_rows"].toString(), "$1:$6");
@@ -140,8 +148,15 @@ TEST(SumWorkbook, RowsPerFileAndTaktHeaderAndPageSetUp) {
     const QJsonArray mar = j["margins"].toArray();
     const double palce[6] = {28, 28, 50, 50, 20, 20};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(mar[i].toDouble(), palce[i] / 72.0, 1e-3) << i;
-    const double sirky[13] = {7, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
-    for (int i = 0; i < 13; ++i) EXPECT_NEAR(mar.isEmpty() ? 0 : j["widths"].toArray()[i].toDouble(), sirky[i], 0.8) << i;
+    // Column A holds a whole scan name ("SK0202B.scn", 11 characters).
+    const double sirky[13] = {12, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
+    for (int i = 0; i < 13; ++i) EXPECT_NEAR(j["widths"].toArray()[i].toDouble(), sirky[i], 0.8) << i;
+    // A4 (code 9), and a row fits its width between the margins: 595 - 2 x 28 = 539 pt.
+    // A column of w characters (padding included) takes w x 7 px of the default font, 3/4 pt each.
+    EXPECT_EQ(j["paper"].toInt(), 9);
+    double body = 0;
+    for (const QJsonValue w : j["widths"].toArray()) body += std::floor(w.toDouble() * 7 + 0.5) * 0.75;
+    EXPECT_LE(body, 595.0 - 2 * 28);
 }
 
 TEST(SumWorkbook, EvaluationWithoutFilesHasHeaderAndTitlesOnly) {
