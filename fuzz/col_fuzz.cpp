@@ -1,5 +1,5 @@
 // Level files (*.COL) as the level editor reads them: any bytes are either refused with a
-// file error or give a sound record (every value as the editor makes it) whose written
+// file error or give a sound record (every value usable) whose written
 // file repeats the first 1205 bytes; what is refused is damaged.
 #include <QByteArray>
 #include <cstddef>

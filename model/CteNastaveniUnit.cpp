@@ -453,7 +453,7 @@ QByteArray zapisUrovne(const Urovne_Rec& u) {
 void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor) {
     const std::vector<VadaUrovni> vady = vadyUrovni(u);
     if (vady.empty()) return;
-    // Each damaged field takes its built-in value; the whole is said in one message.
+    // Each damaged value takes its built-in one; the whole is said in one message.
     const Urovne_Rec d = vychoziUrovne();
     QStringList texty;
     for (const VadaUrovni& v : vady) {
@@ -465,26 +465,25 @@ void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor) {
                 break;
             case VadaUrovni::Pole::ZakladniVada:
                 u.Zakladni_Vada = d.Zakladni_Vada;
-                t += QStringLiteral(", použije se %1").arg(txt(d.Zakladni_Vada));
+                t += QStringLiteral(", použije se %1").arg(textHodnotyUrovni(d.Zakladni_Vada));
                 break;
             case VadaUrovni::Pole::DB:
-                // Single values cannot mend the order of the table.
-                u.dB = d.dB;
-                t += QStringLiteral(", použije se vestavěná tabulka dB");
+                // Only these levels: the rest of the table is the user's.
+                for (int i : v.indexy) u.dB[size_t(i)] = d.dB[size_t(i)];
+                t += QStringLiteral(", tyto úrovně dostanou vestavěné hodnoty dB");
                 break;
             case VadaUrovni::Pole::Dn: t += QStringLiteral(", tyto hodnoty se vypočtou ze základní náhradní vady"); break;
-            case VadaUrovni::Pole::Barva:
-                for (int i : v.indexy) u.Barva[size_t(i)] = d.Barva[size_t(i)];
-                t += QStringLiteral(", tyto úrovně dostanou vestavěné barvy");
-                break;
         }
         texty << t;
     }
-    // Dn after the calibration level, the reflector and dB are sound again.
+    // Dn after the calibration level, the reflector and dB are sound again; a table so
+    // steep that the rule gives no number takes the built-in value.
     for (const VadaUrovni& v : vady)
         if (v.pole == VadaUrovni::Pole::Dn)
-            for (int i : v.indexy)
-                u.Dn[size_t(i)] = dnUrovne(u.Zakladni_Vada, u.dB[size_t(i)], u.dB[size_t(u.Uroven_Kalibrace - 1)]);
+            for (int i : v.indexy) {
+                const float dn = dnUrovne(u.Zakladni_Vada, u.dB[size_t(i)], u.dB[size_t(u.Uroven_Kalibrace - 1)]);
+                u.Dn[size_t(i)] = std::isfinite(dn) ? dn : d.Dn[size_t(i)];
+            }
     ui().message(MessageKind::Warning, QString(),
                  QStringLiteral("Soubor „%1“: %2.").arg(soubor, texty.join(QStringLiteral("; "))));
 }

@@ -123,9 +123,8 @@ QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h);
 // Range checks after reading; each replaced value gives a warning naming the field.
 // (Locating levels out of 1..100 take the built-in defaults.)
 void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor);
-// Every value of the levels (vadyUrovni): a damaged field takes the built-in one (the
-// whole dB table, since single values cannot mend its order; a damaged Dn is computed
-// by the reflector rule), and one warning names them all.
+// Every value of the levels (vadyUrovni): a damaged value takes the built-in one (a
+// damaged Dn is computed by the reflector rule), and one warning names them all.
 void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor);
 // Reads/writes a levels-layout file by path (missing → false, unreadable → FileIoError).
 bool CteUrovneSoubor(const QString& path, Urovne_Rec& u);

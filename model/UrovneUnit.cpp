@@ -1,6 +1,7 @@
 #include "UrovneUnit.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -74,83 +75,49 @@ bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
 }
 
 namespace {
-// The level editor's limits: its calibration box, its reflector box and its dB cells.
-constexpr float kDBMin = -100, kDBMax = 100, kVadaMax = 20;
-// The largest Dn the reflector rule gives within them (about 2 000 104 mm).
-float dnMax() {
-    static const float m = dnUrovne(kVadaMax, kDBMax, kDBMin);
-    return m;
-}
-// The shortest text that reads back to the same single ("nan", "inf" for those).
+// The shortest text that reads back to the same single, with the locale's decimal
+// separator ("nan", "inf" for those).
 QString cislo(float v) {
     char b[32];
     const auto r = std::to_chars(b, b + sizeof b, v);
-    return QString::fromLatin1(b, int(r.ptr - b));
+    return QString::fromLatin1(b, int(r.ptr - b)).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 QString pocet(const std::vector<int>& indexy) {
     return indexy.size() > 1 ? QStringLiteral(" (počet takových hodnot: %1)").arg(indexy.size()) : QString();
 }
+// The entries of `pole` that are no finite number, described by the first of them.
+void nekonecne(std::vector<VadaUrovni>& vady, VadaUrovni::Pole p, const char* nazev,
+               const std::array<float, 100>& pole) {
+    std::vector<int> i;
+    for (int k = 0; k < 100; ++k)
+        if (!std::isfinite(pole[size_t(k)])) i.push_back(k);
+    if (i.empty()) return;
+    const QString t = QStringLiteral("hodnota %1 pole %2 úrovně %3 není konečné číslo")
+                          .arg(cislo(pole[size_t(i[0])]), QString::fromUtf8(nazev))
+                          .arg(i[0] + 1) +
+                      pocet(i);
+    vady.push_back({p, t, std::move(i)});
+}
 }  // namespace
+
+QString textHodnotyUrovni(float v) { return cislo(v); }
 
 std::vector<VadaUrovni> vadyUrovni(const Urovne_Rec& u) {
     std::vector<VadaUrovni> vady;
     using P = VadaUrovni::Pole;
+    // The calibration level indexes the dB table.
     if (u.Uroven_Kalibrace < 1 || u.Uroven_Kalibrace > 100)
         vady.push_back({P::Kalibrace,
                         QStringLiteral("hodnota %1 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100")
                             .arg(u.Uroven_Kalibrace),
                         {}});
-    if (!(u.Zakladni_Vada >= 0 && u.Zakladni_Vada <= kVadaMax))
+    if (!std::isfinite(u.Zakladni_Vada))
         vady.push_back({P::ZakladniVada,
-                        QStringLiteral("hodnota %1 pole Zakladni_Vada je mimo povolený rozsah 0 až 20")
-                            .arg(cislo(u.Zakladni_Vada)),
+                        QStringLiteral("hodnota %1 pole Zakladni_Vada není konečné číslo").arg(cislo(u.Zakladni_Vada)),
                         {}});
-    // The level of an amplitude is found by walking dB upwards: the table must not fall.
-    std::vector<int> dB;
-    for (int i = 0; i < 100; ++i)
-        if (!(u.dB[size_t(i)] >= kDBMin && u.dB[size_t(i)] <= kDBMax)) dB.push_back(i);
-    if (!dB.empty()) {
-        vady.push_back({P::DB,
-                        QStringLiteral("hodnota %1 pole dB úrovně %2 je mimo povolený rozsah -100 až 100")
-                                .arg(cislo(u.dB[size_t(dB[0])]))
-                                .arg(dB[0] + 1) +
-                            pocet(dB),
-                        dB});
-    } else {
-        for (int i = 1; i < 100; ++i)
-            if (u.dB[size_t(i)] < u.dB[size_t(i - 1)]) dB.push_back(i);
-        if (!dB.empty())
-            vady.push_back({P::DB,
-                            QStringLiteral("hodnota %1 pole dB úrovně %2 je menší než hodnota %3 úrovně %4 "
-                                           "(hodnoty dB nesmějí s úrovní klesat)")
-                                    .arg(cislo(u.dB[size_t(dB[0])]))
-                                    .arg(dB[0] + 1)
-                                    .arg(cislo(u.dB[size_t(dB[0] - 1)]))
-                                    .arg(dB[0]) +
-                                pocet(dB),
-                            dB});
-    }
-    std::vector<int> dn;
-    for (int i = 0; i < 100; ++i)
-        if (!(u.Dn[size_t(i)] >= 0 && u.Dn[size_t(i)] <= dnMax())) dn.push_back(i);
-    if (!dn.empty())
-        vady.push_back({P::Dn,
-                        QStringLiteral("hodnota %1 pole Dn úrovně %2 je mimo povolený rozsah 0 až %3")
-                                .arg(cislo(u.Dn[size_t(dn[0])]))
-                                .arg(dn[0] + 1)
-                                .arg(std::ceil(double(dnMax())), 0, 'f', 0) +
-                            pocet(dn),
-                        dn});
-    std::vector<int> barva;
-    for (int i = 0; i < 100; ++i)
-        if (u.Barva[size_t(i)] > 0xFFFFFFu) barva.push_back(i);
-    if (!barva.empty())
-        vady.push_back({P::Barva,
-                        QStringLiteral("hodnota 0x%1 pole Barva úrovně %2 není barva (nejvyšší bajt není nula)")
-                                .arg(u.Barva[size_t(barva[0])], 8, 16, QLatin1Char('0'))
-                                .arg(barva[0] + 1) +
-                            pocet(barva),
-                        barva});
+    // Any order and any magnitude is a table the level search and the groups work with.
+    nekonecne(vady, P::DB, "dB", u.dB);
+    nekonecne(vady, P::Dn, "Dn", u.Dn);
     return vady;
 }
 

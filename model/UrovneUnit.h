@@ -27,19 +27,22 @@ void StandartniPaleta(Urovne_Rec& u);
 bool VytvorPaletuKlicovychUrovni(Urovne_Rec& u, std::vector<uint8_t> klicove,
                                  const std::array<uint32_t, 100>& barvyKlicu);
 
-// What a level record holds that the level editor never makes: a calibration level
-// outside 1..100, a base reflector outside 0..20 mm, a dB value that is no number in
-// -100..100 or falls below the level before it, a Dn value that is no number between 0
-// and the largest the reflector rule gives within those limits, a colour whose highest
-// byte is not zero. One finding per field (an array's first damaged value and their
-// count), in the file's order; empty for a sound record.
+// What a level record holds that cannot be used at all: a calibration level outside
+// 1..100 (it indexes the dB table), a base reflector, dB or Dn value that is no finite
+// number. Any other table is sound, in any order and of any magnitude (the level search
+// and the groups are defined for it; the colours' highest byte is ignored where they are
+// shown). One finding per field (an array's first damaged value and their count), in the
+// file's order; empty for a sound record.
 struct VadaUrovni {
-    enum class Pole { Kalibrace, ZakladniVada, DB, Dn, Barva };
+    enum class Pole { Kalibrace, ZakladniVada, DB, Dn };
     Pole pole;
-    QString popis;             // Czech, e.g. "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100"
-    std::vector<int> indexy;   // Dn, Barva: the damaged entries (0..99)
+    QString popis;             // Czech, e.g. "hodnota nan pole dB úrovně 1 není konečné číslo"
+    std::vector<int> indexy;   // DB, Dn: the damaged entries (0..99)
 };
 std::vector<VadaUrovni> vadyUrovni(const Urovne_Rec& u);
+// A value of the levels as such messages show it: its shortest text, with the locale's
+// decimal separator.
+QString textHodnotyUrovni(float v);
 // The findings' texts joined for one message.
 QString popisVadUrovni(const std::vector<VadaUrovni>& vady);
 

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -593,25 +594,13 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
         EXPECT_TRUE(zprava.contains(QStringLiteral("kratky.COL"))) << zprava.toStdString();
         EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 50);
         EXPECT_EQ(d->Urovne_Kopie.Barva[25], 0x00FF00u);
-        // A dB value typed into the cell editor is stored when "OK" is pressed directly; one
-        // above the next level's (-18.4 dB at level 6) is refused, and the editor stays open.
+        // A dB value typed into the cell editor is stored when "OK" is pressed directly, also
+        // one above the next level's (-18.4 dB at level 6): the table need not rise.
         QTableWidget* g = d->GR[0];
         const QRect r = g->visualItemRect(g->item(4, 1));
-        QString odmitnuti;
-        m.pak([&](QWidget* f) {
-            if (auto* mb = qobject_cast<QMessageBox*>(f)) odmitnuti = mb->text();
-        });
         QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         ASSERT_TRUE(d->SE21->isVisible());
         d->SE21->setText(QLocale().toString(1.5, 'f', 1));
-        QTest::mouseClick(d->OK, Qt::LeftButton);
-        EXPECT_TRUE(odmitnuti.contains(QStringLiteral("hodnota -18.4 pole dB úrovně 6 je menší než hodnota 1.5 úrovně 5")))
-            << odmitnuti.toStdString();
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(Urovne.dB[4], -20.0f);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        ASSERT_TRUE(d->SE21->isVisible());
-        d->SE21->setText(QLocale().toString(-19.5, 'f', 1));
         QTest::mouseClick(d->OK, Qt::LeftButton);
     });
     ZobrazUrovne();
@@ -619,14 +608,15 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
     EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
     const Urovne_Rec u = CteSouborUrovni(soubor("Urovne.dat"));
     EXPECT_EQ(u.Uroven_Kalibrace, 50);
-    EXPECT_EQ(u.dB[4], -19.5f);
+    EXPECT_EQ(u.dB[4], 1.5f);
+    EXPECT_EQ(u.dB[5], -18.4f);
     EXPECT_EQ(u.Barva[0], 0xFFFFFFu);
     EXPECT_EQ(u.Dn[49], 2.0f);
-    EXPECT_EQ(Urovne.dB[4], -19.5f);
+    EXPECT_EQ(Urovne.dB[4], 1.5f);
     // The colours and the conversion tables follow at once.
     EXPECT_EQ(Barvy_GL[9 + 26], (std::array<float, 3>{0, 1, 0}));
     ASSERT_GE(Prevody.P_Am_dB.size(), 5u);
-    EXPECT_EQ(Prevody.P_Am_dB[4].front(), -19.5f);
+    EXPECT_EQ(Prevody.P_Am_dB[4].front(), 1.5f);
     EXPECT_GE(prekresleni_, 1);
 }
 
@@ -1252,6 +1242,72 @@ TEST_F(NastaveniDialogu, LevelEditorLoadsTheNamedFileEveryTime) {
     EXPECT_EQ(d.Urovne_Kopie.Uroven_Kalibrace, 30);
     EXPECT_EQ(m.zbyva(), 0);
     d.close();
+}
+
+// A table of the user's that dips, repeats a value, reaches -154.64 dB and has a colour
+// with a highest byte: "Načti nastavení" takes it without a word, the grids show it, and
+// "OK" writes it into "Urovne.dat" byte for byte and takes it over.
+TEST_F(NastaveniDialogu, LevelEditorTakesAnyFiniteTableAndWritesItBack) {
+    const CeskyJazyk cesky;
+    // Hand-annotated bytes: calibration level 75 at 0, reflector 2.0f at 1; level i at
+    // (i - 75) / 2 dB (offset 1 + 4i), Dn i / 4 mm (401 + 4i), colour red i (801 + 4i);
+    // then level 70 at -4 dB (level 67's), levels 91 and 92 at 7.5 dB (level 90's), level
+    // 1 at -154.64 dB and level 3 the colour 0xFF0000FF.
+    auto singl = [](QByteArray& b, int posun, float v) { std::memcpy(b.data() + posun, &v, 4); };
+    auto barva = [](QByteArray& b, int posun, uint32_t v) { std::memcpy(b.data() + posun, &v, 4); };
+    QByteArray b(1205, '\0');
+    b[0] = char(75);
+    b[4] = char(0x40);
+    for (int i = 1; i <= 100; ++i) {
+        singl(b, 1 + 4 * i, float(i - 75) / 2);
+        singl(b, 401 + 4 * i, float(i) / 4);
+        barva(b, 801 + 4 * i, uint32_t(i));
+    }
+    singl(b, 281, -4.0f);
+    singl(b, 365, 7.5f);
+    singl(b, 369, 7.5f);
+    singl(b, 5, -154.64f);
+    barva(b, 813, 0xFF0000FFu);
+    zapisBajty(soubor("pokles.COL"), b);
+
+    Modaly m;
+    QString zprava;
+    m.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormUrovne*>(w);
+        ASSERT_NE(d, nullptr);
+        m.pak([&](QWidget* f) {
+            auto* fd = qobject_cast<QFileDialog*>(f);
+            ASSERT_NE(fd, nullptr) << f->metaObject()->className();
+            zadejSoubor(fd, soubor("pokles.COL"));
+            static_cast<QDialog*>(fd)->accept();
+        });
+        // A refusal would come as a message box: this answer stays unused when none comes.
+        m.pak([&](QWidget* f) {
+            if (auto* mb = qobject_cast<QMessageBox*>(f)) zprava = mb->text();
+        });
+        QTest::mouseClick(d->NactiNastaveni, Qt::LeftButton);
+        pump(20);
+        EXPECT_EQ(d->Urovne_Kopie.Uroven_Kalibrace, 75);
+        EXPECT_EQ(d->GR[0]->item(0, 1)->text().toStdString(), "-154,64");
+        EXPECT_EQ(d->GR[2]->item(19, 1)->text().toStdString(), "-4,00");  // level 70
+        EXPECT_EQ(d->GR[3]->item(15, 1)->text().toStdString(), "7,50");   // level 91
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazUrovne();
+    EXPECT_TRUE(zprava.isEmpty()) << zprava.toStdString();
+    EXPECT_EQ(m.zbyva(), 1);
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
+    EXPECT_EQ(nacti(soubor("Urovne.dat")), b);
+    EXPECT_EQ(Urovne.dB[0], -154.64f);
+    EXPECT_EQ(Urovne.dB[69], -4.0f);
+    // The conversion tables group the recurring values: level 70 with level 67, levels 91
+    // and 92 with level 90 (groups 66 and 88 in the order of first appearance).
+    EXPECT_EQ(Prevody.N_dB, 97);
+    ASSERT_EQ(Prevody.P_dB_Am.size(), 97u);
+    EXPECT_EQ(Prevody.P_dB_Am[66], (std::vector<uint8_t>{67, 70}));
+    EXPECT_EQ(Prevody.P_dB_Am[88], (std::vector<uint8_t>{90, 91, 92}));
+    // Level 3's colour with its highest byte ignored: pure red.
+    EXPECT_EQ(Barvy_GL[9 + 3], (std::array<float, 3>{1, 0, 0}));
 }
 
 TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {

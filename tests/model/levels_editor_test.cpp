@@ -1,11 +1,15 @@
 // The amplitude levels as the level editor changes them: the Dn rule, the two palettes,
-// the level files (*.COL) read strictly and written back byte for byte, the thinning
+// the level files (*.COL) read whole (any finite table, refused only where a value cannot
+// be used) and written back byte for byte, the level search and groups on such tables, the thinning
 // step of the settings dialog, and vmdump's col and levels-roundtrip.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
@@ -163,58 +167,187 @@ TEST(LevelsEditor, LevelFileRoundTripAndRefusals) {
     EXPECT_EQ(CteSouborUrovni(dat).Uroven_Kalibrace, 64);
 }
 
-// A level file whose values the editor never makes is refused whole, with what is damaged
-// (the editor keeps its values); at the limits it is taken. The level writer refuses the
-// same values, so no file of the program is refused when read back.
-TEST(LevelsEditor, DamagedLevelFileRefusedAndNeverWritten) {
+namespace {
+
+void singl(QByteArray& b, int posun, float v) { std::memcpy(b.data() + posun, &v, 4); }
+void barva(QByteArray& b, int posun, uint32_t v) { std::memcpy(b.data() + posun, &v, 4); }
+
+// Hand-annotated bytes: calibration level 75 (0x4B) at 0, reflector 2.0f (00 00 00 40) at
+// 1; level i at (i - 75) / 2 dB (offset 1 + 4i), Dn i / 4 mm (offset 401 + 4i) and the
+// colour red i (offset 801 + 4i). Every value is exact in a single.
+QByteArray pulDecibelovaTabulka() {
+    QByteArray b(1205, '\0');
+    b[0] = char(75);
+    b[4] = char(0x40);
+    for (int i = 1; i <= 100; ++i) {
+        singl(b, 1 + 4 * i, float(i - 75) / 2);
+        singl(b, 401 + 4 * i, float(i) / 4);
+        barva(b, 801 + 4 * i, uint32_t(i));
+    }
+    return b;
+}
+
+// The table of the reported fault: level 70 dips to -4 dB (below -3 at level 69, the value
+// of level 67 again), levels 90 to 92 hold 7.5 dB, level 1 -154.64 dB, level 3 a colour
+// with a highest byte.
+QByteArray tabulkaSPoklesem() {
+    QByteArray b = pulDecibelovaTabulka();
+    singl(b, 1 + 4 * 70, -4.0f);
+    singl(b, 1 + 4 * 91, 7.5f);
+    singl(b, 1 + 4 * 92, 7.5f);
+    singl(b, 1 + 4 * 1, -154.64f);
+    barva(b, 801 + 4 * 3, 0xFF0000FFu);
+    return b;
+}
+
+}  // namespace
+
+// Any table of finite numbers is one the level search and the groups work with: whatever
+// its order or magnitude, a level file loads as it stands and the writer repeats it byte
+// for byte.
+TEST(LevelsEditor, UsableLevelFilesLoadAsTheyStandAndWriteBack) {
+    QTemporaryDir dir;
+    const struct {
+        const char* co;
+        std::function<void(QByteArray&)> zmen;
+    } pripady[] = {
+        {"rising by half a dB", [](QByteArray&) {}},
+        {"level 70 dips to -4 dB, the value of level 67", [](QByteArray& b) { singl(b, 281, -4.0f); }},
+        {"levels 90 to 92 at 7.5 dB", [](QByteArray& b) { singl(b, 365, 7.5f), singl(b, 369, 7.5f); }},
+        {"every level at 0 dB", [](QByteArray& b) { for (int i = 1; i <= 100; ++i) singl(b, 1 + 4 * i, 0.0f); }},
+        {"falling all the way", [](QByteArray& b) { for (int i = 1; i <= 100; ++i) singl(b, 1 + 4 * i, float(75 - i) / 2); }},
+        {"-154.64 dB at level 1, 154.64 dB at level 100, their Dn by the rule",
+         [](QByteArray& b) {
+             singl(b, 5, -154.64f), singl(b, 401, 154.64f);
+             // 2 × 1.059254^(∓154.64), level 75 at 0 dB: 2.7228e-4 and 14691 mm
+             singl(b, 405, 2.7228e-4f), singl(b, 801, 14691.0f);
+         }},
+        {"Dn of 3e6 mm and of -1 mm", [](QByteArray& b) { singl(b, 409, 3e6f), singl(b, 413, -1.0f); }},
+        {"reflector 25 mm", [](QByteArray& b) { singl(b, 1, 25.0f); }},
+        {"reflector -0.5 mm", [](QByteArray& b) { singl(b, 1, -0.5f); }},
+        {"colours with a highest byte", [](QByteArray& b) { barva(b, 813, 0xFF0000FFu), barva(b, 817, 0x01000000u); }},
+        {"calibration level 1", [](QByteArray& b) { b[0] = 1; }},
+        {"calibration level 100", [](QByteArray& b) { b[0] = char(100); }},
+        {"the reported table", [](QByteArray& b) { b = tabulkaSPoklesem(); }},
+    };
+    const QString f = dir.filePath(QStringLiteral("p.COL")), kopie = dir.filePath(QStringLiteral("kopie.COL"));
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.co);
+        QByteArray b = pulDecibelovaTabulka();
+        p.zmen(b);
+        ASSERT_TRUE(uloz(f, b));
+        Urovne_Rec u;
+        try {
+            u = CteSouborUrovni(f);
+        } catch (const ProgramError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(vadyUrovni(u).empty());
+        EXPECT_EQ(std::memcmp(u.dB.data(), b.constData() + 5, 400), 0);
+        EXPECT_EQ(std::memcmp(u.Dn.data(), b.constData() + 405, 400), 0);
+        EXPECT_EQ(std::memcmp(u.Barva.data(), b.constData() + 805, 400), 0);
+        ZapisujUrovneSoubor(kopie, u);
+        EXPECT_EQ(file_test::nacti(kopie), b);
+        ASSERT_EQ(file_test::vmdump({QStringLiteral("levels-roundtrip"), f, kopie}), 0);
+        EXPECT_EQ(file_test::nacti(kopie), b);
+    }
+}
+
+// The level search and the groups on the reported table, read as vmdump col and the
+// level editor read it.
+TEST(LevelsEditor, LevelSearchAndGroupsOnATableThatDipsAndRepeats) {
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("pokles.COL"));
+    ASSERT_TRUE(uloz(f, tabulkaSPoklesem()));
+    Urovne = CteSouborUrovni(f);
+
+    // The first level whose value is not below v; 0 at or below level 1, 100 past level 99.
+    const struct {
+        float v;
+        int uroven;
+    } hledani[] = {
+        {-200.0f, 0}, {-154.64f, 0}, {-100.0f, 2},  // level 2: -36.5
+        {-4.0f, 67},  {-3.75f, 68},  {-3.0f, 69},   // level 70's -4 is found at 67
+        {-2.75f, 71}, {-2.0f, 71},                  // past the dip: level 71 at -2
+        {7.25f, 90},  {7.5f, 90},    {7.75f, 93},   // the plateau: its first level, then level 93 at 9
+        {12.0f, 99},  {12.25f, 100}, {1000.0f, 100},
+    };
+    for (const auto& h : hledani) EXPECT_EQ(int(urovenDB(h.v)), h.uroven) << h.v;
+
+    // Groups by equal value in the order of first appearance: level i is group i - 1 up to
+    // level 69; level 70 joins level 67's group (66); levels 91 and 92 join level 90's
+    // (88); 97 groups in all.
+    QByteArray o;
+    ASSERT_EQ(file_test::vmdump({QStringLiteral("col"), f}, &o), 0) << o.constData();
+    const QJsonObject j = QJsonDocument::fromJson(o).object();
+    EXPECT_TRUE(j[QStringLiteral("messages")].toArray().isEmpty()) << o.constData();
+    const QJsonObject p = j[QStringLiteral("Prevody")].toObject();
+    EXPECT_EQ(p[QStringLiteral("N_dB")].toInt(), 97);
+    const QJsonArray A = p[QStringLiteral("A_dB")].toArray(), Am = p[QStringLiteral("P_dB_Am")].toArray();
+    ASSERT_EQ(A.size(), 97);
+    ASSERT_EQ(Am.size(), 97);
+    const struct {
+        int skupina;
+        float dB;
+        std::vector<int> urovne;
+    } skupiny[] = {
+        {0, -154.64f, {1}}, {65, -4.5f, {66}},       {66, -4.0f, {67, 70}}, {68, -3.0f, {69}},
+        {69, -2.0f, {71}},  {88, 7.5f, {90, 91, 92}}, {89, 9.0f, {93}},     {96, 12.5f, {100}},
+    };
+    for (const auto& s : skupiny) {
+        SCOPED_TRACE(s.skupina);
+        // vmdump prints a single's shortest text.
+        EXPECT_EQ(float(A[s.skupina].toDouble()), s.dB);
+        std::vector<int> u;
+        for (const QJsonValue& v : Am[s.skupina].toArray()) u.push_back(v.toInt());
+        EXPECT_EQ(u, s.urovne);
+    }
+    // The colour's highest byte is ignored: level 3 is pure red.
+    const QJsonArray l3 = j[QStringLiteral("Barvy_GL")].toArray()[9 + 3].toArray();
+    EXPECT_EQ(l3[0].toDouble(), 1.0);
+    EXPECT_EQ(l3[1].toDouble(), 0.0);
+    EXPECT_EQ(l3[2].toDouble(), 0.0);
+}
+
+// Only a value that cannot be used at all damages a level file: a calibration level that
+// indexes no level, a dB, Dn or reflector that is no finite number. Such a file is refused
+// whole, with what is damaged (the editor keeps its values), and the writer refuses the
+// same record, so no file of the program is refused when read back.
+TEST(LevelsEditor, UnusableLevelFileRefusedAndNeverWritten) {
     QTemporaryDir dir;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // Hand-annotated bytes: calibration level 50 (0x32), reflector 2.0f (00 00 00 40),
-    // then dB, Dn and colours of 100 levels. A rising dB table: level i is (i - 50) dB.
-    QByteArray zdravy(1205, '\0');
-    zdravy[0] = char(50);
-    zdravy[4] = char(0x40);
-    auto singl = [](QByteArray& b, int posun, float v) { std::memcpy(b.data() + posun, &v, 4); };
-    for (int i = 0; i < 100; ++i) singl(zdravy, 5 + 4 * i, float(i + 1 - 50));
-    struct Pripad {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
         const char* co;
         std::function<void(QByteArray&)> poskod;
-        const char* vada;  // nullptr: taken
-    };
-    const Pripad pripady[] = {
-        {"sound", [](QByteArray&) {}, nullptr},
-        {"limits", [&](QByteArray& b) { singl(b, 5, -100), singl(b, 401, 100), singl(b, 1, 20), singl(b, 405, 150); },
-         nullptr},
-        {"dB NaN at 5", [&](QByteArray& b) { singl(b, 5, nan); },
-         "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100"},
-        {"dB falls at level 3 (offset 13)", [&](QByteArray& b) { singl(b, 13, -60); },
-         "hodnota -60 pole dB úrovně 3 je menší než hodnota -48 úrovně 2 (hodnoty dB nesmějí s úrovní klesat)"},
-        {"reflector 20.5 at 1", [&](QByteArray& b) { singl(b, 1, 20.5f); },
-         "hodnota 20.5 pole Zakladni_Vada je mimo povolený rozsah 0 až 20"},
-        {"Dn of level 100 (offset 801) negative", [&](QByteArray& b) { singl(b, 801, -0.25f); },
-         "hodnota -0.25 pole Dn úrovně 100 je mimo povolený rozsah 0 až 2000104"},
-        {"highest byte of colour 1 (offset 808)", [](QByteArray& b) { b[808] = 1; },
-         "hodnota 0x01000000 pole Barva úrovně 1 není barva (nejvyšší bajt není nula)"},
+        const char* vada;
+    } pripady[] = {
+        {"dB NaN at 5", [&](QByteArray& b) { singl(b, 5, nan); }, "hodnota nan pole dB úrovně 1 není konečné číslo"},
+        {"dB infinite at 401", [&](QByteArray& b) { singl(b, 401, inf); },
+         "hodnota inf pole dB úrovně 100 není konečné číslo"},
+        {"Dn -inf of levels 5 and 6 (421, 425)", [&](QByteArray& b) { singl(b, 421, -inf), singl(b, 425, nan); },
+         "hodnota -inf pole Dn úrovně 5 není konečné číslo (počet takových hodnot: 2)"},
+        {"reflector NaN at 1", [&](QByteArray& b) { singl(b, 1, nan); },
+         "hodnota nan pole Zakladni_Vada není konečné číslo"},
+        {"calibration 0", [](QByteArray& b) { b[0] = 0; },
+         "hodnota 0 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100"},
+        {"calibration 101", [](QByteArray& b) { b[0] = char(101); },
+         "hodnota 101 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100"},
         {"calibration 0 and every dB NaN",
          [&](QByteArray& b) {
              b[0] = 0;
-             for (int i = 0; i < 100; ++i) singl(b, 5 + 4 * i, nan);
+             for (int i = 1; i <= 100; ++i) singl(b, 1 + 4 * i, nan);
          },
-         "hodnota 0 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100; hodnota nan pole dB úrovně 1 je mimo "
-         "povolený rozsah -100 až 100 (počet takových hodnot: 100)"},
+         "hodnota 0 pole Uroven_Kalibrace je mimo povolený rozsah 1 až 100; hodnota nan pole dB úrovně 1 není "
+         "konečné číslo (počet takových hodnot: 100)"},
     };
     const QString f = dir.filePath(QStringLiteral("p.COL")), kopie = dir.filePath(QStringLiteral("kopie.COL"));
-    for (const Pripad& p : pripady) {
+    for (const auto& p : pripady) {
         SCOPED_TRACE(p.co);
-        QByteArray b = zdravy;
+        QByteArray b = tabulkaSPoklesem();
         p.poskod(b);
         ASSERT_TRUE(uloz(f, b));
-        if (!p.vada) {
-            const Urovne_Rec u = CteSouborUrovni(f);
-            ZapisujUrovneSoubor(kopie, u);
-            EXPECT_EQ(file_test::nacti(kopie), b);
-            continue;
-        }
         try {
             CteSouborUrovni(f);
             ADD_FAILURE() << "taken";
@@ -238,12 +371,33 @@ TEST(LevelsEditor, DamagedLevelFileRefusedAndNeverWritten) {
     }
 
     // vmdump col says it and prints nothing of the file.
-    QByteArray b = zdravy;
+    QByteArray b = tabulkaSPoklesem();
     singl(b, 5, nan);
     ASSERT_TRUE(uloz(f, b));
     QByteArray o;
     EXPECT_EQ(file_test::vmdump({QStringLiteral("col"), f}, &o), 2);
     EXPECT_TRUE(QString::fromUtf8(o).contains(QStringLiteral("pole dB úrovně 1"))) << o.constData();
+}
+
+// A value in such a message reads as the user's numbers do.
+TEST(LevelsEditor, ValueTextTakesTheLocaleSeparator) {
+    const struct {
+        float v;
+        const char* c, *cs;
+    } tab[] = {
+        {-154.64f, "-154.64", "-154,64"},
+        {2.0f, "2", "2"},
+        {0.1f, "0.1", "0,1"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan", "nan"},
+        {-std::numeric_limits<float>::infinity(), "-inf", "-inf"},
+    };
+    for (const auto& t : tab) {
+        QLocale::setDefault(QLocale::c());
+        EXPECT_EQ(textHodnotyUrovni(t.v).toStdString(), t.c);
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        EXPECT_EQ(textHodnotyUrovni(t.v).toStdString(), t.cs);
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(LevelsEditor, ColExtension) {

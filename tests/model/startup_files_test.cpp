@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -310,10 +311,58 @@ TEST_F(StartupFiles, CalibrationLevelOutOfRangeTakesDefault) {
     }
 }
 
-// A damaged level file: each damaged field takes its built-in value (the whole dB table,
-// whose order single values cannot mend; a Dn by the reflector rule), the rest of the file
-// is kept, and one warning names what was damaged. Values at the editor's limits (and a Dn
-// the rule gives beyond the Dn cell's 20 mm) are sound.
+// A level table of finite numbers is the user's, in any order and of any magnitude: it
+// loads without a word and is used as it stands.
+TEST_F(StartupFiles, UsableLevelsLoadWithoutAWord) {
+    const QString p = file(kSouborUrovne);
+    struct Pripad {
+        const char* co;
+        std::function<void(fx::LevelsFile&)> zmen;
+    };
+    const Pripad pripady[] = {
+        {"level 30 dips to -40 dB", [](fx::LevelsFile& l) { l.dB[29] = -40; }},
+        {"levels 60 to 62 at 1.6 dB, level 70 at -10 dB again (level 16's)",
+         [](fx::LevelsFile& l) { l.dB[60] = l.dB[61] = 1.6f, l.dB[69] = -10.0f; }},
+        {"-154.64 dB at level 1, 154.64 dB at level 100",
+         [](fx::LevelsFile& l) { l.dB[0] = -154.64f, l.dB[99] = 154.64f, l.Dn[0] = 2.7228e-4f, l.Dn[99] = 14691.0f; }},
+        {"Dn of -1 and 3e6 mm", [](fx::LevelsFile& l) { l.Dn[4] = -1, l.Dn[9] = 3e6f; }},
+        {"reflector -0.5 mm", [](fx::LevelsFile& l) { l.Zakladni_Vada = -0.5f; }},
+        {"reflector 25 mm", [](fx::LevelsFile& l) { l.Zakladni_Vada = 25.0f; }},
+        {"colours with a highest byte", [](fx::LevelsFile& l) { l.Barva[2] = 0xFF0000FFu, l.Barva[3] = 0x01000000u; }},
+    };
+    for (const Pripad& c : pripady) {
+        SCOPED_TRACE(c.co);
+        recordingUi().messages.clear();
+        Urovne = vychoziUrovne();
+        fx::LevelsFile l;  // calibration 50, dB = 20·log10(i/50) to 0.1 dB, Dn = 2i/50
+        c.zmen(l);
+        ASSERT_TRUE(saveBytes(p, fx::levelsFileBytes(l)));
+        ASSERT_TRUE(CteUrovne());
+        EXPECT_TRUE(messages().empty()) << messages()[0].text.toStdString();
+        EXPECT_EQ(Urovne.Uroven_Kalibrace, 50);
+        EXPECT_EQ(Urovne.Zakladni_Vada, l.Zakladni_Vada);
+        EXPECT_EQ(Urovne.dB, l.dB);
+        EXPECT_EQ(Urovne.Dn, l.Dn);
+        EXPECT_EQ(Urovne.Barva, l.Barva);
+    }
+
+    // The whole start-up, as the program starts in that folder.
+    fx::LevelsFile l;
+    l.dB[0] = -154.64f;
+    l.dB[69] = -10.0f;
+    ASSERT_TRUE(saveBytes(p, fx::levelsFileBytes(l)));
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("--progdir"), dir.path(), QStringLiteral("levels")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonObject o = r.json();
+    EXPECT_TRUE(o.value(QStringLiteral("messages")).toArray().isEmpty()) << r.out.constData();
+    const QJsonArray dB = o.value(QStringLiteral("Urovne")).toObject().value(QStringLiteral("dB")).toArray();
+    EXPECT_EQ(float(dB[0].toDouble()), -154.64f);
+    EXPECT_EQ(dB[69].toDouble(), -10.0);
+    EXPECT_EQ(dB[99].toDouble(), 6.0);  // 20·log10(100/50) to 0.1 dB
+}
+
+// A value that cannot be used (no finite number) takes its built-in one, level by level;
+// the rest of the file is kept, and one warning names what was damaged.
 TEST_F(StartupFiles, DamagedLevelsAreMendedWithOneWarning) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -321,35 +370,19 @@ TEST_F(StartupFiles, DamagedLevelsAreMendedWithOneWarning) {
     struct Pripad {
         const char* co;
         std::function<void(fx::LevelsFile&)> poskod;
-        const char* zprava;  // after "Soubor „…“: "; nullptr: none
+        const char* zprava;  // after "Soubor „…“: "
     };
     const Pripad pripady[] = {
-        {"sound at the limits",
-         [](fx::LevelsFile& l) {
-             l.Zakladni_Vada = 20;
-             l.dB[0] = -100, l.dB[98] = 100, l.dB[99] = 100;  // equal neighbours do not fall
-             l.Dn[99] = 150, l.Dn[0] = 0;
-             l.Barva[0] = 0x00FFFFFF;
-         },
-         nullptr},
         {"dB not numbers", [&](fx::LevelsFile& l) { l.dB.fill(nan); },
-         "hodnota nan pole dB úrovně 1 je mimo povolený rozsah -100 až 100 (počet takových hodnot: 100), "
-         "použije se vestavěná tabulka dB."},
-        {"dB beyond 100", [](fx::LevelsFile& l) { l.dB[99] = 100.5f; },
-         "hodnota 100.5 pole dB úrovně 100 je mimo povolený rozsah -100 až 100, použije se vestavěná tabulka dB."},
-        {"dB falling", [](fx::LevelsFile& l) { l.dB[29] = -40; },
-         "hodnota -40 pole dB úrovně 30 je menší než hodnota -4.7 úrovně 29 (hodnoty dB nesmějí s úrovní klesat), "
-         "použije se vestavěná tabulka dB."},
+         "hodnota nan pole dB úrovně 1 není konečné číslo (počet takových hodnot: 100), "
+         "tyto úrovně dostanou vestavěné hodnoty dB."},
+        {"dB infinite at level 100", [&](fx::LevelsFile& l) { l.dB[99] = inf; },
+         "hodnota inf pole dB úrovně 100 není konečné číslo, tyto úrovně dostanou vestavěné hodnoty dB."},
         {"reflector infinite", [&](fx::LevelsFile& l) { l.Zakladni_Vada = inf; },
-         "hodnota inf pole Zakladni_Vada je mimo povolený rozsah 0 až 20, použije se 2."},
-        {"reflector negative", [](fx::LevelsFile& l) { l.Zakladni_Vada = -0.5f; },
-         "hodnota -0.5 pole Zakladni_Vada je mimo povolený rozsah 0 až 20, použije se 2."},
-        {"Dn", [&](fx::LevelsFile& l) { l.Dn[4] = -1, l.Dn[7] = nan, l.Dn[9] = 3e6f; },
-         "hodnota -1 pole Dn úrovně 5 je mimo povolený rozsah 0 až 2000104 (počet takových hodnot: 3), "
+         "hodnota inf pole Zakladni_Vada není konečné číslo, použije se 2."},
+        {"Dn", [&](fx::LevelsFile& l) { l.Dn[4] = -inf, l.Dn[7] = nan; },
+         "hodnota -inf pole Dn úrovně 5 není konečné číslo (počet takových hodnot: 2), "
          "tyto hodnoty se vypočtou ze základní náhradní vady."},
-        {"colour", [](fx::LevelsFile& l) { l.Barva[2] = 0xFF0000FFu, l.Barva[3] = 0x01000000u; },
-         "hodnota 0xff0000ff pole Barva úrovně 3 není barva (nejvyšší bajt není nula) (počet takových hodnot: 2), "
-         "tyto úrovně dostanou vestavěné barvy."},
     };
     for (const Pripad& c : pripady) {
         SCOPED_TRACE(c.co);
@@ -359,14 +392,6 @@ TEST_F(StartupFiles, DamagedLevelsAreMendedWithOneWarning) {
         c.poskod(l);
         ASSERT_TRUE(saveBytes(p, fx::levelsFileBytes(l)));
         ASSERT_TRUE(CteUrovne());
-        if (!c.zprava) {
-            EXPECT_TRUE(messages().empty());
-            EXPECT_EQ(Urovne.Zakladni_Vada, 20.0f);
-            EXPECT_EQ(Urovne.dB, l.dB);
-            EXPECT_EQ(Urovne.Dn, l.Dn);
-            EXPECT_EQ(Urovne.Barva, l.Barva);
-            continue;
-        }
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0].kind, MessageKind::Warning);
         EXPECT_EQ(messages()[0].text, QStringLiteral("Soubor „%1“: ").arg(p) + QString::fromUtf8(c.zprava));
@@ -388,22 +413,28 @@ TEST_F(StartupFiles, DamagedLevelsAreMendedWithOneWarning) {
     EXPECT_EQ(Urovne.dB[99], 0.0f);
     EXPECT_EQ(Urovne.Dn, l.Dn);  // Dn of the file kept
     EXPECT_EQ(Urovne.Barva, l.Barva);
+    // Only the damaged level: the user's dip at level 30 stays, level 100 takes 0 dB.
+    l = nacti([&](fx::LevelsFile& f) { f.dB[99] = inf, f.dB[29] = -40; });
+    EXPECT_EQ(Urovne.dB[99], 0.0f);
+    EXPECT_EQ(Urovne.dB[29], -40.0f);
+    EXPECT_EQ(Urovne.dB[98], 5.9f);  // 20·log10(99/50) = 5.93 → 5.9, the file's
     l = nacti([&](fx::LevelsFile& f) { f.Zakladni_Vada = nan; });
     EXPECT_EQ(Urovne.Zakladni_Vada, 2.0f);
     EXPECT_EQ(Urovne.dB, l.dB);
     // Dn by the rule, 2 · 1.059254^(dB − dB[50] = 0): level 5 at -20 dB, level 8 at -15.9 dB.
-    l = nacti([&](fx::LevelsFile& f) { f.Dn[4] = -1, f.Dn[7] = nan; });
+    l = nacti([&](fx::LevelsFile& f) { f.Dn[4] = -inf, f.Dn[7] = nan; });
     EXPECT_FLOAT_EQ(Urovne.Dn[4], 0.63245225f);
     EXPECT_FLOAT_EQ(Urovne.Dn[7], 0.80080765f);
     EXPECT_FLOAT_EQ(Urovne.Dn[5], 0.24f);  // 2 · 6/50, as the file holds it
-    // The built-in colour of level 3: blue 240, green 15; level 4 keeps its own.
-    l = nacti([](fx::LevelsFile& f) { f.Barva[2] = 0xFF0000FFu; });
-    EXPECT_EQ(Urovne.Barva[2], 0x00F00F00u);
-    EXPECT_EQ(Urovne.Barva[3], l.Barva[3]);
+    // A dB so far from the calibration level's that the rule gives no number: the built-in
+    // Dn of level 5, about 2·sqrt(5/80) = 0.5.
+    l = nacti([&](fx::LevelsFile& f) { f.dB[4] = 1e30f, f.Dn[4] = nan; });
+    EXPECT_EQ(Urovne.dB[4], 1e30f);
+    EXPECT_NEAR(Urovne.Dn[4], 0.5f, 1e-4);
 }
 
-// Bytes at random, 1205 of them: one warning naming every damaged field, and levels the
-// program can use.
+// Bytes at random, 1205 of them: one warning naming every damaged field, the rest as the
+// bytes hold it, and levels the program can use.
 TEST_F(StartupFiles, RandomLevelsFileGivesSoundLevels) {
     QByteArray b(fx::kLevelsFileSize, '\0');
     uint32_t x = 12345;
@@ -413,21 +444,27 @@ TEST_F(StartupFiles, RandomLevelsFileGivesSoundLevels) {
     }
     b[0] = char(200);                                     // calibration level 200 %
     b[1] = 0, b[2] = 0, b[3] = char(0xC0), b[4] = char(0x7F);  // reflector: a NaN
+    b[25] = 0, b[26] = 0, b[27] = char(0x80), b[28] = char(0x7F);  // dB[6] (5 + 4·5): +inf
+    b[433] = 0, b[434] = 0, b[435] = char(0xC0), b[436] = char(0xFF);  // Dn[8] (405 + 4·7): a NaN
     b[805 + 3] = char(0x80);                              // Barva[1]: highest byte 0x80
     ASSERT_TRUE(saveBytes(file(kSouborUrovne), b));
     ASSERT_TRUE(CteUrovne());
     ASSERT_EQ(messages().size(), 1u);
     const QString t = messages()[0].text;
-    for (const char* pole : {"pole Uroven_Kalibrace", "pole Zakladni_Vada", "pole dB", "pole Dn", "pole Barva"})
+    for (const char* pole : {"pole Uroven_Kalibrace", "pole Zakladni_Vada", "pole dB úrovně 6", "pole Dn"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(pole))) << pole << ": " << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Barva"))) << t.toStdString();
     EXPECT_EQ(Urovne.Uroven_Kalibrace, 80);
     EXPECT_EQ(Urovne.Zakladni_Vada, 2.0f);
-    EXPECT_FLOAT_EQ(Urovne.dB[0], -40.0f);
-    EXPECT_EQ(Urovne.dB[99], 0.0f);
+    EXPECT_NEAR(Urovne.dB[5], -24.437f, 1e-3);  // built-in: 20·log10(6/100)
     for (int i = 0; i < 100; ++i) {
-        EXPECT_TRUE(Urovne.Dn[size_t(i)] >= 0 && Urovne.Dn[size_t(i)] <= 2000104) << i;
-        EXPECT_LE(Urovne.Barva[size_t(i)], 0x00FFFFFFu) << i;
+        EXPECT_TRUE(std::isfinite(Urovne.dB[size_t(i)])) << i;
+        EXPECT_TRUE(std::isfinite(Urovne.Dn[size_t(i)])) << i;
     }
+    uint32_t barva1;
+    std::memcpy(&barva1, b.constData() + 805, 4);
+    EXPECT_EQ(Urovne.Barva[0], barva1);
+    EXPECT_GE(barva1, 0x80000000u);
     // What was mended is sound: written and read again, no word.
     recordingUi().messages.clear();
     ZapisujUrovne();
