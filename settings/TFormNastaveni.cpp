@@ -82,10 +82,11 @@ QString textUrovne(int L) {
     return textDB(v);
 }
 
-// A box of levels shows its text from the start: a longer one keeps its sign in sight.
+// A box of levels the user is not typing in shows its text from the start: a longer one
+// keeps its sign in sight.
 void ukazUroven(QLineEdit* e, const QString& t) {
     e->setText(t);
-    e->home(false);
+    if (!e->hasFocus()) e->home(false);
 }
 
 // The level a box of levels stores: the stored one while the box shows its dB (a level
