@@ -14,6 +14,7 @@
 #include "model/UpravyZaznamuVDUnit.h"
 #include "model/numeric.h"
 #include "model/ui_callbacks.h"
+#include "platform/CharacterFilter.h"
 #include "platform/RecordGrid.h"
 #include "platform/FloatSpin.h"
 #include "platform/TextFit.h"
@@ -70,10 +71,12 @@ TFormHodnoceniDoplnitSken::TFormHodnoceniDoplnitSken(TFormHodnoceniSouborVD& okn
     nazev_->setObjectName(QStringLiteral("NazevSkenu"));
     nazev_->setGeometry(250, 35, 120, 22);
     nazev_->setMaxLength(10);
+    keepWholeCharacters(nazev_);
     sonda_ = new TDBEdit(takty_, T_Sonda, this);
     sonda_->setObjectName(QStringLiteral("Sonda"));
     sonda_->setGeometry(250, 85, 120, 22);
     sonda_->setMaxLength(10);
+    keepWholeCharacters(sonda_);
     sonda_->setEnabled(false);
 
     smer_ = new QGroupBox(QString::fromUtf8("Směr"), this);

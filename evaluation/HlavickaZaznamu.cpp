@@ -13,6 +13,7 @@
 #include "evaluation/export/SestavaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/SouboryUnit.h"
+#include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "model/ole_date.h"
@@ -103,9 +104,11 @@ THlavickaZaznamu::THlavickaZaznamu(TFormHodnoceniSouborVD& okno) : QFrame(&okno)
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf8(jmeno));
         e->setFont(f);
+        // The filter keeps the maximum in whole characters: the box's own maximum would cut
+        // the text read from Login.app by code units, half a character outside the basic plane.
         e->setMaxLength(delka);
-        e->setText(text);
         limitCharacters(e, znakRadku, poznamkaRadku);
+        e->setText(text);
         e->setGeometry(x, y, w, 22);
         return e;
     };
@@ -167,13 +170,13 @@ void THlavickaZaznamu::HlavickaTiskClick(QPushButton* tlacitko) {
 
 void THlavickaZaznamu::tisk() {
     Hlavicka_Zaznamu_Rec& h = Hlavicka_Zaznamu;
-    h.JE = JE->text().left(kLoginJE);
+    h.JE = leftCharacters(JE->text(), kLoginJE);
     h.Blok = uint8_t(std::clamp(num::Round<int>(Blok->Value()), 1, 10));
-    h.Jmeno = Jmeno->text().left(kLoginJmeno);
+    h.Jmeno = leftCharacters(Jmeno->text(), kLoginJmeno);
     h.Datum = ole::fromDateTime(QDateTime(Datum->date(), QTime(0, 0)));
-    h.Zkousena_cast = Zkousena_cast->text().left(kLoginZkousenaCast);
-    h.UT_Pristroj = UT_Pristroj->text().left(kLoginUTPristroj);
-    h.Manipulator = Manipulator->text().left(kLoginManipulator);
+    h.Zkousena_cast = leftCharacters(Zkousena_cast->text(), kLoginZkousenaCast);
+    h.UT_Pristroj = leftCharacters(UT_Pristroj->text(), kLoginUTPristroj);
+    h.Manipulator = leftCharacters(Manipulator->text(), kLoginManipulator);
     ZapisujLoginApp();
 
     const QString vysledky = okno_.soubor();

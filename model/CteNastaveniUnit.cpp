@@ -537,17 +537,19 @@ void ctiLoginApp(BinaryReader& r, Hlavicka_Zaznamu_Rec& h) {
 
 QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h) {
     BinaryWriter w;
-    // The fields hold at most their length; a longer text is cut as the record would cut it.
-    w.writeFileString(h.JE.left(kLoginJE), CharWidth::Utf16, kLoginJE, QStringLiteral("JE"));
+    // The fields hold at most their length in characters; a longer text is cut as the
+    // record would cut it, never inside a character. One outside the basic plane takes two
+    // code units, so a field's length byte may say up to twice its characters.
+    auto text = [&w](const QString& s, int znaku, const char* pole) {
+        w.writeFileString(leftCharacters(s, znaku), CharWidth::Utf16, 2 * znaku, QString::fromLatin1(pole));
+    };
+    text(h.JE, kLoginJE, "JE");
     w.write(h.Blok);
-    w.writeFileString(h.Jmeno.left(kLoginJmeno), CharWidth::Utf16, kLoginJmeno, QStringLiteral("Jmeno"));
+    text(h.Jmeno, kLoginJmeno, "Jmeno");
     w.write(h.Datum);
-    w.writeFileString(h.Zkousena_cast.left(kLoginZkousenaCast), CharWidth::Utf16, kLoginZkousenaCast,
-                      QStringLiteral("Zkousena_cast"));
-    w.writeFileString(h.UT_Pristroj.left(kLoginUTPristroj), CharWidth::Utf16, kLoginUTPristroj,
-                      QStringLiteral("UT_Pristroj"));
-    w.writeFileString(h.Manipulator.left(kLoginManipulator), CharWidth::Utf16, kLoginManipulator,
-                      QStringLiteral("Manipulator"));
+    text(h.Zkousena_cast, kLoginZkousenaCast, "Zkousena_cast");
+    text(h.UT_Pristroj, kLoginUTPristroj, "UT_Pristroj");
+    text(h.Manipulator, kLoginManipulator, "Manipulator");
     return w.bytes();
 }
 

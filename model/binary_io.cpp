@@ -28,12 +28,20 @@ void BinaryReader::appendFileString(QString& s, CharWidth w, int maxChars) {
     const size_t avail = remaining();
     const size_t chars = (bytesWanted <= avail ? bytesWanted : avail) / size_t(w);
     const char* p = data_ + pos_;
+    // The limit counts characters: the second half of a pair goes with its first.
+    qsizetype taken = characterCount(s);
     for (size_t i = 0; i < chars; ++i) {
-        if (maxChars >= 0 && s.size() >= maxChars) break;
         if (w == CharWidth::Ansi1250) {
+            if (maxChars >= 0 && taken >= maxChars) break;
             s.append(QChar(cp1250::toUnicode(uint8_t(p[i]))));
+            ++taken;
         } else {
             const char16_t cu = char16_t(uint8_t(p[2 * i]) | (uint8_t(p[2 * i + 1]) << 8));
+            const bool completes = QChar::isLowSurrogate(cu) && !s.isEmpty() && s.back().isHighSurrogate();
+            if (!completes) {
+                if (maxChars >= 0 && taken >= maxChars) break;
+                ++taken;
+            }
             s.append(QChar(cu));
         }
     }
@@ -75,8 +83,29 @@ void BinaryWriter::writeFileString(const QString& s, CharWidth w, int maxChars, 
         const QByteArray b = cp1250::encode(s);
         writeRaw(b.constData(), size_t(b.size()));
     } else {
-        for (QChar c : s) write(uint16_t(c.unicode()));
+        // Half of a pair is no character and no reader could make one of it: it is
+        // written as the replacement mark a box shows in its place.
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            const bool pair = (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ||
+                              (c.isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate());
+            write(uint16_t(c.isSurrogate() && !pair ? char16_t(QChar::ReplacementCharacter) : c.unicode()));
+        }
     }
+}
+
+qsizetype characterCount(const QString& s) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i, ++n)
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
+    return n;
+}
+
+QString leftCharacters(const QString& s, qsizetype n) {
+    qsizetype i = 0;
+    for (; i < s.size() && n > 0; ++i, --n)
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ++i;
+    return s.left(i);
 }
 
 namespace {

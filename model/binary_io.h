@@ -67,7 +67,8 @@ public:
     }
 
     // A file string: a length byte, 255 announcing a uint16 length that follows, then
-    // the characters. Characters beyond maxChars are consumed and dropped. When the
+    // the characters. Characters beyond maxChars (a surrogate pair counting as one) are
+    // consumed and dropped. When the
     // data ends early, `s` keeps what was read so far (appended to the cleared string).
     // For 1-byte characters the Windows-1250 code page is used.
     QString readFileString(CharWidth w, int maxChars = -1);
@@ -80,6 +81,11 @@ private:
     size_t pos_ = 0;
     bool hitEnd_ = false;
 };
+
+// The characters of `s`, a surrogate pair counting as one.
+qsizetype characterCount(const QString& s);
+// The first `n` characters of `s`: a pair is never cut in half.
+QString leftCharacters(const QString& s, qsizetype n);
 
 class BinaryWriter {
 public:
@@ -102,6 +108,8 @@ public:
     }
     // Writes a file string; throws FileFormatError naming `field` when the text is
     // longer than maxChars (or than a uint16 count can say). Never wraps a length.
+    // maxChars counts what the length says (code units); half of a surrogate pair is
+    // written as U+FFFD.
     void writeFileString(const QString& s, CharWidth w, int maxChars, const QString& field);
     const QByteArray& bytes() const { return buf_; }
 

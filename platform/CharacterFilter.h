@@ -17,8 +17,9 @@ using CharacterTest = std::function<bool(char32_t)>;
 // The note shown for the characters refused (each once, in the order met).
 using RefusalNote = std::function<QString(const QString& refused)>;
 
-// `text` without the characters `keeps` refuses; `refused` (when given) gets each of
-// them once, in the order met.
+// `text` without the characters `keeps` refuses (an empty test keeps every character);
+// `refused` (when given) gets each of them once, in the order met. Half of a surrogate
+// pair is never kept: it is no character, and a file must not get it.
 QString keepCharacters(const QString& text, const CharacterTest& keeps, QString* refused = nullptr);
 
 // The validator that drops the refused characters and reports them.
@@ -30,8 +31,8 @@ public:
     const CharacterTest& test() const { return keeps_; }
     // Called with the characters an edit lost.
     std::function<void(const QString& refused)> onRefused;
-    // The length the field keeps (0: any). The filter cuts after it dropped the refused
-    // characters, so that a refused one never pushes a valid one out.
+    // The length the field keeps in characters (0: any). The filter cuts after it dropped
+    // the refused characters, so that a refused one never pushes a valid one out.
     int maxLength = 0;
 
 private:
@@ -42,6 +43,11 @@ private:
 // maximum length (set before) moves into the filter; a box that had a filter keeps its
 // maximum under the new one.
 void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note);
+
+// A box that takes any character but keeps its maximum length (set before) in whole
+// characters, where the line edit's own maximum counts code units and would cut a
+// character outside the basic plane in half.
+void keepWholeCharacters(QLineEdit* box);
 
 // Shows `text` as it is, even characters the box would not take from the user: a value
 // read from a file is shown unchanged, so that what the box shows is what is kept.

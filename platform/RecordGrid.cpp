@@ -153,7 +153,10 @@ QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
         case RecordColumn::Text: {
             auto* e = new QLineEdit(parent);
             if (c.maxLength > 0) e->setMaxLength(c.maxLength);
-            if (c.keeps) limitCharacters(e, c.keeps, c.keepsNote);
+            if (c.keeps)
+                limitCharacters(e, c.keeps, c.keepsNote);
+            else if (c.maxLength > 0)
+                keepWholeCharacters(e);
             return e;
         }
         case RecordColumn::None: break;

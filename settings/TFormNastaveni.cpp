@@ -61,8 +61,33 @@ QString textDB(double v) {
     return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-// The dB a box of levels shows for the stored level `L` (a drop of "0" below level 1).
-QString textUrovne(int L) { return textDB(L < 1 ? 0 : dBUrovne(Prevody, L)); }
+// The dB a box of levels shows for the stored level `L` (a drop of "0" below level 1):
+// rounded (half away from zero) to the fewest decimals, from one on, that still fall among
+// the dB of that level and not of its neighbour, so that the text fits the box with its
+// sign in sight and, typed again, finds the same level. A table whose levels lie closer
+// than that shows the whole value.
+QString textUrovne(int L) {
+    const double v = L < 1 ? 0 : dBUrovne(Prevody, L);
+    const std::optional<int> uroven = urovenZDB(Prevody, v);
+    for (int d = 1; d <= 4; ++d) {
+        const double m = std::pow(10.0, d);
+        const double r = std::round(v * m) / m;
+        if (urovenZDB(Prevody, r) != uroven) continue;
+        QString t = QString::number(r, 'f', d);
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        if (t == QLatin1String("-0")) t = QStringLiteral("0");
+        return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    return textDB(v);
+}
+
+// A box of levels the user is not typing in shows its text from the start: a longer one
+// keeps its sign in sight.
+void ukazUroven(QLineEdit* e, const QString& t) {
+    e->setText(t);
+    if (!e->hasFocus()) e->home(false);
+}
 
 // The level a box of levels stores: the stored one while the box shows its dB (a level
 // that shares its dB with a lower one is not turned into that one), else the level of
@@ -76,7 +101,7 @@ void ulozUroven(const TFloatSpinEdit* e, int32_t& L) {
 void ukazUlozenouUroven(TFloatSpinEdit* e) {
     if (auto l = urovenZDB(Prevody, e->Value())) {
         const QString t = textUrovne(*l);
-        if (e->text() != t) e->setText(t);
+        if (e->text() != t) ukazUroven(e, t);
     }
 }
 
@@ -455,7 +480,9 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     PodilZ = editor(V, r(0.15L * sw), r(0.32L * sh), r(0.7L * sw), 5, 95, 1, fvE, 1);
     PodilZ->setValue(Nastaveni.Podil_Z);
     PodilZ->setEnabled(Promene_Nastaveni.Nahled_Typ[0]);
-    connect(PodilZ, &QLineEdit::textChanged, this, [this] { chranene([this] { ZobrazCastiOkna(); }); });
+    // The box limits the share when its entry ends: while it is typed, "3" on the way to
+    // "30" stays as typed (the preview takes the nearest share allowed meanwhile).
+    connect(PodilZ, &QLineEdit::textChanged, this, [this] { chranene([this] { ZobrazCastiOkna(false); }); });
     popisek(V, QStringLiteral("%"), r(0.88L * sw), r(0.33L * sh), fv);
     popisek(V, QStringLiteral("Zobrazované části:"), r(0.05L * sw), r(0.40L * sh), fv);
     const char* const casti[4] = {"Panely nabídky", "Ovládací panely - pravé", "Ovládací panely - horní",
@@ -575,7 +602,7 @@ void TFormNastaveni::pozadujNahled() {
     if (Nahled && !Nahled->casovacBezi()) Nahled->VytvorCasovacNahledu();
 }
 
-void TFormNastaveni::ZobrazCastiOkna() {
+void TFormNastaveni::ZobrazCastiOkna(bool omezitPodil) {
     const QSignalBlocker ticho(PodilZ);
     zmena();
     QWidget* P = Stranky[1];
@@ -603,8 +630,8 @@ void TFormNastaveni::ZobrazCastiOkna() {
     NastaveniGL.MAXY = float(m.plocha.height());
     NastaveniGL.PosunX = NastaveniGL.MAXX / 2;
     NastaveniGL.PosunY = NastaveniGL.MAXY / 2;
-    if (Promene_Nastaveni.Nahled_Typ[0]) {
-        PodilZ->MaxValue = maxPodiluZ(m.plocha.width(), m.plocha.height(), sx, sy);
+    if (Promene_Nastaveni.Nahled_Typ[0]) PodilZ->MaxValue = maxPodiluZ(m.plocha.width(), m.plocha.height(), sx, sy);
+    if (Promene_Nastaveni.Nahled_Typ[0] && omezitPodil) {
         const QString t = PodilZ->text();
         if (t.isEmpty() || t == QLatin1String("+") || t == QLatin1String("-") || !(PodilZ->Value() > PodilZ->MinValue))
             PodilZ->setValue(PodilZ->MinValue);
@@ -762,7 +789,7 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     Zvetseni = editor(p1, r(0.32L * w1), r(0.29L * h1), r(0.10L * w1), 10, 1000, 10, fE, 0);
     Zvetseni->setStoredValue(Nastaveni.Zamerovani_Hodnoty[0]);
     Pokles = editor(p1, r(0.69L * w1), r(0.69L * h1), r(0.10L * w1), dB1, dB100, 0.5, fE);
-    Pokles->setText(textUrovne(Nastaveni.Zamerovani_Hodnoty[1]));
+    ukazUroven(Pokles, textUrovne(Nastaveni.Zamerovani_Hodnoty[1]));
     for (TFloatSpinEdit* e : {Zvetseni, Pokles}) connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     Zvetseni->setEnabled(Zamerovani[0]->isChecked());
     Pokles->setEnabled(false);
@@ -774,8 +801,8 @@ void TFormNastaveni::VytvorStrankuZamerovani() {
     stavim_ = true;
     AZOd = editor(p2, r(0.27L * w2), r(0.09L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
     AZDo = editor(p2, r(0.27L * w2), r(0.19L * h2), r(0.10L * w2), dB1, dB100, 0.5, fET);
-    AZOd->setText(textUrovne(Nastaveni.AZ_Urovne[0]));
-    AZDo->setText(textUrovne(Nastaveni.AZ_Urovne[1]));
+    ukazUroven(AZOd, textUrovne(Nastaveni.AZ_Urovne[0]));
+    ukazUroven(AZDo, textUrovne(Nastaveni.AZ_Urovne[1]));
     for (TFloatSpinEdit* e : {AZOd, AZDo})
         connect(e, &QLineEdit::textChanged, this, [this, e] { chranene([this, e] { ZmenaUrovniAZ(e); }); });
     for (TFloatSpinEdit* e : {AZOd, AZDo, Pokles})
@@ -869,8 +896,8 @@ void TFormNastaveni::vyplnInfo() {
 }
 
 void TFormNastaveni::opravRozsahAZ() {
-    if (AZDo->Value() < AZOd->Value()) AZDo->setText(AZOd->text());
-    if (AZDo->Value() > AZDo->MaxValue) AZDo->setText(textDB(AZDo->MaxValue));
+    if (AZDo->Value() < AZOd->Value()) ukazUroven(AZDo, AZOd->text());
+    if (AZDo->Value() > AZDo->MaxValue) ukazUroven(AZDo, textUrovne(100));
     AZDo->MinValue = AZOd->Value();
 }
 

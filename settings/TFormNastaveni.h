@@ -110,7 +110,8 @@ private:
     void ZobrazRychlostiMysi();
     void zmena();
     // "Zobrazení".
-    void ZobrazCastiOkna();
+    // `omezitPodil`: also bring "Podíl souřadnice Z" into its limits (not while it is typed).
+    void ZobrazCastiOkna(bool omezitPodil = true);
     void VyberRozliseni();
     void TypZobrazeniClick(int n);
     void BarvaClick(TKlikaciPanel* pole);

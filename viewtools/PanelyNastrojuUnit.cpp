@@ -32,6 +32,7 @@
 #include "model/TypyUnit.h"
 #include "model/errors.h"
 #include "platform/FloatSpin.h"
+#include "platform/NumberText.h"
 #include "platform/TextFit.h"
 
 Komponenty_Nastroje_Rec Komponenty_Nastroje;
@@ -308,6 +309,20 @@ void vytvorZesileni() {
 
 QString textVelikosti(double v) { return QLocale().toString(naJednoMisto(v)); }
 
+// A point size as its cell shows it: whole, with the decimals it has (one read from the
+// settings file may have more than one), so that the cell shows what the file keeps.
+QString textVelikostiBodu(float v) { return numtext::show(double(v), 0); }
+
+// The size a text of the editor stores: the row's size before the edit while the editor
+// shows it (one of more decimals from the settings file too), else one decimal rounded as
+// typed (half away from zero), in the range of sizes; none for a text that is no such size.
+std::optional<float> velikostZTextu(const QString& text) {
+    if (text == textVelikostiBodu(g_predEditaci)) return g_predEditaci;
+    const std::optional<double> v = numtext::rounded(text, 1);
+    if (!v || !std::isfinite(*v) || *v < 0 || *v > 50) return std::nullopt;
+    return float(*v);
+}
+
 void otevriEditorVelikosti(int t, int r, int c);
 void zmenaVelikosti(int t);
 void konecEditaceVelikosti(int t);
@@ -403,11 +418,11 @@ void zmenaVelikosti(int t) {
     if (!e || !e->isVisible() || VM_Data.empty() || !aktualniVM().Offset1.Data) return;
     const int r = e->property("Radek").toInt();
     if (r < 0 || size_t(r) >= g_radky[size_t(t)].size()) return;
-    const auto v = realneCislo(e->text(), 0, 50);
+    const auto v = velikostZTextu(e->text());
     if (!v) return;
     RadekVelikosti& radek = g_radky[size_t(t)][size_t(r)];
-    radek.velikost = float(*v);
-    nastavVelikostRadku(radek, float(*v), Nastaveni.Velikost_Bodu);
+    radek.velikost = *v;
+    nastavVelikostRadku(radek, *v, Nastaveni.Velikost_Bodu);
     VytvorCasovacVelikostBodu();
 }
 
@@ -423,16 +438,19 @@ void konecEditaceVelikosti(int t) {
     if (r < 0 || size_t(r) >= g_radky[size_t(t)].size()) return;
     RadekVelikosti& radek = g_radky[size_t(t)][size_t(r)];
     const QString text = e->text();
-    const auto v = realneCislo(text, 0, 50);
+    const auto v = velikostZTextu(text);
     if (!v) {
         // The row keeps the size it had before the edit.
         radek.velikost = g_predEditaci;
         nastavVelikostRadku(radek, g_predEditaci, Nastaveni.Velikost_Bodu);
         VytvorCasovacVelikostBodu();
-        if (g->item(r, 1)) g->item(r, 1)->setText(textVelikosti(g_predEditaci));
+        if (g->item(r, 1)) g->item(r, 1)->setText(textVelikostiBodu(g_predEditaci));
         throw RefusedError(chybaVelikostiBodu(text));
     }
-    if (g->item(r, 1)) g->item(r, 1)->setText(textVelikosti(*v));
+    radek.velikost = *v;
+    nastavVelikostRadku(radek, *v, Nastaveni.Velikost_Bodu);
+    VytvorCasovacVelikostBodu();
+    if (g->item(r, 1)) g->item(r, 1)->setText(textVelikostiBodu(*v));
 }
 
 }  // namespace
@@ -671,7 +689,7 @@ void ObnovPanelVelikostBodu() {
             auto* a = new QTableWidgetItem(jednotka == 1 ? QString::number(int(radky[r].typ)) : textVelikosti(radky[r].typ));
             a->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             a->setTextAlignment(Qt::AlignCenter);
-            auto* v = new QTableWidgetItem(textVelikosti(radky[r].velikost));
+            auto* v = new QTableWidgetItem(textVelikostiBodu(radky[r].velikost));
             v->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             v->setTextAlignment(Qt::AlignCenter);
             g->setItem(int(r), 0, a);

@@ -29,7 +29,18 @@ struct Workbook::Data {
 };
 
 namespace {
-QByteArray u8(const QString& s) { return s.toUtf8(); }
+// Half of a surrogate pair (from a damaged file) is no character: the cell gets the
+// replacement mark a box shows in its place, not a byte the encoder makes up.
+QByteArray u8(const QString& s) {
+    QString t = s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            ++i;
+        else if (t[i].isSurrogate())
+            t[i] = QChar::ReplacementCharacter;
+    }
+    return t.toUtf8();
+}
 uint8_t cara(Cara c) {
     switch (c) {
         case Cara::Tenka: return LXW_BORDER_THIN;

@@ -52,6 +52,9 @@ TEST(CharacterFilter, KeepCharactersDropsEachRefusedCharacterAndNamesItOnce) {
         {QStringLiteral("ñañ"), QStringLiteral("a"), QStringLiteral("ñ")},
         // A character outside the basic plane is one character, not two halves.
         {QStringLiteral("a😀b"), QStringLiteral("ab"), QStringLiteral("😀")},
+        // Half of a pair is no character: it is named as the mark a box draws for it.
+        {QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00), QStringLiteral("ab"),
+         QString(QChar(0xFFFD))},
         {QStringLiteral("abc"), QStringLiteral("abc"), QString()},
         {QString(), QString(), QString()},
     };
@@ -185,4 +188,51 @@ TEST(TestPrinter, BoxTextsPrintAsTheirCharacters) {
     QLineEdit e;
     e.setText(QStringLiteral("Žofie Řeháková"));
     EXPECT_EQ(::testing::PrintToString(e.text()), "\"Žofie Řeháková\"");
+}
+
+// A box that takes any character keeps its maximum length in whole characters: one outside
+// the basic plane is two code units but one character, taken whole or not at all, also
+// where the text goes in before the cursor; half of a pair is never taken.
+TEST(CharacterFilter, TheMaximumLengthCountsWholeCharacters) {
+    const QString s = QStringLiteral("😀");
+    const struct {
+        const char* cesta;
+        QString pred;
+        int kurzor;
+        QString vkladano;
+        QString zbyde;
+    } pripady[] = {
+        {"vložení", QStringLiteral("123456789"), 9, s, QStringLiteral("123456789😀")},
+        {"vložení", QStringLiteral("1234567890"), 10, s, QStringLiteral("1234567890")},
+        {"vložení", QStringLiteral("12345678"), 8, s + s + s, QStringLiteral("12345678😀😀")},
+        {"vložení", QStringLiteral("abcdefghi"), 4, s + s, QStringLiteral("abcd😀efghi")},
+        {"vložení", QStringLiteral("abc"), 3, QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y"), QStringLiteral("abcxy")},
+        {"klávesa", QStringLiteral("123456789"), 9, s, QStringLiteral("123456789😀")},
+        {"klávesa", QStringLiteral("1234567890"), 10, s, QStringLiteral("1234567890")},
+        {"nastavení", QString(), 0, s.repeated(11), s.repeated(10)},
+        {"nastavení", QString(), 0, QStringLiteral("123456789😀x"), QStringLiteral("123456789😀")},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.vkladano.toStdString());
+        QLineEdit e;
+        e.setMaxLength(10);
+        keepWholeCharacters(&e);
+        e.resize(200, 24);
+        e.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+        const QString cesta = QString::fromUtf8(p.cesta);
+        if (cesta == QStringLiteral("nastavení")) {
+            e.setText(p.vkladano);
+        } else {
+            e.setText(p.pred);
+            e.setCursorPosition(p.kurzor);
+            if (cesta == QStringLiteral("vložení")) {
+                QApplication::clipboard()->setText(p.vkladano);
+                e.paste();
+            } else {
+                QTest::sendKeyEvent(QTest::Click, &e, Qt::Key_unknown, p.vkladano, Qt::NoModifier);
+            }
+        }
+        EXPECT_EQ(e.text(), p.zbyde);
+    }
 }

@@ -584,6 +584,68 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     nastavJednotku(2);
 }
 
+// A size cell stores what it shows. A typed size is rounded to one decimal as typed, half
+// away from zero (2,25 is 2,3; the binary value of 2.25 rounded half to even gave a cell of
+// 2,2 over a stored 2.25), at once and when the edit ends. A size from the settings file
+// with more decimals is shown whole and kept by an edit that changes nothing.
+TEST_F(PanelyVOkne, PointSizeCellStoresWhatItShows) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    nastavJednotku(1);
+    // Rows 3 and 4 of grid 2: levels 28 and 29.
+    Nastaveni.Velikost_Bodu[28] = 1.0f;
+    Nastaveni.Velikost_Bodu[29] = 2.25f;
+    rozbal(4);
+    QTableWidget* g2 = K.Velikosti[1];
+    TFloatSpinEdit* e2 = K.EditoryVelikosti[1];
+    ASSERT_TRUE(g2->isVisible());
+    EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(g2->item(3, 1)->text(), QStringLiteral("2,25"));
+    auto otevriBunku = [&](int r) {
+        g2->setCurrentCell(-1, -1);
+        g2->setCurrentCell(r, 1);
+        ASSERT_TRUE(e2->isVisible());
+    };
+    // The size from the file: kept by an edit that leaves or types again what it shows.
+    for (const char* psano : {"", "2,25"}) {
+        SCOPED_TRACE(psano);
+        otevriBunku(3);
+        EXPECT_EQ(e2->text(), QStringLiteral("2,25"));
+        if (*psano) {
+            e2->selectAll();
+            QTest::keyClicks(e2, QString::fromLatin1(psano));
+        }
+        QTest::keyClick(e2, Qt::Key_Return);
+        pump(150);
+        EXPECT_EQ(g2->item(3, 1)->text(), QStringLiteral("2,25"));
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[29], 2.25f);
+    }
+
+    const struct {
+        const char* psano;
+        const char* bunka;
+        float ulozeno;
+    } pripady[] = {
+        {"2,25", "2,3", 2.3f},  {"2,35", "2,4", 2.4f},  {"0,05", "0,1", 0.1f},
+        {"4,5", "4,5", 4.5f},   {"7", "7", 7.0f},       {"49,96", "50", 50.0f},
+        {"0,04", "0", 0.0f},    {"1.25", "1,3", 1.3f},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.psano);
+        otevriBunku(2);
+        e2->selectAll();
+        QTest::keyClicks(e2, QString::fromLatin1(p.psano));
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[28], p.ulozeno);
+        QTest::keyClick(e2, Qt::Key_Return);
+        pump(150);
+        EXPECT_FALSE(e2->isVisible());
+        EXPECT_EQ(g2->item(2, 1)->text(), QString::fromLatin1(p.bunka));
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[28], p.ulozeno);
+        EXPECT_EQ(Nastaveni.Velikost_Bodu[29], 2.25f);
+    }
+}
+
 // Last: an edit in the table, then "Konec" writes the settings; the sizes are in the
 // 622-byte file. (Self-contained: ctest runs each test in a program of its own.)
 TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {

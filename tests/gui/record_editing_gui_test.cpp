@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -37,6 +39,7 @@
 #include "assistive_road.h"
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
+#include "startup_files_builder.h"
 #include "platform/DataGrid.h"
 #include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
@@ -657,6 +660,165 @@ print(repr([ws[a].value for a in ("B1", "G1", "D3", "H3", "M3")]))
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
               QStringLiteral("['EDU', 'JanNovák', 'Svar2B', 'MP2', 'TORV']"));
+}
+
+// A box's maximum length counts characters: one outside the basic plane ("😀", two code
+// units) is taken or refused whole, whichever way it comes, and half of one is no
+// character. Each case starts from `pred` with the cursor at its end.
+enum class Cesta { Vlozeni, Klavesa, Nastaveni, Nahrazeni };
+
+struct CeleZnaky {
+    Cesta cesta;
+    QString pred, vkladano, zbyde;
+};
+
+const QString kSmajlik = QStringLiteral("😀");
+
+QString smajliku(int n) { return kSmajlik.repeated(n); }
+
+void vloz(QLineEdit* box, const CeleZnaky& p) {
+    setTextAsIs(box, p.pred);
+    box->setFocus();
+    box->end(false);
+    switch (p.cesta) {
+        case Cesta::Vlozeni:
+            QApplication::clipboard()->setText(p.vkladano);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Cesta::Klavesa:
+            // An input method or a keyboard layout sends the pair in one event.
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, p.vkladano, Qt::NoModifier);
+            break;
+        case Cesta::Nastaveni:
+            gui_test::bezFokusu(box, p.vkladano, gui_test::Zpristupneni::Nastav);
+            break;
+        case Cesta::Nahrazeni:
+            gui_test::bezFokusu(box, p.vkladano, gui_test::Zpristupneni::Nahrad);
+            break;
+    }
+}
+
+// The JSON of a workbook's cells as a spreadsheet reader takes them (characters beyond
+// ASCII escaped, so that a lone surrogate shows as such).
+QJsonObject bunkySesitu(const QString& xlsx, const QStringList& adresy) {
+    const char* skript = R"(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Export VD"]
+print(json.dumps({a: ws[a].value for a in sys.argv[2:]}))
+)";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(skript), xlsx} + adresy);
+    EXPECT_TRUE(py.waitForFinished(60000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+}
+
+TEST_F(RecordEditingGui, AddScanBoxesCountWholeCharacters) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString lichy = QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("c");
+    const CeleZnaky pripady[] = {
+        {Cesta::Vlozeni, QString(), QStringLiteral("123456789😀"), QStringLiteral("123456789😀")},
+        {Cesta::Vlozeni, QString(), QStringLiteral("1234567890😀"), QStringLiteral("1234567890")},
+        {Cesta::Vlozeni, QStringLiteral("12345678"), smajliku(3), QStringLiteral("12345678") + smajliku(2)},
+        {Cesta::Klavesa, QStringLiteral("123456789"), kSmajlik, QStringLiteral("123456789😀")},
+        {Cesta::Klavesa, QStringLiteral("1234567890"), kSmajlik, QStringLiteral("1234567890")},
+        {Cesta::Nastaveni, QString(), QStringLiteral("123456789😀"), QStringLiteral("123456789😀")},
+        {Cesta::Nahrazeni, QString(), smajliku(11), smajliku(10)},
+        {Cesta::Vlozeni, QString(), lichy, QStringLiteral("abc")},
+    };
+    sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) {
+        for (const CeleZnaky& p : pripady) {
+            SCOPED_TRACE(p.vkladano.toStdString());
+            vloz(d->nazev(), p);
+            EXPECT_EQ(d->nazev()->text(), p.zbyde);
+        }
+        setTextAsIs(d->nazev(), QString());
+        vloz(d->nazev(), pripady[0]);
+        d->pocet()->StepUp();
+        d->takty()->setRecNo(1);
+        vloz(d->sonda(), {Cesta::Vlozeni, QString(), QStringLiteral("S45😀xxxxxxx"), QStringLiteral("S45😀xxxxxx")});
+        EXPECT_EQ(d->sonda()->text(), QStringLiteral("S45😀xxxxxx"));
+        QTest::keyClick(d->sonda(), Qt::Key_Return);
+        EXPECT_EQ(d->takty()->radky().at(0).at(TFormHodnoceniDoplnitSken::T_Sken).toString(),
+                  QStringLiteral("123456789😀"));
+        QTest::mouseClick(d->vloz(), Qt::LeftButton);
+    });
+    ASSERT_EQ(w->table()->RecordCount(), 8);
+    EXPECT_EQ(w->table()->textPole(7, VD_Sken), QStringLiteral("123456789😀"));
+    EXPECT_EQ(w->table()->textPole(7, VD_Sonda), QStringLiteral("S45😀xxxxxx"));
+
+    // Saved and opened again: the same characters.
+    vybery_ << dir_.filePath(QStringLiteral("Smajlik"));
+    w->akce(PrikazVD::UlozitJako, true)->trigger();
+    ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Smajlik.otp"))));
+    vybery_ << dir_.filePath(QStringLiteral("Smajlik.otp"));
+    w->akce(PrikazVD::Otevrit, true)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(w->table()->RecordCount(), 8);
+    EXPECT_EQ(w->table()->textPole(7, VD_Sken), QStringLiteral("123456789😀"));
+    EXPECT_EQ(w->table()->textPole(7, VD_Sonda), QStringLiteral("S45😀xxxxxx"));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// The report header: a stored text with a character outside the basic plane shows whole,
+// the boxes count characters on every road, and Login.app and the workbook get what the
+// boxes show.
+TEST_F(RecordEditingGui, HeaderBoxesCountWholeCharacters) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    fx::LoginFile f;
+    f.JE = QStringLiteral("123456789😀");
+    f.Manipulator = QStringLiteral("ABCDEFGHIJKLMN😀");
+    ASSERT_TRUE(fx::saveLoginFile(f, dir_.filePath(QStringLiteral("Login.app"))));
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* p = hlavickaZaznamu();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->JE->text(), QStringLiteral("123456789😀"));
+    EXPECT_EQ(p->Manipulator->text(), QStringLiteral("ABCDEFGHIJKLMN😀"));
+
+    const struct {
+        QLineEdit* box;
+        CeleZnaky p;
+    } pripady[] = {
+        {p->JE, {Cesta::Vlozeni, QString(), QStringLiteral("1234567890😀"), QStringLiteral("1234567890")}},
+        {p->JE, {Cesta::Nastaveni, QString(), QStringLiteral("12345678😀😀😀"), QStringLiteral("12345678😀😀")}},
+        {p->JE, {Cesta::Klavesa, QStringLiteral("123456789"), kSmajlik, QStringLiteral("123456789😀")}},
+        {p->Manipulator, {Cesta::Nahrazeni, QString(), QStringLiteral("ABCDEFGHIJKLMNO😀"), QStringLiteral("ABCDEFGHIJKLMNO")}},
+        {p->Manipulator, {Cesta::Vlozeni, QStringLiteral("M"), QStringLiteral("x") + QChar(0xDE00) + QStringLiteral("y"), QStringLiteral("Mxy")}},
+        {p->Jmeno, {Cesta::Vlozeni, QString(), smajliku(21), smajliku(20)}},
+        {p->Zkousena_cast, {Cesta::Klavesa, QStringLiteral("Svar"), kSmajlik, QStringLiteral("Svar😀")}},
+        {p->UT_Pristroj, {Cesta::Nastaveni, QString(), QStringLiteral("MP2 😀"), QStringLiteral("MP2 😀")}},
+    };
+    for (const auto& x : pripady) {
+        SCOPED_TRACE(x.p.vkladano.toStdString());
+        vloz(x.box, x.p);
+        EXPECT_EQ(x.box->text(), x.p.zbyde);
+    }
+
+    vybery_ << dir_.filePath(QStringLiteral("Sestava.xlsx"));
+    QTest::mouseClick(p->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(otevreno_.size(), 1);
+    EXPECT_TRUE(ui_.messages.empty());
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("login"), QStringLiteral("--progdir"), dir_.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject z = r.json().value(QStringLiteral("Hlavicka_Zaznamu")).toObject();
+    EXPECT_EQ(z.value("JE").toString(), QStringLiteral("123456789😀"));
+    EXPECT_EQ(z.value("Jmeno").toString(), smajliku(20));
+    EXPECT_EQ(z.value("Zkousena_cast").toString(), QStringLiteral("Svar😀"));
+    EXPECT_EQ(z.value("UT_Pristroj").toString(), QStringLiteral("MP2 😀"));
+    EXPECT_EQ(z.value("Manipulator").toString(), QStringLiteral("Mxy"));
+    // JE: ten characters in eleven code units.
+    EXPECT_EQ(uint8_t(nacti(dir_.filePath(QStringLiteral("Login.app"))).at(0)), 11);
+
+    const QJsonObject b = bunkySesitu(otevreno_[0], {QStringLiteral("B1"), QStringLiteral("G1"), QStringLiteral("D3"),
+                                                     QStringLiteral("H3"), QStringLiteral("M3")});
+    EXPECT_EQ(b.value("B1").toString(), QStringLiteral("123456789😀"));
+    EXPECT_EQ(b.value("G1").toString(), smajliku(20));
+    EXPECT_EQ(b.value("D3").toString(), QStringLiteral("Svar😀"));
+    EXPECT_EQ(b.value("H3").toString(), QStringLiteral("MP2 😀"));
+    EXPECT_EQ(b.value("M3").toString(), QStringLiteral("Mxy"));
 }
 
 TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstring>
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -1375,4 +1376,121 @@ TEST_F(NastaveniDialogu, ViewFollowsNewLevelColoursAndBackground) {
     ZobrazNastaveni();
     po = kresli("view_after_settings");
     EXPECT_EQ(barva(po, 5, 5), qRgb(255, 255, 0));
+}
+
+// "Podíl souřadnice Z" keeps what is typed while it is typed ("3" on the way to "30"); the
+// box limits the share (5 to the window's maximum) when the entry ends, and "OK" stores
+// what it then shows.
+TEST_F(NastaveniDialogu, ShareOfZIsLimitedWhenItsEntryEnds) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const struct {
+        const char* psano;
+        const char* poKonci;  // after Tab
+        float ulozeno;
+    } pripady[] = {
+        {"30", "30", 30.0f},
+        {"3", "5,0", 5.0f},
+        {"5,5", "5,5", 5.5f},
+        {"12,5", "12,5", 12.5f},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.psano);
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            d->Pager->setCurrentIndex(1);
+            d->PagerZobrazeni->setCurrentIndex(1);
+            pump(50);
+            ASSERT_TRUE(d->PodilZ->isEnabled());
+            ASSERT_GE(d->PodilZ->MaxValue, 30.0);
+            d->PodilZ->setFocus();
+            d->PodilZ->selectAll();
+            // Each key leaves the text as typed so far.
+            const QString psano = QString::fromLatin1(p.psano);
+            for (int i = 1; i <= psano.size(); ++i) {
+                QTest::keyClicks(d->PodilZ, psano.mid(i - 1, 1));
+                EXPECT_EQ(d->PodilZ->text(), psano.left(i));
+            }
+            QTest::keyClick(d->PodilZ, Qt::Key_Tab);
+            EXPECT_EQ(d->PodilZ->text(), QString::fromLatin1(p.poKonci));
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        EXPECT_EQ(Nastaveni.Podil_Z, p.ulozeno);
+    }
+    QLocale::setDefault(puvodni);
+}
+
+// The level boxes of "Zaměřování" show a level's dB with as few decimals as tell it from
+// its neighbours, so that it fits the box and its minus sign is seen; typed again, the text
+// shown finds the same level, and "OK" keeps the levels. The levels here lie at
+// 20·log10(L / 100) dB, as an amplitude table in per cent gives them.
+TEST_F(NastaveniDialogu, LevelBoxesShowTheDbShortWithItsSign) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    const Urovne_Rec puvodniUrovne = Urovne;
+    for (int L = 1; L <= 100; ++L) Urovne.dB[size_t(L - 1)] = float(20.0 * std::log10(L / 100.0));
+    VytvorPrevody();
+    // Level 66 -3,6091 dB (67: -3,4785), 99 -0,0873 (98: -0,1755), 50 -6,0206 (51: -5,8486).
+    const struct {
+        int uroven;
+        const char* text;
+    } pripady[] = {{66, "-3,6"}, {99, "-0,087"}, {50, "-6"}, {45, "-6,9"}, {1, "-40"}, {100, "0"}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.uroven);
+        Nastaveni.AZ_Urovne = {1, p.uroven};
+        Nastaveni.Zamerovani_Hodnoty[1] = p.uroven;
+        Nastaveni.Zamerovani[2] = true;
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            d->Pager->setCurrentIndex(2);
+            pump(50);
+            for (TFloatSpinEdit* box : {d->AZDo, d->Pokles}) {
+                EXPECT_EQ(box->text(), QString::fromLatin1(p.text));
+                // The whole text in the box's room, from its first character on.
+                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), fit::oblastTextu(box).width());
+                EXPECT_EQ(box->cursorPosition(), 0);
+            }
+            EXPECT_TRUE(d->Info[1]->text().startsWith(QStringLiteral("Amplituda %1%").arg(p.uroven)))
+                << d->Info[1]->text().toStdString();
+            // The text shown, typed again, is the same level.
+            d->AZDo->setFocus();
+            d->AZDo->selectAll();
+            QTest::keyClicks(d->AZDo, QString::fromLatin1(p.text));
+            QTest::keyClick(d->AZDo, Qt::Key_Tab);
+            EXPECT_EQ(d->AZDo->text(), QString::fromLatin1(p.text));
+            EXPECT_TRUE(d->Info[1]->text().startsWith(QStringLiteral("Amplituda %1%").arg(p.uroven)))
+                << d->Info[1]->text().toStdString();
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        EXPECT_EQ(Nastaveni.AZ_Urovne[1], p.uroven);
+        EXPECT_EQ(Nastaveni.Zamerovani_Hodnoty[1], p.uroven);
+    }
+    // A dB typed between two levels is the lower one's, and the box then shows that level.
+    Nastaveni.AZ_Urovne = {1, 100};
+    Modaly m;
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        d->Pager->setCurrentIndex(2);
+        pump(50);
+        d->AZOd->setFocus();
+        d->AZOd->selectAll();
+        QTest::keyClicks(d->AZOd, QStringLiteral("-3,55"));
+        QTest::keyClick(d->AZOd, Qt::Key_Tab);
+        EXPECT_EQ(d->AZOd->text(), QStringLiteral("-3,6"));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(Nastaveni.AZ_Urovne[0], 66);
+    Urovne = puvodniUrovne;
+    VytvorPrevody();
+    QLocale::setDefault(puvodni);
 }

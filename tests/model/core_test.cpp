@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "ole_date.h"
 #include "restore_guard.h"
 #include "SouboryUnit.h"
+#include "platform/workbook/Workbook.h"
 
 TEST(BinaryReader, ShortReadFillsOnlyTheBytesPresent) {
     // Three bytes where a uint32 is expected: the low three bytes are replaced,
@@ -72,6 +74,86 @@ TEST(FileString, WriterRefusesOverlongAndUsesEscape) {
     EXPECT_EQ(uint8_t(w.bytes()[0]), 255);
     EXPECT_EQ(uint8_t(w.bytes()[1]), 300 & 0xFF);
     EXPECT_EQ(uint8_t(w.bytes()[2]), 300 >> 8);
+}
+
+// A character outside the basic plane ("😀", U+1F600: D83D DE00) is one character: a
+// reader's limit takes it whole or not at all, and half of a pair never reaches a file.
+TEST(FileString, ACharacterOutsideTheBasicPlaneIsNeverCutInHalf) {
+    const struct {
+        const char* bajty;  // UTF-16 file string
+        int nejvyse;
+        QString precteno;
+    } cteni[] = {
+        {"03" "6100" "3dd8" "00de", 2, QStringLiteral("a😀")},
+        {"03" "6100" "3dd8" "00de", 1, QStringLiteral("a")},
+        {"05" "3dd8" "00de" "3dd8" "00de" "6200", 2, QStringLiteral("😀😀")},
+        {"03" "3dd8" "00de" "6200", 3, QStringLiteral("😀b")},
+    };
+    for (const auto& c : cteni) {
+        SCOPED_TRACE(c.bajty);
+        const QByteArray b = QByteArray::fromHex(c.bajty);
+        BinaryReader r(b);
+        EXPECT_EQ(r.readFileString(CharWidth::Utf16, c.nejvyse), c.precteno);
+        EXPECT_TRUE(r.atEnd());  // what is not taken is consumed
+    }
+    const struct {
+        QString text;
+        const char* bajty;
+    } zapis[] = {
+        {QStringLiteral("a😀"), "03" "6100" "3dd8" "00de"},
+        // Half of a pair alone, either half, is written as U+FFFD.
+        {QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"), "03" "6100" "fdff" "6200"},
+        {QString(QChar(0xDE00)) + QStringLiteral("😀"), "03" "fdff" "3dd8" "00de"},
+        {QStringLiteral("😀") + QChar(0xD83D), "03" "3dd8" "00de" "fdff"},
+    };
+    for (const auto& c : zapis) {
+        SCOPED_TRACE(c.bajty);
+        BinaryWriter w;
+        w.writeFileString(c.text, CharWidth::Utf16, -1, QStringLiteral("Sken"));
+        EXPECT_EQ(w.bytes().toHex(), QByteArray(c.bajty));
+    }
+    const struct {
+        QString text;
+        qsizetype n;
+        QString vlevo;
+        qsizetype znaku;
+    } rezy[] = {
+        {QStringLiteral("123456789😀"), 10, QStringLiteral("123456789😀"), 10},
+        {QStringLiteral("1234567890😀"), 10, QStringLiteral("1234567890"), 11},
+        {QStringLiteral("😀😀😀"), 2, QStringLiteral("😀😀"), 3},
+        {QStringLiteral("ab"), 5, QStringLiteral("ab"), 2},
+    };
+    for (const auto& c : rezy) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(leftCharacters(c.text, c.n), c.vlevo);
+        EXPECT_EQ(characterCount(c.text), c.znaku);
+    }
+}
+
+// A workbook's cell gets half of a pair, should one come from a damaged file, as U+FFFD,
+// and a whole pair as it is (read back as a spreadsheet reader reads it).
+TEST(FileString, AWorkbookCellGetsNoHalfOfAPair) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    xlsx::Workbook wb;
+    xlsx::List& l = wb.pridejList(QStringLiteral("List1"));
+    l.text(0, 0, QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"));
+    l.text(0, 1, QStringLiteral("😀") + QChar(0xDE00));
+    QFile f(d.filePath(QStringLiteral("s.xlsx")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(wb.obsah());
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, json, openpyxl\n"
+                             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                             "print(json.dumps([ws['A1'].value, ws['B1'].value]))\n"),
+              f.fileName()});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromLatin1(py.readAllStandardOutput()).trimmed(),
+              QStringLiteral("[\"a\\ufffdb\", \"\\ud83d\\ude00\\ufffd\"]"));
 }
 
 TEST(BinaryWriter, SeekBackPatchesABlockTable) {

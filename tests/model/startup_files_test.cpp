@@ -611,6 +611,47 @@ TEST_F(StartupFiles, LoginAppWriterCutsTextsToTheirFields) {
     EXPECT_EQ(uint8_t(b[22]), 20);
 }
 
+// The report header's texts hold their fields' length in characters: one outside the basic
+// plane ("😀", D83D DE00) takes two code units of the file and is kept or cut whole, so a
+// header with it opens again as it was written and no file gets half of it.
+TEST_F(StartupFiles, LoginAppKeepsCharactersOutsideTheBasicPlaneWhole) {
+    const struct {
+        QString JE;          // set before the write, 10 characters at most
+        QString Manipulator; // 15 at most
+        const char* je;      // the JE field as written
+        QString jeZpet;
+        QString manipulatorZpet;
+    } pripady[] = {
+        {QStringLiteral("123456789😀"), QStringLiteral("M"), "0b" "3100" "3200" "3300" "3400" "3500" "3600" "3700" "3800" "3900" "3dd8" "00de",
+         QStringLiteral("123456789😀"), QStringLiteral("M")},
+        {QStringLiteral("1234567890😀"), QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"),
+         "0a" "3100" "3200" "3300" "3400" "3500" "3600" "3700" "3800" "3900" "3000",
+         QStringLiteral("1234567890"), QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀")},
+        {QStringLiteral("a") + QChar(0xD83D), QString(), "02" "6100" "fdff", QStringLiteral("a") + QChar(0xFFFD), QString()},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.je);
+        nulujHlavickuZaznamu(Hlavicka_Zaznamu);
+        Hlavicka_Zaznamu.JE = p.JE;
+        Hlavicka_Zaznamu.Manipulator = p.Manipulator;
+        ZapisujLoginApp();
+        const QByteArray b = readAll(file(kSouborLoginApp));
+        EXPECT_TRUE(b.startsWith(hex(p.je))) << b.toHex().toStdString();
+        nulujHlavickuZaznamu(Hlavicka_Zaznamu);
+        ASSERT_TRUE(CteLoginApp());
+        EXPECT_EQ(Hlavicka_Zaznamu.JE, p.jeZpet);
+        EXPECT_EQ(Hlavicka_Zaznamu.Manipulator, p.manipulatorZpet);
+    }
+    // Read from a file another writer made: the field's ten characters whole, the
+    // eleventh dropped whole.
+    const QByteArray cizi = hex("0d" "3100" "3200" "3300" "3400" "3500" "3600" "3700" "3800" "3900" "3dd8" "00de" "3dd8" "00de"
+                                "02" "00" "0000000000000000" "00" "00" "00");
+    ASSERT_TRUE(saveBytes(file(kSouborLoginApp), cizi));
+    ASSERT_TRUE(CteLoginApp());
+    EXPECT_EQ(Hlavicka_Zaznamu.JE, QStringLiteral("123456789😀"));
+    EXPECT_EQ(Hlavicka_Zaznamu.Blok, 2);
+}
+
 // ---- Start-up ------------------------------------------------------------------------
 
 TEST_F(StartupFiles, MissingFilesGiveDefaultsQuietly) {
