@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds the program, the tools, the tests and the benchmarks in build/.
+# Configures build/ and builds the given targets, or without any the program, its tools
+# and the tests (the benchmarks are built by scripts/bench.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ccache.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only what the program and its folder need: the tests are the test command's.
+bash scripts/build.sh vidometr make_program_folder vmdump
 mkdir -p run
 # The program folder holds the icons, the start-up files (kept between runs) and examples.
 if [ -x build/tools/make_program_folder ]; then build/tools/make_program_folder run; fi
