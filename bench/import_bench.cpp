@@ -150,7 +150,7 @@ void BM_ImportMP1(benchmark::State& state) {
 // The import as the program opens a scan, with the stamp of the bytes read, against the
 // import alone: both in each iteration, in turn, so that one run gives their ratio.
 void stampCost(benchmark::State& state, const QString& path, bool mp2) {
-    double plain = 0, stamped = 0;
+    double plain = 0, stamped = 0, rest = 0;
     for (auto _ : state) {
         for (const bool withStamp : {false, true}) {
             auto vm = std::make_unique<VM_Rec>();
@@ -162,7 +162,11 @@ void stampCost(benchmark::State& state, const QString& path, bool mp2) {
                 if (mp2) importMP2(f->data(), f->size(), *vm, diag, QString(), QString(), f->handle(),
                                    withStamp ? &hash : nullptr);
                 else importMP1(f->data(), f->size(), *vm, diag);
-                if (withStamp) benchmark::DoNotOptimize(stampOfRead(path, *f, hash).celyHash);
+                if (withStamp) {
+                    const auto t1 = std::chrono::steady_clock::now();
+                    benchmark::DoNotOptimize(stampOfRead(path, *f, hash).celyHash);
+                    rest += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+                }
             }
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             (withStamp ? stamped : plain) += s;
@@ -172,6 +176,8 @@ void stampCost(benchmark::State& state, const QString& path, bool mp2) {
     state.counters["import_ms"] = plain / n * 1000;
     state.counters["with_stamp_ms"] = stamped / n * 1000;
     state.counters["stamp_ratio"] = plain > 0 ? stamped / plain : 0;
+    // The part of the stamp after the import: what the import's reads did not hash.
+    state.counters["after_import_ms"] = rest / n * 1000;
 }
 void BM_StampCostMP2(benchmark::State& state) { stampCost(state, mp2File(), true); }
 void BM_StampCostMP1(benchmark::State& state) { stampCost(state, mp1File(), false); }

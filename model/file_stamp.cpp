@@ -13,11 +13,10 @@
 
 #include "Paralelne.h"
 #include "SouboryUnit.h"
+#include "sha1_blocks.h"
 
 namespace {
-QByteArray hashBytes(const char* data, qint64 n) {
-    return QCryptographicHash::hash(QByteArrayView(data, n), QCryptographicHash::Sha1);
-}
+QByteArray hashBytes(const char* data, qint64 n) { return Sha1::hash(data, size_t(n)); }
 
 // The hash of a whole content: SHA-1 over the SHA-1s of its blocks of
 // kFileStampBlockBytes, the blocks hashed on the cores, so a scan of hundreds of megabytes
@@ -113,7 +112,7 @@ qint64 casZmeny(const QFileInfo& fi) {
 }  // namespace
 
 struct ContentHash::Run::Sha {
-    QCryptographicHash h{QCryptographicHash::Sha1};
+    Sha1 h;
 };
 
 ContentHash::ContentHash(qint64 size) : size_(std::max<qint64>(size, 0)) {
@@ -164,10 +163,9 @@ void ContentHash::Run::add(const char* p, qint64 n) {
         const qint64 konec = std::min(zacatek + kBlokHashe, h_.size_);
         const qint64 k = std::min(n, konec - pos_);
         if (zacatek >= from_ && konec <= to_) {
-            sha_->h.addData(QByteArrayView(p, k));
+            sha_->h.add(p, size_t(k));
             if (pos_ + k == konec) {
                 h_.blocks_[size_t(zacatek / kBlokHashe)] = sha_->h.result();
-                sha_->h.reset();
                 h_.given_.fetch_add(konec - zacatek, std::memory_order_relaxed);
             }
         } else {

@@ -16,6 +16,7 @@
 
 #include "binary_io.h"
 #include "file_stamp.h"
+#include "sha1_blocks.h"
 
 namespace {
 
@@ -163,6 +164,54 @@ TEST(ContentHash, ABytePassedOverLeavesNoHash) {
         h.addMemory(10, b.constData() + 10, n - 10);
         EXPECT_EQ(h.result().toHex().toStdString(), kHashVzorku);
     }
+}
+
+// The SHA-1 of the content hash, by the processor's instructions and by the portable
+// routine: the digests of the standard's examples and of lengths about the padding's edges,
+// given whole and in odd pieces.
+TEST(ContentHash, Sha1OfBothRoads) {
+    struct Pripad {
+        QByteArray data;
+        std::string hash;
+    };
+    auto vzor = [](int n) {
+        QByteArray b(n, Qt::Uninitialized);
+        for (int i = 0; i < n; ++i) b[i] = char(uint8_t(i * 31 + 7));
+        return b;
+    };
+    const std::vector<Pripad> pripady = {
+        {QByteArray(), "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {QByteArray("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"), "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {QByteArray(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+        {vzor(55), "749bbefb28edc4638b28b2b9a9e03ab9a4032b90"},
+        {vzor(56), "a5b6e9c29d201c774753ff8e7fb64931656f5e63"},
+        {vzor(63), "d1a454409359fc372b4d22b3cea6488d6ba1be00"},
+        {vzor(64), "39a0d8b645ad85f1f976731ed112ac9455e28b78"},
+        {vzor(65), "d0c96e18890114a14716e9686528d2e3fdba8d9e"},
+        {vzor(119), "562ecf8a430f8e1056e3619bae33628e9a1d0a4e"},
+        {vzor(120), "353f6d2bf0e91aa91b74a2e0b3f297510f7d825f"},
+        {vzor(1000), "414475341017ec91703435a6f290324818f983e9"},
+    };
+    const bool ma = Sha1::accelerated();
+    for (const bool prenosna : {false, true}) {
+        if (!prenosna && !ma) continue;  // a processor without the instructions: the portable road only
+        Sha1::forcePortable(prenosna);
+        for (const Pripad& p : pripady) {
+            SCOPED_TRACE(std::string(prenosna ? "portable, " : "instructions, ") + std::to_string(p.data.size()));
+            EXPECT_EQ(Sha1::hash(p.data.constData(), size_t(p.data.size())).toHex().toStdString(), p.hash);
+            Sha1 s;
+            for (qsizetype i = 0, k = 1; i < p.data.size(); i += k, k = k * 3 % 97 + 1)
+                s.add(p.data.constData() + i, size_t(std::min(k, p.data.size() - i)));
+            EXPECT_EQ(s.result().toHex().toStdString(), p.hash);
+        }
+        // The whole-content hash, the same by either road.
+        ContentHash h(vzorek().size());
+        const QByteArray b = vzorek();
+        behem(h, b, 0, b.size(), 10007);
+        EXPECT_EQ(h.result().toHex().toStdString(), kHashVzorku);
+    }
+    Sha1::forcePortable(false);
 }
 
 }  // namespace
