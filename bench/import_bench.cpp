@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -151,7 +152,9 @@ void BM_ImportMP1(benchmark::State& state) {
 // import alone: both in each iteration, in turn, so that one run gives their ratio.
 void stampCost(benchmark::State& state, const QString& path, bool mp2) {
     double plain = 0, stamped = 0, rest = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        double pair[2] = {0, 0};
         for (const bool withStamp : {false, true}) {
             auto vm = std::make_unique<VM_Rec>();
             const auto t0 = std::chrono::steady_clock::now();
@@ -170,12 +173,17 @@ void stampCost(benchmark::State& state, const QString& path, bool mp2) {
             }
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             (withStamp ? stamped : plain) += s;
+            pair[withStamp] = s;
         }
+        ratios.push_back(pair[1] / pair[0]);
     }
+    // The median of the pairs' ratios: one slow pass on a busy machine moves it least.
+    std::sort(ratios.begin(), ratios.end());
     const double n = double(state.iterations());
     state.counters["import_ms"] = plain / n * 1000;
     state.counters["with_stamp_ms"] = stamped / n * 1000;
     state.counters["stamp_ratio"] = plain > 0 ? stamped / plain : 0;
+    state.counters["median_pair_ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
     // The part of the stamp after the import: what the import's reads did not hash.
     state.counters["after_import_ms"] = rest / n * 1000;
 }
@@ -188,5 +196,5 @@ BENCHMARK(BM_ReadBytesMP2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->M
 BENCHMARK(BM_ImportMP2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadBytesMP1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ImportMP1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StampCostMP2)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StampCostMP1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StampCostMP2)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StampCostMP1)->Unit(benchmark::kMillisecond)->Iterations(9);
