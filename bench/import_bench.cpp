@@ -1,5 +1,6 @@
 // Import of large synthetic MICROPLUS II and MICROPLUS I scans (20 million peaks each),
-// beside the plain read of the same file's bytes from the page cache. Each import also
+// beside the plain read of the same file's bytes from the page cache, and with the stamp
+// of the bytes read against the import alone. Each import also
 // reports its peak memory (growth of the resident high-water mark during the import)
 // against the size of the data set it built.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "CteMP2Unit.h"
 #include "CteVMUnit.h"
 #include "binary_io.h"
+#include "file_stamp.h"
 #include "mp1_builder.h"
 #include "mp2_builder.h"
 
@@ -144,9 +148,53 @@ void BM_ImportMP1(benchmark::State& state) {
     });
 }
 
+// The import as the program opens a scan, with the stamp of the bytes read, against the
+// import alone: both in each iteration, in turn, so that one run gives their ratio.
+void stampCost(benchmark::State& state, const QString& path, bool mp2) {
+    double plain = 0, stamped = 0, rest = 0;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double pair[2] = {0, 0};
+        for (const bool withStamp : {false, true}) {
+            auto vm = std::make_unique<VM_Rec>();
+            const auto t0 = std::chrono::steady_clock::now();
+            {
+                const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path);
+                ScanImportDiagnostics diag;
+                ContentHash hash(qint64(f->fileSize()));
+                if (mp2) importMP2(f->data(), f->size(), *vm, diag, QString(), QString(), f->handle(),
+                                   withStamp ? &hash : nullptr);
+                else importMP1(f->data(), f->size(), *vm, diag);
+                if (withStamp) {
+                    const auto t1 = std::chrono::steady_clock::now();
+                    benchmark::DoNotOptimize(stampOfRead(path, *f, hash).celyHash);
+                    rest += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+                }
+            }
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            (withStamp ? stamped : plain) += s;
+            pair[withStamp] = s;
+        }
+        ratios.push_back(pair[1] / pair[0]);
+    }
+    // The median of the pairs' ratios: one slow pass on a busy machine moves it least.
+    std::sort(ratios.begin(), ratios.end());
+    const double n = double(state.iterations());
+    state.counters["import_ms"] = plain / n * 1000;
+    state.counters["with_stamp_ms"] = stamped / n * 1000;
+    state.counters["stamp_ratio"] = plain > 0 ? stamped / plain : 0;
+    state.counters["median_pair_ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    // The part of the stamp after the import: what the import's reads did not hash.
+    state.counters["after_import_ms"] = rest / n * 1000;
+}
+void BM_StampCostMP2(benchmark::State& state) { stampCost(state, mp2File(), true); }
+void BM_StampCostMP1(benchmark::State& state) { stampCost(state, mp1File(), false); }
+
 }  // namespace
 
 BENCHMARK(BM_ReadBytesMP2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ImportMP2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadBytesMP1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ImportMP1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StampCostMP2)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StampCostMP1)->Unit(benchmark::kMillisecond)->Iterations(9);

@@ -724,9 +724,13 @@ void NactiMP1() {
     const qint64 S = qint64(f.size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 500) + num::Round<int>((long double)S / 4000);
+    // What "Přehled dat" later compares with the file on disk: the bytes the import read,
+    // hashed on the cores while the splash lives.
+    FileStamp precteno;
     runImportUnderSplash(T, Procenta_MP1, UvolniMP1, [&] {
         importMP1(f.data(), f.size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno);
+        ContentHash obsah(qint64(f.size()));
+        precteno = stampOfRead(path, f, obsah, [](int) { ui().processEvents(); });
     });
-    // What "Přehled dat" later compares with the file on disk.
-    SOUB_MP.Precteno = fileStamp(path, f.data(), f.size(), kFileStampHeadBytes);
+    SOUB_MP.Precteno = std::move(precteno);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <QFile>
@@ -336,6 +337,7 @@ inline float lef32(const uint8_t* p) {
 struct Section20 {
     Basic_Rec basic;
     size_t firstRaster = 0;  // file position of raster 0's count
+    size_t end = 0;          // file position past the last raster
     uint64_t peaks = 0;
 };
 
@@ -382,6 +384,7 @@ Section20 checkSection20(const uint8_t* p, size_t size, uint32_t off20, F&& perP
         s.peaks += cnt;
         afterRaster(pos);
     }
+    s.end = pos;
     return s;
 }
 
@@ -512,7 +515,7 @@ bool cteMP2Data(const char* data, size_t size, const PMPRecord& h, DMPRecord& ou
 }
 
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag, const QString& nameMP,
-               const QString& nameVM, int bulkFd) {
+               const QString& nameVM, int bulkFd, ContentHash* hashed) {
     auto hp = std::make_unique<PMPRecord>();
     cteMP2Parametry(data, size, *hp);
     const PMPRecord& h = *hp;
@@ -552,7 +555,11 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
         [&](size_t b) {
             const RasterBlock& blk = blocks[b];
             BlockCounts& c = bc[b];
-            BulkWindow win(src, kBulkWindow);
+            // This pass reads every byte of the rasters once: it hashes them for the stamp.
+            const size_t konec = b + 1 < blocks.size() ? blocks[b + 1].pos0 : sec.end;
+            std::optional<ContentHash::Run> run;
+            if (hashed) run.emplace(*hashed, qint64(blk.pos0), qint64(konec));
+            BulkWindow win(src, kBulkWindow, run ? &*run : nullptr);
             size_t pos = blk.pos0;
             for (uint32_t ra = blk.r0; ra < blk.r1; ++ra) {
                 const uint32_t cnt = le32(win.at(pos, 4));
@@ -564,6 +571,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                 }
                 rastersDone.fetch_add(1, std::memory_order_relaxed);
             }
+            win.finish(konec);
         },
         showProgress);
     setProgress(Procenta_MP2, 100);
@@ -807,13 +815,14 @@ void NactiMP2() {
     const qint64 S = qint64(f->size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 11000) + num::Round<int>((long double)S / 19000);
+    // What "Přehled dat" later compares with the file on disk: hashed as the import reads
+    // the peaks, the rest from the bytes in memory, on the cores while the splash lives.
+    ContentHash obsah(qint64(f->size()));
+    FileStamp precteno;
     runImportUnderSplash(T, Procenta_MP2, UvolniMP2, [&] {
         importMP2(f->data(), f->size(), aktualniVM(), Scan_Import_Diagnostics, SOUB_MP.CeleJmeno, SOUB_VM.CeleJmeno,
-                  f->handle());
+                  f->handle(), &obsah);
+        precteno = stampOfRead(path, *f, obsah, [](int) { ui().processEvents(); });
     });
-    // What "Přehled dat" later compares with the file on disk.
-    // Past its first megabyte the buffer holds no peaks: they were read block by block, so
-    // the whole content's hash is taken from the file.
-    SOUB_MP.Precteno = fileStamp(path, f->data(), f->size(), kFileStampHeadBytes, false);
-    doplnCelyHashZDisku(SOUB_MP.Precteno);
+    SOUB_MP.Precteno = std::move(precteno);
 }

@@ -324,6 +324,9 @@ void cteMP2Parametry(const char* data, size_t size, PMPRecord& out);
 bool cteMP2Data(const char* data, size_t size, const PMPRecord& header, DMPRecord& out);
 // The import of a whole file's bytes into `vm`; `vm` is changed only when the bytes
 // were accepted. With bulkFd (an open descriptor of the same file) the peak section is
-// read with positioned reads instead of through `data` (see mp2FileBytes).
+// read with positioned reads instead of through `data` (see mp2FileBytes). With `hashed`,
+// the rasters' bytes go into that whole-content hash as they are read.
+class ContentHash;
 void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics& diag,
-               const QString& nameMP = QString(), const QString& nameVM = QString(), int bulkFd = -1);
+               const QString& nameMP = QString(), const QString& nameVM = QString(), int bulkFd = -1,
+               ContentHash* hashed = nullptr);

@@ -6,6 +6,7 @@
 #include "SouboryUnit.h"
 #include "binary_io.h"
 #include "errors.h"
+#include "ui_callbacks.h"
 
 int druhSouboruMP(const char* data, size_t size) {
     const auto* b = reinterpret_cast<const uint8_t*>(data);
@@ -38,7 +39,28 @@ bool JeSouborMP() {
 }
 
 void proverOtevrenySken(const QString& cesta, const FileStamp& precteno) {
-    if (zmenenJinde(cesta, precteno))
+    // A file touched since it was read is compared whole: read on the cores under a
+    // progress, while the window goes on.
+    bool ukazano = false;
+    auto prubeh = [&](int procenta) {
+        if (!ukazano) {
+            ukazano = true;
+            ui().progressBegin(QString(), QString());
+            ui().progressText(QStringLiteral("Kontrola souboru %1").arg(QFileInfo(cesta).fileName()));
+            ui().progressRange(100);
+        }
+        ui().progressPosition(procenta);
+        ui().processEvents();
+    };
+    StavSouboru stav;
+    try {
+        stav = stavSouboru(cesta, precteno, prubeh);
+    } catch (...) {
+        if (ukazano) ui().progressEnd();
+        throw;
+    }
+    if (ukazano) ui().progressEnd();
+    if (stav == StavSouboru::Zmeneny)
         throw FileIoError(QStringLiteral("Soubor %1 byl od otevření změněn jiným programem, na disku už není soubor, "
                                          "který je otevřen. Přehled jeho dat nelze ukázat; otevřete soubor znovu.")
                               .arg(QFileInfo(cesta).fileName()));

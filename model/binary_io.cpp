@@ -134,9 +134,13 @@ void FileBytes::open(const QString& path, size_t limit) {
         throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
-    const qint64 sz = file_->size();
-    fileSize_ = sz > 0 ? size_t(sz) : 0;
+    struct stat st {};
+    if (::fstat(file_->handle(), &st) != 0)
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(errno)));
+    fileSize_ = st.st_size > 0 ? size_t(st.st_size) : 0;
+    openedMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     size_ = std::min(fileSize_, limit);
+    gapFrom_ = gapTo_ = size_;
     if (size_ == 0) return;
     // Zeroed: the bytes of a gap read as zero, and a large block is not resident until read.
     // A large one in huge pages: faulting its small pages in one by one costs more than the
@@ -184,8 +188,37 @@ FileBytes::FileBytes(const QString& path, size_t head, const Gap& gap) {
     auto [od, po] = gap(buf_.p, head, size_);
     po = std::min(po, size_);
     od = std::clamp(od, head, po);
+    gapFrom_ = od;
+    gapTo_ = po;
     readRange(head, od);
     readRange(po, size_);
+}
+
+FileStamp stampOfRead(const QString& path, const FileBytes& f, ContentHash& h, const StampProgress& progress) {
+    if (h.size() != qint64(f.fileSize()) || f.size() != f.fileSize()) return fileStampOfRead(path, -2, 0, "", {});
+    const qint64 gapOd = qint64(f.gapFrom()), gapPo = qint64(f.gapTo());
+    for (const auto& [od, po] : h.missing()) {
+        // In memory: before and after the gap.
+        if (od < gapOd) h.addMemory(od, f.data() + od, std::min(po, gapOd) - od, progress);
+        if (po > gapPo) {
+            const qint64 z = std::max(od, gapPo);
+            h.addMemory(z, f.data() + z, po - z, progress);
+        }
+        // Inside the gap nothing read them: they are read now, in blocks, for the hash only.
+        const qint64 z = std::max(od, gapOd), k = std::min(po, gapPo);
+        if (z >= k) continue;
+        ContentHash::Run run(h, z, k);
+        std::vector<char> buf(size_t(std::min<qint64>(k - z, kBlok)));
+        for (qint64 pos = z; pos < k;) {
+            const ssize_t r = ::pread(f.handle(), buf.data(), size_t(std::min<qint64>(k - pos, qint64(buf.size()))), off_t(pos));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;  // the hash stays incomplete: the stamp calls the file changed
+            run.add(buf.data(), r);
+            pos += r;
+        }
+    }
+    const QByteArray whole = h.result();
+    return fileStampOfRead(path, qint64(f.fileSize()), f.openedChangeMs(), f.data(), whole);
 }
 
 FileBytes::~FileBytes() = default;

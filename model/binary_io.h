@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "file_stamp.h"
+
 class QFile;
 
 // Width of one character of a file string.
@@ -142,6 +144,11 @@ public:
     BinaryReader reader() const { return BinaryReader(buf_.p, size_); }
     // The open file's descriptor, for positioned reads of the same file.
     int handle() const;
+    // The bytes [gapFrom(), gapTo()) that the gap left to the caller (none: both size()).
+    size_t gapFrom() const { return gapFrom_; }
+    size_t gapTo() const { return gapTo_; }
+    // The file's time of last change when it was opened, ms since the epoch.
+    qint64 openedChangeMs() const { return openedMs_; }
 
 private:
     void open(const QString& path, size_t limit);
@@ -157,7 +164,13 @@ private:
     Pamet buf_;
     size_t size_ = 0;
     size_t fileSize_ = 0;
+    size_t gapFrom_ = 0, gapTo_ = 0;
+    qint64 openedMs_ = 0;
 };
+
+// The stamp of the whole file `f` read: the parts no run of `h` took are hashed from `f`'s
+// memory, or read now where its gap lies.
+FileStamp stampOfRead(const QString& path, const FileBytes& f, ContentHash& h, const StampProgress& progress = {});
 
 // What a file that ended while it was read (cut by another program) is refused with.
 QString cutFileMessage(const QString& path, qint64 expectedSize);

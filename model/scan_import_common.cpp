@@ -173,7 +173,24 @@ void commitImportedScan(ImportedScan&& s, VM_Rec& vm) {
     pe.Peak_Channels = std::move(s.Peak_Channels);
 }
 
+// Hashes the run's bytes from where it stands up to `pos`: those of the window it has,
+// the bytes the reader took from it.
+void BulkWindow::hashUpTo(size_t pos) {
+    if (!run_) return;
+    const size_t od = size_t(run_->position());
+    if (src_.fd < 0) {
+        if (pos > od) run_->add(src_.data + od, qint64(std::min(pos, src_.size) - od));
+        return;
+    }
+    if (od < start_ || od >= end_) return;  // not asked for in order: the hash stays incomplete
+    const size_t po = std::min(pos, end_);
+    if (po > od) run_->add(reinterpret_cast<const char*>(buf_.data()) + (od - start_), qint64(po - od));
+}
+
+void BulkWindow::finish(size_t end) { hashUpTo(end); }
+
 void BulkWindow::refill(size_t pos) {
+    hashUpTo(pos);
     if (buf_.size() < cap_) buf_.resize(cap_);
     const size_t want = std::min(cap_, src_.size - std::min(pos, src_.size));
     size_t got = 0;

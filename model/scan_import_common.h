@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CteVMUnit.h"
+#include "file_stamp.h"
 
 // Stores the percentage, shows it and lets the window repaint.
 void setProgress(uint8_t& store, int percent);
@@ -59,6 +60,10 @@ constexpr size_t kBulkWindow = size_t(1) << 20;
 class BulkWindow {
 public:
     BulkWindow(const BulkSource& src, size_t capacity) : src_(src), cap_(capacity) {}
+    // With `hashed`: the bytes read from its start on, asked for in order without a gap,
+    // go into that run of the file's whole-content hash (the rest at finish()).
+    BulkWindow(const BulkSource& src, size_t capacity, ContentHash::Run* hashed)
+        : src_(src), cap_(capacity), run_(hashed) {}
     // The bytes pos..pos+len-1 (len at most the capacity; the caller has checked them
     // against the size). Throws FileIoError when the file cannot be read.
     const uint8_t* at(size_t pos, size_t len) {
@@ -66,11 +71,15 @@ public:
         if (pos < start_ || pos + len > end_) refill(pos);
         return buf_.data() + (pos - start_);
     }
+    // The run's bytes up to `end` were all asked for: the last of them are hashed.
+    void finish(size_t end);
 
 private:
     void refill(size_t pos);
+    void hashUpTo(size_t pos);
     BulkSource src_;
     size_t cap_;
+    ContentHash::Run* run_ = nullptr;
     std::vector<uint8_t> buf_;
     size_t start_ = 0, end_ = 0;
 };

@@ -677,8 +677,8 @@ TEST(MP2Import, NactiMP2ThroughTheFileAndVmdump) {
 }
 
 // The stamp "Přehled dat" compares with the file: the peaks past the first megabyte are
-// read block by block and are not in the import's buffer, yet the same bytes touched are
-// no change, and another peak byte at the same size is one.
+// read block by block and are not in the import's buffer, yet they are in its hash, the
+// same bytes touched are no change, and another peak byte at the same size is one.
 TEST(MP2Import, StampOfALargeScanKnowsItsPeaks) {
     const QString dir = QStringLiteral(TEST_OUTPUT_DIR "/mp2_stamp");
     QDir(dir).removeRecursively();
@@ -697,6 +697,9 @@ TEST(MP2Import, StampOfALargeScanKnowsItsPeaks) {
     SOUB_MP.CeleJmeno = name;
     NactiMP2();
     ASSERT_EQ(SOUB_MP.Precteno.size, QFileInfo(cesta).size());
+    // SHA-1 over the SHA-1s of the file's 1 MiB blocks, worked out outside the program: the
+    // rasters hashed as the import read them, the rest from its memory, make the same.
+    EXPECT_EQ(SOUB_MP.Precteno.celyHash.toHex().toStdString(), "371a53a5a2e810973f9f48f06aa742789b416d65");
 
     auto nastavCas = [&](int s) {
         QFile f(cesta);
