@@ -201,4 +201,9 @@ private:
     bool programCleared_ = false;  // the last change emptied the box, and no key did it
     bool userEdit_ = false;        // the change under way is the user's
     bool keys_ = false;            // the change under way comes by keys (or an input method)
+    // A whole text the rule judged before it was set (an assistive tool's), and whether the
+    // change under way is that text.
+    QString outsideText_;
+    bool outsidePending_ = false;
+    bool outsideChange_ = false;
 };

@@ -258,7 +258,8 @@ TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
 }
 
 // A text an assistive tool sets or puts over a box that does not have the focus ends its
-// entry at once, as a typed entry ends: rounded, limited, or refused whole. The box shows
+// entry at once, as a typed entry ends: rounded, limited, or refused whole (also a number
+// with an exponent, which nobody can type), an empty one as an emptied box. The box shows
 // it so, and the save writes what the box shows.
 TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
     enum Pole { ZERY, ZERX, Stena, Radius };
@@ -276,6 +277,12 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
         {false, Radius, "12,5", "13", 13.0f},
         {false, ZERX, "50000", "40000", 40000.0f},
         {false, Stena, "abc", "20", 20.0f},
+        // An exponent is no number typed, so none set either; an emptied box keeps its value.
+        {true, Stena, "25e-1", "20,00", 20.0f},
+        {false, Stena, "25e-1", "20", 20.0f},
+        {false, Radius, "3e2", "300", 300.0f},
+        {true, ZERX, "", "10,00", 10.0f},
+        {false, Stena, "", "20", 20.0f},
     };
     const Jazyk jazyk(kCesky);
     for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
