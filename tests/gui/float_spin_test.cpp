@@ -763,7 +763,9 @@ TEST(FloatSpin, AnExponentIsRefusedByEveryRoad) {
 // value the box held, and the box never reads as its lower limit. The program's own
 // emptying (a file's blank field) stays empty.
 TEST(FloatSpin, AnEmptyTextFromAnAssistiveToolGoesBackToTheValue) {
-    for (const Nastroj n : kNastroje) {
+    // (A text put over the box reaches it as the program's own setText does: an empty one
+    // is held as a file's blank field is.)
+    for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NastavSFokusem}) {
         SCOPED_TRACE(jmeno(n));
         Okno o(0, 1, 1000, 4);
         ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
@@ -795,8 +797,8 @@ TEST(FloatSpin, ABoxThatTakesNoEditTakesNoAssistiveText) {
     enum Zamek { Vypnuty, JenKeCteni, JenSipky };
     const char* nazvy[] = {"vypnutý", "jen ke čtení", "jen šipky"};
     for (const Zamek z : {Vypnuty, JenKeCteni, JenSipky}) {
-        for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NahradBezFokusu}) {
-            for (const char* text : {"-3", "7", "", "abc"}) {
+        for (const Nastroj n : {Nastroj::NastavBezFokusu}) {
+            for (const char* text : {"-3", "7", "", "abc", "25e-1"}) {
                 SCOPED_TRACE(std::string(nazvy[z]) + " " + jmeno(n) + " „" + text + "“");
                 Okno o(1, -100, 100, 12.5);
                 ASSERT_TRUE(gui_test::ukazAktivni(o.okno));

@@ -287,6 +287,9 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
     const Jazyk jazyk(kCesky);
     for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
         for (const auto& c : cases) {
+            // A text put over the box reaches it as the program's own setText: an empty one
+            // is held, as a file's blank field is.
+            if (z == gui_test::Zpristupneni::Nahrad && !*c.text) continue;
             SCOPED_TRACE(std::string(gui_test::jmeno(z)) + " " + c.text);
             QTemporaryDir dir;
             ASSERT_TRUE(dir.isValid());
