@@ -740,7 +740,10 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
         zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1.5.")); });
         EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.3f);
-        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // beyond 20
+        // Nor is a number with an exponent, which cannot be typed.
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.3f);
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("60")); });  // beyond 20
         EXPECT_EQ(d.Urovne_Kopie.Dn[6], 20.0f);
         d.close();
     }
