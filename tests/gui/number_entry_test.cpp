@@ -19,6 +19,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "assistive_road.h"
 #include "cell_editor.h"
+#include "modal_answers.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
@@ -327,6 +328,9 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
             gui_test::bezFokusu(box, QString::fromLatin1(c.text), z, c.pvz ? static_cast<QWidget*>(p->Poznamka)
                                                                           : static_cast<QWidget*>(t->Blok));
             EXPECT_EQ(box->text().toStdString(), c.ukazuje);
+            // The save asks nothing and refuses nothing (a window that came would be closed,
+            // not waited for).
+            gui_test::Modaly okna;
             if (c.pvz) {
                 dalsi = vystup;
                 p->Ulozeni[4]->click();  // "Uložit jako ..."
@@ -341,6 +345,7 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
                 const QByteArray pole = c.pole == Radius ? b.mid(30, 4) : c.pole == Stena ? b.mid(135, 3) : b.mid(96, 6);
                 EXPECT_EQ(pole.trimmed().toDouble(), double(c.hodnota)) << pole.toStdString();
             }
+            EXPECT_TRUE(okna.videno.isEmpty()) << okna.videno.join(QLatin1Char('\n')).toStdString();
             w->close();
             nahrady().souborEditoruPD = nullptr;
         }
