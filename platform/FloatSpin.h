@@ -18,7 +18,9 @@ class TFloatSpinEdit;
 // the text the box holds (set by the program) is taken as it is. A text that comes whole
 // by another road than keys (set or inserted by an assistive tool or the program) passes
 // the rule and ends its entry at once while the box has no focus: rounded, limited, or
-// refused whole with the note, as a typed entry ends.
+// refused whole with the note, as a typed entry ends. A number is what can be typed (no
+// exponent); a box the user cannot edit takes no text by those roads; an empty text an
+// assistive tool sets is an emptied box, not a blank field.
 class FloatSpinRule : public QValidator {
     Q_OBJECT
 public:
