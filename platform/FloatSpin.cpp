@@ -216,11 +216,22 @@ void TFloatSpinButton::focusOutEvent(QFocusEvent* e) {
 FloatSpinRule::FloatSpinRule(TFloatSpinEdit* box) : QValidator(box), box_(box) {}
 
 QValidator::State FloatSpinRule::validate(QString& input, int&) const {
-    const State s = box_->judge(input);
-    // Keys are judged as they come. A text by any other road (the program's, an assistive
-    // tool's set or insert) comes whole: the box takes it and ends its entry at once, as a
+    // Keys are judged as they come.
+    if (box_->keys_) return box_->judge(input);
+    // The box's own end of an entry.
+    if (box_->normalising_) return Acceptable;
+    // A box that is disabled, read-only or edited by its arrows only takes no text from
+    // another road (an assistive tool's set or insert): only the text it holds.
+    if (!box_->heldText(input) && !(box_->isEnabled() && box_->editingAllowed())) return Invalid;
+    // A whole text judged before it is set (an assistive tool's set; the program's setText
+    // and every insert are judged after the change): it is an entry, also when empty.
+    if (input != box_->text()) {
+        box_->outsideText_ = input;
+        box_->outsidePending_ = true;
+    }
+    // Any other road's text comes whole: the box takes it and ends its entry at once, as a
     // typed entry ends, rather than the road dropping it without a word.
-    return box_->keys_ ? s : Acceptable;
+    return Acceptable;
 }
 
 void FloatSpinRule::fixup(QString& input) const { input = box_->entryText(input); }
@@ -244,6 +255,13 @@ int typedDecimals(const QString& t) {
     return n;
 }
 
+// The number of a text as the box reads it: only what can be typed (sign, digits, one
+// separator, blanks around), so "25e-1" set by any road is refused as typed it is.
+std::optional<double> cisloVBoxu(const QString& t) {
+    if (numtext::typed(QString(t).trimmed(), -1) != numtext::Entry::Number) return std::nullopt;
+    return numtext::parse(t);
+}
+
 QString desetinnych(int n) {
     if (n == 1) return QStringLiteral("1 desetinné místo");
     if (n >= 2 && n <= 4) return QStringLiteral("%1 desetinná místa").arg(n);
@@ -265,6 +283,8 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     // the text held when it is empty or a number the box takes as it is; any other text is
     // an entry that ends as typed ones do (setHeldText holds a file's text whatever it is).
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        outsideChange_ = outsidePending_ && t == outsideText_ && !normalising_;
+        outsidePending_ = false;
         if (normalising_) return;
         if (isModified()) {
             // An emptying that no key made (the program's clear()) is the program's too;
@@ -277,7 +297,9 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
         userEdit_ = false;
         // A number the box takes as it is, in the box's own form (its separator), is held;
         // any other text is an entry, which ends in the text held when it is refused.
-        if (t.isEmpty() || (judge(t) == QValidator::Acceptable && entryText(t) == t)) {
+        // An assistive tool's empty text is an emptied box, which goes back to its value
+        // as one emptied by keys does.
+        if ((t.isEmpty() && !outsideChange_) || (judge(t) == QValidator::Acceptable && entryText(t) == t)) {
             programCleared_ = false;
             lastText_ = t;
         }
@@ -312,7 +334,7 @@ double TFloatSpinEdit::CheckValue(double v) const {
 
 QString TFloatSpinEdit::entryText(const QString& t) const {
     if (heldText(t)) return t;
-    const std::optional<double> v = numtext::parse(t);
+    const std::optional<double> v = cisloVBoxu(t);
     if (!v) return lastText_;
     double w = *v;
     bool limited = false;
@@ -403,7 +425,7 @@ void TFloatSpinEdit::commitEntry() {
         const QString ulozeno = QString(n).replace(QLatin1Char(','), QLatin1Char('.'));
         if (napsano != ulozeno) {
             beep();
-            const std::optional<double> v = numtext::parse(t);
+            const std::optional<double> v = cisloVBoxu(t);
             const QString jako = n.isEmpty() ? QStringLiteral("pole zůstává prázdné") : QStringLiteral("platí %1").arg(n);
             if (!v) {
                 say(QStringLiteral("„%1“ není číslo: %2.").arg(t, jako));
@@ -530,7 +552,8 @@ void TFloatSpinEdit::keyPress(QKeyEvent* e) {
     }
     // Keys that edit by character: backspace is code 8, the text keys their characters.
     QString t = e->text();
-    if (e->key() == Qt::Key_Backspace) t = QString(QChar(8));
+    // Delete edits as Backspace does (its text is the DEL character on X11).
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) t = QString(QChar(8));
     if (!t.isEmpty()) {
         for (QChar c : t) {
             if (!CharAllowed(c)) {

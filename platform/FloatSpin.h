@@ -18,7 +18,9 @@ class TFloatSpinEdit;
 // the text the box holds (set by the program) is taken as it is. A text that comes whole
 // by another road than keys (set or inserted by an assistive tool or the program) passes
 // the rule and ends its entry at once while the box has no focus: rounded, limited, or
-// refused whole with the note, as a typed entry ends.
+// refused whole with the note, as a typed entry ends. A number is what can be typed (no
+// exponent); a box the user cannot edit takes no text by those roads; an empty text an
+// assistive tool sets is an emptied box, not a blank field.
 class FloatSpinRule : public QValidator {
     Q_OBJECT
 public:
@@ -201,4 +203,9 @@ private:
     bool programCleared_ = false;  // the last change emptied the box, and no key did it
     bool userEdit_ = false;        // the change under way is the user's
     bool keys_ = false;            // the change under way comes by keys (or an input method)
+    // A whole text the rule judged before it was set (an assistive tool's), and whether the
+    // change under way is that text.
+    QString outsideText_;
+    bool outsidePending_ = false;
+    bool outsideChange_ = false;
 };

@@ -655,3 +655,201 @@ TEST(FloatSpin, TheEntryEndsWithTheLocalesSeparator) {
         EXPECT_EQ(t.e.text(), QString::fromLatin1(c.zbyde));
     }
 }
+
+namespace {
+
+// A window with the box and another edit to hold the focus, shown and active.
+struct Okno {
+    QWidget okno;
+    TFloatSpinEdit* e;
+    QLineEdit* jinam;
+    Okno(int desetin, double lo, double hi, double hodnota) {
+        e = novyBox(QLocale::c(), &okno);
+        e->MinValue = lo;
+        e->MaxValue = hi;
+        e->Decimals = desetin;
+        e->setGeometry(10, 10, 140, 26);
+        jinam = new QLineEdit(&okno);
+        jinam->setGeometry(10, 50, 140, 26);
+        okno.resize(200, 100);
+        e->setStoredValue(hodnota);
+    }
+};
+
+// The roads an assistive tool takes into a box: its text set whole or put over the box's,
+// while another box has the focus, and set whole while the box has it (the entry then ends
+// as the focus leaves).
+enum class Nastroj { NastavBezFokusu, NahradBezFokusu, NastavSFokusem };
+
+const char* jmeno(Nastroj n) {
+    switch (n) {
+        case Nastroj::NastavBezFokusu: return "nastavení bez fokusu";
+        case Nastroj::NahradBezFokusu: return "nahrazení bez fokusu";
+        case Nastroj::NastavSFokusem: return "nastavení s fokusem";
+    }
+    return "";
+}
+
+void nastroj(Okno& o, Nastroj n, const QString& text) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o.e);
+    ASSERT_NE(a, nullptr);
+    if (n == Nastroj::NastavSFokusem) {
+        o.e->setFocus();
+        a->setText(QAccessible::Value, text);
+        QApplication::processEvents();
+        o.jinam->setFocus();
+        ztratFokus(o.e);
+        return;
+    }
+    o.jinam->setFocus();
+    ASSERT_FALSE(o.e->hasFocus());
+    if (n == Nastroj::NastavBezFokusu) {
+        a->setText(QAccessible::Value, text);
+    } else {
+        ASSERT_NE(a->editableTextInterface(), nullptr);
+        a->editableTextInterface()->replaceText(0, int(o.e->text().size()), text);
+    }
+    QApplication::processEvents();
+}
+
+const Nastroj kNastroje[] = {Nastroj::NastavBezFokusu, Nastroj::NahradBezFokusu, Nastroj::NastavSFokusem};
+
+}  // namespace
+
+// A number with an exponent can be no typed text: by an assistive tool's road it is refused
+// whole as typed and pasted it is, and the box keeps the value it held (a whole-number box
+// never holds 25e-1 to be rounded to 2 when stored).
+TEST(FloatSpin, AnExponentIsRefusedByEveryRoad) {
+    const struct {
+        int desetin;
+        double lo, hi, hodnota;
+        const char* text;
+        const char* zbyde;
+    } cases[] = {
+        {0, 1, 1000, 4, "25e-1", "4"},          // whole millimetres
+        {1, 0.1, 500, 3, "2555e-3", "3.0"},     // a one-decimal speed
+        {0, 10, 1000, 150, "125e-1", "150"},    // a zoom in whole percent
+        {-1, 0, 0, 7, "1e3", "7"},              // any decimals, no limits
+        {1, 0, 100, 20, "2,5E1", "20.0"},
+    };
+    for (const Nastroj n : kNastroje) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(jmeno(n)) + " " + c.text);
+            Okno o(c.desetin, c.lo, c.hi, c.hodnota);
+            ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+            showRefusalNote(o.e, QString());
+            nastroj(o, n, QString::fromLatin1(c.text));
+            EXPECT_EQ(o.e->text(), QString::fromLatin1(c.zbyde));
+            EXPECT_EQ(o.e->Value(), c.hodnota);
+            EXPECT_EQ(lastRefusalNote(o.e), QStringLiteral("„%1“ není číslo: platí %2.").arg(QString::fromLatin1(c.text),
+                                                                                            QString::fromLatin1(c.zbyde)));
+        }
+    }
+    // Pasted, the same text is refused before it is put in.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("Ctrl+V ") + c.text);
+        Okno o(c.desetin, c.lo, c.hi, c.hodnota);
+        ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+        o.e->setFocus();
+        o.e->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(o.e, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(o.e->text(), QString::fromLatin1(c.zbyde));
+        EXPECT_EQ(o.e->Value(), c.hodnota);
+    }
+}
+
+// An assistive tool that empties a box empties it as keys do: the entry's end puts back the
+// value the box held, and the box never reads as its lower limit. The program's own
+// emptying (a file's blank field) stays empty.
+TEST(FloatSpin, AnEmptyTextFromAnAssistiveToolGoesBackToTheValue) {
+    // (A text put over the box reaches it as the program's own setText does: an empty one
+    // is held as a file's blank field is.)
+    for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NastavSFokusem}) {
+        SCOPED_TRACE(jmeno(n));
+        Okno o(0, 1, 1000, 4);
+        ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+        nastroj(o, n, QString());
+        EXPECT_EQ(o.e->text(), QStringLiteral("4"));
+        EXPECT_EQ(o.e->Value(), 4.0);
+    }
+    // While the box has the focus the emptied entry lasts, and reads as the value held.
+    Okno o(1, 0.1, 500, 2.5);
+    ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+    o.e->setFocus();
+    QAccessible::queryAccessibleInterface(o.e)->setText(QAccessible::Value, QString());
+    QApplication::processEvents();
+    EXPECT_EQ(o.e->text(), QString());
+    EXPECT_EQ(o.e->Value(), 2.5);
+    o.jinam->setFocus();
+    ztratFokus(o.e);
+    EXPECT_EQ(o.e->text(), QStringLiteral("2.5"));
+    // The program's emptying is held.
+    o.e->clear();
+    o.jinam->setFocus();
+    ztratFokus(o.e);
+    EXPECT_EQ(o.e->text(), QString());
+}
+
+// A box the user cannot edit (disabled, read-only, or moved by its arrows only) takes no
+// text by an assistive tool either: it keeps what it shows, and the program still sets it.
+TEST(FloatSpin, ABoxThatTakesNoEditTakesNoAssistiveText) {
+    enum Zamek { Vypnuty, JenKeCteni, JenSipky };
+    const char* nazvy[] = {"vypnutý", "jen ke čtení", "jen šipky"};
+    for (const Zamek z : {Vypnuty, JenKeCteni, JenSipky}) {
+        for (const Nastroj n : {Nastroj::NastavBezFokusu}) {
+            for (const char* text : {"-3", "7", "", "abc", "25e-1"}) {
+                SCOPED_TRACE(std::string(nazvy[z]) + " " + jmeno(n) + " „" + text + "“");
+                Okno o(1, -100, 100, 12.5);
+                ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+                if (z == Vypnuty) o.e->setEnabled(false);
+                if (z == JenKeCteni) o.e->setReadOnly(true);
+                if (z == JenSipky) o.e->EditorEnabled = false;
+                nastroj(o, n, QString::fromLatin1(text));
+                EXPECT_EQ(o.e->text(), QStringLiteral("12.5"));
+                EXPECT_EQ(o.e->Value(), 12.5);
+                o.e->setValue(-3);
+                EXPECT_EQ(o.e->text(), QStringLiteral("-3.0"));
+                EXPECT_EQ(o.e->Value(), -3.0);
+            }
+        }
+    }
+}
+
+// Delete edits as in any text box: it removes the character after the cursor, or the
+// selection; it is refused only where Backspace is (a box moved by its arrows only).
+TEST(FloatSpin, DeleteEditsAsInAnyTextBox) {
+    const struct {
+        int od, delka;  // the cursor (delka 0) or the selection
+        const char* zbyde;
+    } cases[] = {
+        {0, 0, "25,5"}, {3, 0, "1255"}, {1, 2, "1,5"}, {0, 5, ""}, {5, 0, "125,5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zbyde);
+        Okno o(-1, 0, 0, 0);
+        ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+        o.e->setFocus();
+        o.e->setHeldText(QStringLiteral("125,5"));
+        if (c.delka)
+            o.e->setSelection(c.od, c.delka);
+        else
+            o.e->setCursorPosition(c.od);
+        QSignalSpy beeps(o.e, &TFloatSpinEdit::beeped);
+        showRefusalNote(o.e, QString());
+        // The key's text is the DEL character, as X11 gives it.
+        QTest::sendKeyEvent(QTest::KeyAction::Click, o.e, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        EXPECT_EQ(o.e->text(), QString::fromLatin1(c.zbyde));
+        EXPECT_EQ(beeps.count(), 0);
+        EXPECT_EQ(lastRefusalNote(o.e), QString());
+    }
+    Okno o(-1, 0, 0, 3);
+    ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+    o.e->EditorEnabled = false;
+    o.e->setFocus();
+    o.e->setCursorPosition(0);
+    QSignalSpy beeps(o.e, &TFloatSpinEdit::beeped);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, o.e, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+    EXPECT_EQ(o.e->text(), QStringLiteral("3"));
+    EXPECT_EQ(beeps.count(), 1);
+}

@@ -19,6 +19,7 @@
 #include "parameters/TvorbaSouboruVPPDTorv.h"
 #include "assistive_road.h"
 #include "cell_editor.h"
+#include "modal_answers.h"
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
@@ -258,7 +259,8 @@ TEST(ZadavaniCisel, PvzValuesBeyondTheBoxAreShownAndKeptAsRead) {
 }
 
 // A text an assistive tool sets or puts over a box that does not have the focus ends its
-// entry at once, as a typed entry ends: rounded, limited, or refused whole. The box shows
+// entry at once, as a typed entry ends: rounded, limited, or refused whole (also a number
+// with an exponent, which nobody can type), an empty one as an emptied box. The box shows
 // it so, and the save writes what the box shows.
 TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
     enum Pole { ZERY, ZERX, Stena, Radius };
@@ -276,10 +278,19 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
         {false, Radius, "12,5", "13", 13.0f},
         {false, ZERX, "50000", "40000", 40000.0f},
         {false, Stena, "abc", "20", 20.0f},
+        // An exponent is no number typed, so none set either; an emptied box keeps its value.
+        {true, Stena, "25e-1", "20,00", 20.0f},
+        {false, Stena, "25e-1", "20", 20.0f},
+        {false, Radius, "3e2", "300", 300.0f},
+        {true, ZERX, "", "10,00", 10.0f},
+        {false, Stena, "", "20", 20.0f},
     };
     const Jazyk jazyk(kCesky);
     for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
         for (const auto& c : cases) {
+            // A text put over the box reaches it as the program's own setText: an empty one
+            // is held, as a file's blank field is.
+            if (z == gui_test::Zpristupneni::Nahrad && !*c.text) continue;
             SCOPED_TRACE(std::string(gui_test::jmeno(z)) + " " + c.text);
             QTemporaryDir dir;
             ASSERT_TRUE(dir.isValid());
@@ -317,6 +328,9 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
             gui_test::bezFokusu(box, QString::fromLatin1(c.text), z, c.pvz ? static_cast<QWidget*>(p->Poznamka)
                                                                           : static_cast<QWidget*>(t->Blok));
             EXPECT_EQ(box->text().toStdString(), c.ukazuje);
+            // The save asks nothing and refuses nothing (a window that came would be closed,
+            // not waited for).
+            gui_test::Modaly okna;
             if (c.pvz) {
                 dalsi = vystup;
                 p->Ulozeni[4]->click();  // "Uložit jako ..."
@@ -331,6 +345,7 @@ TEST(ZadavaniCisel, AnAssistiveToolsTextEndsItsEntryAtOnce) {
                 const QByteArray pole = c.pole == Radius ? b.mid(30, 4) : c.pole == Stena ? b.mid(135, 3) : b.mid(96, 6);
                 EXPECT_EQ(pole.trimmed().toDouble(), double(c.hodnota)) << pole.toStdString();
             }
+            EXPECT_TRUE(okna.videno.isEmpty()) << okna.videno.join(QLatin1Char('\n')).toStdString();
             w->close();
             nahrady().souborEditoruPD = nullptr;
         }

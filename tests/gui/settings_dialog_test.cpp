@@ -473,6 +473,67 @@ TEST_F(NastaveniDialogu, AnAssistiveToolsTextEndsItsEntryAtOnce) {
     QLocale::setDefault(puvodni);
 }
 
+// An assistive tool's text follows the rule of typed keys in every box: a number with an
+// exponent is refused whole, an empty text gives the box back its value, and a disabled box
+// takes nothing. "OK" then stores what each box showed before.
+TEST_F(NastaveniDialogu, AssistiveTextsAreReadAsTypedOnes) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        Nastaveni.AZ_Vzdalenost = {7, 4, 9};
+        Nastaveni.Vychozi_Zoom = 1.5f;
+        Nastaveni.Klavesy_Rychlost[0] = 3.0f;
+        Nastaveni.Zamerovani_Hodnoty[1] = 100;
+        Nastaveni.Redukce[0] = false;
+        Nastaveni.Redukce_Hodnoty[0] = 2.5f;
+        Nastaveni.AZ_Objem[0] = 5;
+        Modaly m;
+        m.pak([&](QWidget* w) {
+            TFormNastaveni* d = nastaveni(w);
+            ASSERT_TRUE(d);
+            // Disabled: "…poklesem na:" always, the reduction's distance with its box off,
+            // the extents without a scan.
+            for (const TFloatSpinEdit* e : {d->Pokles, d->RedukceHodnoty[0], d->Objem[0]}) ASSERT_FALSE(e->isEnabled());
+            const QString pokles = d->Pokles->text();
+            const struct {
+                TFloatSpinEdit* box;
+                const char* text;
+                QString ukazuje;
+                bool nastaveni;  // set whole only: a text put over the box reaches it as the
+                                 // program's own setText, which an empty or disabled box takes
+            } pripady[] = {
+                {d->Vzdalenost[0], "25e-1", QStringLiteral("7"), false},
+                {d->Vzdalenost[1], "", QStringLiteral("4"), true},
+                {d->VychoziZoom, "125e-1", QStringLiteral("150"), false},
+                {d->KlavesyRychlost[0], "2555e-3", QStringLiteral("3,0"), false},
+                {d->Pokles, "-3", pokles, true},
+                {d->RedukceHodnoty[0], "7", QStringLiteral("2,5"), true},
+                {d->Objem[0], "3", QStringLiteral("5"), true},
+            };
+            for (const auto& p : pripady) {
+                if (p.nastaveni && z != gui_test::Zpristupneni::Nastav) continue;
+                SCOPED_TRACE(p.text);
+                gui_test::bezFokusu(p.box, QString::fromLatin1(p.text), z, d->OK);
+                EXPECT_EQ(p.box->text(), p.ukazuje);
+            }
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        ZobrazNastaveni();
+        EXPECT_EQ(m.zbyva(), 0);
+        Nastaveni = vychoziNastaveni();
+        ASSERT_TRUE(CteNastaveni());
+        EXPECT_EQ(Nastaveni.AZ_Vzdalenost[0], 7);
+        EXPECT_EQ(Nastaveni.AZ_Vzdalenost[1], 4);
+        EXPECT_EQ(Nastaveni.Vychozi_Zoom, 1.5f);
+        EXPECT_EQ(Nastaveni.Klavesy_Rychlost[0], 3.0f);
+        EXPECT_EQ(Nastaveni.Zamerovani_Hodnoty[1], 100);
+        EXPECT_EQ(Nastaveni.Redukce_Hodnoty[0], 2.5f);
+        EXPECT_EQ(Nastaveni.AZ_Objem[0], 5);
+    }
+    QLocale::setDefault(puvodni);
+}
+
 // The level editor's calibration level ends a text an assistive tool sets or puts over it
 // without the focus at once: 80,5 is level 81 (rounded as typed, half away from zero), shown
 // and taken so.
@@ -670,7 +731,10 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         EXPECT_EQ(g->item(7, 1)->text(), QStringLiteral("-0") + c + QStringLiteral("62"));
         zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1.5.")); });
         EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.3f);
-        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });  // beyond 20
+        // Nor is a number with an exponent, which cannot be typed.
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("1e60")); });
+        EXPECT_EQ(d.Urovne_Kopie.Dn[6], 12.3f);
+        zadej(6, 2, [](TFloatSpinEdit* e) { e->setText(QStringLiteral("60")); });  // beyond 20
         EXPECT_EQ(d.Urovne_Kopie.Dn[6], 20.0f);
         d.close();
     }
