@@ -174,7 +174,10 @@ void THlavickaZaznamu::tisk() {
     h.Zkousena_cast = Zkousena_cast->text().left(kLoginZkousenaCast);
     h.UT_Pristroj = UT_Pristroj->text().left(kLoginUTPristroj);
     h.Manipulator = Manipulator->text().left(kLoginManipulator);
+    // The report is printed with this header whether Login.app keeps it or not (kept by
+    // another instance, or another program's file the user keeps).
     ZapisujLoginApp();
+    if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladani(SouborSlozky::LoginApp));
 
     const QString vysledky = okno_.soubor();
     const QString nazev = (vysledky.isEmpty() ? QStringLiteral("Vysledky") : QFileInfo(vysledky).completeBaseName()) +

@@ -138,11 +138,12 @@ void TForm1::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("ZEPT 3.1"));
     const QSize s = scr ? scr->size() : QSize(1920, 1080);
-    // The program folder is the working directory.
-    InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
-    // A second instance in this folder must not undo, when it closes, the settings the
-    // first one confirms meanwhile: it never writes them, and says so once the window stands.
+    // The program folder is the working directory. A second instance in this folder must
+    // not undo what the first one confirms meanwhile: it never writes its files, and says so
+    // once the window stands. Known before the files are read: an end while a message about
+    // one of them is up must not write them either.
     const bool vlastniSlozka = zamkniSlozkuProgramu(QDir::currentPath());
+    InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
     VytvorPlochu(this);
     VytvorNabidky(this);
     PripojPohled();
@@ -192,19 +193,19 @@ void TForm1::ukonciBezOtazek() {
     if (closed_) return;
     closed_ = true;
     chranene([this] { closeWindows(shownWindows(this), false); });
-    FormClose();
+    FormClose(false);
     emit zavreno();
     // Hidden as a closed main window is, before its views go.
     close();
 }
 
-void TForm1::FormClose() {
+void TForm1::FormClose(bool sOtazkami) {
     // The recomputation works on the data set and reports to this window: it ends first.
     ZastavPocitejData();
     ZastavFreeAZamer();
     chranene([] { zavolej(Sluzby.UvolniGL); });
     try {
-        ZapisujNastaveni();
+        ZapisujNastaveni(sOtazkami);
     } catch (const ProgramError& e) {
         ui().message(MessageKind::Warning, QString(),
                      QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message());

@@ -36,7 +36,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void FormClose();
+    // `sOtazkami` false: a settings file another program changed is kept without a question.
+    void FormClose(bool sOtazkami = true);
     bool shown_ = false;
     bool closed_ = false;
     bool zavira_ = false;  // closing the other windows
