@@ -177,7 +177,10 @@ void THlavickaZaznamu::tisk() {
     h.Zkousena_cast = leftCharacters(Zkousena_cast->text(), kLoginZkousenaCast);
     h.UT_Pristroj = leftCharacters(UT_Pristroj->text(), kLoginUTPristroj);
     h.Manipulator = leftCharacters(Manipulator->text(), kLoginManipulator);
+    // The report is printed with this header whether Login.app keeps it or not (kept by
+    // another instance, or another program's file the user keeps).
     ZapisujLoginApp();
+    if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladani(SouborSlozky::LoginApp));
 
     const QString vysledky = okno_.soubor();
     const QString nazev = (vysledky.isEmpty() ? QStringLiteral("Vysledky") : QFileInfo(vysledky).completeBaseName()) +

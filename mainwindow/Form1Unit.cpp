@@ -164,13 +164,14 @@ void TForm1::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("ZEPT 3.1"));
     const QSize s = scr ? scr->size() : QSize(1920, 1080);
-    // The program folder is the working directory.
-    InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
-    // Ended by a signal while a start-up message was up: nothing more is built or held.
-    if (closed_) return;
-    // A second instance in this folder must not undo, when it closes, the settings the
-    // first one confirms meanwhile: it never writes them, and says so once the window stands.
+    // The program folder is the working directory. A second instance in this folder must
+    // not undo what the first one confirms meanwhile: it never writes its files, and says so
+    // once the window stands. Known before the files are read: an end while a message about
+    // one of them is up must not write them either.
     const bool vlastniSlozka = zamkniSlozkuProgramu(QDir::currentPath());
+    InicializujProgram(QDir::currentPath(), static_cast<uint16_t>(s.width()), static_cast<uint16_t>(s.height()));
+    // Ended by a signal while a start-up message was up: nothing more is built.
+    if (closed_) return;
     VytvorPlochu(this);
     VytvorNabidky(this);
     PripojPohled();
@@ -220,11 +221,12 @@ void TForm1::ukonciBezOtazek() {
     if (closed_) return;
     closed_ = true;
     // Nobody waits for an answer at this end (a shutdown kills a process that waits):
-    // what fails is said on the error output.
+    // what fails is said on the error output, and a settings file another program changed
+    // is kept without a question.
     bezDialogu_ = true;
     BezDialogu naVystup;
     proved([this] { closeWindows(shownWindows(this), false); });
-    FormClose();
+    FormClose(false);
     emit zavreno();
     // Hidden as a closed main window is, before its views go.
     close();
@@ -246,9 +248,9 @@ void TForm1::proved(const std::function<void()>& f) {
     }
 }
 
-void TForm1::ulozNastaveni() {
+void TForm1::ulozNastaveni(bool sOtazkami) {
     try {
-        ZapisujNastaveni();
+        ZapisujNastaveni(sOtazkami);
     } catch (const ProgramError& e) {
         const QString text = QStringLiteral("Nastavení programu se nepodařilo uložit.\n") + e.message();
         if (bezDialogu_)
@@ -266,17 +268,17 @@ bool TForm1::priKonciSezeni(bool smiSePtat) {
     // Stored now: the session may end the process without another word.
     const bool predtim = bezDialogu_;
     bezDialogu_ = !smiSePtat;
-    ulozNastaveni();
+    ulozNastaveni(smiSePtat);
     bezDialogu_ = predtim;
     return true;
 }
 
-void TForm1::FormClose() {
+void TForm1::FormClose(bool sOtazkami) {
     // The recomputation works on the data set and reports to this window: it ends first.
     ZastavPocitejData();
     ZastavFreeAZamer();
     proved([] { zavolej(Sluzby.UvolniGL); });
-    ulozNastaveni();
+    ulozNastaveni(sOtazkami);
     // The next instance started in this folder writes the settings.
     uvolniSlozkuProgramu();
     JeForm[JeFormOkno::TForm1] = false;

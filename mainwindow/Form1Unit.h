@@ -42,8 +42,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void FormClose();
-    void ulozNastaveni();
+    // `sOtazkami` false: a settings file another program changed is kept without a question.
+    void FormClose(bool sOtazkami = true);
+    void ulozNastaveni(bool sOtazkami = true);
     // Runs `f`; what it throws goes to the error dialog, or the error output at an end
     // nobody answers.
     void proved(const std::function<void()>& f);

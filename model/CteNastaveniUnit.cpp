@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "SouboryUnit.h"
@@ -20,6 +21,7 @@
 #include "errors.h"
 #include "numeric.h"
 #include "ole_date.h"
+#include "stale_copy.h"
 #include "system_error.h"
 #include "ui_callbacks.h"
 
@@ -88,6 +90,58 @@ void varovani(const QString& soubor, const char* pole, const QString& hodnota, c
 }
 
 QString txt(float v) { return QString::number(double(v), 'g', 9); }
+
+// Each start-up file as this instance last read or wrote it, so that a change another
+// program made since is asked about before the file is replaced.
+struct PrectenySoubor {
+    QString cesta;      // empty: not read from this folder
+    bool chybel = false;  // there was no file: one made since is another program's
+    FileStamp razitko;
+};
+PrectenySoubor& precteny(SouborSlozky co) {
+    static PrectenySoubor soubory[3];
+    return soubory[int(co)];
+}
+
+// Taken before the read: a change while it reads is a change at the next write.
+void oznacPrecteni(SouborSlozky co, const QString& path) {
+    PrectenySoubor& p = precteny(co);
+    p.cesta = path;
+    p.chybel = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
+    p.razitko = p.chybel ? FileStamp{} : fileStampNow(path);
+}
+
+bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
+    if (!zapisujeNastaveni()) return true;
+    const QString path = cestaSouboru(jmeno);
+    // A save would write where the link leads: to any file of the user who runs the
+    // program, put there by anyone who may write the shared folder.
+    if (QFileInfo(path).isSymLink())
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: je to symbolický odkaz. Složku programu sdílejí "
+                                         "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
+                              .arg(path));
+    PrectenySoubor& p = precteny(co);
+    if (p.cesta == path) {
+        const bool zmenen = p.chybel ? QFileInfo(path).exists() || QFileInfo(path).isSymLink()
+                                     : zmenenJinde(path, p.razitko);
+        if (zmenen) {
+            if (!smiSePtat) {
+                const QByteArray t = QStringLiteral("Soubor %1 byl mezitím změněn jiným programem: program jej "
+                                                    "při ukončení ponechal a nastavení neuložil.\n")
+                                         .arg(QDir::toNativeSeparators(path))
+                                         .toUtf8();
+                std::fwrite(t.constData(), 1, size_t(t.size()), stderr);
+                return false;
+            }
+            if (!smiPrepsatZmenenyJinde(path)) return false;
+        }
+    }
+    saveFileAtomically(path, bytes);
+    p.cesta = path;
+    p.chybel = false;
+    p.razitko = fileStamp(path, bytes);
+    return true;
+}
 
 }  // namespace
 
@@ -279,25 +333,30 @@ void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor) {
 
 bool CteNastaveni() {
     const QString path = cestaSouboru(kSouborNastaveni);
+    oznacPrecteni(SouborSlozky::Nastaveni, path);
     const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
     if (ok) zkontrolujNastaveni(Nastaveni, path);
     return ok;
 }
 
 namespace {
-enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat };
+enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat, NeniZamek };
 struct ZamekSlozky {
     int fd = -1;
     QString slozka;
     StavZamku stav = StavZamku::Volny;
     QString hostitel;  // of the instance that holds the folder, as its lock file names it
     qint64 proces = 0;
-    int chyba = 0;  // why the folder cannot be written
+    int chyba = 0;      // why the folder cannot be written
+    QString coJeZamek;  // what stands under the lock file's name instead of a lock
 };
 ZamekSlozky& zamekSlozky() {
     static ZamekSlozky z;
     return z;
 }
+
+// A lock file is at most this long: a process number, the program's name and a host name.
+constexpr ssize_t kDelkaZamku = 1024;
 
 // The lock file names its holder: "pid\nVidometr\nhost\n".
 void prectiDrzitele(int fd, ZamekSlozky& z) {
@@ -308,15 +367,46 @@ void prectiDrzitele(int fd, ZamekSlozky& z) {
     z.hostitel = QString::fromUtf8(radky.value(2).trimmed());
 }
 
+// What this program writes into its lock file, or a beginning of it (a write cut short by a
+// full disk or a crash): a file with anything else is someone's file, not to be emptied.
+bool jeObsahZamku(int fd) {
+    char buf[kDelkaZamku + 1];
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    if (n < 0 || n > kDelkaZamku) return false;
+    const QByteArray b(buf, int(n));
+    qsizetype i = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+    const QByteArray zbytek = b.mid(i);
+    static const QByteArray znacka("\nVidometr\n");
+    if (zbytek.size() <= znacka.size()) return znacka.startsWith(zbytek);
+    if (!zbytek.startsWith(znacka)) return false;
+    const QByteArray host = zbytek.mid(znacka.size());
+    const qsizetype konec = host.indexOf('\n');
+    return !host.contains('\0') && (konec < 0 || konec == host.size() - 1);
+}
+
+// Why what stands under the lock file's name (not followed) is no lock file; empty for a
+// plain file of one name.
+QString procNeniZamek(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("je to symbolický odkaz");
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("je to složka, ne soubor");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("není to běžný soubor");
+    // Another name of the same file may be anyone's file elsewhere.
+    if (st.st_nlink != 1) return QStringLiteral("je to jen další jméno (pevný odkaz) jiného souboru");
+    return {};
+}
+
 bool stejnySoubor(int fd, const QByteArray& cesta) {
     struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::stat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::fstat(fd, &a) == 0 && ::lstat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The system's own lock on the file: released by the system when the process ends (on
 // every host that shares the folder), so a lock of an instance that is gone never counts.
 // Tied to the open file, so another open of it, in this process too, is refused; never
-// handed on to a program this one starts (close-on-exec).
+// handed on to a program this one starts (close-on-exec). The folder is shared by users:
+// the name is never followed as a link, and a file is taken only when this instance made
+// it or it holds what a lock file holds.
 StavZamku zamkni(ZamekSlozky& z) {
     // Where this user cannot write, no settings can be stored whoever holds the folder.
     if (::access(QFile::encodeName(z.slozka).constData(), W_OK | X_OK) != 0) {
@@ -324,15 +414,48 @@ StavZamku zamkni(ZamekSlozky& z) {
         return StavZamku::NelzeZapisovat;
     }
     const QByteArray cesta = QFile::encodeName(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky)));
+    auto neniZamek = [&](const QString& proc) {
+        z.coJeZamek = proc;
+        return StavZamku::NeniZamek;
+    };
     for (int pokus = 0; pokus < 8; ++pokus) {
-        int fd = ::open(cesta.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        const bool jenCteni = fd < 0;
-        if (jenCteni) {
-            // A lock file another user made: whether its instance still runs tells a lock
-            // on the file opened for reading.
-            z.chyba = errno;
-            fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) return StavZamku::NelzeZapisovat;
+        // Made anew only where no name stands (a link that leads nowhere is a name too).
+        int fd = ::open(cesta.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const bool vytvoren = fd >= 0;
+        bool jenCteni = false;
+        if (!vytvoren) {
+            if (errno != EEXIST) {
+                z.chyba = errno;
+                return StavZamku::NelzeZapisovat;
+            }
+            struct stat st {};
+            if (::lstat(cesta.constData(), &st) != 0) continue;  // removed meanwhile
+            const QString proc = procNeniZamek(st);
+            if (!proc.isEmpty()) return neniZamek(proc);
+            // Not blocking, should it become a pipe meanwhile; its kind is checked again below.
+            fd = ::open(cesta.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+                // A lock file another user made: whether its instance still runs tells a lock
+                // on the file opened for reading.
+                z.chyba = errno;
+                jenCteni = true;
+                fd = ::open(cesta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            }
+            if (fd < 0) {
+                if (errno == ENOENT || errno == ELOOP) continue;  // replaced meanwhile: looked at again
+                z.chyba = errno;
+                return StavZamku::NelzeZapisovat;
+            }
+            struct stat otevreny {};
+            if (::fstat(fd, &otevreny) != 0 || otevreny.st_dev != st.st_dev || otevreny.st_ino != st.st_ino) {
+                ::close(fd);
+                continue;
+            }
+            const QString procOtevreny = procNeniZamek(otevreny);
+            if (!procOtevreny.isEmpty()) {
+                ::close(fd);
+                return neniZamek(procOtevreny);
+            }
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
@@ -345,6 +468,11 @@ StavZamku zamkni(ZamekSlozky& z) {
             if (e == EINTR) continue;
             // A file system without locks: no other instance can be told apart.
             return jenCteni ? StavZamku::NelzeZapisovat : StavZamku::Vlastni;
+        }
+        // Held now, so no instance writes it meanwhile: what it holds tells whether it is a lock.
+        if (!vytvoren && !jeObsahZamku(fd)) {
+            ::close(fd);
+            return neniZamek(QStringLiteral("neobsahuje zámek tohoto programu"));
         }
         if (jenCteni) {
             // Left by an instance that is gone, and not ours to write: made anew.
@@ -360,8 +488,9 @@ StavZamku zamkni(ZamekSlozky& z) {
             ::close(fd);
             continue;
         }
-        // Every user who starts the program in this folder can take the lock after this one.
-        ::fchmod(fd, 0666);
+        // Every user who starts the program in this folder can take the lock after this
+        // one; the mode of a file this instance did not make stays its owner's.
+        if (vytvoren) ::fchmod(fd, 0666);
         const QByteArray obsah = QByteArray::number(qint64(::getpid())) + "\nVidometr\n" +
                                  QSysInfo::machineHostName().toUtf8() + '\n';
         if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, obsah.constData(), size_t(obsah.size()), 0) != obsah.size()) {
@@ -370,7 +499,8 @@ StavZamku zamkni(ZamekSlozky& z) {
         z.fd = fd;
         return StavZamku::Vlastni;
     }
-    return StavZamku::Vlastni;
+    // The name changed under every look: someone keeps replacing it.
+    return neniZamek(QStringLiteral("jiný program jej stále nahrazuje"));
 }
 }  // namespace
 
@@ -395,39 +525,69 @@ bool zapisujeNastaveni() {
     return s == StavZamku::Volny || s == StavZamku::Vlastni;
 }
 
-QString zpravaNeukladaniNastaveni(bool priPotvrzeni) {
+namespace {
+// Why this instance does not hold its folder, and what the user can do about it; both
+// empty while it holds it.
+std::pair<QString, QString> procNeukladani() {
     const ZamekSlozky& z = zamekSlozky();
     const QString slozka = QDir::toNativeSeparators(z.slozka);
-    const QString ini = QString::fromLatin1(kSouborNastaveni);
-    QString duvod;
-    if (z.stav == StavZamku::Cizi) {
-        duvod = QStringLiteral("Ve složce programu %1 už běží jiná instance programu").arg(slozka);
-        if (!z.hostitel.isEmpty() && z.proces > 0)
-            duvod += QStringLiteral(" (počítač %1, proces %2)").arg(z.hostitel).arg(z.proces);
-        duvod += QLatin1Char('.');
-    } else if (z.stav == StavZamku::NelzeZapisovat) {
-        duvod = QStringLiteral("Do složky programu %1 nelze zapisovat (%2).").arg(slozka, systemErrorText(z.chyba));
-    } else {
-        return {};
+    switch (z.stav) {
+        case StavZamku::Cizi: {
+            QString duvod = QStringLiteral("Ve složce programu %1 už běží jiná instance programu").arg(slozka);
+            if (!z.hostitel.isEmpty() && z.proces > 0)
+                duvod += QStringLiteral(" (počítač %1, proces %2)").arg(z.hostitel).arg(z.proces);
+            return {duvod + QLatin1Char('.'),
+                    QStringLiteral("Aby se soubory programu ukládaly, ukončete tu první instanci a tuto spusťte znovu.")};
+        }
+        case StavZamku::NelzeZapisovat:
+            return {QStringLiteral("Do složky programu %1 nelze zapisovat (%2).").arg(slozka, systemErrorText(z.chyba)),
+                    QStringLiteral("Aby se soubory programu ukládaly, spusťte program ve složce, do které smíte zapisovat.")};
+        case StavZamku::NeniZamek:
+            return {QStringLiteral("Zámek složky programu „%1“ nelze použít: %2.")
+                        .arg(QDir::toNativeSeparators(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky))), z.coJeZamek),
+                    QStringLiteral("Aby se soubory programu ukládaly, odstraňte jej a program spusťte znovu.")};
+        case StavZamku::Volny:
+        case StavZamku::Vlastni: break;
     }
-    const bool cizi = z.stav == StavZamku::Cizi;
-    const QString coDelat =
-        cizi ? QStringLiteral("Aby se nastavení ukládalo, ukončete tu první instanci a tuto spusťte znovu.")
-             : QStringLiteral("Aby se nastavení ukládalo, spusťte program ve složce, do které smíte zapisovat.");
-    if (priPotvrzeni)
-        return QStringLiteral("Tato instance programu nastavení použije, ale neuloží je (%1). ").arg(ini) + duvod +
-               QLatin1Char(' ') + coDelat;
-    return duvod + QLatin1Char(' ') +
-           (cizi ? QStringLiteral("Tato instance nastavení programu (%1) neuloží, aby nepřepsala nastavení, "
-                                  "která v té první potvrdíte. ")
-                 : QStringLiteral("Tato instance nastavení programu (%1) neuloží. "))
-               .arg(ini) +
-           coDelat;
+    return {};
+}
+}  // namespace
+
+QString zpravaNeukladani(SouborSlozky co) {
+    const auto [duvod, coDelat] = procNeukladani();
+    if (duvod.isEmpty()) return {};
+    QString co_;
+    switch (co) {
+        case SouborSlozky::Nastaveni:
+            co_ = QStringLiteral("nastavení použije, ale neuloží je (%1)").arg(QString::fromLatin1(kSouborNastaveni));
+            break;
+        case SouborSlozky::Urovne:
+            co_ = QStringLiteral("úrovně použije, ale neuloží je (%1)").arg(QString::fromLatin1(kSouborUrovne));
+            break;
+        case SouborSlozky::LoginApp:
+            co_ = QStringLiteral("hlavičku záznamů použije, ale neuloží ji (%1)").arg(QString::fromLatin1(kSouborLoginApp));
+            break;
+    }
+    return QStringLiteral("Tato instance programu %1. %2 %3").arg(co_, duvod, coDelat);
 }
 
-void ZapisujNastaveni() {
-    if (!zapisujeNastaveni()) return;
-    saveFileAtomically(cestaSouboru(kSouborNastaveni), zapisNastaveni(Nastaveni));
+QString zpravaNeukladaniNastaveni(bool priPotvrzeni) {
+    if (priPotvrzeni) return zpravaNeukladani(SouborSlozky::Nastaveni);
+    const auto [duvod, coDelat] = procNeukladani();
+    if (duvod.isEmpty()) return {};
+    const QString soubory = QStringLiteral("%1, %2, %3").arg(QString::fromLatin1(kSouborNastaveni),
+                                                              QString::fromLatin1(kSouborUrovne),
+                                                              QString::fromLatin1(kSouborLoginApp));
+    const QString neulozi =
+        zamekSlozky().stav == StavZamku::Cizi
+            ? QStringLiteral("Tato instance neuloží nastavení programu, úrovně ani hlavičku záznamů (%1), aby "
+                             "nepřepsala, co v té první potvrdíte.")
+            : QStringLiteral("Tato instance neuloží nastavení programu, úrovně ani hlavičku záznamů (%1).");
+    return duvod + QLatin1Char(' ') + neulozi.arg(soubory) + QLatin1Char(' ') + coDelat;
+}
+
+bool ZapisujNastaveni(bool smiSePtat) {
+    return zapisSouborSlozky(SouborSlozky::Nastaveni, kSouborNastaveni, zapisNastaveni(Nastaveni), smiSePtat);
 }
 
 // ---- Levels --------------------------------------------------------------------------
@@ -507,12 +667,20 @@ void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) {
 
 bool CteUrovne() {
     const QString path = cestaSouboru(kSouborUrovne);
+    oznacPrecteni(SouborSlozky::Urovne, path);
     const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
     if (ok) zkontrolujUrovne(Urovne, path);
     return ok;
 }
 
-void ZapisujUrovne() { ZapisujUrovneSoubor(cestaSouboru(kSouborUrovne), Urovne); }
+bool ZapisujUrovne(const Urovne_Rec& u) {
+    // Refused alike in every instance, whether it writes the file or not.
+    const std::vector<VadaUrovni> vady = vadyUrovni(u);
+    if (!vady.empty())
+        throw FileFormatError(QStringLiteral("Úrovně nelze uložit do souboru „%1“: %2.")
+                                  .arg(cestaSouboru(kSouborUrovne), popisVadUrovni(vady)));
+    return zapisSouborSlozky(SouborSlozky::Urovne, kSouborUrovne, zapisUrovne(u));
+}
 
 // ---- Report header -------------------------------------------------------------------
 
@@ -554,7 +722,11 @@ QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h) {
 }
 
 bool CteLoginApp() {
-    return ctiSoubor(cestaSouboru(kSouborLoginApp), [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
+    const QString path = cestaSouboru(kSouborLoginApp);
+    oznacPrecteni(SouborSlozky::LoginApp, path);
+    return ctiSoubor(path, [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
 }
 
-void ZapisujLoginApp() { saveFileAtomically(cestaSouboru(kSouborLoginApp), zapisLoginApp(Hlavicka_Zaznamu)); }
+bool ZapisujLoginApp() {
+    return zapisSouborSlozky(SouborSlozky::LoginApp, kSouborLoginApp, zapisLoginApp(Hlavicka_Zaznamu));
+}

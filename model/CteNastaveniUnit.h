@@ -77,28 +77,38 @@ bool CteUrovne();
 bool CteLoginApp();
 // Writers save atomically and throw FileIoError when the file cannot be saved (the old
 // file stays whole). Report-header texts longer than their fields are cut to them.
-// ZapisujNastaveni writes nothing while this instance does not store the settings (zapisujeNastaveni).
-void ZapisujNastaveni();
-void ZapisujUrovne();
-void ZapisujLoginApp();
+// They write nothing while this instance does not hold the program folder
+// (zapisujeNastaveni). A file another program changed (or made) since this instance read
+// it is replaced only after the question "Soubor … byl mezitím změněn jiným programem.
+// Přepsat?"; false: it was kept and nothing was written. An end without questions
+// (`smiSePtat` false: a signal) keeps it too, and says so on the error output.
+bool ZapisujNastaveni(bool smiSePtat = true);
+// Refuses (FileFormatError, nothing written) levels that the readers would not take.
+bool ZapisujUrovne(const Urovne_Rec& u = Urovne);
+bool ZapisujLoginApp();
 
-// One instance of the program writes the settings of a program folder: the first one
-// started there, which holds the system's lock on a file beside them (kZamekSlozky,
-// hidden from the file dialogs) until it ends; the system releases it when the process
-// ends, however it ends. Another instance started in that folder reads the settings but
-// never writes them, so that closing it does not undo what the first one confirmed
-// meanwhile. Returns false when another running instance holds the folder, or when the
-// folder cannot be written (no settings could be stored there either). Locking another
-// folder gives up the first.
+// One instance of the program writes the files of a program folder (the three above): the
+// first one started there, which holds the system's lock on a file beside them
+// (kZamekSlozky, hidden from the file dialogs) until it ends; the system releases it when
+// the process ends, however it ends. Another instance started in that folder reads them
+// but never writes them, so that it does not undo what the first one confirmed meanwhile.
+// Taken before anything of the folder is read. Returns false when another running
+// instance holds the folder, when the folder cannot be written, or when the name of the
+// lock file is taken by something that is no lock of this program (a link, a folder,
+// another file: never opened through, emptied or made writable). Locking another folder
+// gives up the first.
 constexpr const char* kZamekSlozky = ".Vidometr.lck";
 bool zamkniSlozkuProgramu(const QString& folder);
 void uvolniSlozkuProgramu();
-// False while this instance does not write the settings: ZapisujNastaveni writes nothing.
+// False while this instance does not hold its program folder: it writes none of its files.
 bool zapisujeNastaveni();
-// Why this instance does not store the settings and what to do, for the message at the
-// start (`priPotvrzeni` false) or at a confirmation of the settings dialog; empty while it
-// stores them. Names the host and process of the instance that holds the folder.
+enum class SouborSlozky { Nastaveni, Urovne, LoginApp };
+// Why this instance does not store the files of the program folder and what to do, for the
+// message at the start (`priPotvrzeni` false) or at a confirmation of the settings dialog;
+// empty while it stores them. Names the host and process of the instance that holds the folder.
 QString zpravaNeukladaniNastaveni(bool priPotvrzeni);
+// The same at a confirmation whose file `co` is not stored.
+QString zpravaNeukladani(SouborSlozky co);
 
 // The screen size that the default `Rozliseni` takes (1920x1080 until set).
 void nastavRozliseniObrazovky(uint16_t w, uint16_t h);

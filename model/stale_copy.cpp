@@ -6,7 +6,10 @@
 #include "ui_callbacks.h"
 
 bool smiPrepsatPrecteny(const QString& path, const FileStamp& precteno) {
-    if (!zmenenJinde(path, precteno)) return true;
+    return !zmenenJinde(path, precteno) || smiPrepsatZmenenyJinde(path);
+}
+
+bool smiPrepsatZmenenyJinde(const QString& path) {
     return ui().question(QString(), QStringLiteral("Soubor %1 byl mezitím změněn jiným programem. Přepsat?")
                                         .arg(QFileInfo(path).fileName()));
 }

@@ -10,6 +10,8 @@
 // still what the stamp says (or gone), or the user lets the program replace what another
 // program wrote there ("Soubor … byl mezitím změněn jiným programem. Přepsat?").
 bool smiPrepsatPrecteny(const QString& path, const FileStamp& precteno);
+// The question alone, for a caller that found the change its own way.
+bool smiPrepsatZmenenyJinde(const QString& path);
 
 // Writes `bytes` to `path` atomically once smiPrepsatPrecteny allows it; `precteno` then
 // becomes the stamp of the bytes written, so the program's own save is no change of

@@ -1042,20 +1042,21 @@ void TFormNastaveni::PouzijNastaveni() {
     }
 }
 
-void TFormNastaveni::prevezmiAZapis() {
-    // A settings file that cannot be written leaves the settings in use as they were:
-    // the dialog stays open with its values, and "Storno" then really changes nothing.
+bool TFormNastaveni::prevezmiAZapis() {
+    // A settings file that cannot be written, or that another program changed and is kept,
+    // leaves the settings in use as they were: the dialog stays open with its values, and
+    // "Storno" then really changes nothing.
     RestoreOnFailure puvodni(Nastaveni);
     PrevezmiNastaveni();
-    ZapisujNastaveni();
+    if (!ZapisujNastaveni()) return false;
     puvodni.keep();
     // Taken silently, they would seem stored: said at every confirmation, as at the start.
     if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(true));
+    return true;
 }
 
 void TFormNastaveni::OKNastaveniClick() {
-    if (Stav_VM.Vypocet) return;
-    prevezmiAZapis();
+    if (Stav_VM.Vypocet || !prevezmiAZapis()) return;
     PouzijNastaveni();
     PrevedBarvy();
     zavolej(Sluzby.VytvorCasovacGL);
@@ -1064,8 +1065,7 @@ void TFormNastaveni::OKNastaveniClick() {
 }
 
 void TFormNastaveni::PouzitNastaveniClick() {
-    if (Stav_VM.Vypocet) return;
-    prevezmiAZapis();
+    if (Stav_VM.Vypocet || !prevezmiAZapis()) return;
     PouzijNastaveni();
     Pouzit->setEnabled(false);
     PrevedBarvy();

@@ -90,7 +90,7 @@ public:
     void PrevezmiNastaveni();
     // Takes the dialog's values over and writes the settings file; a failed write puts
     // the settings back as they were and throws.
-    void prevezmiAZapis();
+    bool prevezmiAZapis();
     void PouzijNastaveni();
     void OKNastaveniClick();
     void PouzitNastaveniClick();

@@ -23,6 +23,7 @@
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/RozvrzeniUnit.h"
 #include "mainwindow/SluzbyUnit.h"
+#include "model/CteNastaveniUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
@@ -436,28 +437,30 @@ void TFormUrovne::UlozNastaveniClick() {
     ulozPrecteny(jmeno, zapisUrovne(Urovne_Kopie), prectenyCOL_);
 }
 
-// Writes "Urovne.dat" first: a failed write leaves Urovne and the view as they were.
-void TFormUrovne::prevezmi() {
+// Writes "Urovne.dat" first: a failed write, or a "Ne" to replacing what another program
+// wrote there, leaves Urovne and the view as they were.
+bool TFormUrovne::prevezmi() {
     // A value still in a cell editor is stored first (as its losing the focus would).
     if (upravovany_) SE2Exit(upravovany_);
-    ZapisujUrovneSoubor(spojCestu(SPUB_PROG.CeleCestaProgram, QString::fromLatin1(kSouborUrovne)), Urovne_Kopie);
+    if (!ZapisujUrovne(Urovne_Kopie)) return false;
+    // Taken silently, they would seem stored.
+    if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladani(SouborSlozky::Urovne));
     Urovne = Urovne_Kopie;
     VytvorPrevody();
     PrevedBarvy();
     VytvorTabulkyUrovni();
     zavolej(Sluzby.VytvorCasovacGL);
+    return true;
 }
 
 void TFormUrovne::OKClick() {
-    if (Stav_VM.Vypocet) return;
-    prevezmi();
+    if (Stav_VM.Vypocet || !prevezmi()) return;
     zamerPohled();
     accept();
 }
 
 void TFormUrovne::PouzitClick() {
-    if (Stav_VM.Vypocet) return;
-    prevezmi();
+    if (Stav_VM.Vypocet || !prevezmi()) return;
     Pouzit->setEnabled(false);
 }
 

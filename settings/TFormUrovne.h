@@ -62,7 +62,7 @@ protected:
 private:
     void prekresli();
     void rozsirSloupce();
-    void prevezmi();
+    bool prevezmi();
     void zmena();
 
     TFloatSpinEdit* upravovany_ = nullptr;  // the cell editor shown, or null

@@ -18,11 +18,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <unistd.h>
 
 #include "evaluation/DoplnitSkenForm.h"
 #include "evaluation/HlavickaZaznamu.h"
@@ -39,6 +41,7 @@
 #include "assistive_road.h"
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
+#include "program_folder_holder.h"
 #include "startup_files_builder.h"
 #include "platform/DataGrid.h"
 #include "platform/CharacterFilter.h"
@@ -819,6 +822,47 @@ TEST_F(RecordEditingGui, HeaderBoxesCountWholeCharacters) {
     EXPECT_EQ(b.value("D3").toString(), QStringLiteral("Svar😀"));
     EXPECT_EQ(b.value("H3").toString(), QStringLiteral("MP2 😀"));
     EXPECT_EQ(b.value("M3").toString(), QStringLiteral("Mxy"));
+}
+
+// While another instance holds the program folder, "Tisk" prints the header the panel
+// shows, says that it is not stored, and leaves that instance's Login.app as it was.
+TEST_F(RecordEditingGui, ASecondInstancePrintsTheHeaderButKeepsTheFirstOnesLoginApp) {
+    fx::LoginFile prvni;
+    prvni.JE = QStringLiteral("PRVNI");
+    const QString login = dir_.filePath(QStringLiteral("Login.app"));
+    ASSERT_TRUE(fx::saveLoginFile(prvni, login));
+    const QByteArray pred = nacti(login);
+    fx::DrzitelSlozky drzitel(dir_.path());
+    ASSERT_TRUE(drzitel.drzi());
+    ASSERT_FALSE(zamkniSlozkuProgramu(dir_.path()));
+
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* p = hlavickaZaznamu();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->JE->text(), QStringLiteral("PRVNI"));
+    p->JE->selectAll();
+    QTest::keyClicks(p->JE, QStringLiteral("DRUHA"));
+    const QString xlsx = dir_.filePath(QStringLiteral("Sestava.xlsx"));
+    vybery_ << xlsx;
+    QTest::mouseClick(p->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(nacti(login), pred);
+    EXPECT_EQ(Hlavicka_Zaznamu.JE, QStringLiteral("DRUHA"));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(ui_.messages[0].text,
+              QStringLiteral("Tato instance programu hlavičku záznamů použije, ale neuloží ji (Login.app). Ve složce "
+                             "programu %1 už běží jiná instance programu (počítač %2, proces %3). Aby se soubory "
+                             "programu ukládaly, ukončete tu první instanci a tuto spusťte znovu.")
+                  .arg(QDir::toNativeSeparators(dir_.path()), QSysInfo::machineHostName())
+                  .arg(::getpid()));
+    // The report is made all the same.
+    EXPECT_EQ(otevreno_, QStringList{xlsx});
+    EXPECT_FALSE(hlavickaZaznamu());
+    uvolniSlozkuProgramu();
 }
 
 TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {

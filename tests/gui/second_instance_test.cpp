@@ -12,6 +12,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <csignal>
+#include <unistd.h>
 
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/PlochaUnit.h"
@@ -20,6 +21,9 @@
 #include "model/ui_callbacks.h"
 #include "modal_answers.h"
 #include "settings/TFormNastaveni.h"
+#include "platform/FloatSpin.h"
+#include "settings/TFormUrovne.h"
+#include "program_folder_holder.h"
 #include "startup_files_builder.h"
 #include "wait_until.h"
 
@@ -28,6 +32,40 @@ QByteArray nacti(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The messages of an instance that, while each is up, is ended as a signal ends it: its
+// settings written without questions. Notes whether it would write the folder's files then.
+class KonecPriZprave : public RecordingUi {
+public:
+    void message(MessageKind kind, const QString& caption, const QString& text) override {
+        RecordingUi::message(kind, caption, text);
+        zapisovalaBy.push_back(zapisujeNastaveni());
+        ZapisujNastaveni(false);
+    }
+    std::vector<bool> zapisovalaBy;
+};
+
+// This test program's main window started in `slozka`, shown, and ended by "Konec".
+class HlavniOkno {
+public:
+    explicit HlavniOkno(const QString& slozka) : puvodni_(QDir::currentPath()) {
+        EXPECT_TRUE(QDir::setCurrent(slozka));
+        okno_ = new TForm1;
+        okno_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno_));
+        EXPECT_TRUE(gui_test::cekejNa([&] { return okno_->shown(); }));
+    }
+    ~HlavniOkno() {
+        akce(11)->trigger();
+        EXPECT_TRUE(gui_test::cekejNa([&] { return !okno_->isVisible(); }));
+        delete okno_;
+        QDir::setCurrent(puvodni_);
+    }
+
+private:
+    QString puvodni_;
+    TForm1* okno_ = nullptr;
+};
 }  // namespace
 
 // Two instances of the program in one program folder: the running program holds the
@@ -67,9 +105,9 @@ TEST(SecondInstance, InTheSameProgramFolderItSaysSoAndWritesNoSettings) {
     ASSERT_EQ(recordingUi().messages.size(), 1u);
     EXPECT_EQ(recordingUi().messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(recordingUi().messages[0].text,
-              kdo + QStringLiteral(" Tato instance nastavení programu (Vidometr.ini) neuloží, aby nepřepsala nastavení, "
-                                   "která v té první potvrdíte. Aby se nastavení ukládalo, ukončete tu první instanci "
-                                   "a tuto spusťte znovu."));
+              kdo + QStringLiteral(" Tato instance neuloží nastavení programu, úrovně ani hlavičku záznamů (Vidometr.ini, "
+                                   "Urovne.dat, Login.app), aby nepřepsala, co v té první potvrdíte. Aby se soubory "
+                                   "programu ukládaly, ukončete tu první instanci a tuto spusťte znovu."));
     EXPECT_EQ(Nastaveni.Mys_Rychlost[0][2], 7.0f);
 
     // "OK" of the settings dialog takes the settings for this instance and says again
@@ -88,7 +126,7 @@ TEST(SecondInstance, InTheSameProgramFolderItSaysSoAndWritesNoSettings) {
     EXPECT_EQ(recordingUi().messages[1].kind, MessageKind::Warning);
     EXPECT_EQ(recordingUi().messages[1].text,
               QStringLiteral("Tato instance programu nastavení použije, ale neuloží je (Vidometr.ini). ") + kdo +
-                  QStringLiteral(" Aby se nastavení ukládalo, ukončete tu první instanci a tuto spusťte znovu."));
+                  QStringLiteral(" Aby se soubory programu ukládaly, ukončete tu první instanci a tuto spusťte znovu."));
     EXPECT_EQ(nacti(ini), potvrzeno);
     Nastaveni.Mys_Rychlost[0][2] = 1.0f;
     akce(11)->trigger();
@@ -108,6 +146,86 @@ TEST(SecondInstance, InTheSameProgramFolderItSaysSoAndWritesNoSettings) {
     potvrzene.Mys_Rychlost[0][2] = 2.5f;
     EXPECT_EQ(nacti(ini).mid(3, 36).toHex(), zapisNastaveni(potvrzene).mid(3, 36).toHex());
     QDir::setCurrent(puvodni);
+}
+
+// An instance started while another holds its program folder is the second one before it
+// reads a start-up file: an end that comes while a message about a damaged one is up (a
+// signal then writes the settings without questions) leaves the first one's file as it was.
+TEST(SecondInstance, ItIsTheSecondOneBeforeItReadsTheStartupFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::SettingsFile s;
+    s.Mys_Rychlost[2] = 7.0f;
+    s.Typ_Zobrazeni = 9;  // no such view: said at the read, the default taken
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path(), s));
+    const QString ini = dir.filePath(QString::fromLatin1(kSouborNastaveni));
+    const QByteArray prvni = nacti(ini);
+    fx::DrzitelSlozky drzitel(dir.path());
+    ASSERT_TRUE(drzitel.drzi());
+
+    KonecPriZprave u;
+    setUi(&u);
+    {
+        HlavniOkno okno(dir.path());
+        ASSERT_EQ(u.messages.size(), 2u);
+        EXPECT_EQ(u.messages[0].text,
+                  QStringLiteral("Soubor „%1/Vidometr.ini“: hodnota 9 pole Typ_Zobrazeni je mimo povolený rozsah, "
+                                 "použije se 1.")
+                      .arg(QDir::currentPath()));
+        EXPECT_TRUE(u.messages[1].text.startsWith(QStringLiteral("Ve složce programu ")));
+        EXPECT_EQ(u.zapisovalaBy, (std::vector<bool>{false, false}));
+        EXPECT_EQ(nacti(ini), prvni);
+    }
+    EXPECT_EQ(nacti(ini), prvni);
+    setUi(nullptr);
+}
+
+// The level editor of a second instance takes the levels for that instance (its view shows
+// them) and says that they are not stored; "Urovne.dat" keeps the first one's calibration
+// level 60.
+TEST(SecondInstance, ItsLevelEditorTakesTheLevelsButKeepsTheFirstOnesFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::LevelsFile l;
+    l.Uroven_Kalibrace = 60;
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path(), {}, l));
+    const QString dat = dir.filePath(QString::fromLatin1(kSouborUrovne));
+    const QByteArray prvni = nacti(dat);
+    fx::DrzitelSlozky drzitel(dir.path());
+    ASSERT_TRUE(drzitel.drzi());
+
+    recordingUi().messages.clear();
+    HlavniOkno okno(dir.path());
+    ASSERT_EQ(recordingUi().messages.size(), 1u);
+    EXPECT_EQ(Urovne.Uroven_Kalibrace, 60);
+    for (const bool pouzit : {true, false}) {
+        SCOPED_TRACE(pouzit ? "Pouzit" : "OK");
+        gui_test::Modaly m;
+        m.pak([&](QWidget* w) {
+            auto* d = qobject_cast<TFormUrovne*>(w);
+            ASSERT_NE(d, nullptr);
+            d->SE11->setValue(pouzit ? 50 : 55);
+            QTest::mouseClick(pouzit ? d->Pouzit : d->OK, Qt::LeftButton);
+            if (pouzit) {
+                EXPECT_FALSE(d->Pouzit->isEnabled());
+                QTest::mouseClick(d->Storno, Qt::LeftButton);
+            }
+        });
+        ZobrazUrovne();
+        EXPECT_FALSE(m.zbyva());
+        EXPECT_EQ(Urovne.Uroven_Kalibrace, pouzit ? 50 : 55);
+        EXPECT_EQ(nacti(dat), prvni);
+    }
+    ASSERT_EQ(recordingUi().messages.size(), 3u);
+    const QString zprava =
+        QStringLiteral("Tato instance programu úrovně použije, ale neuloží je (Urovne.dat). Ve složce programu %1 už "
+                       "běží jiná instance programu (počítač %2, proces %3). Aby se soubory programu ukládaly, "
+                       "ukončete tu první instanci a tuto spusťte znovu.")
+            .arg(QDir::toNativeSeparators(QDir::currentPath()), QSysInfo::machineHostName())
+            .arg(::getpid());
+    EXPECT_EQ(recordingUi().messages[1].kind, MessageKind::Warning);
+    EXPECT_EQ(recordingUi().messages[1].text, zprava);
+    EXPECT_EQ(recordingUi().messages[2].text, zprava);
 }
 
 // The end the system asks for (a shutdown or kill: SIGTERM; Ctrl+C: SIGINT) ends the

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
@@ -114,12 +115,14 @@ TEST(ProgramFolderLock, ASecondInstanceNeverWritesTheSettingsAndNamesTheFirst) {
                                 .arg(QDir::toNativeSeparators(dir.path()), QSysInfo::machineHostName())
                                 .arg(prvni.pid());
         EXPECT_EQ(zpravaNeukladaniNastaveni(false),
-                  kdo + QStringLiteral(" Tato instance nastavení programu (Vidometr.ini) neuloží, aby nepřepsala "
-                                       "nastavení, která v té první potvrdíte. Aby se nastavení ukládalo, ukončete tu "
-                                       "první instanci a tuto spusťte znovu."));
+                  kdo + QStringLiteral(" Tato instance neuloží nastavení programu, úrovně ani hlavičku záznamů "
+                                       "(Vidometr.ini, Urovne.dat, Login.app), aby nepřepsala, co v té první potvrdíte. "
+                                       "Aby se soubory programu ukládaly, ukončete tu první instanci a tuto spusťte "
+                                       "znovu."));
         EXPECT_EQ(zpravaNeukladaniNastaveni(true),
                   QStringLiteral("Tato instance programu nastavení použije, ale neuloží je (Vidometr.ini). ") + kdo +
-                      QStringLiteral(" Aby se nastavení ukládalo, ukončete tu první instanci a tuto spusťte znovu."));
+                      QStringLiteral(" Aby se soubory programu ukládaly, ukončete tu první instanci a tuto spusťte "
+                                     "znovu."));
         Nastaveni.Mys_Rychlost[0][2] = 1.0f;
         ZapisujNastaveni();
         EXPECT_EQ(nacti(ini), potvrzeno);
@@ -146,7 +149,8 @@ TEST(ProgramFolderLock, ASecondInstanceNeverWritesTheSettingsAndNamesTheFirst) {
 }
 
 // A lock file whose instance is gone never counts, whatever it names: the next instance
-// holds the folder, writes the settings and names itself in the file.
+// holds the folder, writes the settings and names itself in the file. The file keeps the
+// mode its maker gave it.
 TEST(ProgramFolderLock, ALockLeftByAnInstanceThatIsGoneNeverCounts) {
     struct Pripad {
         const char* co;
@@ -155,18 +159,25 @@ TEST(ProgramFolderLock, ALockLeftByAnInstanceThatIsGoneNeverCounts) {
     const Pripad pripady[] = {
         {"a process that is gone, this host", "2147483646\nVidometr\n" + QSysInfo::machineHostName().toUtf8() + '\n'},
         {"another host (a shared folder; crashed there, or the host renamed)", "4321\nVidometr\njinypc\n"},
-        {"an empty file", ""},
-        {"a damaged file", QByteArray("\xff\xfe\n\n\x01", 5)},
+        {"an empty file (emptied, then the end came)", ""},
+        {"a write cut short in the host name", "4321\nVidometr\njin"},
+        {"a write cut short in the program's name", "4321\nVido"},
+        {"a write cut short after the process", "4321"},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.co);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(zapis(zamek(dir), p.obsah));
+        const QByteArray z = QFile::encodeName(zamek(dir));
+        ASSERT_EQ(::chmod(z.constData(), 0640), 0);
         EXPECT_TRUE(zamkniSlozkuProgramu(dir.path()));
         EXPECT_TRUE(zapisujeNastaveni());
         EXPECT_EQ(zpravaNeukladaniNastaveni(false), QString());
         EXPECT_EQ(nacti(zamek(dir)), obsahZamku(::getpid()));
+        struct stat st {};
+        ASSERT_EQ(::stat(z.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
         uvolniSlozkuProgramu();
     }
 
@@ -189,9 +200,9 @@ TEST(ProgramFolderLock, ALockLeftByAnInstanceThatIsGoneNeverCounts) {
 // other instance runs there.
 TEST(ProgramFolderLock, AFolderThatCannotBeWrittenIsSaidSo) {
     const auto zprava = [](const QString& slozka, const QString& proc) {
-        return QStringLiteral("Do složky programu %1 nelze zapisovat (%2). Tato instance nastavení programu "
-                              "(Vidometr.ini) neuloží. Aby se nastavení ukládalo, spusťte program ve složce, do které "
-                              "smíte zapisovat.")
+        return QStringLiteral("Do složky programu %1 nelze zapisovat (%2). Tato instance neuloží nastavení "
+                              "programu, úrovně ani hlavičku záznamů (Vidometr.ini, Urovne.dat, Login.app). Aby se "
+                              "soubory programu ukládaly, spusťte program ve složce, do které smíte zapisovat.")
             .arg(QDir::toNativeSeparators(slozka), proc);
     };
     for (const bool sZamkem : {false, true}) {
@@ -223,4 +234,127 @@ TEST(ProgramFolderLock, AFolderThatCannotBeWrittenIsSaidSo) {
     EXPECT_FALSE(zapisujeNastaveni());
     EXPECT_EQ(zpravaNeukladaniNastaveni(false), zprava(zadna, QStringLiteral("soubor nebo složka neexistuje")));
     uvolniSlozkuProgramu();
+}
+
+// The program folder is shared by users (its mode lets all of them make the lock file), so
+// whatever stands under the lock file's name is looked at, never gone through: a link (to
+// another user's notes, or to nowhere), a folder, a pipe, another name of someone's file,
+// or a plain file that holds no lock. Such a name is refused with a message naming it,
+// and what it names keeps its bytes and its mode; the folder's files are not written.
+TEST(ProgramFolderLock, WhatIsNoLockFileIsNeitherFollowedNorEmptied) {
+    const QByteArray poznamky("Schůzka v 9:00, heslo k trezoru na druhé straně.\n");
+    struct Pripad {
+        const char* co;
+        const char* proc;  // as the message says it
+        // Puts it under the lock file's name; `cil` is another user's file beside the folder.
+        std::function<bool(const QByteArray& jmeno, const QByteArray& cil)> priprav;
+    };
+    const Pripad pripady[] = {
+        {"a symbolic link to another user's file", "je to symbolický odkaz",
+         [](const QByteArray& j, const QByteArray& c) { return ::symlink(c.constData(), j.constData()) == 0; }},
+        {"a symbolic link to a file not there yet", "je to symbolický odkaz",
+         [](const QByteArray& j, const QByteArray& c) {
+             return ::symlink((c + ".novy").constData(), j.constData()) == 0;
+         }},
+        {"a folder", "je to složka, ne soubor",
+         [](const QByteArray& j, const QByteArray&) { return ::mkdir(j.constData(), 0777) == 0; }},
+        {"a named pipe (a read would wait for ever)", "není to běžný soubor",
+         [](const QByteArray& j, const QByteArray&) { return ::mkfifo(j.constData(), 0666) == 0; }},
+        {"another name (hard link) of another user's file", "je to jen další jméno (pevný odkaz) jiného souboru",
+         [](const QByteArray& j, const QByteArray& c) { return ::link(c.constData(), j.constData()) == 0; }},
+        {"a plain file that holds text, not a lock", "neobsahuje zámek tohoto programu",
+         [](const QByteArray& j, const QByteArray&) {
+             return zapis(QFile::decodeName(j), "Moje poznámky\n") && ::chmod(j.constData(), 0600) == 0;
+         }},
+        {"a plain file with bytes no instance writes", "neobsahuje zámek tohoto programu",
+         [](const QByteArray& j, const QByteArray&) { return zapis(QFile::decodeName(j), QByteArray("\xff\xfe\n\n\x01", 5)); }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        QTemporaryDir domov, dir;
+        ASSERT_TRUE(domov.isValid() && dir.isValid());
+        const QString cil = domov.filePath(QStringLiteral("notes.txt"));
+        ASSERT_TRUE(zapis(cil, poznamky));
+        const QByteArray c = QFile::encodeName(cil);
+        ASSERT_EQ(::chmod(c.constData(), 0600), 0);
+        const QByteArray j = QFile::encodeName(zamek(dir));
+        ASSERT_TRUE(p.priprav(j, c));
+        struct stat pred {};
+        ASSERT_EQ(::lstat(j.constData(), &pred), 0);
+        const QByteArray obsahPred = S_ISREG(pred.st_mode) ? nacti(zamek(dir)) : QByteArray();
+
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(zapis(ini, "stary"));
+        SPUB_PROG.CeleCestaProgram = dir.path();
+        EXPECT_FALSE(zamkniSlozkuProgramu(dir.path()));
+        EXPECT_FALSE(zapisujeNastaveni());
+        const QString duvod = QStringLiteral("Zámek složky programu „%1“ nelze použít: %2.")
+                                  .arg(QDir::toNativeSeparators(zamek(dir)), QString::fromUtf8(p.proc));
+        EXPECT_EQ(zpravaNeukladaniNastaveni(false),
+                  duvod + QStringLiteral(" Tato instance neuloží nastavení programu, úrovně ani hlavičku záznamů "
+                                         "(Vidometr.ini, Urovne.dat, Login.app). Aby se soubory programu ukládaly, "
+                                         "odstraňte jej a program spusťte znovu."));
+        EXPECT_TRUE(ZapisujNastaveni());
+        EXPECT_EQ(nacti(ini), "stary");
+        uvolniSlozkuProgramu();
+        SPUB_PROG = SPUB_PROG_Rec{};
+
+        // Another user's file: its bytes and mode as they were, and none made where a link led.
+        EXPECT_EQ(nacti(cil), poznamky);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_FALSE(QFileInfo::exists(cil + QStringLiteral(".novy")));
+        // The name itself: the same kind, mode and bytes.
+        struct stat po {};
+        ASSERT_EQ(::lstat(j.constData(), &po), 0);
+        EXPECT_EQ(po.st_mode, pred.st_mode);
+        EXPECT_EQ(po.st_ino, pred.st_ino);
+        if (S_ISREG(po.st_mode)) {
+            EXPECT_EQ(nacti(zamek(dir)), obsahPred);
+        }
+    }
+}
+
+// A file under the lock file's name that this user may not write: another user's lock,
+// left by an instance that is gone, is made anew; another user's file that holds no lock
+// stays where it is, and the name is refused.
+TEST(ProgramFolderLock, AnotherUsersFileIsRemovedOnlyWhenItIsALock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    struct Pripad {
+        const char* co;
+        QByteArray obsah;
+        QByteArray vysledek;  // what the other user's instance reports
+    };
+    const Pripad pripady[] = {
+        {"a lock of an instance that is gone", "4321\nVidometr\njinypc\n", "drzi\n"},
+        {"another user's notes", "Moje poznámky\n",
+         "nedrzi\nZámek složky programu „" + QByteArray("%1") + "“ nelze použít: neobsahuje zámek tohoto programu."},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // A shared program folder: every user may make files in it.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        ASSERT_TRUE(zapis(zamek(dir), p.obsah));
+        ASSERT_EQ(::chmod(QFile::encodeName(zamek(dir)).constData(), 0644), 0);
+        JinaInstance jina(
+            [&] {
+                const bool drzi = zamkniSlozkuProgramu(dir.path());
+                QByteArray v = drzi ? "drzi\n" : "nedrzi\n";
+                if (!drzi) v += zpravaNeukladaniNastaveni(false).toUtf8();
+                return v;
+            },
+            true);
+        const QByteArray ocekavano = QByteArray(p.vysledek).replace("%1", QFile::encodeName(zamek(dir)));
+        EXPECT_TRUE(jina.vysledek().startsWith(ocekavano)) << jina.vysledek().toStdString();
+        jina.skonci();
+        if (p.vysledek == "drzi\n") {
+            // Made anew by that user's instance, naming it.
+            EXPECT_TRUE(nacti(zamek(dir)).endsWith("\nVidometr\n" + QSysInfo::machineHostName().toUtf8() + '\n'));
+        } else {
+            EXPECT_EQ(nacti(zamek(dir)), p.obsah);
+        }
+    }
 }
