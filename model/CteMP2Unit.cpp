@@ -713,12 +713,18 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
         }
         // Second pass: every stored peak straight into its takt's arrays, in file order;
         // each block starts where the peaks of the blocks before it end.
-        std::vector<std::array<uint32_t, 256>> start(blocks.size());
+        // A block's peaks of a takt fill start..end-1: a file rewritten since the counting
+        // pass could bring more of a takt than its arrays hold.
+        std::vector<std::array<uint32_t, 256>> start(blocks.size()), end(blocks.size());
         std::array<uint32_t, 256> run{};
         for (size_t b = 0; b < blocks.size(); ++b) {
             start[b] = run;
             for (size_t k = 1; k <= reach; ++k) run[k] += uint32_t(bc[b].perChannel[k]);
+            end[b] = run;
         }
+        const QString zmenen = QStringLiteral("Soubor „%1“ nelze přečíst: během čtení se změnil. "
+                                              "Jiný program jej mezitím přepsal.")
+                                   .arg(nameMP);
         rastersDone = 0;
         setProgress(Procenta_MP2, 0);
         runBlocks(
@@ -738,6 +744,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                         const Out& o = outs[e[0]];
                         if (o.pos == nullptr || e[2] > 100) continue;
                         const uint32_t j = cursor[e[0]]++;
+                        if (j >= end[b][e[0]]) throw FileIoError(zmenen);
                         o.nStep[j] = nStep;
                         o.step[j] = step;
                         o.amp[j] = e[2];
@@ -745,6 +752,7 @@ void importMP2(const char* data, size_t size, VM_Rec& vm, ScanImportDiagnostics&
                     }
                     rastersDone.fetch_add(1, std::memory_order_relaxed);
                 }
+                if (cursor != end[b]) throw FileIoError(zmenen);
             },
             showProgress);
     }

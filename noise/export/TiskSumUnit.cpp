@@ -40,7 +40,7 @@ SestavaSUM rozvrhniSestavuSUM(const SUMRecord& s, const QString& jmeno) {
     Rozvrh v;
     v.text(37.0, 2.0, 16, true, QStringLiteral("Vyhodnocení periodické kontroly citlivosti"));
     v.text(5.3, 17.2, 12, false, QStringLiteral("Jméno souboru:"));
-    v.text(47.6, 17.2, 12, false, jmeno.left(40));
+    v.text(47.6, 17.2, 12, false, leftCharacters(jmeno, 40));
     v.text(124.4, 17.2, 12, false, QStringLiteral("Datum:"));
     v.text(150.8, 17.2, 12, false, datumCesky(ole::toDateTime(s.date_time).date()));
     v.text(5.3, 29.1, 12, false, QStringLiteral("Počet MP Souborů:"));
@@ -66,7 +66,7 @@ SestavaSUM rozvrhniSestavuSUM(const SUMRecord& s, const QString& jmeno) {
             if (size_t(i) >= f.Stat_chanel.size()) continue;
             const Stat_chanel_Rec& k = f.Stat_chanel[size_t(i)];
             v.pas(kSoubor);
-            v.text(5.3, 5.3, 12, false, f.neme_FileMP.left(20));
+            v.text(5.3, 5.3, 12, false, leftCharacters(f.neme_FileMP, 20));
             v.text(63.5, 5.3, 12, false, obecne(double(k.Average_Amplitud_Deci)));
             v.text(123.7, 5.3, 12, false, QString::number(k.Suma_Peak_chanel));
             v.y += kSoubor;

@@ -256,6 +256,58 @@ TEST_F(CutWhileRead, ScanChangedDuringItsImportIsNotTheOneRead) {
     }
 }
 
+// A MICROPLUS II scan is read twice: its peaks are counted, then stored. A peak moved to
+// another takt in between (the file rewritten in place) would bring that takt more peaks than
+// its arrays were made for: the import ends with the Czech message and the data set stays.
+class ZmenaPredUlozenim : public RecordingUi {
+public:
+    void progressText(const QString& text) override {
+        RecordingUi::progressText(text);
+        if (text.startsWith(QStringLiteral("Uložení dat")) && zmena) {
+            zmena();
+            zmena = nullptr;
+        }
+    }
+    std::function<void()> zmena;
+};
+
+TEST_F(CutWhileRead, PeaksMovedBetweenCountingAndStoringEndTheImport) {
+    const QString jmeno = QStringLiteral("AB0004A.scn");
+    const QString cesta = d_.filePath(jmeno);
+    fx::mp2::SyntheticSpec s;
+    s.rasters = 200;
+    s.peaksPerRaster = 1000;
+    s.numTakts = 4;
+    ASSERT_EQ(fx::mp2::writeSynthetic(cesta, s), 200000);
+    // Section 20 ends the file: 200 rasters of a 4-byte count and 1000 entries of 32 bytes.
+    const qint64 prvni = QFileInfo(cesta).size() - 200 * (4 + 1000 * 32) + 4;
+    {
+        QFile f(cesta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly) && f.seek(prvni));
+        char c = 0;
+        ASSERT_TRUE(f.getChar(&c));
+        ASSERT_EQ(c, 1);  // the first peak is takt 1's
+    }
+    ZmenaPredUlozenim u;
+    u.zmena = [cesta, prvni] {
+        QFile f(cesta);
+        if (f.open(QIODevice::ReadWrite) && f.seek(prvni)) f.putChar(2);
+    };
+    setUi(&u);
+    VM_Rec vm;
+    ScanImportDiagnostics diag;
+    const std::string m = zprava([&] {
+        const auto f = mp2FileBytes(cesta);
+        importMP2(f->data(), f->size(), vm, diag, jmeno, QString(), f->handle());
+    });
+    setUi(nullptr);
+    EXPECT_FALSE(u.zmena) << "the file was not changed between the passes";
+    EXPECT_EQ(m, QStringLiteral("Soubor „%1“ nelze přečíst: během čtení se změnil. Jiný program jej mezitím přepsal.")
+                     .arg(jmeno)
+                     .toStdString());
+    EXPECT_FALSE(vm.Offset8 && vm.Offset8->Data);
+}
+
 // The events of the program while "Přehled dat" reads a touched scan whole.
 class UdalostiUi : public RecordingUi {
 public:

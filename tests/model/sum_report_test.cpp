@@ -90,4 +90,21 @@ TEST(SumReport, LongEvaluationsBreakPagesAndTaktlessOnesHaveTheTitleOnly) {
     EXPECT_TRUE(file_test::nacti(dir.filePath("p.pdf")).startsWith("%PDF"));
 }
 
+// The name is cut by characters: one outside the basic plane at the cut stays whole, and
+// the report's file name (cut at 40) likewise.
+TEST(SumReport, NamesAreCutByWholeCharacters) {
+    QTemporaryDir dir;
+    fx::sum::Sum s = soubory(1, 1);
+    s.files[0].name = QStringLiteral("1234567890123456789😀xyz.SCN");
+    const QString jmeno = QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklm😀n.SUM");
+    ASSERT_TRUE(fx::sum::save(s, dir.filePath(jmeno)));
+    QByteArray out;
+    ASSERT_EQ(file_test::vmdump({"sum-report", dir.filePath(jmeno), dir.filePath("r.pdf")}, &out), 0)
+        << out.toStdString();
+    const QStringList t = texty(QJsonDocument::fromJson(out).object());
+    EXPECT_TRUE(t.contains(QStringLiteral("1234567890123456789😀"))) << t.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghijklm😀")))
+        << t.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
