@@ -16,6 +16,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "mainwindow/DrawSceneUnit.h"
 #include "mainwindow/OknoGLUnit.h"
@@ -69,8 +70,8 @@ namespace {
 class Hazejici : public QWidget {
 public:
     std::function<void()> hod;
-    bool vMalovani = false;
     bool hazetPriMalovani = false;
+    int malovano = 0;  // paints that ended
 
 protected:
     bool event(QEvent* e) override {
@@ -81,9 +82,11 @@ protected:
         return QWidget::event(e);
     }
     void paintEvent(QPaintEvent*) override {
-        if (!hazetPriMalovani) return;
-        hazetPriMalovani = false;
-        hod();
+        if (hazetPriMalovani) {
+            hazetPriMalovani = false;
+            hod();
+        }
+        ++malovano;
     }
 };
 
@@ -103,6 +106,13 @@ const Pripad kPripady[] = {
 // What the message dialog said: the text after the dialog's caption.
 QString text(const QString& videno) { return videno.mid(videno.indexOf(QStringLiteral(": ")) + 2); }
 
+// A paint event now, through the application object as the window system's come: a
+// repaint() may be put off until the screen takes the next frame.
+void maluj(QWidget& w) {
+    QPaintEvent e(w.rect());
+    QCoreApplication::sendEvent(&w, &e);
+}
+
 bool zadnyModal() { return QApplication::activeModalWidget() == nullptr; }
 
 TEST(SelhaniUdalosti, MessageComesAfterTheEventThatFailedReturned) {
@@ -117,7 +127,7 @@ TEST(SelhaniUdalosti, MessageComesAfterTheEventThatFailedReturned) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
             if (malovani) {
                 w.hazetPriMalovani = true;
-                w.repaint();
+                maluj(w);
                 EXPECT_FALSE(w.hazetPriMalovani);  // the paint did throw
             } else {
                 QEvent e(QEvent::User);
@@ -125,11 +135,14 @@ TEST(SelhaniUdalosti, MessageComesAfterTheEventThatFailedReturned) {
             }
             // Nothing was shown while the event ran.
             EXPECT_TRUE(m.videno.isEmpty()) << m.videno.join(QLatin1Char('|')).toStdString();
-            ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() == 1 && zadnyModal(); }));
-            EXPECT_EQ(text(m.videno[0]), p.zprava);
+            ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() >= 1 && zadnyModal(); }));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(m.videno.size(), 1);
+            EXPECT_EQ(text(m.videno[0]).toStdString(), p.zprava.toStdString());
             // The widget still paints.
-            w.hazetPriMalovani = false;
-            w.repaint();
+            const int pred = w.malovano;
+            maluj(w);
+            EXPECT_EQ(w.malovano, pred + 1);
             QCoreApplication::processEvents();
             EXPECT_EQ(m.videno.size(), 1);
         }
@@ -148,38 +161,60 @@ TEST(SelhaniUdalosti, EachFailureSaidOnceInTheOrderMet) {
     w.hod = kPripady[1].hod;
     QCoreApplication::sendEvent(&w, &e);
     EXPECT_TRUE(m.videno.isEmpty());
-    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() == 2 && zadnyModal(); }));
-    EXPECT_EQ(text(m.videno[0]), QStringLiteral("Nedostatek paměti pro dokončení operace."));
-    EXPECT_EQ(text(m.videno[1]), QStringLiteral("Soubor „sken.scn“ nelze přečíst."));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() >= 2 && zadnyModal(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m.videno.size(), 2);
+    EXPECT_EQ(text(m.videno[0]).toStdString(), "Nedostatek paměti pro dokončení operace.");
+    EXPECT_EQ(text(m.videno[1]).toStdString(), "Soubor „sken.scn“ nelze přečíst.");
 
     // Said and closed: the same failure met again is said again.
     QCoreApplication::sendEvent(&w, &e);
-    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() == 3 && zadnyModal(); }));
-    EXPECT_EQ(text(m.videno[2]), QStringLiteral("Nedostatek paměti pro dokončení operace."));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() >= 3 && zadnyModal(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m.videno.size(), 3);
+    EXPECT_EQ(text(m.videno[2]).toStdString(), "Nedostatek paměti pro dokončení operace.");
 }
+
+// Runs f once, when the first modal window shows (inside its event loop).
+class PriPrvnimModalu : public QObject {
+public:
+    std::function<void()> f;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && f && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->isModal()) std::exchange(f, nullptr)();
+        }
+        return false;
+    }
+};
 
 TEST(SelhaniUdalosti, FailureMetWhileItsMessageIsOpenIsNotSaidAgain) {
     gui_test::Modaly m;
     Hazejici w;
     w.hod = kPripady[1].hod;
     QEvent e(QEvent::User);
+    // While the first message is open, the same failure comes again, as a paint under it
+    // would meet it.
     int behemZpravy = 0;
-    // The first message: while it is open, the same failure comes again (as a paint under
-    // it would), then another one.
-    m.pak([&](QWidget* d) {
+    PriPrvnimModalu pri;
+    pri.f = [&] {
         QCoreApplication::sendEvent(&w, &e);
         ++behemZpravy;
-        gui_test::Modaly::zavri(d);
-    });
+    };
+    qApp->installEventFilter(&pri);
     QCoreApplication::sendEvent(&w, &e);
     ASSERT_TRUE(gui_test::cekejNa([&] { return behemZpravy == 1 && zadnyModal(); }));
+    qApp->removeEventFilter(&pri);
+    // Another failure after it is said.
     w.hod = kPripady[2].hod;
     QCoreApplication::sendEvent(&w, &e);
-    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() == 2 && zadnyModal(); }));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() >= 2 && zadnyModal(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(m.videno.size(), 2);
-    EXPECT_EQ(text(m.videno[0]), QStringLiteral("Nedostatek paměti pro dokončení operace."));
-    EXPECT_EQ(text(m.videno[1]), QStringLiteral("Zapis selhal"));
+    EXPECT_EQ(text(m.videno[0]).toStdString(), "Nedostatek paměti pro dokončení operace.");
+    EXPECT_EQ(text(m.videno[1]).toStdString(), "Zapis selhal");
 }
 
 // ------------------------------------------------------------------ the scan view
@@ -263,19 +298,22 @@ TEST_F(VrstvaBezPameti, PaintWithoutMemoryDrawsNoPointSaysSoAfterwardsAndRecover
         gui_test::Modaly m;
         c.zapni();
         g_odmitnuto = 0;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
         {
             // Short of memory until the message has been read and closed, and a while
             // after: the repaints under it and after it fail alike.
             BezPameti bez(16 * 1024);
-            panel.repaint();
+            maluj(panel);
             EXPECT_GT(g_odmitnuto.load(), 0);
             EXPECT_TRUE(m.videno.isEmpty()) << "shown inside the paint: "
                                             << m.videno.join(QLatin1Char('|')).toStdString();
             // No point, no piece of one.
             EXPECT_EQ(bodu(snimek()), 0);
-            ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() == 1 && zadnyModal(); }));
-            EXPECT_EQ(text(m.videno[0]), QStringLiteral("Nedostatek paměti pro zobrazení dat."));
-            panel.repaint();
+            ASSERT_TRUE(gui_test::cekejNa([&] { return m.videno.size() >= 1 && zadnyModal(); }));
+            EXPECT_EQ(m.videno.size(), 1);
+            EXPECT_EQ(text(m.videno[0]).toStdString(), "Nedostatek paměti pro zobrazení dat.");
+            maluj(panel);
+            panel.update();
             QCoreApplication::processEvents();
             EXPECT_EQ(m.videno.size(), 1);
             EXPECT_EQ(bodu(snimek()), 0);
