@@ -9,14 +9,20 @@
 #include "model/errors.h"
 
 bool TAplikace::notify(QObject* prijemce, QEvent* udalost) {
+    // Only noted here: the message waits until the event has returned. A modal dialog
+    // opened inside the event (a paint above all) would run the event loop in its middle.
     try {
         return QApplication::notify(prijemce, udalost);
     } catch (const ProgramError& e) {
-        ukazChybu(e.message());
+        ukazChybuPozdeji(e.message());
     } catch (const std::bad_alloc&) {
-        ukazChybu(QStringLiteral("Nedostatek paměti pro dokončení operace."));
+        ukazChybuPozdeji(QStringLiteral("Nedostatek paměti pro dokončení operace."));
     } catch (const std::exception& e) {
-        ukazChybu(QString::fromLocal8Bit(e.what()));
+        try {
+            ukazChybuPozdeji(QString::fromLocal8Bit(e.what()));
+        } catch (const std::bad_alloc&) {
+            ukazChybuPozdeji(QStringLiteral("Nedostatek paměti pro dokončení operace."));
+        }
     }
     return false;
 }

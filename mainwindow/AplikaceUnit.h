@@ -1,7 +1,8 @@
 #pragma once
 // The application object. Every command and handler of ours catches its own errors;
 // this is the last net under them, so that no exception ever unwinds through the event
-// loop: what reaches it is shown in the error dialog and the program keeps running.
+// loop: what reaches it is shown in the error dialog once the event has returned, and the
+// program keeps running.
 #include <QApplication>
 #include <QStringList>
 

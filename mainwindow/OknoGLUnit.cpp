@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <GL/gl.h>
 
 #include "CasovaceUnit.h"
@@ -31,6 +33,7 @@
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
+#include "model/errors.h"
 #include "platform/PismoGL.h"
 
 std::array<PostranniPanel, 9> PostranniPanely;
@@ -89,8 +92,48 @@ TMujPanelGL::~TMujPanelGL() { pismo_.uvolni(this); }
 
 void TMujPanelGL::initializeGL() { pismo_.vytvor(this); }
 
+namespace {
+// What a drawing cut short by a failure left pushed.
+void vyprazdniZasobnikyGL() {
+    for (const auto& [rezim, hloubka] : {std::pair<GLenum, GLenum>{GL_TEXTURE, GL_TEXTURE_STACK_DEPTH},
+                                         {GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
+                                         {GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}}) {
+        glMatrixMode(rezim);
+        GLint n = 1;
+        glGetIntegerv(hloubka, &n);
+        for (; n > 1; --n) glPopMatrix();
+    }
+    GLint n = 0;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &n);
+    for (; n > 0; --n) glPopAttrib();
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &n);
+    for (; n > 0; --n) glPopClientAttrib();
+}
+}  // namespace
+
 void TMujPanelGL::paintGL() {
-    DrawScene(width(), height(), devicePixelRatioF(), pismo_.pismo());
+    // Nothing may leave a paint: the paint machinery above it does not survive an
+    // exception, and a dialog opened inside the paint would repaint in its middle. The
+    // failure is said after the paint, once while each repaint fails alike.
+    QString chyba;
+    try {
+        DrawScene(width(), height(), devicePixelRatioF(), pismo_.pismo());
+        chybaKresleni_.clear();
+        return;
+    } catch (const ProgramError& e) {
+        chyba = e.message();
+    } catch (const std::bad_alloc&) {
+        chyba = QStringLiteral("Nedostatek paměti pro zobrazení dat.");
+    } catch (const std::exception& e) {
+        try {
+            chyba = QString::fromLocal8Bit(e.what());
+        } catch (const std::bad_alloc&) {
+            chyba = QStringLiteral("Nedostatek paměti pro zobrazení dat.");
+        }
+    }
+    vyprazdniZasobnikyGL();
+    if (chyba != chybaKresleni_) ukazChybuPozdeji(chyba);
+    chybaKresleni_ = chyba;
 }
 
 namespace {

@@ -33,6 +33,7 @@ protected:
 
 private:
     PismoPaneluGL pismo_{12};  // bold 12 px
+    QString chybaKresleni_;    // the failure of the last paint, said already
 };
 
 // Draws the current data set's view now (rebuilding what derives from the panel size

@@ -206,6 +206,50 @@ void ukazChybu(const QString& text) {
     d->Execute();
 }
 
+namespace {
+// Failures waiting to be said, in the order met; one shown stays listed until its dialog
+// closes, so that the same failure met again meanwhile (a paint under the open dialog)
+// is not said twice.
+QStringList g_odlozeneChyby;
+
+void naplanujOdlozeneChyby();
+
+void ukazOdlozeneChyby() {
+    // A dialog of a handler further down the stack is still open: the list waits for it.
+    TMessageDialog* d = Komponenty_Plocha.PL_Mesage_TMS[1];
+    if (d && d->isVisible()) {
+        QObject::connect(d, &QDialog::finished, qApp, [] { naplanujOdlozeneChyby(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
+    while (!g_odlozeneChyby.isEmpty()) {
+        struct Odeber {
+            ~Odeber() {
+                if (!g_odlozeneChyby.isEmpty()) g_odlozeneChyby.removeFirst();
+            }
+        } odeber;
+        ukazChybu(g_odlozeneChyby.front());
+    }
+}
+
+void naplanujOdlozeneChyby() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &ukazOdlozeneChyby, Qt::QueuedConnection);
+}
+}  // namespace
+
+void ukazChybuPozdeji(const QString& text) noexcept {
+    try {
+        if (g_odlozeneChyby.contains(text)) return;
+        g_odlozeneChyby.append(text);
+        // One call shows all that are listed by the time it runs.
+        if (g_odlozeneChyby.size() == 1) naplanujOdlozeneChyby();
+    } catch (...) {
+        // Not even the list could grow: the failure goes unsaid rather than through the
+        // event loop.
+    }
+}
+
 void chranene(const std::function<void()>& f) {
     try {
         f();

@@ -166,3 +166,7 @@ void navazTlacitko(QAbstractButton* b, int n);
 void chranene(const std::function<void()>& f);
 // The error dialog with the caption "Chyba" and the button "Konec".
 void ukazChybu(const QString& text);
+// The same, once the event being handled has returned: for failures met inside an event
+// (a paint above all), where a modal dialog would run the event loop in the middle of it.
+// A failure already waiting or shown is not listed again.
+void ukazChybuPozdeji(const QString& text) noexcept;

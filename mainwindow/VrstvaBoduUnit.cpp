@@ -8,16 +8,20 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 #if defined(__x86_64__) && defined(__SSE__)
 #include <immintrin.h>
 #endif
 
 #include "DrawSceneUnit.h"
+#include "PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/GeneraceBodu.h"
 #include "model/Paralelne.h"
 #include "model/TypyUnit.h"
+#include "model/errors.h"
 
 namespace {
 
@@ -441,6 +445,7 @@ struct Vrstva {
     GLuint textura = 0;
     int tw = 0, th = 0;
     std::vector<Zaplata> zaplaty;  // valid while no other change touched their pixels
+    bool chybaHlasena = false;     // its last failure was said; cleared when it draws again
 };
 
 // Per window one layer at rest and one while moving: with thinning while moving on the
@@ -576,6 +581,7 @@ void prijmi(Vrstva& v, const Klic& k) {
     ++g_rastrovani;
     v.klic = k;
     v.platna = true;
+    v.chybaHlasena = false;
     v.zaplaty.clear();
     v.lokalni = pocetLokalnichZmen();
     if (v.textura == 0) glGenTextures(1, &v.textura);
@@ -734,6 +740,42 @@ void vezmiZmeny(const Peak_Channels_rec& tk, const Window_Data_Rec& w, bool pohy
     for (const auto& [v, r] : nahrat) nahraj(*v, r);
 }
 
+// A layer that could not be drawn (no memory for its image, most likely) shows nothing
+// and holds nothing: it is drawn anew at the next paint. The failure is said after the
+// paint, once until the layer draws again, or every repaint under the message would say
+// it once more.
+void zahod(Vrstva& v) {
+    v.platna = false;
+    std::vector<Zaplata>().swap(v.zaplaty);
+    std::vector<uint8_t>().swap(v.rastr.uroven);
+    v.rastr.w = v.rastr.h = 0;
+    if (v.textura != 0) glDeleteTextures(1, &v.textura);
+    v.textura = 0;
+    v.tw = v.th = 0;
+}
+
+// Runs f; on a failure drops the layers and says why, unless each of them has said it.
+template <class F>
+bool bezSelhani(Vrstva* const* vrstvy, size_t n, F&& f) {
+    QString chyba;
+    try {
+        f();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    } catch (const ProgramError& e) {
+        chyba = e.message();
+    }
+    bool hlasit = false;
+    for (size_t i = 0; i < n; ++i) {
+        zahod(*vrstvy[i]);
+        hlasit = hlasit || !vrstvy[i]->chybaHlasena;
+        vrstvy[i]->chybaHlasena = true;
+    }
+    if (hlasit) ukazChybuPozdeji(chyba.isEmpty() ? QStringLiteral("Nedostatek paměti pro zobrazení dat.") : chyba);
+    return false;
+}
+
 }  // namespace
 
 void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy>& okna) {
@@ -763,11 +805,17 @@ void pripravVrstvyBodu(const Peak_Channels_rec& tk, const std::vector<OknoVrstvy
         klice[n] = k;
         cilove[n++] = &v;
     }
-    if (!zmeny.empty()) vezmiZmeny(tk, w, pohyb, zmeny, lokalni);
+    if (!zmeny.empty()) {
+        std::vector<Vrstva*> vz;
+        for (const ZmenyOkna& z : zmeny) vz.push_back(z.v);
+        bezSelhani(vz.data(), vz.size(), [&] { vezmiZmeny(tk, w, pohyb, zmeny, lokalni); });
+    }
     // One window alone is left to its own drawing.
     if (n < 2) return;
-    rastrujCele(tk, w, klice[0].pohyb, stare.data(), n);
-    for (size_t i = 0; i < n; ++i) prijmi(*cilove[i], klice[i]);
+    bezSelhani(cilove.data(), n, [&] {
+        rastrujCele(tk, w, klice[0].pohyb, stare.data(), n);
+        for (size_t i = 0; i < n; ++i) prijmi(*cilove[i], klice[i]);
+    });
 }
 
 void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
@@ -779,21 +827,25 @@ void kresliVrstvuBodu(const Peak_Channels_rec& tk, uint8_t projekce) {
 
     Vrstva& v = vrstvyKontextu().vrstva(projekce, k.pohyb);
     const uint64_t lokalni = pocetLokalnichZmen();
-    if (!v.platna || !(v.klic == k)) {
-        rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
-        prijmi(v, k);
-    } else if (lokalni != v.lokalni) {
-        std::vector<ZmenyOkna> zmeny{ZmenyOkna{&v, projekce, t, {}}};
-        if (lokalniZmeny(v.lokalni, zmeny[0].zmeny)) {
-            vezmiZmeny(tk, w, k.pohyb, zmeny, lokalni);
-        } else {
+    Vrstva* const pv = &v;
+    const bool nakreslena = bezSelhani(&pv, 1, [&] {
+        if (!v.platna || !(v.klic == k)) {
             rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
-            ++g_rastrovani;
-            nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
-            v.lokalni = lokalni;
-            v.zaplaty.clear();
+            prijmi(v, k);
+        } else if (lokalni != v.lokalni) {
+            std::vector<ZmenyOkna> zmeny{ZmenyOkna{&v, projekce, t, {}}};
+            if (lokalniZmeny(v.lokalni, zmeny[0].zmeny)) {
+                vezmiZmeny(tk, w, k.pohyb, zmeny, lokalni);
+            } else {
+                rastrujBody(tk, w, k.pohyb, projekce, t, v.rastr);
+                ++g_rastrovani;
+                nahraj(v, PixelyOkna{0, 0, v.rastr.w, v.rastr.h});
+                v.lokalni = lokalni;
+                v.zaplaty.clear();
+            }
         }
-    }
+    });
+    if (!nakreslena) return;
 
     // One quad over the viewport, a texel to a pixel; empty texels leave what is there.
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
