@@ -1,6 +1,10 @@
 #include "Accessibility.h"
 
+#include "FloatSpin.h"
+
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -91,12 +95,119 @@ private:
     mutable QHash<int, QAccessible::Id> deti_;
 };
 
+// The number box: read as any line edit, but a tool's edit (set, insert, delete, replace)
+// reaches the box as a whole text from outside, which its rule judges as it judges typed
+// text. Qt's own line-edit interface would put it in as the program's setText, which a
+// disabled box takes and which holds an emptied box empty.
+class NumberBoxInterface : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit NumberBoxInterface(TFloatSpinEdit* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString s = t == QAccessible::Value ? box()->text() : QString();
+        if (s.isEmpty()) s = QAccessibleWidget::text(t);
+        if (s.isEmpty() && t == QAccessible::Description) s = box()->placeholderText();
+        return s;
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value)
+            box()->takeOutsideText(text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.selectableText = true;
+        // Moved by its arrows only, the box takes no text either.
+        if (box()->isReadOnly() || !box()->EditorEnabled) s.readOnly = true;
+        return s;
+    }
+
+    // Selection and cursor: the line edit's own.
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        if (i != 0 || !box()->hasSelectedText()) return;
+        *start = box()->selectionStart();
+        *end = *start + int(box()->selectedText().size());
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int i) override {
+        if (i == 0) box()->deselect();
+    }
+    void setSelection(int i, int start, int end) override {
+        if (i == 0) box()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int p) override { box()->setCursorPosition(p); }
+
+    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return QAccessibleTextInterface::textBeforeOffset(kurzor(offset), b, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return QAccessibleTextInterface::textAfterOffset(kurzor(offset), b, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return QAccessibleTextInterface::textAtOffset(kurzor(offset), b, start, end);
+    }
+    int characterCount() const override { return int(box()->text().size()); }
+
+    QRect characterRect(int offset) const override {
+        const QString t = box()->text();
+        if (offset < 0 || offset >= t.size()) return QRect();
+        // From where the cursor is drawn (the box scrolls a long text) to the character.
+        const QFontMetrics fm(box()->font());
+        const QRect kurzorJe = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
+                      fm.horizontalAdvance(t.left(box()->cursorPosition()));
+        const int w = fm.horizontalAdvance(t.mid(offset, 1));
+        if (w == 0) return QRect();
+        const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
+        return QRect(box()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& p) const override { return box()->cursorPositionAt(box()->mapFromGlobal(p)); }
+    void scrollToSubstring(int start, int end) override {
+        box()->setCursorPosition(end);
+        box()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+    // Edits: the box's text with the change, taken whole by the box's rule.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        QString t = box()->text();
+        start = std::clamp(start, 0, int(t.size()));
+        end = std::clamp(end, start, int(t.size()));
+        t.replace(start, end - start, text);
+        box()->takeOutsideText(t);
+    }
+
+private:
+    TFloatSpinEdit* box() const { return static_cast<TFloatSpinEdit*>(widget()); }
+    int kurzor(int offset) const { return offset == -2 ? box()->cursorPosition() : offset; }
+};
+
 std::function<void(QWidget*, int)>& posluchac() {
     static std::function<void(QWidget*, int)> p;
     return p;
 }
 
 QAccessibleInterface* tovarna(const QString&, QObject* o) {
+    if (auto* box = qobject_cast<TFloatSpinEdit*>(o)) return new NumberBoxInterface(box);
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }

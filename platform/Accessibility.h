@@ -23,7 +23,8 @@ public:
     virtual QAccessible::Role paintedTextRole(int) const { return QAccessible::StaticText; }
 };
 
-// Installs the interface factory of such controls; once, after the application object.
+// Installs the interface factory of such controls, and of the number box (TFloatSpinEdit),
+// whose text a tool edits by the box's own rule; once, after the application object.
 void installAccessibility();
 
 // Tells the tools that painted text `i` of `w` (which implements PaintedTexts) changed.

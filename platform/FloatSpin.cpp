@@ -223,8 +223,9 @@ QValidator::State FloatSpinRule::validate(QString& input, int&) const {
     // A box that is disabled, read-only or edited by its arrows only takes no text from
     // another road (an assistive tool's set or insert): only the text it holds.
     if (!box_->heldText(input) && !(box_->isEnabled() && box_->editingAllowed())) return Invalid;
-    // A whole text judged before it is set (an assistive tool's set; the program's setText
-    // and every insert are judged after the change): it is an entry, also when empty.
+    // A whole text judged before it is set (an assistive tool's, whichever way it edits;
+    // the program's setText and a paste are judged after the change): it is an entry, also
+    // when empty.
     if (input != box_->text()) {
         box_->outsideText_ = input;
         box_->outsidePending_ = true;
@@ -278,7 +279,8 @@ TFloatSpinEdit::TFloatSpinEdit(QWidget* parent) : QLineEdit(parent), locale_(QLo
     button_->FocusControl = this;
     connect(button_, &TFloatSpinButton::OnUpClick, this, [this] { StepUp(); });
     connect(button_, &TFloatSpinButton::OnDownClick, this, [this] { StepDown(); });
-    setValidator(new FloatSpinRule(this));
+    rule_ = new FloatSpinRule(this);
+    setValidator(rule_);
     // A text put in by the program (or an assistive tool) rather than edited by the user is
     // the text held when it is empty or a number the box takes as it is; any other text is
     // an entry that ends as typed ones do (setHeldText holds a file's text whatever it is).
@@ -478,6 +480,14 @@ bool TFloatSpinEdit::pasteText(const QString& text) {
         return false;
     }
     insert(p);
+    return true;
+}
+
+bool TFloatSpinEdit::takeOutsideText(const QString& t) {
+    QString s = t;
+    int pos = int(s.size());
+    if (rule_->validate(s, pos) != QValidator::Acceptable) return false;
+    setText(s);
     return true;
 }
 

@@ -20,7 +20,7 @@ class TFloatSpinEdit;
 // the rule and ends its entry at once while the box has no focus: rounded, limited, or
 // refused whole with the note, as a typed entry ends. A number is what can be typed (no
 // exponent); a box the user cannot edit takes no text by those roads; an empty text an
-// assistive tool sets is an emptied box, not a blank field.
+// assistive tool leaves (set, deleted or replaced) is an emptied box, not a blank field.
 class FloatSpinRule : public QValidator {
     Q_OBJECT
 public:
@@ -148,6 +148,11 @@ public:
     // Takes a pasted or dropped text where the cursor or the selection is, as the rule
     // allows; a text it refuses is said in a note and leaves the box as it was.
     bool pasteText(const QString& text);
+    // Takes a whole text that comes from outside the program (an assistive tool sets it, or
+    // inserts, deletes or replaces part of the box's text) by the rule above: judged before
+    // it is set, then ended at once while the box has no focus. False when the box took
+    // nothing (it is disabled, read-only or moved by its arrows only).
+    bool takeOutsideText(const QString& t);
     // v within the limits (unchanged when there are none).
     double CheckValue(double v) const;
 
@@ -195,6 +200,7 @@ private:
     bool editingAllowed() const { return EditorEnabled && !isReadOnly(); }
 
     TFloatSpinButton* button_;
+    FloatSpinRule* rule_;
     QLocale locale_;  // the default locale when the box was made
     double exact_ = 0;     // the value last set, shown as exactText_
     QString exactText_;

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -763,9 +764,7 @@ TEST(FloatSpin, AnExponentIsRefusedByEveryRoad) {
 // value the box held, and the box never reads as its lower limit. The program's own
 // emptying (a file's blank field) stays empty.
 TEST(FloatSpin, AnEmptyTextFromAnAssistiveToolGoesBackToTheValue) {
-    // (A text put over the box reaches it as the program's own setText does: an empty one
-    // is held as a file's blank field is.)
-    for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NastavSFokusem}) {
+    for (const Nastroj n : kNastroje) {
         SCOPED_TRACE(jmeno(n));
         Okno o(0, 1, 1000, 4);
         ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
@@ -797,7 +796,7 @@ TEST(FloatSpin, ABoxThatTakesNoEditTakesNoAssistiveText) {
     enum Zamek { Vypnuty, JenKeCteni, JenSipky };
     const char* nazvy[] = {"vypnutý", "jen ke čtení", "jen šipky"};
     for (const Zamek z : {Vypnuty, JenKeCteni, JenSipky}) {
-        for (const Nastroj n : {Nastroj::NastavBezFokusu}) {
+        for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NahradBezFokusu}) {
             for (const char* text : {"-3", "7", "", "abc", "25e-1"}) {
                 SCOPED_TRACE(std::string(nazvy[z]) + " " + jmeno(n) + " „" + text + "“");
                 Okno o(1, -100, 100, 12.5);
@@ -852,4 +851,150 @@ TEST(FloatSpin, DeleteEditsAsInAnyTextBox) {
     QTest::sendKeyEvent(QTest::KeyAction::Click, o.e, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
     EXPECT_EQ(o.e->text(), QStringLiteral("3"));
     EXPECT_EQ(beeps.count(), 1);
+}
+
+namespace {
+
+// One edit of an assistive tool through the editable-text interface, on a box showing "12.5".
+struct Uprava {
+    const char* co;
+    enum { Nahrad, Vloz, Smaz } druh;
+    int od, po;  // the offsets (an insert: od only)
+    const char* text;
+};
+
+void uprav(TFloatSpinEdit* e, const Uprava& u) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e);
+    ASSERT_NE(a, nullptr);
+    QAccessibleEditableTextInterface* et = a->editableTextInterface();
+    ASSERT_NE(et, nullptr);
+    const QString t = QString::fromUtf8(u.text);
+    switch (u.druh) {
+        case Uprava::Nahrad: et->replaceText(u.od, u.po, t); break;
+        case Uprava::Vloz: et->insertText(u.od, t); break;
+        case Uprava::Smaz: et->deleteText(u.od, u.po); break;
+    }
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// An assistive tool's insert, delete or replace is the box's text with the change, read as a
+// typed entry that ended: rounded, limited, an emptied or no-number text back to the value,
+// each change said in the note. A box the user cannot edit keeps its text whatever the edit.
+TEST(FloatSpin, AssistiveEditsOfPartOfTheTextFollowTheRule) {
+    const struct {
+        Uprava u;
+        const char* zbyde;     // shown by the box that takes edits
+        const char* poznamka;  // its note ("" : none)
+    } cases[] = {
+        {{"nahradí vše", Uprava::Nahrad, 0, 4, "-3"}, "-3", ""},
+        {{"nahradí dvojku", Uprava::Nahrad, 1, 2, "7"}, "17.5", ""},
+        {{"nahradí vše čárkou", Uprava::Nahrad, 0, 4, "40,5"}, "40.5", ""},
+        {{"vloží na začátek", Uprava::Vloz, 0, 0, "9"}, "100.0",
+         "Pole bere hodnoty od -100.0 do 100.0: 912.5 je uloženo jako 100.0."},
+        {{"vloží na konec", Uprava::Vloz, 4, 4, "7"}, "12.6", "Pole bere nejvýše 1 desetinné místo: 12.57 je uloženo jako 12.6."},
+        {{"smaže první", Uprava::Smaz, 0, 1, ""}, "2.5", ""},
+        {{"smaže vše", Uprava::Smaz, 0, 4, ""}, "12.5", "„“ není číslo: platí 12.5."},
+        {{"nahradí vše prázdným", Uprava::Nahrad, 0, 4, ""}, "12.5", "„“ není číslo: platí 12.5."},
+        {{"nahradí vše exponentem", Uprava::Nahrad, 0, 4, "25e-1"}, "12.5", "„25e-1“ není číslo: platí 12.5."},
+        {{"vloží písmeno", Uprava::Vloz, 2, 2, "x"}, "12.5", "„12x.5“ není číslo: platí 12.5."},
+    };
+    enum Zamek { Zadny, Vypnuty, JenKeCteni, JenSipky };
+    const char* nazvy[] = {"upravitelný", "vypnutý", "jen ke čtení", "jen šipky"};
+    for (const Zamek z : {Zadny, Vypnuty, JenKeCteni, JenSipky}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(nazvy[z]) + ": " + c.u.co);
+            Okno o(1, -100, 100, 12.5);
+            ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+            if (z == Vypnuty) o.e->setEnabled(false);
+            if (z == JenKeCteni) o.e->setReadOnly(true);
+            if (z == JenSipky) o.e->EditorEnabled = false;
+            o.jinam->setFocus();
+            ASSERT_FALSE(o.e->hasFocus());
+            showRefusalNote(o.e, QString());
+            uprav(o.e, c.u);
+            const QString ceka = z == Zadny ? QString::fromUtf8(c.zbyde) : QStringLiteral("12.5");
+            EXPECT_EQ(o.e->text(), ceka);
+            EXPECT_DOUBLE_EQ(o.e->Value(), ceka.toDouble());
+            EXPECT_EQ(lastRefusalNote(o.e), z == Zadny ? QString::fromUtf8(c.poznamka) : QString());
+        }
+    }
+}
+
+// A number put over the box's text ends its entry at once as one set whole does: shown with
+// the locale's separator, stored, and heard by who listens for the end of an entry.
+TEST(FloatSpin, AReplacedNumberEndsItsEntryAsASetOne) {
+    for (const Nastroj n : {Nastroj::NastavBezFokusu, Nastroj::NahradBezFokusu}) {
+        SCOPED_TRACE(jmeno(n));
+        Okno o(1, 0, 500, 3);
+        ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+        // The focus leaving the box ends an entry of its own first.
+        o.jinam->setFocus();
+        QApplication::processEvents();
+        QSignalSpy konec(o.e, &QLineEdit::editingFinished);
+        nastroj(o, n, QStringLiteral("12,5"));
+        if (konec.isEmpty()) konec.wait(5000);
+        EXPECT_EQ(o.e->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(o.e->Value(), 12.5);
+        EXPECT_EQ(konec.count(), 1);
+    }
+}
+
+// What a screen reader reads of the box: an editable text named by its label, its text as the
+// value, its characters where they are drawn; a box that takes no text reads as read-only.
+TEST(FloatSpin, AssistiveToolsReadTheBoxAsAnEditableText) {
+    Okno o(1, -100, 100, 12.5);
+    auto* popisek = new QLabel(QStringLiteral("Ve směru &Y:"), &o.okno);
+    popisek->setBuddy(o.e);
+    popisek->setGeometry(10, 80, 100, 16);
+    ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o.e);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(o.e), a);
+    EXPECT_EQ(a->role(), QAccessible::EditableText);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Ve směru Y:"));
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("12.5"));
+    EXPECT_TRUE(a->state().editable);
+    EXPECT_FALSE(a->state().readOnly);
+    EXPECT_FALSE(a->state().disabled);
+
+    QAccessibleTextInterface* t = a->textInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->characterCount(), 4);
+    EXPECT_EQ(t->text(1, 3), QStringLiteral("2."));
+    t->setSelection(0, 1, 3);
+    EXPECT_EQ(o.e->selectedText(), QStringLiteral("2."));
+    EXPECT_EQ(t->selectionCount(), 1);
+    int od = -1, po = -1;
+    t->selection(0, &od, &po);
+    EXPECT_EQ(od, 1);
+    EXPECT_EQ(po, 3);
+    t->removeSelection(0);
+    EXPECT_EQ(t->selectionCount(), 0);
+    t->setCursorPosition(2);
+    EXPECT_EQ(o.e->cursorPosition(), 2);
+    EXPECT_EQ(t->cursorPosition(), 2);
+    // Each character left of the next, inside the box, and found again at its left part.
+    const QRect box(o.e->mapToGlobal(QPoint(0, 0)), o.e->size());
+    int predchozi = box.left() - 1;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QRect r = t->characterRect(i);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_TRUE(box.contains(r.center()));
+        EXPECT_GT(r.left(), predchozi);
+        predchozi = r.left();
+        EXPECT_EQ(t->offsetAtPoint(QPoint(r.left() + r.width() / 4, r.center().y())), i);
+    }
+    EXPECT_TRUE(t->characterRect(4).isEmpty());
+
+    o.e->setReadOnly(true);
+    EXPECT_TRUE(a->state().readOnly);
+    o.e->setReadOnly(false);
+    o.e->EditorEnabled = false;
+    EXPECT_TRUE(a->state().readOnly);
+    o.e->EditorEnabled = true;
+    o.e->setEnabled(false);
+    EXPECT_TRUE(a->state().disabled);
 }

@@ -500,19 +500,16 @@ TEST_F(NastaveniDialogu, AssistiveTextsAreReadAsTypedOnes) {
                 TFloatSpinEdit* box;
                 const char* text;
                 QString ukazuje;
-                bool nastaveni;  // set whole only: a text put over the box reaches it as the
-                                 // program's own setText, which an empty or disabled box takes
             } pripady[] = {
-                {d->Vzdalenost[0], "25e-1", QStringLiteral("7"), false},
-                {d->Vzdalenost[1], "", QStringLiteral("4"), true},
-                {d->VychoziZoom, "125e-1", QStringLiteral("150"), false},
-                {d->KlavesyRychlost[0], "2555e-3", QStringLiteral("3,0"), false},
-                {d->Pokles, "-3", pokles, true},
-                {d->RedukceHodnoty[0], "7", QStringLiteral("2,5"), true},
-                {d->Objem[0], "3", QStringLiteral("5"), true},
+                {d->Vzdalenost[0], "25e-1", QStringLiteral("7")},
+                {d->Vzdalenost[1], "", QStringLiteral("4")},
+                {d->VychoziZoom, "125e-1", QStringLiteral("150")},
+                {d->KlavesyRychlost[0], "2555e-3", QStringLiteral("3,0")},
+                {d->Pokles, "-3", pokles},
+                {d->RedukceHodnoty[0], "7", QStringLiteral("2,5")},
+                {d->Objem[0], "3", QStringLiteral("5")},
             };
             for (const auto& p : pripady) {
-                if (p.nastaveni && z != gui_test::Zpristupneni::Nastav) continue;
                 SCOPED_TRACE(p.text);
                 gui_test::bezFokusu(p.box, QString::fromLatin1(p.text), z, d->OK);
                 EXPECT_EQ(p.box->text(), p.ukazuje);
