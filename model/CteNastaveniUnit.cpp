@@ -121,9 +121,10 @@ bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& byt
                                          "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
                               .arg(path));
     PrectenySoubor& p = precteny(co);
-    if (p.cesta == path) {
-        const bool zmenen = p.chybel ? QFileInfo(path).exists() || QFileInfo(path).isSymLink()
-                                     : zmenenJinde(path, p.razitko);
+    // Only a file can be another program's work to keep: a folder or a device in its place
+    // is refused by the write itself, with its own cause.
+    if (p.cesta == path && QFileInfo(path).isFile()) {
+        const bool zmenen = p.chybel || zmenenJinde(path, p.razitko);
         if (zmenen) {
             if (!smiSePtat) {
                 const QByteArray t = QStringLiteral("Soubor %1 byl mezitím změněn jiným programem: program jej "

@@ -42,6 +42,15 @@ int oknaSNazvem(const QString& titulek) {
     return int(QString::fromUtf8(x.readAllStandardOutput()).count(QLatin1Char('"') + titulek + QStringLiteral("\":")));
 }
 
+// The program's main window (the first window of that title) is mapped: its start, the
+// reading of the start-up files included, is behind it.
+bool hlavniOknoStoji() {
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("ZEPT 3.1")});
+    if (!x.waitForFinished(10000)) return false;
+    return QString::fromUtf8(x.readAllStandardOutput()).contains(QStringLiteral("Map State: IsViewable"));
+}
+
 // The real program in `slozka`, SIGTERM and SIGINT at their defaults as under a desktop,
 // `limity` run in the child before it starts.
 void spust(QProcess& program, const QString& slozka, std::function<void()> limity = {}) {
@@ -181,6 +190,9 @@ TEST(ProgramEnd, SettingsThatCannotBeWrittenAtASignalAreSaidOnTheErrorOutput) {
         ASSERT_EQ(program.state(), QProcess::Running)
             << "status " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
         ASSERT_TRUE(QFileInfo::exists(zamek));
+        // The lock comes before the start-up files are read: what stands in the settings'
+        // place is changed only once they were read, so that the end finds it changed.
+        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
         if (p.slozkaIni) {
             ASSERT_TRUE(QDir().mkdir(ini));
         }
