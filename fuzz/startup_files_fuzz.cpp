@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Hlavicka_Zaznamu_Rec h;
     BinaryReader rh(p, size);
     ctiLoginApp(rh, h);
-    if (h.JE.size() > kLoginJE || h.Jmeno.size() > kLoginJmeno || h.Manipulator.size() > kLoginManipulator)
+    // A field's length is in characters: one outside the basic plane is two code units.
+    if (characterCount(h.JE) > kLoginJE || characterCount(h.Jmeno) > kLoginJmeno ||
+        characterCount(h.Manipulator) > kLoginManipulator)
         __builtin_trap();
     const QByteArray ah = zapisLoginApp(h);
     Hlavicka_Zaznamu_Rec h2;
