@@ -22,6 +22,15 @@ std::vector<std::function<void()>>& resetyDat() {
 
 void registerNulujDataSouboru(std::function<void()> reset) { resetyDat().push_back(std::move(reset)); }
 
+namespace {
+std::vector<std::function<void()>>& poZmeneUrovni() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+void registerZmenaUrovni(std::function<void()> f) { poZmeneUrovni().push_back(std::move(f)); }
+
 void NulujJmenaSouboru() {
     SPUB_PROG = SPUB_PROG_Rec{};
     SPUB_OBEC = SPUB_OBEC_Rec{};
@@ -147,6 +156,8 @@ void VytvorPrevody() {
             ++p.N_Dn;
         }
     }
+    for (const auto& f : poZmeneUrovni())
+        if (f) f();
 }
 
 int urovenProDB(const Promene_Prevody_Rec& p, float dB) {

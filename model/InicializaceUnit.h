@@ -20,8 +20,12 @@ void NulujDataSouboru();
 void NulujOvladani();
 // Rebuilds Barvy_GL from Nastaveni.Barvy and Urovne.Barva (level 0 takes level 1's colour).
 void PrevedBarvy();
-// Rebuilds Prevody from Urovne (may be called again; starts from empty tables).
+// Rebuilds Prevody from Urovne (may be called again; starts from empty tables). Every
+// change of Urovne passes here, so it then runs what registerZmenaUrovni registered.
 void VytvorPrevody();
+// Run after each rebuild of Prevody: what shows the level table redoes itself (the
+// amplitude legend); the model knows no window.
+void registerZmenaUrovni(std::function<void()> f);
 void NulujStavVM();
 
 // Units that keep raw records of their last read file register how to empty them;

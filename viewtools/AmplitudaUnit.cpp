@@ -1,6 +1,8 @@
 #include "AmplitudaUnit.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -59,6 +61,34 @@ QFont arial(int pt, bool tucne) {
     f.setPointSize(pt);
     f.setBold(tucne);
     return f;
+}
+
+// The labels stand right of the widest bar (35 + 15) and end within the panel at its
+// narrowest, 80 px, less the 6 px its frame keeps beyond the content (or it scrolls).
+constexpr int kPopiskyOd = 53, kPopiskyNejbliz = 52, kPopiskyDo = 74;
+
+struct PismoPopisku {
+    QFont pismo;
+    int x;
+};
+// Labels of a table down to -100 dB and below ("-154,6") are wider than the room: they
+// move up to the bars, then take a smaller font until the widest fits.
+PismoPopisku pismoPopisku(const QStringList& texty) {
+    QFont f = arial(6, false);
+    auto nejsirsi = [&texty](const QFont& pismo) {
+        const QFontMetrics fm(pismo);
+        int w = 0;
+        for (const QString& t : texty) w = std::max(w, fm.horizontalAdvance(t));
+        return w;
+    };
+    int w = nejsirsi(f);
+    if (kPopiskyOd + w <= kPopiskyDo) return {f, kPopiskyOd};
+    int px = QFontInfo(f).pixelSize();
+    while (kPopiskyNejbliz + w > kPopiskyDo && px > 6) {
+        f.setPixelSize(--px);
+        w = nejsirsi(f);
+    }
+    return {f, kPopiskyNejbliz};
 }
 
 // The track bar without its change handler while the program sets it.
@@ -235,6 +265,9 @@ void VytvorObsahAmplituda(QWidget* ramec) {
     QObject::connect(K.Vetsi, &QPushButton::clicked, K.Vetsi, [] { chranene(ZvetsiMeritkoClick); });
     QObject::connect(K.Mensi, &QPushButton::clicked, K.Mensi, [] { chranene(ZmensiMeritkoClick); });
     QObject::connect(K.Posuvnik, &QSlider::valueChanged, K.Posuvnik, [](int) { chranene([] { ZmenMinAmplitudu(true); }); });
+    // The panel goes with its window too, not only through ZrusObsahAmplituda: a later
+    // change of the level table must not reach controls that are gone.
+    QObject::connect(K.Posuvnik, &QObject::destroyed, [] { Komponenty_Amplituda = Komponenty_Amplituda_Rec{}; });
     NastavLegenduAmplitudy();
     K.Znacka->raise();
 }
@@ -276,11 +309,16 @@ void NastavLegenduAmplitudy() {
     }
     for (QLabel* l : K.Popisky) l->hide();
     const auto popisky = popiskyLegendy(s);
-    for (size_t j = 0; j < popisky.size() && j < K.Popisky.size(); ++j) {
-        QLabel* l = K.Popisky[j];
-        l->setText(textUrovneLegendy(popisky[j].uroven, w->Co_Zobraz));
+    QStringList texty;
+    for (size_t j = 0; j < popisky.size() && j < K.Popisky.size(); ++j)
+        texty << textUrovneLegendy(popisky[j].uroven, w->Co_Zobraz);
+    const PismoPopisku pp = pismoPopisku(texty);
+    for (qsizetype j = 0; j < texty.size(); ++j) {
+        QLabel* l = K.Popisky[size_t(j)];
+        l->setFont(pp.pismo);
+        l->setText(texty[j]);
         l->adjustSize();
-        l->move(53, popisky[j].top);
+        l->move(pp.x, popisky[size_t(j)].top);
         l->show();
     }
     if (K.Znacka) K.Znacka->raise();
@@ -299,6 +337,8 @@ void ZmenMinAmplitudu(bool zPosuvniku) {
         const int m = w->MINAMPLITUDA;
         K.ZnackaText->setText(w->Co_Zobraz == 1 ? QString::number(m) : textUrovneLegendy(m, w->Co_Zobraz));
         K.ZnackaText->adjustSize();
+        // "-154,6" is wider than the marker of "-40,0": the marker takes its text whole.
+        K.Znacka->resize(std::max(35, K.ZnackaText->x() + K.ZnackaText->width() + 3), K.Znacka->height());
         K.ZnackaText->show();
         K.Znacka->show();
         K.Znacka->raise();

@@ -13,6 +13,7 @@
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/TaktyUnit.h"
+#include "model/InicializaceUnit.h"
 
 void PripojNastroje() {
     auto& N = SluzbyNastroju;
@@ -26,6 +27,8 @@ void PripojNastroje() {
 
     N.ZmenMinAmplitudu = [] { ZmenMinAmplitudu(false); };
     ObsahInfoPanelu[kPanelAmplituda] = {VytvorObsahAmplituda, ZrusObsahAmplituda};
+    // Whatever road changed the level table, the legend shows the new one at once.
+    registerZmenaUrovni(NastavLegenduAmplitudy);
     ObsahInfoPanelu[kPanelInformace] = {VytvorObsahInformace, ZrusObsahInformace};
     PanelyTaktu.Informace = ZapisInformace;
     PripojPanelyNastroju();

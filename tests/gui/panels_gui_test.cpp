@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
@@ -25,13 +27,16 @@
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/TaktyUnit.h"
 #include "mainwindow/VyberPDForm.h"
+#include "mainwindow/ZobrazUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
+#include "model/InicializaceUnit.h"
 #include "model/TypyUnit.h"
 #include "modal_answers.h"
 #include "open_road_test_support.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
+#include "settings/TFormUrovne.h"
 #include "viewtools/AmplitudaUnit.h"
 #include "viewtools/InfoPanelyUnit.h"
 #include "viewtools/InformaceUnit.h"
@@ -680,6 +685,82 @@ TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {
     EXPECT_EQ(velikost(0), 2.0f);
     EXPECT_EQ(velikost(28), 4.5f);
     EXPECT_EQ(velikost(27), 3.0f);
+}
+
+
+// Every tick label of the legend whole inside the panel's frame, and no scroll bar.
+void legendaCelaBezPosuvniku(const char* kde) {
+    SCOPED_TRACE(kde);
+    auto* ramec = qobject_cast<QScrollArea*>(Komponenty_Plocha.PL_PanelFrame_NeGL[kPanelAmplituda]);
+    ASSERT_NE(ramec, nullptr);
+    pump(30);
+    const int sirka = ramec->viewport()->width();
+    EXPECT_FALSE(ramec->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(ramec->verticalScrollBar()->isVisible());
+    for (const QLabel* l : Komponenty_Amplituda.Popisky) {
+        if (l->isHidden()) continue;
+        const int text = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_GE(l->width(), text) << l->text().toStdString();
+        EXPECT_LE(l->x() + text, sirka) << l->text().toStdString() << " at " << l->x() << ", frame " << sirka;
+    }
+}
+
+// "Úrovně" -> "OK" with level 1 at -100 dB: the legend shows the new table at once; a table
+// down to -154,64 dB (set as a file read at start sets it, then the panel made anew) keeps
+// every label whole without scroll bars.
+TEST_F(PanelyVOkne, LegendFollowsTheLevelTableAndShowsLowLevelsWhole) {
+    const auto& A = Komponenty_Amplituda;
+    ASSERT_TRUE(infoPanelZobrazen(kPanelAmplituda));
+    const Urovne_Rec puvodni = Urovne;
+    nastavJednotku(2);
+    ASSERT_EQ(aktualniVM().Offset1.Meritko_Amplitudy, 1);
+    ASSERT_NE(A.Popisky[0]->text(), QStringLiteral("-100,0"));
+
+    // The editor: level 1's dB cell, -100, "OK".
+    bool hotovo = false;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<TFormUrovne*>(w);
+            if (!d || !d->isVisible() || hotovo) continue;
+            hotovo = true;
+            QTableWidget* g = d->GR[0];
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(0, 1)).center());
+            EXPECT_TRUE(d->SE21->isVisible());
+            d->SE21->setText(QStringLiteral("-100,0"));
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+            if (d->isVisible()) d->reject();
+        }
+    });
+    t.start();
+    ZobrazUrovne();
+    t.stop();
+    ASSERT_TRUE(hotovo);
+    ASSERT_EQ(Urovne.dB[0], -100.0f);
+    EXPECT_EQ(A.Popisky[0]->text(), QStringLiteral("-100,0"));
+    snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelAmplituda], QStringLiteral("legend_minus_100"));
+    legendaCelaBezPosuvniku("after OK");
+
+    // Levels 1, 10, 20, 30 at -154,64, -150, -120 and -100 dB.
+    Urovne.dB[0] = -154.64f;
+    Urovne.dB[9] = -150.0f;
+    Urovne.dB[19] = -120.0f;
+    Urovne.dB[29] = -100.0f;
+    VytvorPrevody();
+    EXPECT_EQ(A.Popisky[0]->text(), QStringLiteral("-154,6"));
+    EXPECT_EQ(A.Popisky[1]->text(), QStringLiteral("-150,0"));
+    legendaCelaBezPosuvniku("table changed");
+    spustAkci(21, nullptr);
+    spustAkci(21, nullptr);
+    ASSERT_TRUE(infoPanelZobrazen(kPanelAmplituda));
+    EXPECT_EQ(A.Popisky[0]->text(), QStringLiteral("-154,6"));
+    snimek(Komponenty_Plocha.PL_Panel_NeGL[kPanelAmplituda], QStringLiteral("legend_minus_154"));
+    legendaCelaBezPosuvniku("panel made anew");
+
+    Urovne = puvodni;
+    VytvorPrevody();
+    EXPECT_EQ(A.Popisky[0]->text(), formatCisla(puvodni.dB[0], 2, 1));
 }
 
 }  // namespace
