@@ -11,8 +11,9 @@
 using namespace xlsx;
 
 namespace {
-// Column A takes a whole scan file name ("SK0202B.scn"); the thirteen columns then just fit
-// the width of an A4 page between the margins.
+// Column A takes a whole scan file name ("SK0202B.scn"). A column is widened where a text
+// written into it needs more (the workbook sees to that); the page is then printed one A4
+// page wide, scaled down as far as the widths need.
 constexpr std::array<double, 13> kSirky = {12, 4, 9, 4, 7, 7, 7, 5, 5, 6, 6, 6, 14};
 const char* const kTitulky[13] = {"Sken",    "CH",      "Sonda",   "PO",      "Xm [mm]", "Ym [mm]",  "Zm [mm]",
                                   "An [dB]", "Dn [mm]", "dx [mm]", "dy [mm]", "dz [mm]", "Poznámka"};
@@ -77,6 +78,7 @@ void zahlaviSestavy(List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana) {
     l.prvniStrana(prvniStrana);
     // The users' paper; without it the sheet prints on Letter.
     l.papirA4();
+    l.naSirkuStrany();
 }
 
 std::vector<RadekSestavyVD> radkySestavyVD(const std::vector<ZaznamVD>& zaznamy) {

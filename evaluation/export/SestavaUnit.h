@@ -32,7 +32,8 @@ void sesitJakoSoubor(const QString& cesta, F&& f) {
 }
 
 // Column widths, the report header in rows 1 and 3 with its underlined values and the
-// page set-up (A4, title rows 1 to 6, header, footer, margins, the first page number).
+// page set-up (A4 one page wide, title rows 1 to 6, header, footer, margins, the first
+// page number).
 // Each report writes its own column titles into row 6.
 void zahlaviSestavy(xlsx::List& l, const Hlavicka_Zaznamu_Rec& h, int prvniStrana);
 

@@ -167,6 +167,7 @@ int zkusZapis(const QString& slozka, qint64 bajtu) {
 }  // namespace
 
 QByteArray Workbook::obsah() {
+    for (List& l : d_->listy) l.zapisRozmery();
     errno = 0;
     const lxw_error e = zavri(d_->wb);
     const int pricina = errno;
@@ -344,14 +345,107 @@ QString cisloMimoFormat(const QByteArray& z) {
     return spatne;
 }
 
+namespace {
+// Advance widths of the default font (Calibri 11) in em; a letter with a diacritic takes
+// its base letter's. Another character takes the width of a wide letter.
+double emZnaku(QChar z) {
+    static const double kMala[26] = {.479, .525, .423, .525, .498, .305, .471, .525, .229, .239, .455, .229, .799,
+                                     .525, .527, .525, .525, .349, .391, .335, .525, .452, .715, .433, .453, .395};
+    static const double kVelka[26] = {.579, .544, .533, .615, .488, .459, .631, .623, .252, .319, .455, .420, .855,
+                                      .646, .662, .517, .673, .543, .459, .487, .642, .567, .890, .519, .487, .468};
+    const QString rozlozeny = QString(z).normalized(QString::NormalizationForm_D);
+    const QChar c = rozlozeny.isEmpty() ? z : rozlozeny.front();
+    const char16_t u = c.unicode();
+    if (u >= 'a' && u <= 'z') return kMala[u - 'a'];
+    if (u >= 'A' && u <= 'Z') return kVelka[u - 'A'];
+    if (u >= '0' && u <= '9') return .507;
+    switch (u) {
+        case ' ': return .226;
+        case '.': case ',': case ':': case ';': case '\'': case '!': case '|': return .27;
+        case '-': case '(': case ')': case '[': case ']': case '/': return .39;
+        default: return .70;
+    }
+}
+// A column width counts the 7 px of a digit of the 11 pt default font at 96 dpi.
+constexpr double kEmNaSirku = 11.0 * 96 / 72 / 7;
+// DejaVu Sans, which prints in the default font's place where that is missing, is this much
+// wider, its bold more so ("Dukovany": 5.03 and 5.59 em against 4.03).
+constexpr double kNahradni = 1.3, kNahradniTucne = 1.4;
+constexpr double kVychoziSirka = 8.43;  // a column no width was set for
+}  // namespace
 
-void List::sirkaSloupce(int sloupec, double sirka) {
-    over("šířka sloupce", worksheet_set_column(ws(ws_), lxw_col_t(sloupec), lxw_col_t(sloupec), sirka, nullptr));
+double sirkaTextu(const QString& s, bool tucne) {
+    double em = 0;
+    for (QChar z : s) em += emZnaku(z);
+    return em * kEmNaSirku * (tucne ? kNahradniTucne : kNahradni) + 1;  // + the cell's margins
+}
+
+int radkuTextu(const QString& s, bool tucne, double sirka) {
+    int radku = 0;
+    for (const QString& odstavec : s.split(QLatin1Char('\n'))) {
+        ++radku;
+        QString radek;
+        for (const QString& slovo : odstavec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString delsi = radek.isEmpty() ? slovo : radek + QLatin1Char(' ') + slovo;
+            if (!radek.isEmpty() && sirkaTextu(delsi, tucne) > sirka) {
+                ++radku;
+                radek = slovo;
+            } else {
+                radek = delsi;
+            }
+        }
+    }
+    return std::max(radku, 1);
+}
+
+void List::sirkaSloupce(int sloupec, double sirka) { sirky_[sloupec] = sirka; }
+
+double List::sirkaSloupce(int sloupec) const {
+    const auto i = sirky_.find(sloupec);
+    return i == sirky_.end() ? kVychoziSirka : i->second;
+}
+
+double List::vyskaRadku(int radek) const {
+    const auto i = vysky_.find(radek);
+    return i == vysky_.end() ? 0 : i->second;
+}
+
+// The one road of every text cell: the columns c1..c2 of row `radek` take `s` whole.
+void List::celyText(int radek, int c1, int c2, const QString& s, const Format& f) {
+    if (s.isEmpty()) return;
+    auto sirka = [&] {
+        double w = 0;
+        for (int c = c1; c <= c2; ++c) w += sirkaSloupce(c);
+        return w;
+    };
+    double potreba = 0;
+    if (f.zalamovat) {
+        for (const QString& slovo : QString(s).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            potreba = std::max(potreba, sirkaTextu(slovo, f.tucne));
+    } else {
+        for (const QString& radek : s.split(QLatin1Char('\n'))) potreba = std::max(potreba, sirkaTextu(radek, f.tucne));
+    }
+    // The last column of the range takes what is missing (libxlsxwriter keeps widths under 255).
+    const double chybi = potreba - sirka();
+    if (chybi > 0) sirky_[c2] = std::min(255.0, sirkaSloupce(c2) + chybi);
+    const int radku = f.zalamovat ? radkuTextu(s, f.tucne, sirka()) : int(s.count(QLatin1Char('\n'))) + 1;
+    if (radku > 1 || f.zalamovat) {
+        // The file format keeps a row at most 409 pt tall.
+        const double vyska = std::min(409.0, radku * kVyskaRadku);
+        vysky_[radek] = std::max(vyskaRadku(radek), vyska);
+    }
+}
+
+void List::zapisRozmery() {
+    for (const auto& [c, w] : sirky_)
+        over("šířka sloupce", worksheet_set_column(ws(ws_), lxw_col_t(c), lxw_col_t(c), w, nullptr));
+    for (const auto& [r, h] : vysky_) over("výška řádku", worksheet_set_row(ws(ws_), lxw_row_t(r), h, nullptr));
 }
 
 void List::text(int radek, int sloupec, const QString& s, const Format& f) {
     over("text", worksheet_write_string(ws(ws_), lxw_row_t(radek), lxw_col_t(sloupec), u8(s).constData(),
                                         static_cast<lxw_format*>(w_->format(f))));
+    celyText(radek, sloupec, sloupec, s, f);
 }
 
 void List::cislo(int radek, int sloupec, double v, const Format& f) {
@@ -367,6 +461,7 @@ void List::prazdna(int radek, int sloupec, const Format& f) {
 void List::sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f) {
     over("sloučení", worksheet_merge_range(ws(ws_), lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2),
                                            u8(s).constData(), static_cast<lxw_format*>(w_->format(f))));
+    if (r1 == r2) celyText(r1, c1, c2, s, f);
 }
 
 void List::opakovatRadky(int prvni, int posledni) {
@@ -409,5 +504,7 @@ void List::prvniStrana(int cislo) {
 void List::papirA4() {
     worksheet_set_paper(ws(ws_), 9);  // 9: A4 in the file format's paper codes
 }
+
+void List::naSirkuStrany() { worksheet_fit_to_pages(ws(ws_), 1, 0); }
 
 }  // namespace xlsx

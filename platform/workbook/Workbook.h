@@ -4,6 +4,7 @@
 // this, cell by cell, and hand its bytes on to be saved atomically. No GUI: vmdump uses it too.
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -43,10 +44,23 @@ struct Format {
 
 class Workbook;
 
-// One worksheet; rows and columns count from 0.
+// The width of a text in the units of a column width (the width of a digit of the default
+// font), with the padding a cell keeps: as wide as the widest font a spreadsheet program
+// prints it in (the default font or its usual stand-in, DejaVu Sans), so that it fits there.
+double sirkaTextu(const QString& s, bool tucne);
+// The lines a wrapped text takes in a width: broken between words, at '\n' too.
+int radkuTextu(const QString& s, bool tucne, double sirka);
+// The height of one line of the default font, in points.
+constexpr double kVyskaRadku = 15;
+
+// One worksheet; rows and columns count from 0. Every text cell shows its text whole: a
+// column too narrow for a text (for a wrapped text, for its longest word) is widened, and a
+// row of wrapped texts is made as tall as its most lines. The sizes are written with the file.
 class List {
 public:
     void sirkaSloupce(int sloupec, double sirka);  // in characters, as the application counts them
+    double sirkaSloupce(int sloupec) const;
+    double vyskaRadku(int radek) const;  // 0: the default height
     void text(int radek, int sloupec, const QString& s, const Format& f = {});
     void cislo(int radek, int sloupec, double v, const Format& f = {});
     void prazdna(int radek, int sloupec, const Format& f);
@@ -60,6 +74,8 @@ public:
     void okraje(double vlevo, double vpravo, double nahore, double dole, double zahlavi, double zapati);
     void prvniStrana(int cislo);
     void papirA4();
+    // Printed one page wide, as many pages tall as the rows take.
+    void naSirkuStrany();
 
 private:
     friend class Workbook;
@@ -68,7 +84,10 @@ private:
     void* ws_;
     double okrajZahlavi_ = 0.3, okrajZapati_ = 0.3;
     QString zahlavi_, zapati_;
+    std::map<int, double> sirky_, vysky_;
     void hlavicky();
+    void celyText(int radek, int c1, int c2, const QString& s, const Format& f);
+    void zapisRozmery();
 };
 
 class Workbook {

@@ -1,0 +1,161 @@
+// Both report workbooks as they print: one A4 page wide, every header text whole in its
+// cells and every row of wrapped texts as tall as its lines, read back by a spreadsheet
+// reader (python3 with openpyxl). The widths a text needs are those of DejaVu Sans, the
+// widest font a spreadsheet program prints the default font in (its stand-in where that is
+// missing): measured once, in column-width units of 7 px at 11 pt, and kept as literals here.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "evaluation/export/SestavaUnit.h"
+#include "file_test_support.h"
+#include "startup_files_builder.h"
+#include "sum_builder.h"
+
+namespace {
+
+const char* const kCtenar = R"PY(
+import json, sys, openpyxl
+from openpyxl.utils import get_column_letter
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+ps = ws.page_setup
+print(json.dumps({
+    "fit": bool(ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage),
+    # An absent fitToWidth is the file format's default, 1.
+    "fitToWidth": 1 if ps.fitToWidth is None else ps.fitToWidth, "fitToHeight": ps.fitToHeight,
+    "paper": ps.paperSize,
+    "widths": [ws.column_dimensions[get_column_letter(i + 1)].width for i in range(13)],
+    "heights": {str(r): ws.row_dimensions[r].height for r in range(1, ws.max_row + 1)
+                if ws.row_dimensions[r].height is not None},
+}))
+)PY";
+
+QJsonObject precti(const QString& xlsx) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kCtenar), xlsx});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The width of columns `od`..`do_` (A = 0) and the height of row `r` (1-based; the default
+// 15 pt where none is set).
+double sirka(const QJsonObject& j, int od, int do_) {
+    double w = 0;
+    for (int c = od; c <= do_; ++c) w += j["widths"].toArray()[c].toDouble();
+    return w;
+}
+double vyska(const QJsonObject& j, int r) {
+    const QJsonValue v = j["heights"].toObject()[QString::number(r)];
+    return v.isUndefined() ? 15.0 : v.toDouble();
+}
+
+void jednaStranaNaSirku(const QJsonObject& j) {
+    EXPECT_TRUE(j["fit"].toBool());
+    EXPECT_EQ(j["fitToWidth"].toInt(), 1);
+    EXPECT_EQ(j["fitToHeight"].toInt(), 0);
+    EXPECT_EQ(j["paper"].toInt(), 9);  // A4
+}
+
+// A copy of the workbook for a look at how a spreadsheet program prints it.
+void ponech(const QString& cesta, const char* jmeno) {
+    QDir().mkpath(QStringLiteral(TEST_OUTPUT_DIR));
+    const QString cil = QStringLiteral(TEST_OUTPUT_DIR "/%1").arg(QString::fromLatin1(jmeno));
+    QFile::remove(cil);
+    QFile::copy(cesta, cil);
+}
+
+// Bold texts (header labels and values, column titles) and their DejaVu Sans Bold widths,
+// plus 0.7 for the cell's margins (5 px).
+TEST(WorkbookPrint, ResultsReportOnePageWideWithWholeHeaderAndTallRows) {
+    QTemporaryDir d;
+    const QString cesta = d.filePath(QStringLiteral("vysledky.xlsx"));
+    Hlavicka_Zaznamu_Rec h;
+    h.JE = QStringLiteral("Dukovany");                // 11.64
+    h.Blok = 3;
+    h.Jmeno = QStringLiteral("Žofie Řeháková");       // 18.16
+    h.Datum = 46036;                                  // 14. 1. 2026
+    h.Zkousena_cast = QStringLiteral("svar 1");
+    h.UT_Pristroj = QStringLiteral("MP2");
+    h.Manipulator = QStringLiteral("M-7");
+    RadekSestavyVD r1;
+    r1[0] = QStringLiteral("SK0202B.scn");
+    r1[1] = 1;
+    r1[12] = QStringLiteral("trhlina\nv kořeni\nsvaru");  // three lines by its breaks
+    RadekSestavyVD r2 = r1;
+    r2[12] = QStringLiteral("indikace v oblasti kořene svaru ověřit ručně");  // 45.91 in one line
+    ZapisSestavuVD({r1, r2}, h, 1, cesta);
+    ponech(cesta, "workbook_results.xlsx");
+
+    const QJsonObject j = precti(cesta);
+    jednaStranaNaSirku(j);
+    // Header: B1 "Dukovany", G1:I1 the name, A3:C3 "ZKOUŠENÁ ČÁST" (19.67), F3:G3
+    // "UT PŘÍSTROJ" (14.90), J3:L3 "MANIPULÁTOR" (17.09), L1:M1 the date "14. 1. 2026"
+    // (bold 13.4 at most), E1:F1 "JMÉNO" (7.83).
+    EXPECT_GE(sirka(j, 1, 1), 11.64 + 0.7);
+    EXPECT_GE(sirka(j, 6, 8), 18.16 + 0.7);
+    EXPECT_GE(sirka(j, 0, 2), 19.67 + 0.7);
+    EXPECT_GE(sirka(j, 5, 6), 14.90 + 0.7);
+    EXPECT_GE(sirka(j, 9, 11), 17.09 + 0.7);
+    EXPECT_GE(sirka(j, 11, 12), 13.4 + 0.7);
+    EXPECT_GE(sirka(j, 4, 5), 7.83 + 0.7);
+    // Row 6: "Xm [mm]" (10.81) in column E, narrower: two lines, its longest word "[mm]"
+    // (6.28) whole; "An [dB]" (8.85) in H the same, "[dB]" whole; "Poznámka" (12.09) in M.
+    const double e = sirka(j, 4, 4);
+    EXPECT_LT(e, 10.81);
+    EXPECT_GE(e, 6.28 + 0.7);
+    EXPECT_LT(sirka(j, 7, 7), 8.85);
+    EXPECT_GE(sirka(j, 12, 12), 12.09 + 0.7);
+    EXPECT_GE(vyska(j, 6), 2 * 15.0);
+    // Rows 7 and 8: the notes in M, wrapped: three lines, and the sentence in as many lines
+    // as its width takes at least.
+    EXPECT_GE(vyska(j, 7), 3 * 15.0);
+    const double m = sirka(j, 12, 12);
+    EXPECT_LT(m, 45.91);
+    EXPECT_GE(vyska(j, 8), std::ceil(45.91 / m) * 15.0);
+}
+
+TEST(WorkbookPrint, NoiseWorkbookOnePageWideWithWholeTitles) {
+    QTemporaryDir dir;
+    fx::LoginFile h;
+    h.JE = "Dukovany";
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path(), {}, {}, h));
+    fx::sum::Sum s;
+    s.taktCount = 1;
+    fx::sum::File f;
+    f.name = QStringLiteral("SK0202B.scn");
+    fx::sum::Takt k;
+    k.angle = 45;
+    k.peaks = k.peaksRead = 7;
+    f.takts.push_back(k);
+    s.files.push_back(f);
+    ASSERT_TRUE(fx::sum::save(s, dir.filePath("s.SUM")));
+    const QString out = dir.filePath("sum.xlsx");
+    QByteArray o;
+    ASSERT_EQ(file_test::vmdump({"--progdir", dir.path(), "sum-xlsx", dir.filePath("s.SUM"), out}, &o), 0)
+        << o.toStdString();
+    ponech(out, "workbook_noise.xlsx");
+
+    const QJsonObject j = precti(out);
+    jednaStranaNaSirku(j);
+    EXPECT_GE(sirka(j, 1, 1), 11.64 + 0.7);  // "Dukovany"
+    // The file name (13.71, not bold) whole in A; row 6: "Soubor MP" (12.76) in A, "Takt"
+    // (4.97) in B, "Zesílení" (9.25) in F:G, and "Celkem záznamů" (19.78) in H:J, narrower:
+    // two lines, "záznamů" (10.43) whole.
+    EXPECT_GE(sirka(j, 0, 0), 13.71 + 0.7);
+    EXPECT_GE(sirka(j, 1, 1), 4.97 + 0.7);
+    EXPECT_GE(sirka(j, 5, 6), 9.25 + 0.7);
+    EXPECT_LT(sirka(j, 7, 9), 19.78);
+    EXPECT_GE(sirka(j, 7, 9), 10.43 + 0.7);
+    EXPECT_GE(vyska(j, 6), 2 * 15.0);
+}
+
+}  // namespace
