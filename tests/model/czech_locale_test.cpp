@@ -221,7 +221,8 @@ TEST(CzechLocale, VmdumpWorkbooksHoldNumbersWithAPoint) {
         const QJsonObject j = precti(p.vystup);
         const QString list = list1(j);
         EXPECT_TRUE(list.contains(QLatin1String(p.cislo))) << list.toStdString();
-        EXPECT_TRUE(list.contains(QLatin1String("width=\"12.7109375\"")));
+        // Column C keeps the report's width 9 in both (A widens to the file name).
+        EXPECT_TRUE(list.contains(QLatin1String("width=\"9.7109375\"")));
         EXPECT_TRUE(xlsx::cisloMimoFormat(nacti(p.vystup)).isEmpty());
     }
 }
