@@ -66,23 +66,6 @@ void zapisPole(BinaryWriter& w, const std::array<bool, N>& a) {
     for (bool v : a) w.write(uint8_t(v ? 1 : 0));
 }
 
-// Reads a start-up file into a record with `cti`. Missing: false and quiet (a fresh
-// machine has none). Present but unreadable: an information message, record untouched.
-template <typename Fn>
-bool ctiSoubor(const QString& path, Fn&& cti) {
-    if (!QFileInfo::exists(path)) return false;
-    try {
-        const FileBytes f(path);
-        BinaryReader r = f.reader();
-        cti(r);
-        return true;
-    } catch (const FileIoError& e) {
-        ui().message(MessageKind::Information, QString(),
-                     e.message() + QStringLiteral("\nPoužijí se výchozí hodnoty."));
-        return false;
-    }
-}
-
 void varovani(const QString& soubor, const char* pole, const QString& hodnota, const QString& vychozi) {
     ui().message(MessageKind::Warning, QString(),
                  QStringLiteral("Soubor „%1“: hodnota %2 pole %3 je mimo povolený rozsah, použije se %4.")
@@ -103,12 +86,37 @@ PrectenySoubor& precteny(SouborSlozky co) {
     return soubory[int(co)];
 }
 
-// Taken before the read: a change while it reads is a change at the next write.
-void oznacPrecteni(SouborSlozky co, const QString& path) {
+// The largest each start-up file can be. Bytes past a settings or levels record are
+// ignored (a longer record of another version), within a bound; the report header's five
+// texts may each announce 65535 code units.
+constexpr size_t kNejvetsiSoubor[3] = {size_t(64) << 10, size_t(64) << 10, 5 * (3 + 2 * 65535) + 1 + 8};
+
+// Reads the start-up file `co` into a record with `cti`. Missing: false and quiet (a fresh
+// machine has none). Present but unreadable (no plain file, a link, larger than its kind
+// can be): an information message, record untouched. The stamp of what was read is
+// kept, so that a change another program makes since, while it reads too, is asked about
+// before the file is replaced.
+template <typename Fn>
+bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
     PrectenySoubor& p = precteny(co);
     p.cesta = path;
-    p.chybel = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
-    p.razitko = p.chybel ? FileStamp{} : fileStampNow(path);
+    p.razitko = {};
+    struct stat st {};
+    p.chybel = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    if (p.chybel) return false;
+    try {
+        // Opened once: its kind and size are those of the file read.
+        const FileBytes f(path, FileBytes::SharedFolder{kNejvetsiSoubor[int(co)]});
+        ContentHash h(qint64(f.fileSize()));
+        p.razitko = stampOfRead(path, f, h);
+        BinaryReader r = f.reader();
+        cti(r);
+        return true;
+    } catch (const FileIoError& e) {
+        ui().message(MessageKind::Information, QString(),
+                     e.message() + QStringLiteral("\nPoužijí se výchozí hodnoty."));
+        return false;
+    }
 }
 
 bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
@@ -137,7 +145,7 @@ bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& byt
             if (!smiPrepsatZmenenyJinde(path)) return false;
         }
     }
-    saveFileAtomically(path, bytes);
+    saveFileInSharedFolder(path, bytes);
     p.cesta = path;
     p.chybel = false;
     p.razitko = fileStamp(path, bytes);
@@ -334,8 +342,7 @@ void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor) {
 
 bool CteNastaveni() {
     const QString path = cestaSouboru(kSouborNastaveni);
-    oznacPrecteni(SouborSlozky::Nastaveni, path);
-    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
+    const bool ok = ctiSoubor(SouborSlozky::Nastaveni, path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
     if (ok) zkontrolujNastaveni(Nastaveni, path);
     return ok;
 }
@@ -668,8 +675,7 @@ void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) {
 
 bool CteUrovne() {
     const QString path = cestaSouboru(kSouborUrovne);
-    oznacPrecteni(SouborSlozky::Urovne, path);
-    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
+    const bool ok = ctiSoubor(SouborSlozky::Urovne, path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
     if (ok) zkontrolujUrovne(Urovne, path);
     return ok;
 }
@@ -724,8 +730,7 @@ QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h) {
 
 bool CteLoginApp() {
     const QString path = cestaSouboru(kSouborLoginApp);
-    oznacPrecteni(SouborSlozky::LoginApp, path);
-    return ctiSoubor(path, [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
+    return ctiSoubor(SouborSlozky::LoginApp, path, [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
 }
 
 bool ZapisujLoginApp() {
