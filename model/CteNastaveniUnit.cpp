@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,7 +349,7 @@ bool CteNastaveni() {
 }
 
 namespace {
-enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat, NeniZamek };
+enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat, NeniZamek, ZbylyZamek };
 struct ZamekSlozky {
     int fd = -1;
     QString slozka;
@@ -357,6 +358,7 @@ struct ZamekSlozky {
     qint64 proces = 0;
     int chyba = 0;      // why the folder cannot be written
     QString coJeZamek;  // what stands under the lock file's name instead of a lock
+    QString vlastnikZamku;  // the user whose lock, left by an instance that is gone, cannot be removed
 };
 ZamekSlozky& zamekSlozky() {
     static ZamekSlozky z;
@@ -407,6 +409,16 @@ QString procNeniZamek(const struct stat& st) {
 bool stejnySoubor(int fd, const QByteArray& cesta) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The user's name, or the number when the system knows no name for it.
+QString jmenoUzivatele(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* nalezen = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
+        return QString::fromLocal8Bit(nalezen->pw_name);
+    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
 }
 
 // The system's own lock on the file: released by the system when the process ends (on
@@ -483,9 +495,23 @@ StavZamku zamkni(ZamekSlozky& z) {
             return neniZamek(QStringLiteral("neobsahuje zámek tohoto programu"));
         }
         if (jenCteni) {
-            // Left by an instance that is gone, and not ours to write: made anew.
+            // Left by an instance that is gone, and not ours to write: made anew. Only the
+            // file locked here: another instance may have made the name anew meanwhile.
+            if (!stejnySoubor(fd, cesta)) {
+                ::close(fd);
+                continue;
+            }
             const bool odstraneno = ::unlink(cesta.constData()) == 0;
-            if (!odstraneno) z.chyba = errno;
+            if (!odstraneno) {
+                z.chyba = errno;
+                // A folder with the sticky bit lets only the file's owner remove it.
+                struct stat st {};
+                if ((z.chyba == EPERM || z.chyba == EACCES) && ::fstat(fd, &st) == 0) {
+                    z.vlastnikZamku = jmenoUzivatele(st.st_uid);
+                    ::close(fd);
+                    return StavZamku::ZbylyZamek;
+                }
+            }
             ::close(fd);
             if (!odstraneno) return StavZamku::NelzeZapisovat;
             continue;
@@ -554,6 +580,14 @@ std::pair<QString, QString> procNeukladani() {
             return {QStringLiteral("Zámek složky programu „%1“ nelze použít: %2.")
                         .arg(QDir::toNativeSeparators(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky))), z.coJeZamek),
                     QStringLiteral("Aby se soubory programu ukládaly, odstraňte jej a program spusťte znovu.")};
+        case StavZamku::ZbylyZamek:
+            return {QStringLiteral("Zámek složky programu „%1“ zůstal po instanci programu uživatele %2, která už "
+                                   "neběží, a složka dovoluje soubor odstranit jen jeho vlastníkovi.")
+                        .arg(QDir::toNativeSeparators(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky))),
+                             z.vlastnikZamku),
+                    QStringLiteral("Aby se soubory programu ukládaly, ať jej uživatel %1 nebo správce systému "
+                                   "odstraní, a program spusťte znovu.")
+                        .arg(z.vlastnikZamku)};
         case StavZamku::Volny:
         case StavZamku::Vlastni: break;
     }
