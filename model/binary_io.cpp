@@ -124,7 +124,8 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
 }
 
 void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule) {
-    file_ = std::make_unique<QFile>(path);
+    path_ = path;
+    file_ = std::make_unique<QFile>();
     // Not blocking: a named pipe or a device put in the file's place would wait for a
     // writer for ever. Its kind is told by the file opened, so nothing can be swapped in
     // between a look and the open.
@@ -192,8 +193,8 @@ void FileBytes::readRange(size_t from, size_t to) {
         if (r < 0 && errno == EINTR) continue;
         if (r < 0)
             throw FileIoError(
-                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(file_->fileName(), systemErrorText(errno)));
-        if (r == 0) throw FileIoError(cutFileMessage(file_->fileName(), qint64(fileSize_)));
+                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path_, systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(path_, qint64(fileSize_)));
         pos += size_t(r);
     }
 }

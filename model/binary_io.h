@@ -167,6 +167,7 @@ private:
         size_t anonymni = 0;
         ~Pamet();
     };
+    QString path_;  // as given: the open file has no name of its own
     std::unique_ptr<QFile> file_;
     Pamet buf_;
     size_t size_ = 0;
