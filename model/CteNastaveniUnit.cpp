@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,23 +67,6 @@ void zapisPole(BinaryWriter& w, const std::array<bool, N>& a) {
     for (bool v : a) w.write(uint8_t(v ? 1 : 0));
 }
 
-// Reads a start-up file into a record with `cti`. Missing: false and quiet (a fresh
-// machine has none). Present but unreadable: an information message, record untouched.
-template <typename Fn>
-bool ctiSoubor(const QString& path, Fn&& cti) {
-    if (!QFileInfo::exists(path)) return false;
-    try {
-        const FileBytes f(path);
-        BinaryReader r = f.reader();
-        cti(r);
-        return true;
-    } catch (const FileIoError& e) {
-        ui().message(MessageKind::Information, QString(),
-                     e.message() + QStringLiteral("\nPoužijí se výchozí hodnoty."));
-        return false;
-    }
-}
-
 void varovani(const QString& soubor, const char* pole, const QString& hodnota, const QString& vychozi) {
     ui().message(MessageKind::Warning, QString(),
                  QStringLiteral("Soubor „%1“: hodnota %2 pole %3 je mimo povolený rozsah, použije se %4.")
@@ -103,12 +87,37 @@ PrectenySoubor& precteny(SouborSlozky co) {
     return soubory[int(co)];
 }
 
-// Taken before the read: a change while it reads is a change at the next write.
-void oznacPrecteni(SouborSlozky co, const QString& path) {
+// The largest each start-up file can be. Bytes past a settings or levels record are
+// ignored (a longer record of another version), within a bound; the report header's five
+// texts may each announce 65535 code units.
+constexpr size_t kNejvetsiSoubor[3] = {size_t(64) << 10, size_t(64) << 10, 5 * (3 + 2 * 65535) + 1 + 8};
+
+// Reads the start-up file `co` into a record with `cti`. Missing: false and quiet (a fresh
+// machine has none). Present but unreadable (no plain file, a link, larger than its kind
+// can be): an information message, record untouched. The stamp of what was read is
+// kept, so that a change another program makes since, while it reads too, is asked about
+// before the file is replaced.
+template <typename Fn>
+bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
     PrectenySoubor& p = precteny(co);
     p.cesta = path;
-    p.chybel = !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
-    p.razitko = p.chybel ? FileStamp{} : fileStampNow(path);
+    p.razitko = {};
+    struct stat st {};
+    p.chybel = ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    if (p.chybel) return false;
+    try {
+        // Opened once: its kind and size are those of the file read.
+        const FileBytes f(path, FileBytes::SharedFolder{kNejvetsiSoubor[int(co)]});
+        ContentHash h(qint64(f.fileSize()));
+        p.razitko = stampOfRead(path, f, h);
+        BinaryReader r = f.reader();
+        cti(r);
+        return true;
+    } catch (const FileIoError& e) {
+        ui().message(MessageKind::Information, QString(),
+                     e.message() + QStringLiteral("\nPoužijí se výchozí hodnoty."));
+        return false;
+    }
 }
 
 bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
@@ -137,7 +146,7 @@ bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& byt
             if (!smiPrepsatZmenenyJinde(path)) return false;
         }
     }
-    saveFileAtomically(path, bytes);
+    saveFileInSharedFolder(path, bytes);
     p.cesta = path;
     p.chybel = false;
     p.razitko = fileStamp(path, bytes);
@@ -334,14 +343,13 @@ void zkontrolujNastaveni(Nastaveni_Rec& n, const QString& soubor) {
 
 bool CteNastaveni() {
     const QString path = cestaSouboru(kSouborNastaveni);
-    oznacPrecteni(SouborSlozky::Nastaveni, path);
-    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
+    const bool ok = ctiSoubor(SouborSlozky::Nastaveni, path, [](BinaryReader& r) { ctiNastaveni(r, Nastaveni); });
     if (ok) zkontrolujNastaveni(Nastaveni, path);
     return ok;
 }
 
 namespace {
-enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat, NeniZamek };
+enum class StavZamku { Volny, Vlastni, Cizi, NelzeZapisovat, NeniZamek, ZbylyZamek };
 struct ZamekSlozky {
     int fd = -1;
     QString slozka;
@@ -350,6 +358,7 @@ struct ZamekSlozky {
     qint64 proces = 0;
     int chyba = 0;      // why the folder cannot be written
     QString coJeZamek;  // what stands under the lock file's name instead of a lock
+    QString vlastnikZamku;  // the user whose lock, left by an instance that is gone, cannot be removed
 };
 ZamekSlozky& zamekSlozky() {
     static ZamekSlozky z;
@@ -400,6 +409,16 @@ QString procNeniZamek(const struct stat& st) {
 bool stejnySoubor(int fd, const QByteArray& cesta) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The user's name, or the number when the system knows no name for it.
+QString jmenoUzivatele(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* nalezen = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
+        return QString::fromLocal8Bit(nalezen->pw_name);
+    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
 }
 
 // The system's own lock on the file: released by the system when the process ends (on
@@ -476,9 +495,23 @@ StavZamku zamkni(ZamekSlozky& z) {
             return neniZamek(QStringLiteral("neobsahuje zámek tohoto programu"));
         }
         if (jenCteni) {
-            // Left by an instance that is gone, and not ours to write: made anew.
+            // Left by an instance that is gone, and not ours to write: made anew. Only the
+            // file locked here: another instance may have made the name anew meanwhile.
+            if (!stejnySoubor(fd, cesta)) {
+                ::close(fd);
+                continue;
+            }
             const bool odstraneno = ::unlink(cesta.constData()) == 0;
-            if (!odstraneno) z.chyba = errno;
+            if (!odstraneno) {
+                z.chyba = errno;
+                // A folder with the sticky bit lets only the file's owner remove it.
+                struct stat st {};
+                if ((z.chyba == EPERM || z.chyba == EACCES) && ::fstat(fd, &st) == 0) {
+                    z.vlastnikZamku = jmenoUzivatele(st.st_uid);
+                    ::close(fd);
+                    return StavZamku::ZbylyZamek;
+                }
+            }
             ::close(fd);
             if (!odstraneno) return StavZamku::NelzeZapisovat;
             continue;
@@ -547,6 +580,14 @@ std::pair<QString, QString> procNeukladani() {
             return {QStringLiteral("Zámek složky programu „%1“ nelze použít: %2.")
                         .arg(QDir::toNativeSeparators(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky))), z.coJeZamek),
                     QStringLiteral("Aby se soubory programu ukládaly, odstraňte jej a program spusťte znovu.")};
+        case StavZamku::ZbylyZamek:
+            return {QStringLiteral("Zámek složky programu „%1“ zůstal po instanci programu uživatele %2, která už "
+                                   "neběží, a složka dovoluje soubor odstranit jen jeho vlastníkovi.")
+                        .arg(QDir::toNativeSeparators(spojCestu(z.slozka, QString::fromLatin1(kZamekSlozky))),
+                             z.vlastnikZamku),
+                    QStringLiteral("Aby se soubory programu ukládaly, ať jej uživatel %1 nebo správce systému "
+                                   "odstraní, a program spusťte znovu.")
+                        .arg(z.vlastnikZamku)};
         case StavZamku::Volny:
         case StavZamku::Vlastni: break;
     }
@@ -668,8 +709,7 @@ void ZapisujUrovneSoubor(const QString& path, const Urovne_Rec& u) {
 
 bool CteUrovne() {
     const QString path = cestaSouboru(kSouborUrovne);
-    oznacPrecteni(SouborSlozky::Urovne, path);
-    const bool ok = ctiSoubor(path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
+    const bool ok = ctiSoubor(SouborSlozky::Urovne, path, [](BinaryReader& r) { ctiUrovne(r, Urovne); });
     if (ok) zkontrolujUrovne(Urovne, path);
     return ok;
 }
@@ -724,8 +764,7 @@ QByteArray zapisLoginApp(const Hlavicka_Zaznamu_Rec& h) {
 
 bool CteLoginApp() {
     const QString path = cestaSouboru(kSouborLoginApp);
-    oznacPrecteni(SouborSlozky::LoginApp, path);
-    return ctiSoubor(path, [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
+    return ctiSoubor(SouborSlozky::LoginApp, path, [](BinaryReader& r) { ctiLoginApp(r, Hlavicka_Zaznamu); });
 }
 
 bool ZapisujLoginApp() {

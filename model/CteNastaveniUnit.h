@@ -58,7 +58,10 @@ extern Hlavicka_Zaznamu_Rec Hlavicka_Zaznamu;
 // read field by field over the values already in the record: a short file fills only
 // the bytes it holds, a longer one has its extra bytes ignored. A missing file is normal
 // on a fresh machine and leaves the record as it is (false, no message); a file that
-// exists but cannot be read leaves it too, with an information message through ui().
+// exists but cannot be read leaves it too, with an information message through ui(): so
+// does a name that is no plain file (a link, a folder, a named pipe: never waited on) and
+// a file larger than its kind can be (64 KiB for the settings and the levels, 655374
+// bytes for the report header), refused by its size before anything of it is read.
 // Values that would later divide by zero or index out of range are replaced by their
 // defaults, with a warning naming the field.
 class BinaryReader;

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -108,13 +110,6 @@ QString leftCharacters(const QString& s, qsizetype n) {
     return s.left(i);
 }
 
-namespace {
-// A named pipe or a device would block the read (or never end); only plain files are read.
-bool isPlainFileOrMissing(const QString& path) {
-    const QFileInfo fi(path);
-    return !fi.exists() || fi.isFile();
-}
-}  // namespace
 
 namespace {
 // Bytes read at a time: a file cut between two blocks is found at the next one.
@@ -128,15 +123,48 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
         .arg(expectedSize);
 }
 
-void FileBytes::open(const QString& path, size_t limit) {
-    file_ = std::make_unique<QFile>(path);
-    if (!isPlainFileOrMissing(path))
-        throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
-    if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
+void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule) {
+    path_ = path;
+    file_ = std::make_unique<QFile>();
+    // Not blocking: a named pipe or a device put in the file's place would wait for a
+    // writer for ever. Its kind is told by the file opened, so nothing can be swapped in
+    // between a look and the open.
+    const QByteArray n = QFile::encodeName(path);
+    int fd;
+    do fd = ::open(n.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (rule ? O_NOFOLLOW : 0));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int e = errno;
+        struct stat l {};
+        if (rule && e == ELOOP && ::lstat(n.constData(), &l) == 0 && S_ISLNK(l.st_mode))
+            throw FileIoError(QStringLiteral("„%1“ není běžný soubor, je to symbolický odkaz. Složku programu sdílejí "
+                                             "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
+                                  .arg(path));
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, systemErrorText(e)));
+    }
     struct stat st {};
-    if (::fstat(file_->handle(), &st) != 0)
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(errno)));
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(e)));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
+    }
+    if (rule && st.st_size > 0 && size_t(st.st_size) > rule->maxSize) {
+        ::close(fd);
+        throw FileIoError(QStringLiteral("Soubor „%1“ je poškozený: má %2 bajtů, soubor tohoto druhu nejvýše %3. "
+                                         "Nic z něj se nečte.")
+                              .arg(path)
+                              .arg(qint64(st.st_size))
+                              .arg(qint64(rule->maxSize)));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file_->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
+    }
     fileSize_ = st.st_size > 0 ? size_t(st.st_size) : 0;
     openedMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     size_ = std::min(fileSize_, limit);
@@ -165,8 +193,8 @@ void FileBytes::readRange(size_t from, size_t to) {
         if (r < 0 && errno == EINTR) continue;
         if (r < 0)
             throw FileIoError(
-                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(file_->fileName(), systemErrorText(errno)));
-        if (r == 0) throw FileIoError(cutFileMessage(file_->fileName(), qint64(fileSize_)));
+                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path_, systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(path_, qint64(fileSize_)));
         pos += size_t(r);
     }
 }
@@ -178,6 +206,11 @@ FileBytes::FileBytes(const QString& path) {
 
 FileBytes::FileBytes(const QString& path, size_t limit) {
     open(path, limit);
+    readRange(0, size_);
+}
+
+FileBytes::FileBytes(const QString& path, const SharedFolder& rule) {
+    open(path, SIZE_MAX, &rule);
     readRange(0, size_);
 }
 
@@ -231,14 +264,24 @@ FileBytes::Pamet::~Pamet() {
 int FileBytes::handle() const { return file_->handle(); }
 
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
-    if (!isPlainFileOrMissing(path)) {
-        if (opened) *opened = false;
+    if (opened) *opened = false;
+    // Only a plain file is read, and a pipe or device put in its place never blocks the open.
+    int fd;
+    do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return {};
     }
-    QFile f(path);
-    const bool ok = f.open(QIODevice::ReadOnly);
-    if (opened) *opened = ok;
-    if (!ok) return {};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    if (opened) *opened = true;
     return f.read(n);
 }
 
@@ -294,4 +337,80 @@ void saveFileAtomically(const QString& path, const QByteArray& bytes) {
     if (r != 0 && errno != EINVAL && errno != ENOTSUP) zrus(systemErrorText(errno));
     if (!f.commit())
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, fileErrorText(f)));
+}
+
+namespace {
+// Why what stands under `jmeno` in the folder `slozka` (looked at, never followed) cannot
+// be replaced; empty for a plain file or no name at all.
+QString procNeniSouborVeSdilene(int slozka, const QByteArray& jmeno) {
+    struct stat st;
+    if (::fstatat(slozka, jmeno.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? QString() : systemErrorText(errno);
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("je to symbolický odkaz. Složku programu sdílejí všichni jeho uživatelé, program v ní "
+                              "odkazy nenásleduje.");
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("je to složka, ne soubor");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("je to roura, ne běžný soubor");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("je to zařízení, ne běžný soubor");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("je to soket, ne běžný soubor");
+    return QStringLiteral("není to běžný soubor");
+}
+}  // namespace
+
+void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
+    const QFileInfo fi(path);
+    const QByteArray jmeno = QFile::encodeName(fi.fileName());
+    auto nelze = [&](const QString& pricina) {
+        return FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, pricina));
+    };
+    // The temporary file and the rename go by the folder opened once: both in one folder.
+    int slozka;
+    do slozka = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (slozka < 0 && errno == EINTR);
+    if (slozka < 0) throw nelze(systemErrorText(errno));
+    struct Zavri {
+        int fd;
+        ~Zavri() { ::close(fd); }
+    } zavriSlozku{slozka};
+    // Said before anything is made: a name that cannot be replaced now.
+    if (const QString proc = procNeniSouborVeSdilene(slozka, jmeno); !proc.isEmpty()) throw nelze(proc);
+    struct stat puvodni {};
+    const bool jePuvodni = ::fstatat(slozka, jmeno.constData(), &puvodni, AT_SYMLINK_NOFOLLOW) == 0;
+    // A file its owner made read-only stays, as the atomic save elsewhere keeps it.
+    if (jePuvodni && ::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS) != 0) throw nelze(systemErrorText(errno));
+
+    // Made here, never through a name that stands (O_EXCL refuses a link too).
+    QByteArray docasne;
+    int fd = -1;
+    for (int pokus = 0; fd < 0; ++pokus) {
+        docasne = '.' + jmeno + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        fd = ::openat(slozka, docasne.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && ((errno != EEXIST && errno != EINTR) || pokus >= 100)) throw nelze(systemErrorText(errno));
+    }
+    auto zrus = [&](int chyba, const QString& pricina = {}) {
+        ::close(fd);
+        ::unlinkat(slozka, docasne.constData(), 0);
+        throw nelze(pricina.isEmpty() ? systemErrorText(chyba) : pricina);
+    };
+    // The replaced file's mode stays; a new file takes the user's default.
+    if (jePuvodni && ::fchmod(fd, puvodni.st_mode & 0777) != 0) zrus(errno);
+    for (qsizetype hotovo = 0; hotovo < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + hotovo, size_t(bytes.size() - hotovo));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) zrus(n < 0 ? errno : ENOSPC);
+        hotovo += n;
+    }
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    // A file system that cannot sync at all has refused nothing.
+    if (r != 0 && errno != EINVAL && errno != ENOTSUP) zrus(errno);
+    // What stands under the name now, however long the user was asked meanwhile: a link
+    // put there is refused, and one put there after this look is replaced by the rename,
+    // its target untouched.
+    if (const QString proc = procNeniSouborVeSdilene(slozka, jmeno); !proc.isEmpty()) zrus(0, proc);
+    if (::renameat(slozka, docasne.constData(), slozka, jmeno.constData()) != 0) zrus(errno);
+    ::close(fd);  // synced already: the file is whole
+    ::fsync(slozka);
 }

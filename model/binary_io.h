@@ -135,6 +135,13 @@ public:
     // with positioned reads through handle() (a large file's bulk).
     using Gap = std::function<std::pair<size_t, size_t>(const char* head, size_t n, size_t fileSize)>;
     FileBytes(const QString& path, size_t head, const Gap& gap);
+    // A file of a folder that other users may write too (the program folder): a link is
+    // not followed, and a file larger than `maxSize` is refused by its size before
+    // anything of it is read.
+    struct SharedFolder {
+        size_t maxSize;
+    };
+    FileBytes(const QString& path, const SharedFolder& rule);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -151,7 +158,7 @@ public:
     qint64 openedChangeMs() const { return openedMs_; }
 
 private:
-    void open(const QString& path, size_t limit);
+    void open(const QString& path, size_t limit, const SharedFolder* rule = nullptr);
     void readRange(size_t from, size_t to);
     // The bytes: from calloc, or (anonymni > 0) an anonymous mapping of that length. Freed
     // also when a read throws in the middle of a constructor.
@@ -160,6 +167,7 @@ private:
         size_t anonymni = 0;
         ~Pamet();
     };
+    QString path_;  // as given: the open file has no name of its own
     std::unique_ptr<QFile> file_;
     Pamet buf_;
     size_t size_ = 0;
@@ -178,5 +186,11 @@ QString cutFileMessage(const QString& path, qint64 expectedSize);
 // Reads at most n bytes from the start of a file; empty when it cannot be opened.
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
 
-// Saves bytes atomically; throws FileIoError on failure (the old file stays whole).
+// Saves bytes atomically; throws FileIoError on failure (the old file stays whole). A link
+// to a plain file writes that file: a user's own link to his own file.
 void saveFileAtomically(const QString& path, const QByteArray& bytes);
+// The same in a folder that other users may write too (the program folder): the bytes go
+// to a new file made there without following any link, which is then renamed over the
+// name. A rename replaces a link, never what it leads to; at that moment the name must be
+// missing or a plain file, anything else (a link put there meanwhile too) is refused.
+void saveFileInSharedFolder(const QString& path, const QByteArray& bytes);

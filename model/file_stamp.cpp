@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,6 +111,28 @@ QByteArray hashHlavy(QFile& f, qint64 limit) {
 qint64 casZmeny(const QFileInfo& fi) {
     return fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
 }
+
+// Opens `path` for reading when it is a plain file; `st` is what it is. Never blocks: a
+// named pipe or a device in the file's place waits for no writer and is refused, told by
+// the file opened, not by a look before.
+bool otevriBezny(QFile& f, const QString& path, struct stat& st) {
+    int fd;
+    do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+qint64 casZmeny(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000; }
 }  // namespace
 
 struct ContentHash::Run::Sha {
@@ -266,13 +290,13 @@ FileStamp fileStamp(const QString& path, const QByteArray& bytes) {
 }
 
 FileStamp fileStampNow(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QFileInfo fi(path);
+    QFile f;
+    struct stat st {};
+    if (!otevriBezny(f, path, st)) return {};
     FileStamp s;
     s.path = path;
-    s.zmenenoMs = casZmeny(fi);
-    s.size = f.size();
+    s.zmenenoMs = casZmeny(st);
+    s.size = qint64(st.st_size);
     s.hashed = std::min(s.size, kFileStampHeadBytes);
     s.hash = hashHlavy(f, s.hashed);
     s.celyHash = celyHashSouboru(f, s.size);
@@ -282,14 +306,13 @@ FileStamp fileStampNow(const QString& path) {
 
 StavSouboru stavSouboru(const QString& path, const FileStamp& s, const StampProgress& progress) {
     if (!s.known() || !sameFile(path, s.path)) return StavSouboru::Stejny;
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) return StavSouboru::Chybi;
-    if (fi.size() != s.size) return StavSouboru::Zmeneny;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return StavSouboru::Chybi;
+    QFile f;
+    struct stat st {};
+    if (!otevriBezny(f, path, st)) return StavSouboru::Chybi;
+    if (qint64(st.st_size) != s.size) return StavSouboru::Zmeneny;
     // The same time: the leading bytes tell a change quickly. Another time (a touch, a
     // copy, the same bytes written again) says nothing until the whole content is compared.
-    const bool stejnyCas = casZmeny(fi) == s.zmenenoMs;
+    const bool stejnyCas = casZmeny(st) == s.zmenenoMs;
     // A read that comes short (the file cut meanwhile) is a change too.
     const QByteArray h = stejnyCas ? hashHlavy(f, s.hashed) : celyHashSouboru(f, s.size, progress);
     if (h.isEmpty()) return StavSouboru::Zmeneny;

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "evaluation/DoplnitSkenForm.h"
@@ -863,6 +864,47 @@ TEST_F(RecordEditingGui, ASecondInstancePrintsTheHeaderButKeepsTheFirstOnesLogin
     EXPECT_EQ(otevreno_, QStringList{xlsx});
     EXPECT_FALSE(hlavickaZaznamu());
     uvolniSlozkuProgramu();
+}
+
+// The panel reads Login.app again at each opening: a named pipe put there meanwhile is not
+// waited on, and a file larger than a report header can be is not read; either is said,
+// and the panel opens with the defaults. (A hang ends the test by the alarm.)
+TEST_F(RecordEditingGui, HeaderPanelRefusesAPipeOrAnOversizedLoginAppAtOnce) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString login = dir_.filePath(QStringLiteral("Login.app"));
+    const QByteArray n = QFile::encodeName(login);
+    const struct {
+        const char* co;
+        std::function<bool()> priprav;
+        QString zprava;
+    } pripady[] = {
+        {"a named pipe", [&] { return ::mkfifo(n.constData(), 0666) == 0; },
+         QStringLiteral("„%1“ není běžný soubor a nelze jej číst.\nPoužijí se výchozí hodnoty.").arg(login)},
+        {"one byte more than the largest report header",
+         [&] { return fx::saveLoginFile(fx::LoginFile{}, login) && ::truncate(n.constData(), 655375) == 0; },
+         QStringLiteral("Soubor „%1“ je poškozený: má 655375 bajtů, soubor tohoto druhu nejvýše 655374. Nic z něj se "
+                        "nečte.\nPoužijí se výchozí hodnoty.")
+             .arg(login)},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.co);
+        ASSERT_TRUE(c.priprav());
+        ui_.messages.clear();
+        ::alarm(60);
+        prikaz(w, PrikazVD::Tisk, false);
+        ::alarm(0);
+        THlavickaZaznamu* p = hlavickaZaznamu();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->JE->text().isEmpty());
+        EXPECT_EQ(p->Blok->Value(), 1);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].kind, MessageKind::Information);
+        EXPECT_EQ(ui_.messages[0].text, c.zprava);
+        QTest::mouseClick(p->Storno, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(::unlink(n.constData()), 0);
+    }
 }
 
 TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {

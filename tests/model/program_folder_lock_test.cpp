@@ -358,3 +358,37 @@ TEST(ProgramFolderLock, AnotherUsersFileIsRemovedOnlyWhenItIsALock) {
         }
     }
 }
+
+// A lock left by another user's instance that is gone, in a folder every user may write
+// but each may remove only his own files from (mode 1777, the sticky bit): the cause is
+// that lock, so the message names the lock file and its owner, not the folder's rights.
+TEST(ProgramFolderLock, AnotherUsersLockInAStickyFolderIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    ASSERT_TRUE(zapis(zamek(dir), "4321\nVidometr\njinypc\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(zamek(dir)).constData(), 0644), 0);
+    JinaInstance jina(
+        [&] {
+            const bool drzi = zamkniSlozkuProgramu(dir.path());
+            return QByteArray(drzi ? "drzi " : "nedrzi ") + (zapisujeNastaveni() ? "zapisuje\n" : "nezapisuje\n") +
+                   zpravaNeukladaniNastaveni(false).toUtf8() + '\n' + zpravaNeukladani(SouborSlozky::Urovne).toUtf8();
+        },
+        true);
+    const QString z = QDir::toNativeSeparators(zamek(dir));
+    EXPECT_EQ(QString::fromUtf8(jina.vysledek()),
+              QStringLiteral("nedrzi nezapisuje\n"
+                             "Zámek složky programu „%1“ zůstal po instanci programu uživatele root, která už neběží, a "
+                             "složka dovoluje soubor odstranit jen jeho vlastníkovi. Tato instance neuloží nastavení "
+                             "programu, úrovně ani hlavičku záznamů (Vidometr.ini, Urovne.dat, Login.app). Aby se "
+                             "soubory programu ukládaly, ať jej uživatel root nebo správce systému odstraní, a program "
+                             "spusťte znovu.\n"
+                             "Tato instance programu úrovně použije, ale neuloží je (Urovne.dat). Zámek složky programu "
+                             "„%1“ zůstal po instanci programu uživatele root, která už neběží, a složka dovoluje soubor "
+                             "odstranit jen jeho vlastníkovi. Aby se soubory programu ukládaly, ať jej uživatel root nebo "
+                             "správce systému odstraní, a program spusťte znovu.")
+                  .arg(z));
+    jina.skonci();
+    EXPECT_EQ(nacti(zamek(dir)), "4321\nVidometr\njinypc\n");
+}
