@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <semaphore.h>
 #include <string>
@@ -179,6 +180,7 @@ SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::millisecond
 SignalyKonce::~SignalyKonce() {
     if (!notifier_) return;
     for (int i = 0; i < kPocetSignalu; ++i) ::sigaction(kSignaly[i], &g_predtim[i], nullptr);
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(thread())) d->disconnect(this);
     // A signal whose byte the loop never read came when the end was under way already.
     hlidac_.reset();
 }

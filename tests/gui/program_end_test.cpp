@@ -81,6 +81,15 @@ void spust(QProcess& program, const QString& slozka, std::function<void()> limit
     return ::testing::AssertionSuccess();
 }
 
+// The signal is still pending for the process (not yet taken by a handler).
+bool cekaSignal(const QProcess& program, int signal) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("ShdPnd:\\s*([0-9a-f]+)")).match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() && (m.captured(1).toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+}
+
 // A start-up file of 100 zero bytes: too short and its values out of range.
 bool poskod(const QString& cesta) {
     QFile f(cesta);
@@ -309,7 +318,12 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo::exists(spoustec + QStringLiteral(".visi")); }, 60000));
-        for (const int s : p.signaly) ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
+        for (const int s : p.signaly) {
+            ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
+            // Taken before the next is sent: signals pending together come in the order of
+            // their numbers, and two of a kind as one.
+            ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, s); }, 60000));
+        }
         if (!program.waitForFinished(60000)) {
             program.kill();
             program.waitForFinished(10000);
