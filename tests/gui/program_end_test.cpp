@@ -260,22 +260,36 @@ TEST(ProgramEnd, ALowLimitOfOpenFilesIsRaisedAtTheStart) {
 }
 
 // The terminal the program was started from closing (SIGHUP) ends it as a shutdown does:
-// the settings written, the folder released, status 0.
+// the settings written, the folder released, status 0. Where the error output went to a
+// reader that has gone with the terminal (`vidometr 2>&1 | less`), what the end says
+// there (here: a folder in the settings file's place) is lost, but the end is not.
 TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-    const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-    ASSERT_TRUE(QFile::remove(ini));
-    QProcess program;
-    spust(program, dir.path());
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
-    ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
-        << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(ukonciSignalem(program, SIGHUP)) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
-    EXPECT_TRUE(zamekVolny(dir.path()));
+    for (const bool bezCtenare : {false, true}) {
+        SCOPED_TRACE(bezCtenare ? "chybový výstup bez čtenáře" : "terminál");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(QFile::remove(ini));
+        QProcess program;
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        if (bezCtenare) {
+            ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+            program.closeReadChannel(QProcess::StandardError);
+            ASSERT_TRUE(QDir().mkdir(ini));
+        }
+        EXPECT_TRUE(ukonciSignalem(program, SIGHUP)) << program.readAllStandardError().toStdString();
+        if (bezCtenare) {
+            EXPECT_TRUE(QFileInfo(ini).isDir());
+        } else {
+            EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        }
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
 }
 
 // A main thread that hangs (in a library's wait that never ends) never begins the end a
