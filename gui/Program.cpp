@@ -3,6 +3,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <clocale>
+#include <cstdio>
 
 #include "gui/Podsystemy.h"
 #include "mainwindow/AplikaceUnit.h"
@@ -34,6 +35,31 @@ private:
     std::function<void()> konec_;
 };
 
+// The files the program may hold open at once: the display's connection, GLib's wakeup
+// descriptors of every thread with a message loop, the watches of fonts and file dialogs,
+// the OpenGL library's own, a data set and the settings being written at the end. Every
+// window and dialog shown in turn held 59 at most (3 of them the standard ones); twice
+// that leaves room for a workbook written and handed to its application. Under fewer a
+// library ends the process at the first one it cannot open (GLib aborts), or a window
+// waits for ever.
+constexpr long long kPotrebaSouboru = 128;
+
+// Said on the error output, before any window: with fewer files than the program needs it
+// would end or hang later, with the user's work in it.
+bool dostatekSouboru() {
+    const long long volno = volnychDeskriptoru();
+    if (volno < 0 || volno >= kPotrebaSouboru) return true;
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Program nelze spustit: systém mu dovoluje otevřít už jen %1 souborů (ulimit -n), "
+                                "potřebuje jich nejméně %2.")
+                     .arg(volno)
+                     .arg(kPotrebaSouboru)
+                     .toUtf8()
+                     .constData());
+    std::fflush(stderr);
+    return false;
+}
+
 }  // namespace
 
 void PripravPredAplikaci() {
@@ -54,6 +80,7 @@ void PripravAplikaci() {
 int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni) {
     // Before anything is opened or written.
     pripravLimityProcesu();
+    if (!dostatekSouboru()) return 1;
     PripravPredAplikaci();
     TAplikace app(argc, argv);
     PripravAplikaci();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <sys/resource.h>
 
 void pripravLimityProcesu() {
@@ -19,4 +21,21 @@ void pripravLimityProcesu() {
     if (r.rlim_cur >= cil) return;
     r.rlim_cur = cil;
     ::setrlimit(RLIMIT_NOFILE, &r);
+}
+
+long long volnychDeskriptoru() {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0) return -1;
+    if (r.rlim_cur == RLIM_INFINITY) return -1;
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d) return -1;
+    const int vlastni = ::dirfd(d);
+    long long otevreno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const long long fd = std::atoll(e->d_name);
+        if (fd != vlastni && fd >= 0 && rlim_t(fd) < r.rlim_cur) ++otevreno;
+    }
+    ::closedir(d);
+    return (long long)(r.rlim_cur) - otevreno;
 }

@@ -8,3 +8,8 @@
 // one (up to 65536): a low soft limit (ulimit -n) would otherwise end the process in the GUI library
 // when a dialog opens, or leave it without its end by signal.
 void pripravLimityProcesu();
+
+// How many more files the process may open: the soft limit of open files less the
+// descriptors below it that are open already (those its starter left open included).
+// -1 when it cannot be told.
+long long volnychDeskriptoru();

@@ -1,39 +1,137 @@
 #include "SignalyKonce.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <mutex>
+#include <semaphore.h>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kSignaly[] = {SIGTERM, SIGINT};
+constexpr int kSignaly[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kPocetSignalu = int(std::size(kSignaly));
 
 int g_roura[2] = {-1, -1};
-struct sigaction g_predtim[2];
+struct sigaction g_predtim[kPocetSignalu];
+// Wakes the watching thread at a signal: a semaphore is what a handler may post.
+sem_t g_probud;
+std::once_flag g_probudZrizen;
+// The signals taken over so far, and the first one's number.
+std::atomic<int> g_pocet{0};
+std::atomic<int> g_prvni{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+
+const char kDruhy[] = "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n";
+
+void napis(const char* text, size_t delka) {
+    while (delka > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, delka);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        delka -= size_t(n);
+    }
+}
 
 void prijmiSignal(int signal) {
     const int e = errno;
+    // A second one: whoever asks again will not wait for the end (nor may the handler).
+    if (g_pocet.fetch_add(1) > 0) {
+        napis(kDruhy, sizeof kDruhy - 1);
+        ::_exit(128 + signal);
+    }
+    g_prvni.store(signal);
     const char c = static_cast<char>(signal);
     // Non-blocking: a full pipe holds a signal the loop has yet to read already.
     [[maybe_unused]] const ssize_t n = ::write(g_roura[1], &c, 1);
+    ::sem_post(&g_probud);
     errno = e;
 }
 
 }  // namespace
 
-SignalyKonce::SignalyKonce(std::function<void()> konec) : konec_(std::move(konec)) {
+// Waits for a signal, then for the window's thread to begin the end or at least show it
+// is alive (an event handled) within the deadline; else ends the process.
+class SignalyKonce::Hlidac {
+public:
+    explicit Hlidac(std::chrono::milliseconds lhuta) : lhuta_(lhuta) {
+        const long long s = (lhuta.count() + 999) / 1000;
+        vyprseni_ = QStringLiteral("Program do %1 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, "
+                                   "bez uložení.\n")
+                        .arg(s)
+                        .toStdString();
+        // Without a thread (a limit on processes) the end has no deadline; a second
+        // signal still ends it at once.
+        try {
+            vlakno_ = std::thread([this] { hlidej(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~Hlidac() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            konci_ = true;
+        }
+        cv_.notify_all();
+        ::sem_post(&g_probud);
+        if (vlakno_.joinable()) vlakno_.join();
+    }
+    void zacato() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            zacato_ = true;
+        }
+        cv_.notify_all();
+    }
+    void tep() { tep_.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    void hlidej() {
+        while (::sem_wait(&g_probud) != 0 && errno == EINTR) {
+        }
+        std::unique_lock<std::mutex> l(m_);
+        unsigned long long videno = tep_.load();
+        while (!cv_.wait_for(l, lhuta_, [this] { return zacato_ || konci_; })) {
+            const unsigned long long ted = tep_.load();
+            if (ted == videno) {
+                napis(vyprseni_.data(), vyprseni_.size());
+                ::_exit(128 + g_prvni.load());
+            }
+            videno = ted;
+        }
+    }
+
+    const std::chrono::milliseconds lhuta_;
+    std::string vyprseni_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool zacato_ = false;
+    bool konci_ = false;
+    std::atomic<unsigned long long> tep_{0};
+    std::thread vlakno_;
+};
+
+SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::milliseconds lhuta) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
     if (g_roura[0] < 0 && ::pipe2(g_roura, O_CLOEXEC | O_NONBLOCK) != 0) {
         // The signals keep ending the process at once: the settings of this run are not
         // written, and the lock of a process that is gone counts for nobody.
         const int e = errno;
         std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Ukončení programu systémem (SIGTERM, SIGINT) nelze převzít: %1. Při takovém "
-                                    "ukončení se nastavení programu neuloží.")
+                     QStringLiteral("Ukončení programu systémem (SIGTERM, SIGINT, SIGHUP) nelze převzít: %1. Při "
+                                    "takovém ukončení se nastavení programu neuloží.")
                          .arg(e == EMFILE || e == ENFILE ? QStringLiteral("je otevřeno příliš mnoho souborů")
                                                          : QString::fromLocal8Bit(std::strerror(e)))
                          .toUtf8()
@@ -41,29 +139,48 @@ SignalyKonce::SignalyKonce(std::function<void()> konec) : konec_(std::move(konec
         std::fflush(stderr);
         return;
     }
+    std::call_once(g_probudZrizen, [] { ::sem_init(&g_probud, 0, 0); });
     char c;
     while (::read(g_roura[0], &c, 1) > 0) {
+    }
+    while (::sem_trywait(&g_probud) == 0) {
+    }
+    g_pocet = 0;
+    hlidac_ = std::make_unique<Hlidac>(lhuta);
+    // The window's thread is alive while its loop turns, in the program's loop or in a
+    // long operation's own handling of events.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(thread())) {
+        Hlidac* h = hlidac_.get();
+        connect(d, &QAbstractEventDispatcher::awake, this, [h] { h->tep(); }, Qt::DirectConnection);
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [h] { h->tep(); }, Qt::DirectConnection);
     }
     notifier_ = new QSocketNotifier(g_roura[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char b[16];
         bool prislo = false;
         while (::read(g_roura[0], b, sizeof b) > 0) prislo = true;
-        if (prislo && konec_) konec_();
+        if (!prislo) return;
+        hlidac_->zacato();
+        if (konec_) konec_();
     });
     struct sigaction sa {};
     sa.sa_handler = prijmiSignal;
     sigemptyset(&sa.sa_mask);
+    // One handler at a time: the count of signals is the handler's alone.
+    for (const int s : kSignaly) sigaddset(&sa.sa_mask, s);
     sa.sa_flags = SA_RESTART;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kPocetSignalu; ++i) {
         ::sigaction(kSignaly[i], nullptr, &g_predtim[i]);
         // A signal ignored by whoever started the program (Ctrl+C for a program started
-        // in the background) stays ignored.
+        // in the background, SIGHUP under nohup) stays ignored.
         if (g_predtim[i].sa_handler != SIG_IGN) ::sigaction(kSignaly[i], &sa, nullptr);
     }
 }
 
 SignalyKonce::~SignalyKonce() {
     if (!notifier_) return;
-    for (int i = 0; i < 2; ++i) ::sigaction(kSignaly[i], &g_predtim[i], nullptr);
+    for (int i = 0; i < kPocetSignalu; ++i) ::sigaction(kSignaly[i], &g_predtim[i], nullptr);
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(thread())) d->disconnect(this);
+    // A signal whose byte the loop never read came when the end was under way already.
+    hlidac_.reset();
 }

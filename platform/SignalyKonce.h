@@ -1,25 +1,38 @@
 #pragma once
-// The end the system asks for: SIGTERM (a shutdown, kill) and SIGINT (Ctrl+C in the
-// terminal) would end the process at once, with nothing stored. While an object of this
-// class lives, they are brought into the message loop instead, where the program ends as
-// it chooses. The handler only writes a byte into a pipe (all a signal handler may do);
-// the pipe's reading end wakes the loop.
+// The end the system asks for: SIGTERM (a shutdown, kill), SIGINT (Ctrl+C in the
+// terminal) and SIGHUP (the terminal closed) would end the process at once, with nothing
+// stored. While an object of this class lives, they are brought into the message loop
+// instead, where the program ends as it chooses. The handler only writes a byte into a
+// pipe (all a signal handler may do); the pipe's reading end wakes the loop.
+//
+// That end has a deadline: a thread of its own watches for the window's thread to begin
+// it. When that thread has neither begun it nor handled any event for `lhuta` (it hangs,
+// in a library or a blocking call), or at a second such signal, the process ends at once
+// with a line on the error output and status 128 + the signal's number. Every save is
+// atomic, so no stored file is left half written. A thread that keeps handling events (a
+// long import keeping its splash alive) is no hang: it is waited for.
 #include <QObject>
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class QSocketNotifier;
 
 class SignalyKonce : public QObject {
 public:
-    // `konec` runs in the message loop at each such signal.
-    explicit SignalyKonce(std::function<void()> konec);
+    // `konec` runs in the message loop at the first such signal.
+    explicit SignalyKonce(std::function<void()> konec,
+                          std::chrono::milliseconds lhuta = std::chrono::seconds(10));
     // The signals end the process at once again, as before.
     ~SignalyKonce() override;
     // False when the signals could not be taken over (no pipe: too many open files); it
     // has been said on the error output.
     bool prevzato() const { return notifier_ != nullptr; }
 
+    class Hlidac;
+
 private:
     std::function<void()> konec_;
     QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<Hlidac> hlidac_;
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -51,22 +53,23 @@ bool hlavniOknoStoji() {
     return QString::fromUtf8(x.readAllStandardOutput()).contains(QStringLiteral("Map State: IsViewable"));
 }
 
-// The real program in `slozka`, SIGTERM and SIGINT at their defaults as under a desktop,
-// `limity` run in the child before it starts.
+// The real program in `slozka`, SIGTERM, SIGINT and SIGHUP at their defaults as under a
+// desktop, `limity` run in the child before it starts.
 void spust(QProcess& program, const QString& slozka, std::function<void()> limity = {}) {
     program.setWorkingDirectory(slozka);
     program.setChildProcessModifier([limity] {
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
         ::signal(SIGXFSZ, SIG_DFL);
         if (limity) limity();
     });
     program.start(QStringLiteral(VIDOMETR_PATH), {});
 }
 
-// SIGTERM, and the program's end awaited: true when it ended by itself with status 0.
-::testing::AssertionResult ukonciSignalem(QProcess& program) {
-    if (::kill(pid_t(program.processId()), SIGTERM) != 0) return ::testing::AssertionFailure() << "no process";
+// The signal, and the program's end awaited: true when it ended by itself with status 0.
+::testing::AssertionResult ukonciSignalem(QProcess& program, int signal = SIGTERM) {
+    if (::kill(pid_t(program.processId()), signal) != 0) return ::testing::AssertionFailure() << "no process";
     if (!program.waitForFinished(60000)) {
         program.kill();
         program.waitForFinished(10000);
@@ -76,6 +79,15 @@ void spust(QProcess& program, const QString& slozka, std::function<void()> limit
         return ::testing::AssertionFailure() << "ended by signal " << program.exitCode();
     if (program.exitCode() != 0) return ::testing::AssertionFailure() << "exit status " << program.exitCode();
     return ::testing::AssertionSuccess();
+}
+
+// The signal is still pending for the process (not yet taken by a handler).
+bool cekaSignal(const QProcess& program, int signal) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("ShdPnd:\\s*([0-9a-f]+)")).match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() && (m.captured(1).toULongLong(nullptr, 16) >> (signal - 1)) & 1;
 }
 
 // A start-up file of 100 zero bytes: too short and its values out of range.
@@ -247,6 +259,173 @@ TEST(ProgramEnd, ALowLimitOfOpenFilesIsRaisedAtTheStart) {
     }
 }
 
+// The terminal the program was started from closing (SIGHUP) ends it as a shutdown does:
+// the settings written, the folder released, status 0. Where the error output went to a
+// reader that has gone with the terminal (`vidometr 2>&1 | less`), what the end says
+// there (here: a folder in the settings file's place) is lost, but the end is not.
+TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
+    for (const bool bezCtenare : {false, true}) {
+        SCOPED_TRACE(bezCtenare ? "chybový výstup bez čtenáře" : "terminál");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(QFile::remove(ini));
+        QProcess program;
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        if (bezCtenare) {
+            ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+            program.closeReadChannel(QProcess::StandardError);
+            ASSERT_TRUE(QDir().mkdir(ini));
+        }
+        EXPECT_TRUE(ukonciSignalem(program, SIGHUP)) << program.readAllStandardError().toStdString();
+        if (bezCtenare) {
+            EXPECT_TRUE(QFileInfo(ini).isDir());
+        } else {
+            EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        }
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// A main thread that hangs (in a library's wait that never ends) never begins the end a
+// signal asks for: 10 s later the process ends by itself, or at once at a second signal,
+// with a line on the error output and 128 + the number of the signal that ended it. It
+// writes nothing more; the lock goes with the process.
+TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
+    const struct {
+        const char* pripad;
+        std::vector<int> signaly;
+        int stav;
+        const char* radek;
+    } pripady[] = {
+        {"lhůta", {SIGTERM}, 143,
+         "Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n"},
+        {"druhý signál", {SIGTERM, SIGINT}, 130,
+         "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(QFile::remove(ini));
+        const QString spoustec = dir.filePath(QStringLiteral("zastav"));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANG_MAIN_THREAD_PATH));
+        env.insert(QStringLiteral("HANG_MAIN_THREAD_FILE"), spoustec);
+        program.setProcessEnvironment(env);
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        {
+            QFile f(spoustec);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo::exists(spoustec + QStringLiteral(".visi")); }, 60000));
+        for (const int s : p.signaly) {
+            ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
+            // Taken before the next is sent: signals pending together come in the order of
+            // their numbers, and two of a kind as one.
+            ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, s); }, 60000));
+        }
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished(10000);
+            FAIL() << "still running a minute after the signal";
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), p.stav);
+        const QString chyby = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(chyby.endsWith(QString::fromUtf8(p.radek))) << chyby.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// A long operation whose thread handles events now and then (an import keeping its splash
+// alive) is no hang, however long after the signal it runs: its end comes after it.
+TEST(ProgramEnd, ALongOperationHandlingEventsIsNotCutByTheDeadline) {
+    QProcess dite;
+    dite.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    // A deadline of 1 s, the work four times that.
+    dite.start(QStringLiteral(SIGNAL_END_CHILD_PATH), {QStringLiteral("1000")});
+    ASSERT_TRUE(dite.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return dite.canReadLine() || dite.state() != QProcess::Running; }, 60000));
+    ASSERT_EQ(dite.readLine(), "pripraven\n");
+    ASSERT_EQ(::kill(pid_t(dite.processId()), SIGTERM), 0);
+    ASSERT_TRUE(dite.waitForFinished(60000));
+    EXPECT_EQ(dite.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dite.exitCode(), 0) << dite.readAllStandardError().toStdString();
+    EXPECT_EQ(dite.readAllStandardOutput(), "konec\n");
+}
+
+// The hard limit of open files (ulimit -Hn) below what the program needs: one line on the
+// error output and status 1, before any window, the lock or the settings. At the need
+// (128 free, 3 of the limit taken by the standard descriptors) it starts, and its end by
+// signal stores the settings.
+TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
+    const struct {
+        rlim_t mez;
+        bool spusti;
+        const char* radek;
+    } pripady[] = {
+        {15, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 12 souborů (ulimit -n), potřebuje jich "
+                    "nejméně 128.\n"},
+        {25, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 22 souborů (ulimit -n), potřebuje jich "
+                    "nejméně 128.\n"},
+        {130, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 127 souborů (ulimit -n), potřebuje "
+                     "jich nejméně 128.\n"},
+        {131, true, ""},
+    };
+    rlimit r{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &r), 0);
+    if (r.rlim_max < 256) GTEST_SKIP() << "the hard limit of open files is " << r.rlim_max;
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.mez);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+        ASSERT_TRUE(QFile::remove(ini));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        QProcess program;
+        const rlim_t mez = p.mez;
+        spust(program, dir.path(), [mez] {
+            const rlimit n{mez, mez};
+            ::setrlimit(RLIMIT_NOFILE, &n);
+            // Only the standard descriptors reach the program: what the test's own
+            // starter left open would take places under the limit.
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        });
+        ASSERT_TRUE(program.waitForStarted(10000));
+        if (!p.spusti) {
+            ASSERT_TRUE(program.waitForFinished(60000));
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(p.radek));
+            EXPECT_FALSE(QFileInfo::exists(zamek));
+            EXPECT_FALSE(QFileInfo::exists(ini));
+            continue;
+        }
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
 // Where the signals' pipe cannot be made (no file left to open), the signals keep their
 // default end and the error output says so; once files can be opened again, the next
 // object takes the signals over.
@@ -280,7 +459,7 @@ TEST(ProgramEnd, ASignalPipeThatCannotBeMadeIsSaid) {
     vystup.seek(0);
     const QString receno = QString::fromUtf8(vystup.readAll());
     EXPECT_EQ(receno.toStdString(),
-              "Ukončení programu systémem (SIGTERM, SIGINT) nelze převzít: je otevřeno příliš mnoho souborů. "
+              "Ukončení programu systémem (SIGTERM, SIGINT, SIGHUP) nelze převzít: je otevřeno příliš mnoho souborů. "
               "Při takovém ukončení se nastavení programu neuloží.\n");
 
     int konce = 0;

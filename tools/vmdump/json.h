@@ -2,6 +2,7 @@
 // A small streaming JSON writer for vmdump: large arrays are written as they are walked.
 // float32 and float64 values print with the shortest text that reads back to the same value.
 #include <QString>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,14 @@ class Json {
 public:
     explicit Json(FILE* out = stdout) : out_(out) {}
     ~Json() { std::fflush(out_); }
+
+    // Flushes what was written: 0 when all of it reached the output, else the error
+    // number of the first write that failed (a full disk, the file-size limit).
+    int dokonci() {
+        if (std::fflush(out_) != 0) zaznamenej();
+        if (!chyba_ && std::ferror(out_)) chyba_ = EIO;
+        return chyba_;
+    }
 
     Json& beginObject() { pre(); put('{'); stack_.push_back(true); return *this; }
     Json& endObject() { stack_.pop_back(); put('}'); first_ = false; return *this; }
@@ -39,7 +48,7 @@ public:
         pre();
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        std::fwrite(buf, 1, size_t(r.ptr - buf), out_);
+        zapis(buf, size_t(r.ptr - buf));
         return *this;
     }
     Json& null() { pre(); puts("null"); return *this; }
@@ -60,8 +69,19 @@ public:
     void newline() { put('\n'); }
 
 private:
-    void put(char c) { std::fputc(c, out_); }
-    void puts(const char* s) { std::fputs(s, out_); }
+    // The first failure's error number is kept: later writes may set errno otherwise.
+    void zaznamenej() {
+        if (!chyba_) chyba_ = errno != 0 ? errno : EIO;
+    }
+    void put(char c) {
+        if (std::fputc(c, out_) == EOF) zaznamenej();
+    }
+    void puts(const char* s) {
+        if (std::fputs(s, out_) == EOF) zaznamenej();
+    }
+    void zapis(const char* b, size_t n) {
+        if (std::fwrite(b, 1, n, out_) != n) zaznamenej();
+    }
     void comma() {
         if (!stack_.empty()) {
             if (!stack_.back()) put(',');
@@ -77,7 +97,7 @@ private:
         if (!std::isfinite(v)) { puts(std::isnan(v) ? "\"NaN\"" : (v > 0 ? "\"Infinity\"" : "\"-Infinity\"")); return; }
         char buf[64];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
-        std::fwrite(buf, 1, size_t(r.ptr - buf), out_);
+        zapis(buf, size_t(r.ptr - buf));
     }
     void str(const std::string& s) {
         put('"');
@@ -89,13 +109,14 @@ private:
                 case '\r': puts("\\r"); break;
                 case '\t': puts("\\t"); break;
                 default:
-                    if (c < 0x20) std::fprintf(out_, "\\u%04x", c);
-                    else put(char(c));
+                    if (c >= 0x20) put(char(c));
+                    else if (std::fprintf(out_, "\\u%04x", c) < 0) zaznamenej();
             }
         }
         put('"');
     }
     FILE* out_;
+    int chyba_ = 0;
     std::vector<bool> stack_;
     bool afterKey_ = false;
     bool first_ = true;

@@ -15,6 +15,7 @@
 
 #include "LimityProcesu.h"
 #include "errors.h"
+#include "system_error.h"
 #include "ui_callbacks.h"
 #include "vmdump.h"
 
@@ -194,6 +195,20 @@ QStringList VmdumpArgs::options(const QString& name) const {
     return it == values.end() ? QStringList() : it->second;
 }
 
+namespace {
+
+// What was printed reached the output: else its failure is said (a full disk, the limit
+// on the size of files) and the status is 2, as for a refused input.
+int vystupZapsan(Json& j, int rc) {
+    const int e = j.dokonci();
+    if (e == 0) return rc;
+    std::fprintf(stderr, "vmdump: %s\n",
+                 QStringLiteral("Standardní výstup nelze zapsat: %1").arg(systemErrorText(e)).toUtf8().constData());
+    return 2;
+}
+
+}  // namespace
+
 bool VmdumpArgs::flag(const QString& name) const { return values.count(name) > 0; }
 
 void vmdumpMessages(Json& j) {
@@ -237,7 +252,8 @@ int main(int argc, char** argv) {
     QStringList args = app->arguments().mid(1);
     if (args.size() == 1 && (args[0] == QLatin1String("help") || args[0] == QLatin1String("--help"))) {
         printUsage(stdout);
-        return 0;
+        Json j;
+        return vystupZapsan(j, 0);
     }
     // --progdir DIR belongs to every command, before or after it.
     QString progdir;
@@ -279,7 +295,7 @@ int main(int argc, char** argv) {
         vmdumpMessages(err);
         err.endObject();
         err.newline();
-        return 2;
+        return vystupZapsan(err, 2);
     };
     // A name in another code page (an old share) has no text that names the same file
     // again: refused, rather than read or written under another name.
@@ -295,7 +311,7 @@ int main(int argc, char** argv) {
     try {
         const int rc = it->second.cmd(a, j);
         j.newline();
-        return rc;
+        return vystupZapsan(j, rc);
     } catch (const ProgramError& e) {
         return odmitni(e.message());
     } catch (const std::bad_alloc&) {

@@ -24,7 +24,8 @@ struct VmdumpArgs {
 
 // A command reads everything first and prints afterwards, so that a refused input
 // (a ProgramError thrown while reading) prints only {"refused": ..., "messages": [...]}.
-// Exit codes: 0 success, 2 input refused (the message is printed), 1 usage error.
+// Exit codes: 0 success, 2 input refused (the message is printed) or the output not
+// written (said on the error output), 1 usage error.
 using VmdumpCommand = std::function<int(const VmdumpArgs&, Json&)>;
 
 struct VmdumpRegistrar {
