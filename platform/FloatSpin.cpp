@@ -603,8 +603,8 @@ int TFloatSpinEdit::minimumEditHeight() const {
 }
 
 void TFloatSpinEdit::setEditRect() {
-    // Text never runs under the arrows.
-    setTextMargins(0, 0, button_->width() + 2, 0);
+    // Text never runs under the arrows (a box without them has its whole width).
+    setTextMargins(0, 0, button_->isHidden() ? 0 : button_->width() + 2, 0);
 }
 
 void TFloatSpinEdit::resizeEvent(QResizeEvent* e) {
