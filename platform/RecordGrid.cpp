@@ -612,6 +612,11 @@ TDBNumberEdit::TDBNumberEdit(TRecordTable* t, int pole, int decimals, double lim
     // The end of an entry: Return, or a text that came without the focus (the box ends
     // it at once and says so here).
     connect(this, &QLineEdit::editingFinished, this, [this] { uloz(); });
+    // A box that cannot be edited takes no text by any road (the program's own setText
+    // included): it shows the row's value again at once.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!nastavuji_ && !lzeUpravit()) obnov();
+    });
     obnov();
 }
 
