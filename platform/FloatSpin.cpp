@@ -676,3 +676,16 @@ void TFloatSpinEdit::dropEvent(QDropEvent* e) {
         e->ignore();
     if (!hasFocus()) endEntryAtOnce();
 }
+
+// ------------------------------------------------------------------ TCellSpinEdit
+
+void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        if (ukonci) ukonci(k != Qt::Key_Escape);
+        return;
+    }
+    TFloatSpinEdit::keyPressEvent(e);
+}
