@@ -986,6 +986,11 @@ TEST_F(RecordEditingGui, ValueBoxesKeepTheNumberBoxRuleAndLockedOnesTakeNothing)
     EXPECT_EQ(takty[2].Indik_Chanel[0].Az, 13.0f);
     EXPECT_EQ(takty[2].Indik_Chanel[0].Ad, -2.5f);
     EXPECT_TRUE(ui_.messages.empty());
+    // And its workbook as the tool makes it: the same as the one printed from the window.
+    const QString sesit = dir_.filePath(QStringLiteral("Ulozeny.xlsx"));
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("export-xlsx"), otp_, sesit});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(bunkySesitu(sesit, {QStringLiteral("E7"), QStringLiteral("E9"), QStringLiteral("F9"), QStringLiteral("G9")}), b);
 }
 
 // "Poznámka" is disabled without a record and on a separator row: a text set there (by
