@@ -683,10 +683,25 @@ TDBMemo::TDBMemo(TRecordTable* t, int pole, QWidget* parent) : QPlainTextEdit(pa
         }
         zmeneno_ = true;
         // A text that came without the focus (an assistive tool's, the program's): no
-        // entry of the user's ends it later.
-        if (!hasFocus()) uloz();
+        // entry of the user's ends it later. Typed keys are an entry that ends when the
+        // memo is left or the table posts.
+        if (!hasFocus() && !klavesy_) uloz();
     });
     obnov();
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QPlainTextEdit::keyPressEvent(e);
+    klavesy_ = byl;
+}
+
+void TDBMemo::inputMethodEvent(QInputMethodEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QPlainTextEdit::inputMethodEvent(e);
+    klavesy_ = byl;
 }
 
 void TDBMemo::obnov() {

@@ -334,6 +334,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void obnov();
@@ -343,5 +345,6 @@ private:
     int pole_;
     quint64 radek_ = 0;
     bool nastavuji_ = false;
+    bool klavesy_ = false;  // the change under way comes by keys
     bool zmeneno_ = false;
 };
