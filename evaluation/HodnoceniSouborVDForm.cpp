@@ -330,15 +330,15 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         e->setFont(regular);
         e->setEnabled(false);
     };
+    // The row's identity: shown, never edited.
     auto edit = [&](int pole, int x, int y, int w) {
-        if (poleVD(pole).druh == DruhPole::Text) {
-            auto* e = new TDBEdit(table_, pole, p2);
-            umisti(e, pole, x, y, w);
-            edity_.push_back(e);
-            return;
-        }
-        // A value box is the program's number box: a typed number enters the row as a
-        // read one does, whole mm or one decimal, within what the file keeps as shown.
+        auto* e = new TDBEdit(table_, pole, p2);
+        umisti(e, pole, x, y, w);
+        edity_.push_back(e);
+    };
+    // A value box is the program's number box: a typed number enters the row as a read
+    // one does, whole mm or one decimal, within what the file keeps as shown.
+    auto cislo = [&](int pole, int x, int y, int w) {
         const bool desetinne = poleVD(pole).druh == DruhPole::Desetinne;
         auto* e = new TDBNumberEdit(table_, pole, desetinne ? 1 : 0, mezPoleVD(pole), p2);
         umisti(e, pole, x, y, w);
@@ -348,9 +348,9 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
     const int identita[] = {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer};
     const int hodnoty[] = {VD_Ax, VD_Ay, VD_Az, VD_An};
     for (int i = 0; i < 4; ++i) edit(identita[i], 75, 15 + 30 * i, 100);
-    for (int i = 0; i < 4; ++i) edit(hodnoty[i], 230, 15 + 30 * i, 100);
+    for (int i = 0; i < 4; ++i) cislo(hodnoty[i], 230, 15 + 30 * i, 100);
     const int rozmery[] = {VD_dx, VD_dy, VD_dz};
-    for (int i = 0; i < 3; ++i) edit(rozmery[i], 395, 15 + 30 * i, 110);
+    for (int i = 0; i < 3; ++i) cislo(rozmery[i], 395, 15 + 30 * i, 110);
     stav_ = new QComboBox(p2);
     stav_->setObjectName(QStringLiteral("Stav"));
     stav_->setEditable(true);

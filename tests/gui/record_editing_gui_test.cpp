@@ -926,6 +926,8 @@ TEST_F(RecordEditingGui, ValueBoxesKeepTheNumberBoxRuleAndLockedOnesTakeNothing)
     vyber(w, 3);
     prikaz(w, PrikazVD::UpravitZaznam, true);
     ASSERT_TRUE(ax->isEnabled());
+    // The row's identity stays locked.
+    for (int p : {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer}) EXPECT_FALSE(w->edit(p)->isEnabled()) << p;
     const struct {
         gui_test::Zpristupneni z;
         int pole;
