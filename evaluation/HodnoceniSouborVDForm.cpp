@@ -124,37 +124,10 @@ QString slozka(const QFileInfo& fi) {
     return s;
 }
 
-// A number typed into a value edit, with a decimal comma or point; anything else is
-// refused with a message.
-QVariant cisloZTextu(const QString& t) {
-    const std::optional<double> v = numtext::parse(t);
-    if (v && std::isfinite(*v)) return *v;
-    ui().message(MessageKind::Warning, QString(), QStringLiteral("„%1“ není platné číslo.").arg(t));
-    return QVariant();
-}
-
-// A value typed into field `pole`: within what the field keeps exactly, so the file holds
-// what the edit shows (whole millimetres and % up to seven digits, An and Dn with one
-// decimal up to six before it; beyond, a single-precision number no longer holds every
-// such value). Anything else is refused with a message.
-QVariant hodnotaZTextu(int pole, const QString& t) {
-    const QVariant v = cisloZTextu(t);
-    if (!v.isValid()) return v;
-    const bool desetinne = poleVD(pole).druh == DruhPole::Desetinne;
-    const double mez = desetinne ? 999999.9 : 9999999.0;
-    // The digits as typed are rounded (half away from zero), as every box rounds.
-    double x = v.toDouble();
-    if (desetinne || poleVD(pole).druh == DruhPole::Mm) x = numtext::rounded(t, desetinne ? 1 : 0).value_or(x);
-    const double h = hodnotaPoleVD(pole, x);
-    if (std::fabs(h) > mez) {
-        const QString m = desetinne ? QStringLiteral("999999,9") : QStringLiteral("9999999");
-        ui().message(MessageKind::Warning, QString(),
-                     QStringLiteral("Hodnota „%1“ je mimo rozsah pole %2 (-%3 až %3).")
-                         .arg(t.trimmed(), QString::fromUtf8(poleVD(pole).jmeno), m));
-        return QVariant();
-    }
-    return h;
-}
+// The limit of a value box: what field `pole` keeps exactly as the box shows it (whole
+// millimetres and % up to seven digits, An and Dn with one decimal up to six before it;
+// beyond, a single-precision number no longer holds every such value).
+double mezPoleVD(int pole) { return poleVD(pole).druh == DruhPole::Desetinne ? 999999.9 : 9999999.0; }
 
 QString souborVD() { return SOUB_VD.CeleJmeno.isEmpty() ? QString() : spojCestu(SOUB_VD.CeleCesta, SOUB_VD.CeleJmeno); }
 QString souborVDED() {
@@ -351,22 +324,33 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         label(sloupec3[i], 355, 20 + 30 * i);
     }
     label("Poznámka:", 20, 140);
-    auto edit = [&](int pole, int x, int y, int w) {
-        auto* e = new TDBEdit(table_, pole, p2);
+    auto umisti = [&](QLineEdit* e, int pole, int x, int y, int w) {
         e->setObjectName(QStringLiteral("Edit_%1").arg(QString::fromUtf8(poleVD(pole).jmeno)));
         e->setGeometry(x, y, w, 22);
         e->setFont(regular);
         e->setEnabled(false);
-        // A typed number enters the row as a read one does: whole mm, or one decimal.
-        if (poleVD(pole).druh != DruhPole::Text) e->prevod = [pole](const QString& t) { return hodnotaZTextu(pole, t); };
+    };
+    // The row's identity: shown, never edited.
+    auto edit = [&](int pole, int x, int y, int w) {
+        auto* e = new TDBEdit(table_, pole, p2);
+        umisti(e, pole, x, y, w);
         edity_.push_back(e);
+    };
+    // A value box is the program's number box: a typed number enters the row as a read
+    // one does, whole mm or one decimal, within what the file keeps as shown.
+    auto cislo = [&](int pole, int x, int y, int w) {
+        const bool desetinne = poleVD(pole).druh == DruhPole::Desetinne;
+        auto* e = new TDBNumberEdit(table_, pole, desetinne ? 1 : 0, mezPoleVD(pole), p2);
+        umisti(e, pole, x, y, w);
+        e->prevod = [pole](double v) { return QVariant(hodnotaPoleVD(pole, v)); };
+        cisla_.push_back(e);
     };
     const int identita[] = {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer};
     const int hodnoty[] = {VD_Ax, VD_Ay, VD_Az, VD_An};
     for (int i = 0; i < 4; ++i) edit(identita[i], 75, 15 + 30 * i, 100);
-    for (int i = 0; i < 4; ++i) edit(hodnoty[i], 230, 15 + 30 * i, 100);
+    for (int i = 0; i < 4; ++i) cislo(hodnoty[i], 230, 15 + 30 * i, 100);
     const int rozmery[] = {VD_dx, VD_dy, VD_dz};
-    for (int i = 0; i < 3; ++i) edit(rozmery[i], 395, 15 + 30 * i, 110);
+    for (int i = 0; i < 3; ++i) cislo(rozmery[i], 395, 15 + 30 * i, 110);
     stav_ = new QComboBox(p2);
     stav_->setObjectName(QStringLiteral("Stav"));
     stav_->setEditable(true);
@@ -465,15 +449,22 @@ QAction* TFormHodnoceniSouborVD::akce(PrikazVD p, bool menu) const {
     return (menu ? menuAkce_ : listAkce_)[size_t(p)];
 }
 
-TDBEdit* TFormHodnoceniSouborVD::edit(int pole) const {
+QLineEdit* TFormHodnoceniSouborVD::edit(int pole) const {
     for (TDBEdit* e : edity_)
+        if (e->pole() == pole) return e;
+    return cislo(pole);
+}
+
+TDBNumberEdit* TFormHodnoceniSouborVD::cislo(int pole) const {
+    for (TDBNumberEdit* e : cisla_)
         if (e->pole() == pole) return e;
     return nullptr;
 }
 
 void TFormHodnoceniSouborVD::odemkniHodnoty(bool ano) {
-    for (int pole : {VD_Ax, VD_Ay, VD_Az, VD_An, VD_dx, VD_dy, VD_dz})
-        if (TDBEdit* e = edit(pole)) e->setEnabled(ano);
+    // An entry under way ends while its box can still store it.
+    if (!ano) table_->Post();
+    for (TDBNumberEdit* e : cisla_) e->setEnabled(ano);
 }
 
 std::vector<ZaznamVD> TFormHodnoceniSouborVD::zaznamy() const {
@@ -514,7 +505,13 @@ void TFormHodnoceniSouborVD::ZmenPanelyHodnoceni() {
 
 void TFormHodnoceniSouborVD::DataSource_DataChange() {
     const TRecordTable::Radek* r = table_->aktualni();
-    if (!r) return;
+    if (!r) {
+        // No record: nothing to edit.
+        odemkniHodnoty(false);
+        stav_->setEnabled(false);
+        memo_->setEnabled(false);
+        return;
+    }
     const int stav = r->at(VD_P_Stav).toInt();
     if (stav < 0 || stav > 4) return;
     QStringList polozky;

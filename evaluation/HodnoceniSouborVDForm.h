@@ -19,6 +19,8 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class TDBEdit;
+class TDBNumberEdit;
+class QLineEdit;
 class TDBGrid;
 class TDBMemo;
 class TNahledVD;
@@ -104,7 +106,9 @@ public:
     QAction* akce(PrikazVD p, bool menu) const;
     QComboBox* stavBox() const { return stav_; }
     TDBMemo* memo() const { return memo_; }
-    TDBEdit* edit(int pole) const;
+    // The edit bound to field `pole` (a text edit, or a value box).
+    QLineEdit* edit(int pole) const;
+    TDBNumberEdit* cislo(int pole) const;
     // The seven value edits (Ax, Ay, Az, An, dx, dy, dz): enabled by "Upravit záznam",
     // locked again by moving in the grid.
     void odemkniHodnoty(bool ano);
@@ -137,6 +141,7 @@ private:
     std::array<QAction*, size_t(PrikazVD::Pocet)> listAkce_{};
     std::array<QWidget*, 4> panely_{};
     std::vector<TDBEdit*> edity_;
+    std::vector<TDBNumberEdit*> cisla_;
     QComboBox* stav_ = nullptr;
     TDBMemo* memo_ = nullptr;
     TNahledVD* nahled_ = nullptr;

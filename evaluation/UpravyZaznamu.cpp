@@ -74,7 +74,7 @@ void PridatZaznamClick(TFormHodnoceniSouborVD& w) {
     if (stav == kStavHodnoceno || stav == kStavBezIndikaci || stav == kStavNehodnoceno) {
         // The new indication's values are typed at once.
         w.odemkniHodnoty(true);
-        if (TDBEdit* e = w.edit(VD_Ax)) e->setFocus();
+        if (QLineEdit* e = w.edit(VD_Ax)) e->setFocus();
     }
 }
 

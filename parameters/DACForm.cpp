@@ -109,7 +109,7 @@ void TFormDAC::FormShow() {
     connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { chranene([&] { VyberBunkuDAC(r + 1, c); }); });
 
     auto spin = [&](const char* jmeno, double min, double max, double krok) {
-        auto* s = new TFloatSpinEdit(this);
+        auto* s = new TCellSpinEdit(this);
         s->setObjectName(QString::fromLatin1(jmeno));
         s->setFont(arial(7));
         s->MinValue = min;
@@ -117,6 +117,19 @@ void TFormDAC::FormShow() {
         s->Increment = krok;
         s->hide();
         s->installEventFilter(this);
+        // Return or Enter stores the cell, Escape leaves it as it was; the keyboard goes
+        // back to the grid (as in the level editor).
+        s->ukonci = [this, s](bool ulozit) {
+            chranene([this, s, ulozit] {
+                if (ulozit) {
+                    UkonciEditaciDAC(s);
+                } else if (editRadek_ >= 0 && s == editor(editSloupec_)) {
+                    editRadek_ = -1;
+                    s->hide();
+                }
+                grid_->setFocus();
+            });
+        };
         return s;
     };
     se11_ = spin("SE11", 0, 1000, 10);

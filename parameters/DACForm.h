@@ -6,11 +6,12 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "platform/FloatSpin.h"
+
 class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class TFloatSpinEdit;
 struct Peak_Channels_rec;
 
 // Index of the selected point (the selected row less one); kept between editors.
@@ -49,8 +50,8 @@ private:
 
     bool postaveno_ = false;
     QTableWidget* grid_ = nullptr;
-    TFloatSpinEdit* se11_ = nullptr;
-    TFloatSpinEdit* se12_ = nullptr;
+    TCellSpinEdit* se11_ = nullptr;
+    TCellSpinEdit* se12_ = nullptr;
     QPushButton* pridat_ = nullptr;
     QPushButton* odstranit_ = nullptr;
     QPushButton* obnov_ = nullptr;

@@ -25,6 +25,7 @@
 #include "model/CteVMUnit.h"
 #include "model/PocitejThread.h"
 #include "model/TypyUnit.h"
+#include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/numeric.h"
 #include "platform/FloatSpin.h"
@@ -539,7 +540,7 @@ void TFormParametry::VytvorTakty() {
         c.freeText = true;
         return c;
     };
-    RecordColumn cisloSondy = RecordColumn::text(QStringLiteral("Výrobní č. sondy"), 0, 0);
+    RecordColumn cisloSondy = RecordColumn::text(QStringLiteral("Výrobní č. sondy"), 0, 20);
     cisloSondy.pixels = m2 ? 120 : 150;
     std::vector<RecordColumn> sloupce = {sloupec("", 64),
                                          sloupec("Takt", 50),
@@ -662,7 +663,8 @@ void TFormParametry::UlozEditorTakty() {
     QWidget* ed = editory_[size_t(c)];
     RadekTaktu& t = pole_.Takty[size_t(r)];
     if (c == 2) {
-        t.Cislo = static_cast<QLineEdit*>(ed)->text().left(20);
+        // Whole characters: half of a pair would reach the data set's probe number.
+        t.Cislo = leftCharacters(static_cast<QLineEdit*>(ed)->text(), 20);
     } else if (c <= 8) {
         // What the editor shows once its entry ends (within its limits).
         auto* n = static_cast<TFloatSpinEdit*>(ed);
@@ -672,7 +674,7 @@ void TFormParametry::UlozEditorTakty() {
         *pole[c - 3] = v;
     } else {
         const QString text = static_cast<QComboBox*>(ed)->currentText();
-        (c == 9 ? t.Smer : t.Povrch) = text.left(c == 9 ? 2 : 10);
+        (c == 9 ? t.Smer : t.Povrch) = leftCharacters(text, c == 9 ? 2 : 10);
     }
     ed->hide();
     obnovBunky(r);

@@ -18,6 +18,7 @@
 #include "model/TabulkyPVZUnit.h"
 #include "model/TvorbaVPPDUnit.h"
 #include "model/ZapisujPD2XmlUnit.h"
+#include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/ole_date.h"
 #include "model/parameter_text.h"
@@ -235,10 +236,11 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
         switch (c) {
             case 2: {
                 const auto v = partext::parseReal(text);
-                t.TA_ID = v ? QString::number(num::Round<int64_t>(*v)) : text.left(10);
+                t.TA_ID = v ? QString::number(num::Round<int64_t>(*v)) : leftCharacters(text, 10);
                 break;
             }
-            case 3: t.TA_Sonda = text.left(20); break;
+            // Whole characters: half of a pair would reach the written file.
+            case 3: t.TA_Sonda = leftCharacters(text, 20); break;
             case 4: real(t.TA_Uhel); break;
             case 5: real(t.TA_Offset_x); break;
             case 6: real(t.TA_Offset_y); break;

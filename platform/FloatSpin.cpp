@@ -603,8 +603,8 @@ int TFloatSpinEdit::minimumEditHeight() const {
 }
 
 void TFloatSpinEdit::setEditRect() {
-    // Text never runs under the arrows.
-    setTextMargins(0, 0, button_->width() + 2, 0);
+    // Text never runs under the arrows (a box without them has its whole width).
+    setTextMargins(0, 0, button_->isHidden() ? 0 : button_->width() + 2, 0);
 }
 
 void TFloatSpinEdit::resizeEvent(QResizeEvent* e) {
@@ -675,4 +675,17 @@ void TFloatSpinEdit::dropEvent(QDropEvent* e) {
     else
         e->ignore();
     if (!hasFocus()) endEntryAtOnce();
+}
+
+// ------------------------------------------------------------------ TCellSpinEdit
+
+void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        if (ukonci) ukonci(k != Qt::Key_Escape);
+        return;
+    }
+    TFloatSpinEdit::keyPressEvent(e);
 }

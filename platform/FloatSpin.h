@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QValidator>
+#include <functional>
 
 class QTimer;
 class TFloatSpinEdit;
@@ -214,4 +215,17 @@ private:
     QString outsideText_;
     bool outsidePending_ = false;
     bool outsideChange_ = false;
+};
+
+// A number box laid over a cell of a grid: Return or Enter ends the cell's edit and stores
+// it, Escape ends it and leaves the cell as it was; neither reaches the dialog (its
+// default button, its Escape).
+class TCellSpinEdit : public TFloatSpinEdit {
+    Q_OBJECT
+public:
+    using TFloatSpinEdit::TFloatSpinEdit;
+    std::function<void(bool ulozit)> ukonci;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -429,6 +429,8 @@ void TRecordTable::nastavRadky(std::vector<Radek> radky) {
     beginResetModel();
     radky_ = std::move(radky);
     for (Radek& r : radky_) r.resize(size_t(poli_));
+    idy_.resize(radky_.size());
+    for (quint64& id : idy_) id = dalsiId_++;
     aktualni_ = radky_.empty() ? 0 : int(radky_.size()) - 1;
     endResetModel();
     emit radekPresunut(RecNo());
@@ -449,6 +451,7 @@ void TRecordTable::vlozRadek(int pred, Radek r) {
     r.resize(size_t(poli_));
     beginInsertRows(QModelIndex(), pred, pred);
     radky_.insert(radky_.begin() + pred, std::move(r));
+    idy_.insert(idy_.begin() + pred, dalsiId_++);
     endInsertRows();
     aktualni_ = pred;
     emit radekPresunut(RecNo());
@@ -460,6 +463,7 @@ void TRecordTable::smazRadek(int i) {
     if (i < 0 || i >= int(radky_.size())) return;
     beginRemoveRows(QModelIndex(), i, i);
     radky_.erase(radky_.begin() + i);
+    idy_.erase(idy_.begin() + i);
     endRemoveRows();
     aktualni_ = std::clamp(aktualni_ > i ? aktualni_ - 1 : aktualni_, 0, std::max(0, int(radky_.size()) - 1));
     emit radekPresunut(RecNo());
@@ -530,9 +534,13 @@ TDBEdit::TDBEdit(TRecordTable* t, int pole, QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::editingFinished, this, [this] { uloz(); });
     // Whatever road a text came by (keys, a paste, an assistive tool's set or insert), the
     // row takes what the edit shows; one that came while the edit has no focus at once,
-    // since no entry of the user's ends it later.
+    // since no entry of the user's ends it later. An edit that cannot be edited takes none.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (nastavuji_) return;
+        if (!lzeUpravit()) {
+            obnov();
+            return;
+        }
         zmeneno_ = true;
         if (!hasFocus() && !klavesy_) uloz();
     });
@@ -565,16 +573,94 @@ void TDBEdit::obnov() {
     nastavuji_ = true;
     setText(r >= 0 ? t_->textPole(r, pole_) : QString());
     nastavuji_ = false;
+    radek_ = t_->idAktualniho();
     zmeneno_ = false;
     setModified(false);
 }
 
 void TDBEdit::uloz() {
-    if (!zmeneno_ || t_->RecordCount() == 0) return;
+    if (!zmeneno_) return;
+    // Locked since, or the row it showed is gone or no longer current: the text was
+    // typed for none of the rows there are now.
+    if (!lzeUpravit() || radek_ == 0 || radek_ != t_->idAktualniho()) {
+        obnov();
+        return;
+    }
     zmeneno_ = false;
     setModified(false);
     const QVariant v = prevod ? prevod(text()) : QVariant(text());
     // A text the field cannot take: the value stays, the edit shows it again.
+    if (!v.isValid()) {
+        obnov();
+        return;
+    }
+    t_->nastavHodnotu(pole_, v);
+}
+
+// ------------------------------------------------------------------ TDBNumberEdit
+
+TDBNumberEdit::TDBNumberEdit(TRecordTable* t, int pole, int decimals, double limit, QWidget* parent)
+    : TFloatSpinEdit(parent), t_(t), pole_(pole) {
+    Decimals = decimals;
+    MinValue = -limit;
+    MaxValue = limit;
+    Increment = 0;
+    Button()->hide();
+    setTextMargins(0, 0, 0, 0);
+    connect(t, &TRecordTable::zmena, this, [this] { obnov(); });
+    connect(t, &TRecordTable::ukladej, this, [this] { uloz(); });
+    // The end of an entry: Return, or a text that came without the focus (the box ends
+    // it at once and says so here).
+    connect(this, &QLineEdit::editingFinished, this, [this] { uloz(); });
+    // A box that cannot be edited takes no text by any road (the program's own setText
+    // included): it shows the row's value again at once.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!nastavuji_ && !lzeUpravit()) obnov();
+    });
+    obnov();
+}
+
+void TDBNumberEdit::keyPressEvent(QKeyEvent* e) {
+    // No arrows: Up and Down step nothing.
+    if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    TFloatSpinEdit::keyPressEvent(e);
+}
+
+void TDBNumberEdit::focusOutEvent(QFocusEvent* e) {
+    TFloatSpinEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason) uloz();
+}
+
+void TDBNumberEdit::obnov() {
+    const int r = t_->RecNo() - 1;
+    const QString s = r >= 0 ? t_->textPole(r, pole_) : QString();
+    const quint64 id = t_->idAktualniho();
+    // An entry under way is kept while its row and its field stay as they were (another
+    // field of the row changed); the table stores it first when it moves (Post).
+    if (id != 0 && id == radek_ && s == ukazano_ && text() != ukazano_ && hasFocus()) return;
+    nastavuji_ = true;
+    // The row's text as it is (a value beyond the limits too): kept while untouched.
+    setHeldText(s);
+    nastavuji_ = false;
+    ukazano_ = s;
+    radek_ = id;
+    setModified(false);
+}
+
+void TDBNumberEdit::uloz() {
+    if (nastavuji_) return;
+    if (!lzeUpravit() || radek_ == 0 || radek_ != t_->idAktualniho()) {
+        // Nothing taken: it shows the current row's value again.
+        if (text() != ukazano_ || radek_ != t_->idAktualniho()) obnov();
+        return;
+    }
+    // The entry ends by the box's rule; the row gets the number the box then shows.
+    commitEntry();
+    if (text() == ukazano_) return;
+    const QVariant v = prevod ? prevod(Value()) : QVariant(Value());
     if (!v.isValid()) {
         obnov();
         return;
@@ -588,22 +674,55 @@ TDBMemo::TDBMemo(TRecordTable* t, int pole, QWidget* parent) : QPlainTextEdit(pa
     connect(t, &TRecordTable::zmena, this, [this] { obnov(); });
     connect(t, &TRecordTable::ukladej, this, [this] { uloz(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!nastavuji_) zmeneno_ = true;
+        if (nastavuji_) return;
+        // A memo that cannot be edited takes no text, by whatever road it came.
+        if (!lzeUpravit()) {
+            zmeneno_ = false;
+            obnov();
+            return;
+        }
+        zmeneno_ = true;
+        // A text that came without the focus (an assistive tool's, the program's): no
+        // entry of the user's ends it later. Typed keys are an entry that ends when the
+        // memo is left or the table posts.
+        if (!hasFocus() && !klavesy_) uloz();
     });
     obnov();
 }
 
+void TDBMemo::keyPressEvent(QKeyEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QPlainTextEdit::keyPressEvent(e);
+    klavesy_ = byl;
+}
+
+void TDBMemo::inputMethodEvent(QInputMethodEvent* e) {
+    const bool byl = klavesy_;
+    klavesy_ = true;
+    QPlainTextEdit::inputMethodEvent(e);
+    klavesy_ = byl;
+}
+
 void TDBMemo::obnov() {
-    if (zmeneno_) return;  // typing in progress is stored first (Post)
+    // Typing in progress on its own row is stored first (Post); on another row it was
+    // typed for none of them.
+    if (zmeneno_ && radek_ != 0 && radek_ == t_->idAktualniho()) return;
+    zmeneno_ = false;
     const int r = t_->RecNo() - 1;
     nastavuji_ = true;
     setPlainText(r >= 0 ? t_->textPole(r, pole_) : QString());
     nastavuji_ = false;
+    radek_ = t_->idAktualniho();
 }
 
 void TDBMemo::uloz() {
-    if (!zmeneno_ || t_->RecordCount() == 0) return;
+    if (!zmeneno_) return;
     zmeneno_ = false;
+    if (!lzeUpravit() || radek_ == 0 || radek_ != t_->idAktualniho()) {
+        obnov();
+        return;
+    }
     t_->nastavHodnotu(pole_, toPlainText());
 }
 

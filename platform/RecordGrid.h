@@ -7,7 +7,7 @@
 //    current record) and RecordNavigator its navigator;
 //  - TRecordTable is a store of rows in memory with a current row, for windows whose rows
 //    are not records of the program (the results file being evaluated); TDBGrid shows it,
-//    TDBEdit and TDBMemo bind an editor to one field of its current row.
+//    TDBEdit, TDBNumberEdit and TDBMemo bind an editor to one field of its current row.
 // The rows and cells come from callbacks over the program's own records, so the grid holds
 // no copy of them: what it shows is always the table, and what is typed into a cell goes
 // straight into it. Cells are texts; a column may have an in-place editor (text, number
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "CharacterFilter.h"
+#include "FloatSpin.h"
 
 class QToolButton;
 
@@ -209,6 +210,9 @@ public:
     const Radek& radek(int i) const { return radky_.at(size_t(i)); }
     const std::vector<Radek>& radky() const { return radky_; }
     const Radek* aktualni() const { return radky_.empty() ? nullptr : &radky_[size_t(aktualni_)]; }
+    // The identity of the current row (0 without rows): a bound control stores only into
+    // the row it showed, whatever refilled, moved or cut the table since.
+    quint64 idAktualniho() const { return idy_.empty() ? 0 : idy_[size_t(aktualni_)]; }
     QVariant hodnota(int pole) const;
     QString textPole(int row, int pole) const;
 
@@ -236,6 +240,8 @@ private:
     void oznam();
     int poli_;
     std::vector<Radek> radky_;
+    std::vector<quint64> idy_;  // beside radky_
+    quint64 dalsiId_ = 1;
     int aktualni_ = 0;
     int zadrzeno_ = 0;
     bool cekaZmena_ = false;
@@ -258,7 +264,9 @@ private:
     bool synchronizuji_ = false;
 };
 
-// A line edit bound to a field of the table's current row.
+// A line edit bound to a text field of the table's current row. It takes a text only
+// while it can be edited (enabled, not read-only), and stores it only into the row it
+// showed when the text came.
 class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -276,15 +284,48 @@ protected:
 private:
     void obnov();
     void uloz();
+    bool lzeUpravit() const { return isEnabled() && !isReadOnly(); }
     TRecordTable* t_;
     int pole_;
+    quint64 radek_ = 0;     // the row whose value the edit showed
     bool nastavuji_ = false;
     bool klavesy_ = false;  // the change under way comes by keys
     bool zmeneno_ = false;  // the text changed since the row's value was shown
 };
 
+// The program's number box bound to a number field of the table's current row: every
+// road into it keeps the box's one rule (no exponent, the decimals it keeps, its limits,
+// an emptied box going back to its value, a text set without the focus ending its entry
+// at once), and the row gets the number the box shows when its entry ends. A box that
+// cannot be edited (disabled, read-only) takes and stores nothing; it stores only into the
+// row it showed. No arrows: the value is typed.
+class TDBNumberEdit : public TFloatSpinEdit {
+    Q_OBJECT
+public:
+    // `decimals`: what the field keeps; values within ±`limit`.
+    TDBNumberEdit(TRecordTable* t, int pole, int decimals, double limit, QWidget* parent = nullptr);
+    // The number as the field keeps it; by default the number itself.
+    std::function<QVariant(double)> prevod;
+    int pole() const { return pole_; }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void obnov();
+    void uloz();
+    bool lzeUpravit() const { return isEnabled() && !isReadOnly(); }
+    TRecordTable* t_;
+    int pole_;
+    quint64 radek_ = 0;  // the row whose value the box showed
+    QString ukazano_;    // the row's text it showed
+    bool nastavuji_ = false;
+};
+
 // A memo bound to a text field of the current row; stored when it loses the focus or
-// the table moves.
+// the table moves, or at once for a text that came without the focus. Like the edits it
+// takes a text only while it can be edited and stores it only into the row it showed.
 class TDBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -293,12 +334,17 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void obnov();
     void uloz();
+    bool lzeUpravit() const { return isEnabled() && !isReadOnly(); }
     TRecordTable* t_;
     int pole_;
+    quint64 radek_ = 0;
     bool nastavuji_ = false;
+    bool klavesy_ = false;  // the change under way comes by keys
     bool zmeneno_ = false;
 };

@@ -65,10 +65,10 @@ enum Sloupec { kProcenta = 0, kDB = 1, kDn = 2, kBarva = 3, kBarvaBy = 4 };
 // The dB and Dn cell editors: laid over a cell, an editor is at least the column's width and
 // wider where its text needs it beside the arrows, so a value is never shown cut (a sign
 // lost under the arrows reads as another value). Return ends the cell's edit as leaving
-// it does; Escape ends it and leaves the cell's value as it was.
-class TBunkovyEditor : public TFloatSpinEdit {
+// it does; Escape ends it and leaves the cell's value as it was (the cell editor's keys).
+class TBunkovyEditor : public TCellSpinEdit {
 public:
-    TBunkovyEditor(QWidget* rodic, int desetinna) : TFloatSpinEdit(rodic), desetinna_(desetinna) {
+    TBunkovyEditor(QWidget* rodic, int desetinna) : TCellSpinEdit(rodic), desetinna_(desetinna) {
         Decimals = desetinna;
         connect(this, &QLineEdit::textChanged, this, [this] { prizpusobSirku(); });
     }
@@ -79,19 +79,6 @@ public:
         move(p);
         setStoredValue(v);
         prizpusobSirku();
-    }
-    std::function<void(bool ulozit)> ukonci;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        const int k = e->key();
-        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) &&
-            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            e->accept();  // neither the dialog's Escape nor a button's Return
-            if (ukonci) ukonci(k != Qt::Key_Escape);
-            return;
-        }
-        TFloatSpinEdit::keyPressEvent(e);
     }
 
 private:

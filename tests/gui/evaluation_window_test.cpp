@@ -560,7 +560,7 @@ TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     ASSERT_TRUE(w);
     w->table()->setRecNo(4);
     w->odemkniHodnoty(true);
-    TDBEdit* ax = w->edit(VD_Ax);
+    QLineEdit* ax = w->edit(VD_Ax);
     ax->setText(QStringLiteral("12,5"));
     ax->setModified(true);
     w->table()->Post();
@@ -569,23 +569,24 @@ TEST_F(EvaluationWindow, ValueEditsTakeNumbersOnly) {
     EXPECT_TRUE(w->zmeneno());
     EXPECT_EQ(ax->text(), QStringLiteral("13"));
     // An keeps one decimal (3,25 typed is a tie: away from zero).
-    TDBEdit* an = w->edit(VD_An);
+    QLineEdit* an = w->edit(VD_An);
     an->setText(QStringLiteral("3.25"));
     an->setModified(true);
     w->table()->Post();
     EXPECT_EQ(w->table()->hodnota(VD_An).toDouble(), 3.3);
+    // No number: the box goes back to its value and says so beside it, as every number box.
     ax->setText(QStringLiteral("abc"));
     ax->setModified(true);
     w->table()->Post();
     EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 13.0);
     EXPECT_EQ(ax->text(), QStringLiteral("13"));
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(lastRefusalNote(ax), QStringLiteral("„abc“ není číslo: platí 13."));
+    EXPECT_TRUE(ui_.messages.empty());
 }
 
 // A value edit holds its field's range at entry: a number the file could not keep as
-// shown (Ax 3000000000 would show 2147483647 and be written as 2147483648) is refused with
-// a message and the edit shows the value it held; a value within the range is shown,
+// shown (Ax 3000000000 would show 2147483647 and be written as 2147483648) ends, as in
+// every number box, at the nearest limit with a note; a value within the range is shown,
 // stored and written as typed.
 TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
     TFormHodnoceniSouborVD* w = otevriSoubor();
@@ -597,35 +598,34 @@ TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
         const char* napsano;
         const char* ukazano;  // what the edit shows after Return
         double ulozeno;
-        bool odmitnuto;
+        bool omezeno;
     } pripady[] = {
-        {VD_Ax, "3000000000", "30", 30, true},
-        {VD_Ax, "10000000", "30", 30, true},
+        {VD_Ax, "3000000000", "9999999", 9999999, true},
+        {VD_Ax, "-10000000", "-9999999", -9999999, true},
         {VD_Ax, "9999999", "9999999", 9999999, false},
         {VD_Ay, "-9999999", "-9999999", -9999999, false},
-        {VD_An, "1000000", "-2,5", -2.5, true},
-        {VD_An, "999999,9", "999999,9", 999999.9, false},
-        {VD_dz, "16777217", "30", 30, true},
+        {VD_An, "1000000", "999999,9", 999999.9, true},
+        {VD_An, "-999999,9", "-999999,9", -999999.9, false},
+        {VD_dz, "16777217", "9999999", 9999999, true},
     };
-    size_t zprav = 0;
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.napsano);
-        TDBEdit* e = w->edit(p.pole);
+        QLineEdit* e = w->edit(p.pole);
         ASSERT_TRUE(e && e->isEnabled());
         e->selectAll();
         QTest::keyClicks(e, QString::fromLatin1(p.napsano));
         QTest::keyClick(e, Qt::Key_Return);
         // Shown with the locale's separator, as every number of the window.
-        EXPECT_EQ(e->text(), QString::fromLatin1(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint()));
+        const QString ukazano = QString::fromLatin1(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint());
+        EXPECT_EQ(e->text(), ukazano);
         EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
-        if (p.odmitnuto) {
-            ASSERT_EQ(ui_.messages.size(), ++zprav);
-            EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("mimo rozsah pole ") +
-                                                          QString::fromUtf8(poleVD(p.pole).jmeno)))
-                << ui_.messages.back().text.toStdString();
+        if (p.omezeno) {
+            const QString mez = ukazano.startsWith(QLatin1Char('-')) ? ukazano.mid(1) : ukazano;
+            EXPECT_EQ(lastRefusalNote(e), QStringLiteral("Pole bere hodnoty od -%1 do %1: %2 je uloženo jako %3.")
+                                              .arg(mez, QString::fromLatin1(p.napsano), ukazano));
         }
     }
-    EXPECT_EQ(ui_.messages.size(), zprav);
+    EXPECT_TRUE(ui_.messages.empty());
     w->akce(PrikazVD::Ulozit, true)->trigger();
     const VmdumpRun r = runVmdumpTool({QStringLiteral("otp"), otp_});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -636,8 +636,8 @@ TEST_F(EvaluationWindow, ValueEditsHoldTheirRangeAndTheFileHoldsWhatIsShown) {
                               .value("Indik_Chanel").toArray().at(0).toObject();
     EXPECT_EQ(i.value("Ax").toDouble(), 9999999.0);
     EXPECT_EQ(i.value("Ay").toDouble(), -9999999.0);
-    EXPECT_EQ(i.value("Ad").toDouble(), 999999.9);
-    EXPECT_EQ(i.value("dz").toDouble(), 30.0);
+    EXPECT_EQ(i.value("Ad").toDouble(), -999999.9);
+    EXPECT_EQ(i.value("dz").toDouble(), 9999999.0);
 }
 
 // A value edit takes a text an assistive tool sets or puts over it, with the focus (the
@@ -649,8 +649,8 @@ TEST_F(EvaluationWindow, ValueEditsTakeAnAssistiveToolsText) {
     ASSERT_TRUE(gui_test::ukazAktivni(*w));
     w->table()->setRecNo(4);
     w->odemkniHodnoty(true);
-    TDBEdit* ax = w->edit(VD_Ax);
-    TDBEdit* an = w->edit(VD_An);
+    QLineEdit* ax = w->edit(VD_Ax);
+    QLineEdit* an = w->edit(VD_An);
     const struct {
         gui_test::Zpristupneni z;
         int pole;
@@ -665,7 +665,7 @@ TEST_F(EvaluationWindow, ValueEditsTakeAnAssistiveToolsText) {
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(std::string(gui_test::jmeno(p.z)) + " " + p.text);
-        TDBEdit* e = w->edit(p.pole);
+        QLineEdit* e = w->edit(p.pole);
         gui_test::bezFokusu(e, QString::fromLatin1(p.text), p.z, w->memo());
         // Shown with the separator of the locale the suite runs in (the program's own).
         EXPECT_EQ(e->text(), QString::fromUtf8(p.ukazano).replace(QLatin1Char(','), QLocale().decimalPoint()));

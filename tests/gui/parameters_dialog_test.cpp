@@ -422,6 +422,43 @@ TEST_F(ParametryGui, ABadFieldIsRefusedAndApplyWaitsForARun) {
     });
 }
 
+// The probe number of a takt keeps up to 20 characters, a character outside the basic
+// plane whole: the row, the grid and the data set after "OK" never get half of it.
+TEST_F(ParametryGui, ProbeNumberCellKeepsWholeCharacters) {
+    const QString dvacet = QStringLiteral("1234567890123456789😀");  // 20 characters, 21 code units
+    vDialogu<TFormParametry>([] { prikaz(32); }, [&](TFormParametry* d) {
+        auto& K = Komponenty_Parametry;
+        K.Pager->setCurrentIndex(1);
+        pump(100);
+        QTableWidget* g = K.Tabulka;
+        const struct {
+            int radek;
+            QString text, ulozeno;
+        } pripady[] = {
+            {0, dvacet, dvacet},
+            {1, QStringLiteral("12345678901234567890😀"), QStringLiteral("12345678901234567890")},
+            {2, QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀")},
+        };
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(p.text.toStdString());
+            g->setCurrentCell(p.radek, 2);
+            auto* ed = najdi<QLineEdit>(d, "EditorTakty2");
+            ASSERT_TRUE(ed->isVisible());
+            ed->setText(p.text);
+            g->setCurrentCell(p.radek, 3);  // leaving the editor
+            EXPECT_EQ(d->radky()[size_t(p.radek)].Cislo, p.ulozeno);
+            EXPECT_EQ(g->item(p.radek, 2)->text(), p.ulozeno);
+        }
+        najdi<QPushButton>(d, "OK")->click();
+    });
+    CekejNaPocitejData();
+    const auto& bloky = aktualniVM().Offset4.VM_Channels_Data_Block;
+    ASSERT_GE(bloky.size(), 3u);
+    EXPECT_EQ(bloky[0].Probe_id, dvacet);
+    EXPECT_EQ(bloky[1].Probe_id, QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(bloky[2].Probe_id, QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"));
+}
+
 // ---------------------------------------------------------------- DAC editor
 
 // The DAC tests share the suite: one main window per test program.
@@ -526,3 +563,42 @@ TEST_F(ParametryGui, DacProvedIsRefusedWhileARunIsActive) {
 }
 
 }  // namespace
+
+// Return or Enter in a cell's editor stores the cell and gives the keyboard back to the
+// grid, as in the level editor; Escape leaves the cell as it was and keeps the dialog open.
+TEST_F(ParametryGui, DacCellIsStoredByReturnOrEnter) {
+    vDialogu<TFormDAC>([] { prikaz(33); }, [](TFormDAC* d) {
+        QTableWidget* g = d->mrizka();
+        najdi<QPushButton>(d, "PridatBod")->click();
+        ASSERT_EQ(g->rowCount(), 1);
+        d->VyberBunkuDAC(1, 1);
+        TFloatSpinEdit* vzd = d->editor(1);
+        ASSERT_TRUE(vzd->isVisible());
+        vzd->selectAll();
+        QTest::keyClicks(vzd, QStringLiteral("250"));
+        QTest::keyClick(vzd, Qt::Key_Return);
+        EXPECT_EQ(takt0().RE_DAC.DR_DAC_Data[0].Hloubka, 250.0f);
+        EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("250"));
+        EXPECT_FALSE(vzd->isVisible());
+
+        d->VyberBunkuDAC(1, 2);
+        TFloatSpinEdit* zes = d->editor(2);
+        ASSERT_TRUE(zes->isVisible());
+        zes->selectAll();
+        QTest::keyClicks(zes, QStringLiteral("7,5"));
+        QTest::keyClick(zes, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(takt0().RE_DAC.DR_DAC_Data[0].Gain, 7.5f);
+        EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("7.5").replace(QLatin1Char('.'), QLocale().decimalPoint()));
+        EXPECT_FALSE(zes->isVisible());
+
+        d->VyberBunkuDAC(1, 2);
+        zes->selectAll();
+        QTest::keyClicks(zes, QStringLiteral("9"));
+        QTest::keyClick(zes, Qt::Key_Escape);
+        EXPECT_FALSE(zes->isVisible());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(takt0().RE_DAC.DR_DAC_Data[0].Gain, 7.5f);
+        EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("7.5").replace(QLatin1Char('.'), QLocale().decimalPoint()));
+    });
+    EXPECT_FALSE(JeForm[JeFormOkno::TFormDAC]);
+}

@@ -51,6 +51,9 @@
 
 #include "../model/vmdump_runner.h"
 #include <QClipboard>
+#include <QAccessible>
+#include <QLocale>
+#include "platform/RecordGrid.h"
 
 namespace {
 
@@ -933,3 +936,163 @@ TEST_F(RecordEditingGui, HeaderPanelStornoWritesNothing) {
 }
 
 }  // namespace
+
+// The value boxes of the detail panel are the program's number box: no exponent by any
+// road ("25e-1", "1e3", "2,25e1" refused with the box's note), an emptied box goes back
+// to its value, a text set without the focus ends its entry at once. Locked on a takt
+// row, they take nothing, by an assistive tool or by the program. The workbook "Tisk"
+// writes and the saved results file hold what the boxes show.
+TEST_F(RecordEditingGui, ValueBoxesKeepTheNumberBoxRuleAndLockedOnesTakeNothing) {
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    const QString carka = QLocale().decimalPoint();
+    auto mistni = [&](const char* t) { return QString::fromUtf8(t).replace(QLatin1Char(','), carka); };
+
+    // A takt row: the boxes are locked.
+    vyber(w, 1);
+    QLineEdit* ax = w->edit(VD_Ax);
+    ASSERT_FALSE(ax->isEnabled());
+    for (const gui_test::Zpristupneni z : {gui_test::Zpristupneni::Nastav, gui_test::Zpristupneni::Nahrad}) {
+        SCOPED_TRACE(gui_test::jmeno(z));
+        gui_test::bezFokusu(ax, QStringLiteral("123"), z, w->memo());
+        EXPECT_EQ(ax->text(), QString());
+        EXPECT_FALSE(w->table()->radek(0).at(VD_Ax).isValid());
+    }
+    ax->setText(QStringLiteral("124"));
+    EXPECT_EQ(ax->text(), QString());
+    QApplication::processEvents();
+    EXPECT_FALSE(w->table()->radek(0).at(VD_Ax).isValid());
+    EXPECT_FALSE(w->zmeneno());
+
+    // An indication (Ax 30, Ay 10, Az 45, An -2,5), unlocked by "Upravit záznam".
+    vyber(w, 3);
+    prikaz(w, PrikazVD::UpravitZaznam, true);
+    ASSERT_TRUE(ax->isEnabled());
+    // The row's identity stays locked.
+    for (int p : {VD_P_Sken, VD_P_Takt, VD_P_Sonda, VD_P_Smer}) EXPECT_FALSE(w->edit(p)->isEnabled()) << p;
+    const struct {
+        gui_test::Zpristupneni z;
+        int pole;
+        const char* text;
+        const char* ukazano;
+        double ulozeno;
+        const char* poznamka;
+    } pripady[] = {
+        {gui_test::Zpristupneni::Nastav, VD_Ax, "25e-1", "30", 30, "„25e-1“ není číslo: platí %1."},
+        {gui_test::Zpristupneni::Nahrad, VD_Ax, "1e3", "30", 30, "„1e3“ není číslo: platí %1."},
+        {gui_test::Zpristupneni::Nastav, VD_An, "2,25e1", "-2,5", -2.5, "„2,25e1“ není číslo: platí %1."},
+        {gui_test::Zpristupneni::Nahrad, VD_Ay, "", "10", 10, "„“ není číslo: platí %1."},
+        {gui_test::Zpristupneni::Nastav, VD_Az, "12,5", "13", 13, "Pole bere jen celá čísla: 12,5 je uloženo jako %1."},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(std::string(gui_test::jmeno(p.z)) + " " + p.text);
+        QLineEdit* e = w->edit(p.pole);
+        gui_test::bezFokusu(e, QString::fromUtf8(p.text), p.z, w->memo());
+        EXPECT_EQ(e->text(), mistni(p.ukazano));
+        EXPECT_EQ(w->table()->hodnota(p.pole).toDouble(), p.ulozeno);
+        EXPECT_EQ(lastRefusalNote(e), QString::fromUtf8(p.poznamka).arg(mistni(p.ukazano)));
+    }
+    // Typed: the exponent's letter is not taken.
+    ax->selectAll();
+    QTest::keyClicks(ax, QStringLiteral("1e3"));
+    QTest::keyClick(ax, Qt::Key_Return);
+    EXPECT_EQ(ax->text(), QStringLiteral("13"));
+    EXPECT_EQ(w->table()->hodnota(VD_Ax).toDouble(), 13.0);
+    EXPECT_EQ(lastRefusalNote(ax), QStringLiteral("Do pole patří jen číslice, znaménko a desetinná čárka: „e“ nevzalo."));
+    EXPECT_TRUE(ui_.messages.empty());
+
+    // The workbook "Tisk" writes: what the boxes show, nothing on the takt row.
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* h = hlavickaZaznamu();
+    ASSERT_TRUE(h);
+    vybery_ << dir_.filePath(QStringLiteral("Hodnoty.xlsx"));
+    QTest::mouseClick(h->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(otevreno_.size(), 1);
+    const QJsonObject b = bunkySesitu(otevreno_[0], {QStringLiteral("E7"), QStringLiteral("E9"), QStringLiteral("F9"),
+                                                      QStringLiteral("G9")});
+    EXPECT_TRUE(b.value("E7").isNull()) << QJsonDocument(b).toJson().toStdString();
+    EXPECT_EQ(b.value("E9").toDouble(), 13.0);
+    EXPECT_EQ(b.value("F9").toDouble(), 10.0);
+    EXPECT_EQ(b.value("G9").toDouble(), 13.0);
+
+    // The results file as saved.
+    ui_.answer = true;
+    prikaz(w, PrikazVD::Ulozit, true);
+    const PVDRecord v = cteVDSoubor(otp_);
+    ASSERT_GE(v.Offset2.ListOfScan.size(), 1u);
+    const auto& takty = v.Offset2.ListOfScan[0].Chanel_Work;
+    ASSERT_EQ(takty.size(), 3u);
+    EXPECT_TRUE(takty[0].Indik_Chanel.empty());
+    ASSERT_EQ(takty[2].Indik_Chanel.size(), 2u);
+    EXPECT_EQ(takty[2].Indik_Chanel[0].Ax, 13.0f);
+    EXPECT_EQ(takty[2].Indik_Chanel[0].Ay, 10.0f);
+    EXPECT_EQ(takty[2].Indik_Chanel[0].Az, 13.0f);
+    EXPECT_EQ(takty[2].Indik_Chanel[0].Ad, -2.5f);
+    EXPECT_TRUE(ui_.messages.empty());
+    // And its workbook as the tool makes it: the same as the one printed from the window.
+    const QString sesit = dir_.filePath(QStringLiteral("Ulozeny.xlsx"));
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("export-xlsx"), otp_, sesit});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(bunkySesitu(sesit, {QStringLiteral("E7"), QStringLiteral("E9"), QStringLiteral("F9"), QStringLiteral("G9")}), b);
+}
+
+// "Poznámka" is disabled without a record and on a separator row: a text set there (by
+// an assistive tool or by the program) is not taken, and never reaches the row that
+// becomes current next, the saved file or the workbook.
+TEST_F(RecordEditingGui, TheNoteTakesNothingWhileDisabled) {
+    auto nastav = [](TDBMemo* m, const QString& t) {
+        QAccessible::queryAccessibleInterface(m)->setText(QAccessible::Value, t);
+        QApplication::processEvents();
+        m->setPlainText(t + QStringLiteral(" 2"));
+        QApplication::processEvents();
+    };
+    // Without a record: a new results file, then a scan added.
+    ZobrazHodnoceniSouborVD();
+    TFormHodnoceniSouborVD* w = TFormHodnoceniSouborVD::instance();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    prikaz(w, PrikazVD::Novy, true);
+    ASSERT_EQ(w->table()->RecordCount(), 0);
+    EXPECT_FALSE(w->memo()->isEnabled());
+    nastav(w->memo(), QStringLiteral("memo"));
+    EXPECT_EQ(w->memo()->toPlainText(), QString());
+    sDialogem(w, [&](TFormHodnoceniDoplnitSken* d) {
+        QTest::keyClicks(d->nazev(), QStringLiteral("N"));
+        d->pocet()->StepUp();
+        QTest::mouseClick(d->vloz(), Qt::LeftButton);
+    });
+    ASSERT_EQ(radky(w), (QStringList{"2/1"}));
+    EXPECT_TRUE(w->memo()->isEnabled());
+    EXPECT_EQ(w->memo()->toPlainText(), QString());
+    vybery_ << dir_.filePath(QStringLiteral("Novy.otp"));
+    prikaz(w, PrikazVD::UlozitJako, true);
+    const PVDRecord v = cteVDSoubor(dir_.filePath(QStringLiteral("Novy.otp")));
+    ASSERT_EQ(v.Offset2.ListOfScan.size(), 1u);
+    ASSERT_EQ(v.Offset2.ListOfScan[0].Chanel_Work.size(), 1u);
+    EXPECT_EQ(v.Offset2.ListOfScan[0].Chanel_Work[0].CH_Note, QString());
+    // The workbook of those rows.
+    prikaz(w, PrikazVD::Tisk, false);
+    THlavickaZaznamu* h = hlavickaZaznamu();
+    ASSERT_TRUE(h);
+    vybery_ << dir_.filePath(QStringLiteral("Novy.xlsx"));
+    QTest::mouseClick(h->Tisk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(otevreno_.size(), 1);
+    const QJsonObject b = bunkySesitu(otevreno_[0], {QStringLiteral("A7"), QStringLiteral("M7")});
+    EXPECT_EQ(b.value("A7").toString(), QStringLiteral("N"));
+    EXPECT_TRUE(b.value("M7").isNull()) << QJsonDocument(b).toJson().toStdString();
+
+    // On a separator row of an opened file.
+    vybery_ << otp_;
+    prikaz(w, PrikazVD::Otevrit, true);
+    ASSERT_EQ(w->table()->RecordCount(), 6);
+    vyber(w, 5);
+    ASSERT_FALSE(w->memo()->isEnabled());
+    nastav(w->memo(), QStringLiteral("oddělovač"));
+    EXPECT_EQ(w->memo()->toPlainText(), QString());
+    vyber(w, 6);
+    EXPECT_EQ(w->memo()->toPlainText(), QString());
+    for (int r = 0; r < w->table()->RecordCount(); ++r)
+        EXPECT_FALSE(w->table()->textPole(r, VD_Poznamka).contains(QStringLiteral("oddělovač"))) << r;
+}

@@ -254,6 +254,50 @@ TEST(RecordGrid, RowStoreWithItsGridAndBoundEdit) {
     EXPECT_EQ(sonda.text(), "A1");
 }
 
+// A bound memo and edit store what was typed only into the row they showed it for: a
+// refill or a delete of that row drops it rather than giving it to the row current now;
+// and a control that cannot be edited takes no text at all.
+TEST(RecordGrid, BoundControlsStoreOnlyIntoTheRowTheyShowed) {
+    QWidget w;
+    TRecordTable t(2, {{"Sonda", 80}, {"Poznámka", 120}});
+    TDBEdit sonda(&t, 0, &w);
+    TDBMemo memo(&t, 1, &w);
+    memo.move(0, 40);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    t.nastavRadky({{"A", "a"}, {"B", "b"}});
+    ASSERT_EQ(t.RecNo(), 2);
+
+    // Typed (an entry under way), then the rows refilled without a post.
+    QTest::keyClicks(&memo, QStringLiteral("X"));
+    QTest::keyClicks(&sonda, QStringLiteral("Y"));
+    t.nastavRadky({{"C", "c"}, {"D", "d"}});
+    t.Post();
+    EXPECT_EQ(t.radek(1).at(0).toString(), QStringLiteral("D"));
+    EXPECT_EQ(t.radek(1).at(1).toString(), QStringLiteral("d"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("d"));
+    EXPECT_EQ(sonda.text(), QStringLiteral("D"));
+
+    // Typed, then its row deleted: the row that becomes current keeps its note.
+    QTest::keyClicks(&memo, QStringLiteral("Z"));
+    t.smazRadek(1);
+    t.Post();
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_EQ(t.radek(0).at(1).toString(), QStringLiteral("c"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("c"));
+
+    // Disabled or read-only: nothing is taken, whatever sets the text.
+    memo.setEnabled(false);
+    memo.setPlainText(QStringLiteral("vypnuto"));
+    sonda.setReadOnly(true);
+    sonda.setText(QStringLiteral("jen ke čtení"));
+    t.Post();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("c"));
+    EXPECT_EQ(sonda.text(), QStringLiteral("C"));
+    EXPECT_EQ(t.radek(0).at(0).toString(), QStringLiteral("C"));
+    EXPECT_EQ(t.radek(0).at(1).toString(), QStringLiteral("c"));
+}
+
 // A table whose titles and cells are painted in fonts of their own, larger than the
 // grid's: the columns, laid out in shares too small for them, must still show every
 // title and value whole, measured in the fonts they are painted with.
