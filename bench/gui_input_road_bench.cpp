@@ -218,11 +218,6 @@ bool otevriTakt(uint64_t bodu, std::string& chyba) {
     const QString sken = QDir(slozka).filePath(QStringLiteral("AB1234C.scn"));
     if (fx::mp2::writeSynthetic(sken, spec) != int64_t(bodu)) return chyba = "the scan was not written", false;
     {
-        QFile f(sken);  // the MICROPLUS II mark at the start of the free header text
-        if (!f.open(QIODevice::ReadWrite) || f.write(QByteArray("\xB5\x2B\x49\x49", 4)) != 4)
-            return chyba = "the scan was not marked", false;
-    }
-    {
         // Its PD file, which the PD choice preselects: one probe of 45 degrees, one takt.
         fx::PdFile pd;
         pd.scale_x = pd.scale_y = "00000000";  // scale 1: the scan's own positions

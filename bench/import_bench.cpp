@@ -149,13 +149,15 @@ void BM_ImportMP1(benchmark::State& state) {
 }
 
 // The import as the program opens a scan, with the stamp of the bytes read, against the
-// import alone: both in each iteration, in turn, so that one run gives their ratio.
+// import alone: both in each iteration, in turn, so that one run gives their ratio. Which
+// goes first alternates: the second of a pair finds the caches and the allocator warm.
 void stampCost(benchmark::State& state, const QString& path, bool mp2) {
     double plain = 0, stamped = 0, rest = 0;
     std::vector<double> ratios;
+    bool stampFirst = false;
     for (auto _ : state) {
         double pair[2] = {0, 0};
-        for (const bool withStamp : {false, true}) {
+        for (const bool withStamp : {stampFirst, !stampFirst}) {
             auto vm = std::make_unique<VM_Rec>();
             const auto t0 = std::chrono::steady_clock::now();
             {
@@ -176,6 +178,7 @@ void stampCost(benchmark::State& state, const QString& path, bool mp2) {
             pair[withStamp] = s;
         }
         ratios.push_back(pair[1] / pair[0]);
+        stampFirst = !stampFirst;
     }
     // The median of the pairs' ratios: one slow pass on a busy machine moves it least.
     std::sort(ratios.begin(), ratios.end());

@@ -1,6 +1,5 @@
 #include "file_stamp.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +14,12 @@
 
 #include "Paralelne.h"
 #include "SouboryUnit.h"
-#include "sha1_blocks.h"
+#include "hash128.h"
 
 namespace {
-QByteArray hashBytes(const char* data, qint64 n) { return Sha1::hash(data, size_t(n)); }
+QByteArray hashBytes(const char* data, qint64 n) { return Hash128::hash(data, size_t(n)); }
 
-// The hash of a whole content: SHA-1 over the SHA-1s of its blocks of
+// The hash of a whole content: XXH3-128 over the XXH3-128s of its blocks of
 // kFileStampBlockBytes, the blocks hashed on the cores, so a scan of hundreds of megabytes
 // costs a fraction of a second. The same for bytes in memory, for a file read from disk and
 // for bytes hashed while a reader reads them (ContentHash).
@@ -29,8 +28,8 @@ constexpr qint64 kBlokHashe = kFileStampBlockBytes;
 qint64 pocetBloku(qint64 n) { return (n + kBlokHashe - 1) / kBlokHashe; }
 
 QByteArray spojHashe(const std::vector<QByteArray>& bloky) {
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const QByteArray& b : bloky) h.addData(b);
+    Hash128 h;
+    for (const QByteArray& b : bloky) h.add(b.constData(), size_t(b.size()));
     return h.result();
 }
 
@@ -95,7 +94,7 @@ QByteArray celyHashSouboru(QFile& f, qint64 n, const StampProgress& prubeh = {})
     return spojHashe(bloky);
 }
 
-// The SHA-1 of the open file's first `limit` bytes, read at once; empty when it holds
+// The hash of the open file's first `limit` bytes, read at once; empty when it holds
 // fewer or the read fails.
 QByteArray hashHlavy(QFile& f, qint64 limit) {
     QByteArray hlava(limit, Qt::Uninitialized);
@@ -135,8 +134,8 @@ bool otevriBezny(QFile& f, const QString& path, struct stat& st) {
 qint64 casZmeny(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000; }
 }  // namespace
 
-struct ContentHash::Run::Sha {
-    Sha1 h;
+struct ContentHash::Run::Hash {
+    Hash128 h;
 };
 
 ContentHash::ContentHash(qint64 size) : size_(std::max<qint64>(size, 0)) {
@@ -174,7 +173,7 @@ void ContentHash::addPiece(qint64 at, const char* p, qint64 n) {
 
 ContentHash::Run::Run(ContentHash& h, qint64 from, qint64 to)
     : h_(h), from_(std::clamp<qint64>(from, 0, h.size_)), to_(std::clamp<qint64>(to, from_, h.size_)), pos_(from_),
-      sha_(std::make_unique<Sha>()) {
+      hash_(std::make_unique<Hash>()) {
     h_.cover(from_, to_);
 }
 
@@ -187,9 +186,9 @@ void ContentHash::Run::add(const char* p, qint64 n) {
         const qint64 konec = std::min(zacatek + kBlokHashe, h_.size_);
         const qint64 k = std::min(n, konec - pos_);
         if (zacatek >= from_ && konec <= to_) {
-            sha_->h.add(p, size_t(k));
+            hash_->h.add(p, size_t(k));
             if (pos_ + k == konec) {
-                h_.blocks_[size_t(zacatek / kBlokHashe)] = sha_->h.result();
+                h_.blocks_[size_t(zacatek / kBlokHashe)] = hash_->h.result();
                 h_.given_.fetch_add(konec - zacatek, std::memory_order_relaxed);
             }
         } else {

@@ -28,7 +28,7 @@ struct FileStamp {
 // Bytes of a large file whose hash is compared while its time agrees with the stamp's.
 constexpr qint64 kFileStampHeadBytes = 1 << 20;
 
-// Bytes hashed apart in the whole-content hash: SHA-1 over the SHA-1s of these blocks.
+// Bytes hashed apart in the whole-content hash: XXH3-128 over the XXH3-128s of these blocks.
 constexpr qint64 kFileStampBlockBytes = qint64(1) << 20;
 
 // Called now and then during a long hash with the percentage done; lets the window live.
@@ -61,8 +61,8 @@ public:
     private:
         ContentHash& h_;
         qint64 from_, to_, pos_;
-        struct Sha;
-        std::unique_ptr<Sha> sha_;
+        struct Hash;
+        std::unique_ptr<Hash> hash_;
     };
 
     // Bytes [from, from + n) all in memory, their blocks hashed on the cores.

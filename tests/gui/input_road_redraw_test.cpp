@@ -75,11 +75,6 @@ protected:
         spec.rasters = 40;
         spec.peaksPerRaster = 500;
         ASSERT_EQ(fx::mp2::writeSynthetic(scan, spec), 20'000);
-        {
-            QFile f(scan);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            f.write(QByteArray("\xB5\x2B\x49\x49", 4));
-        }
         QTimer odpovedi;
         QObject::connect(&odpovedi, &QTimer::timeout, [] {
             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();

@@ -55,11 +55,6 @@ TEST_F(VelkyTakt, TwoMillionPointsWithTheXToolDrawnOverThem) {
     spec.rasters = 200;
     spec.peaksPerRaster = 10000;
     ASSERT_EQ(fx::mp2::writeSynthetic(scan, spec), 2'000'000);
-    {
-        QFile f(scan);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.write(QByteArray("\xB5\x2B\x49\x49", 4));
-    }
     QTimer odpovedi;  // the PD choice goes on without a PD file
     QObject::connect(&odpovedi, &QTimer::timeout, [] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();

@@ -1,7 +1,8 @@
 // The whole-content hash of a file built while a reader reads it: whatever the pieces,
 // their order and their threads, it is the hash the whole file read from disk gives, and
 // a byte never given leaves no hash at all. The expected hashes were worked out outside
-// the program: SHA-1 over the SHA-1s of the file's 1 MiB blocks.
+// the program with `xxhsum -H2`: XXH3-128 over the XXH3-128s of the file's 1 MiB blocks
+// (each digest as xxhsum prints it, 16 bytes, high half first).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -16,19 +17,22 @@
 
 #include "binary_io.h"
 #include "file_stamp.h"
-#include "sha1_blocks.h"
+#include "hash128.h"
 
 namespace {
 
 constexpr qint64 kMiB = qint64(1) << 20;
 
-// 2.5 MiB and 3 bytes: two whole blocks and a short one. Byte i is (7i + i/4096) mod 256.
+// 2.5 MiB and 3 bytes: two whole blocks and a short one, no two alike. Byte i is
+// (7i + i/4099) mod 256.
 QByteArray vzorek() {
     QByteArray b(2 * kMiB + kMiB / 2 + 3, Qt::Uninitialized);
-    for (qint64 i = 0; i < b.size(); ++i) b[i] = char(uint8_t(i * 7 + (i >> 12)));
+    for (qint64 i = 0; i < b.size(); ++i) b[i] = char(uint8_t(i * 7 + i / 4099));
     return b;
 }
-const std::string kHashVzorku = "4a24986c89a80044bde0176b712acd36e8bdccd1";
+// Its blocks: 069c8417eab51409011076babc87ef4e, 80ede28168c8d38e263b5ed6e9166c1b,
+// 305a5d914ba8e3095c0c8f6b62e0d570; the hash of their 48 bytes:
+const std::string kHashVzorku = "067423c2bbe1cd2fd97e089e77d4b67a";
 
 // Gives the bytes [od, po) as one run in pieces of `kus` bytes.
 void behem(ContentHash& h, const QByteArray& b, qint64 od, qint64 po, qint64 kus) {
@@ -112,7 +116,7 @@ TEST(ContentHash, EqualsTheHashOfTheFileOnDisk) {
     EXPECT_EQ(s.size, 2 * kMiB + kMiB / 2 + 3);
     EXPECT_EQ(s.zmenenoMs, 1714979281000);
     EXPECT_EQ(s.hashed, kMiB);
-    EXPECT_EQ(s.hash.toHex().toStdString(), "b7b87c7c93cefff7cd74c1453212102213fb2d44");
+    EXPECT_EQ(s.hash.toHex().toStdString(), "069c8417eab51409011076babc87ef4e");  // the first block
     EXPECT_EQ(s.celyHash.toHex().toStdString(), kHashVzorku);
     EXPECT_EQ(stavSouboru(cesta, s), StavSouboru::Stejny);
 }
@@ -122,8 +126,10 @@ TEST(ContentHash, SmallAndEmptyContents) {
         QByteArray obsah;
         std::string hash;
     };
-    for (const Pripad& p : {Pripad{QByteArray("0123456789"), "b6e7d9cb4385ca81e24ff70d5705954b78ad583b"},
-                            Pripad{QByteArray(), "da39a3ee5e6b4b0d3255bfef95601890afd80709"}}) {
+    // One block: the hash of its digest (e353667619ec664b49655fc9692165fb); none: the hash of
+    // no bytes.
+    for (const Pripad& p : {Pripad{QByteArray("0123456789"), "936cef00964b9979e56e012fba79b188"},
+                            Pripad{QByteArray(), "99aa06d3014798d86001c324468d497f"}}) {
         SCOPED_TRACE(p.obsah.size());
         ContentHash h(p.obsah.size());
         h.addMemory(0, p.obsah.constData(), p.obsah.size());
@@ -166,10 +172,10 @@ TEST(ContentHash, ABytePassedOverLeavesNoHash) {
     }
 }
 
-// The SHA-1 of the content hash, by the processor's instructions and by the portable
-// routine: the digests of the standard's examples and of lengths about the padding's edges,
-// given whole and in odd pieces.
-TEST(ContentHash, Sha1OfBothRoads) {
+// XXH3-128 as the stamps use it: the digests `xxhsum -H2` gives for the usual examples and
+// for lengths about the edges of the hash's own cases (3, 8, 16, 128, 240 bytes, its 1 KiB
+// blocks), given whole and in odd pieces.
+TEST(ContentHash, Hash128KnownAnswers) {
     struct Pripad {
         QByteArray data;
         std::string hash;
@@ -180,38 +186,33 @@ TEST(ContentHash, Sha1OfBothRoads) {
         return b;
     };
     const std::vector<Pripad> pripady = {
-        {QByteArray(), "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-        {QByteArray("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"), "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
-        {QByteArray(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
-        {vzor(55), "749bbefb28edc4638b28b2b9a9e03ab9a4032b90"},
-        {vzor(56), "a5b6e9c29d201c774753ff8e7fb64931656f5e63"},
-        {vzor(63), "d1a454409359fc372b4d22b3cea6488d6ba1be00"},
-        {vzor(64), "39a0d8b645ad85f1f976731ed112ac9455e28b78"},
-        {vzor(65), "d0c96e18890114a14716e9686528d2e3fdba8d9e"},
-        {vzor(119), "562ecf8a430f8e1056e3619bae33628e9a1d0a4e"},
-        {vzor(120), "353f6d2bf0e91aa91b74a2e0b3f297510f7d825f"},
-        {vzor(1000), "414475341017ec91703435a6f290324818f983e9"},
+        {QByteArray(), "99aa06d3014798d86001c324468d497f"},
+        {QByteArray("abc"), "06b05ab6733a618578af5f94892f3950"},
+        {QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"), "3d62d22a5169b016c0d894fd4828a1a7"},
+        {QByteArray(1000000, 'a'), "a545df8e384a9579b1fd6fae5285c4eb"},
+        {vzor(1), "495b62073ef70ca44c5cca45d0f4811f"},
+        {vzor(3), "46f66cb93538156515f7093b173d005c"},
+        {vzor(4), "7fefeeffb4d0eab3b987ca5d9241572a"},
+        {vzor(8), "803c675a846cc6c256bb836ceb6d4baa"},
+        {vzor(9), "d46556872d230f224376673580310154"},
+        {vzor(16), "650fe308c566747df853dd94614dfa07"},
+        {vzor(17), "18217300b5132d5a78c349fe81b2f26c"},
+        {vzor(128), "b4f87b99d2db8a511e04fad9f0cacb4d"},
+        {vzor(129), "6881633650cd8924c51bc887976aef63"},
+        {vzor(240), "de57aab31e77a2ff93e173833f75ab66"},
+        {vzor(241), "92b991a7192f3f080b3b630948ce4a00"},
+        {vzor(1024), "4c17271c906df79223bc880ebf0d29c6"},
+        {vzor(1025), "70a4eb1b9691d77fc09fdfbc398c7d82"},
+        {vzor(100000), "8ce7a24d31cd94b1ccf90df7e7e37036"},
     };
-    const bool ma = Sha1::accelerated();
-    for (const bool prenosna : {false, true}) {
-        if (!prenosna && !ma) continue;  // a processor without the instructions: the portable road only
-        Sha1::forcePortable(prenosna);
-        for (const Pripad& p : pripady) {
-            SCOPED_TRACE(std::string(prenosna ? "portable, " : "instructions, ") + std::to_string(p.data.size()));
-            EXPECT_EQ(Sha1::hash(p.data.constData(), size_t(p.data.size())).toHex().toStdString(), p.hash);
-            Sha1 s;
-            for (qsizetype i = 0, k = 1; i < p.data.size(); i += k, k = k * 3 % 97 + 1)
-                s.add(p.data.constData() + i, size_t(std::min(k, p.data.size() - i)));
-            EXPECT_EQ(s.result().toHex().toStdString(), p.hash);
-        }
-        // The whole-content hash, the same by either road.
-        ContentHash h(vzorek().size());
-        const QByteArray b = vzorek();
-        behem(h, b, 0, b.size(), 10007);
-        EXPECT_EQ(h.result().toHex().toStdString(), kHashVzorku);
+    Hash128 s;  // used again after each result
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.data.size());
+        EXPECT_EQ(Hash128::hash(p.data.constData(), size_t(p.data.size())).toHex().toStdString(), p.hash);
+        for (qsizetype i = 0, k = 1; i < p.data.size(); i += k, k = k * 3 % 97 + 1)
+            s.add(p.data.constData() + i, size_t(std::min(k, p.data.size() - i)));
+        EXPECT_EQ(s.result().toHex().toStdString(), p.hash);
     }
-    Sha1::forcePortable(false);
 }
 
 }  // namespace

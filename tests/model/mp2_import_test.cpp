@@ -697,9 +697,10 @@ TEST(MP2Import, StampOfALargeScanKnowsItsPeaks) {
     SOUB_MP.CeleJmeno = name;
     NactiMP2();
     ASSERT_EQ(SOUB_MP.Precteno.size, QFileInfo(cesta).size());
-    // SHA-1 over the SHA-1s of the file's 1 MiB blocks, worked out outside the program: the
-    // rasters hashed as the import read them, the rest from its memory, make the same.
-    EXPECT_EQ(SOUB_MP.Precteno.celyHash.toHex().toStdString(), "371a53a5a2e810973f9f48f06aa742789b416d65");
+    // XXH3-128 over the XXH3-128s of the file's 1 MiB blocks, worked out outside the program
+    // (xxhsum -H2): the rasters hashed as the import read them, the rest from its memory,
+    // make the same.
+    EXPECT_EQ(SOUB_MP.Precteno.celyHash.toHex().toStdString(), "599455e454b0031b0f7528b929c264da");
 
     auto nastavCas = [&](int s) {
         QFile f(cesta);

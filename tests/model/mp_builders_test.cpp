@@ -2,11 +2,14 @@
 // worked out by hand from the file layouts (never through the program's readers).
 #include "mp1_builder.h"
 #include "mp2_builder.h"
+#include "vmdump_runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,6 +372,83 @@ TEST(ExampleScans, BothFilesAreWritten) {
     // A few thousand peaks each: MICROPLUS I peaks are 4 bytes, II peaks 32 bytes.
     EXPECT_GT(mp1.size(), 10658 + 1000 * 4);
     EXPECT_GT(mp2.size(), 596 + 1000 * 32);
+}
+
+// ---------------------------------------------------------------- opened by the program
+
+// Every builder's scan starts with the mark of its kind and is opened through the program's
+// open road, as a user's file would be: a scan the open refuses would test nothing of the import.
+TEST(MpBuilders, EveryBuildersScanIsOpenedByTheOpenRoad) {
+    const QString d = outDir() + "/opened";
+    QDir(d).removeRecursively();
+    QDir().mkpath(d);
+    auto mp1 = [](fx::mp1::Scan s) {
+        return [s](const QString& p) { return fx::mp1::save(s, p); };
+    };
+    auto mp2 = [](fx::mp2::Scan s) {
+        return [s](const QString& p) { return fx::mp2::save(s, p); };
+    };
+    fx::mp1::SyntheticSpec s1;
+    s1.numChannels = 3;
+    s1.lines = 3;
+    s1.groupsPerLine = 2;
+    s1.peaksPerGroup = 2;
+    fx::mp2::SyntheticSpec s2;
+    s2.numTakts = 2;
+    s2.rasters = 3;
+    s2.peaksPerRaster = 4;
+    struct Pripad {
+        const char* jak;
+        std::function<bool(const QString&)> zapis;
+        int druh;       // 1 MICROPLUS I, 2 MICROPLUS II
+        int indikaci;   // peaks of the data set; -1: not counted here
+    };
+    const Pripad pripady[] = {
+        {"MP1 simple scan, no lines", mp1(fx::mp1::simpleScan(2)), 1, 0},
+        {"MP1 FFFF axial word", mp1(fx::mp1::withFFFFAxialWord()), 1, 2},
+        {"MP1 filler words", mp1(fx::mp1::withFillerWords()), 1, 4},
+        {"MP1 skipped channels (2 and 200 of 2)", mp1(fx::mp1::withSkippedChannels()), 1, 2},
+        {"MP1 odd and even lines", mp1(fx::mp1::withOddEvenLines()), 1, 4},
+        {"MP1 all amplitude classes", mp1(fx::mp1::withAllAmplitudeClasses()), 1, 16},
+        {"MP1 synthetic 3 x 2 x 2", [&](const QString& p) { return fx::mp1::writeSynthetic(p, s1) == 12; }, 1, 12},
+        {"MP1 default scan", mp1(fx::mp1::Scan{}), 1, 0},
+        {"MP2 simple scan, no peaks", mp2(fx::mp2::simpleScan(3)), 2, 0},
+        {"MP2 long strings", mp2(fx::mp2::withLongStrings()), 2, 0},
+        {"MP2 unsorted channels", mp2(fx::mp2::withUnsortedChannels()), 2, 0},
+        {"MP2 sections out of order", mp2(fx::mp2::withSectionsOutOfOrder()), 2, 1},
+        {"MP2 scanner versions", mp2(fx::mp2::withScannerVersions()), 2, 0},
+        {"MP2 synthetic 3 x 4", [&](const QString& p) { return fx::mp2::writeSynthetic(p, s2) == 12; }, 2, 12},
+        {"MP2 default scan", mp2(fx::mp2::Scan{}), 2, 0},
+    };
+    int i = 0;
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.jak);
+        // Characters 3..6 and 7 of the name are the scan's number and orientation.
+        const QString cesta = d + QStringLiteral("/AB%1C.scn").arg(++i, 4, 10, QLatin1Char('0'));
+        ASSERT_TRUE(p.zapis(cesta));
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("scan"), cesta});
+        ASSERT_EQ(r.exitCode, 0) << r.out.left(400).toStdString() << r.err.toStdString();
+        const QJsonObject j = r.json();
+        EXPECT_FALSE(j.contains(QStringLiteral("refused"))) << r.out.left(400).toStdString();
+        EXPECT_EQ(j[QStringLiteral("Offset0")][QStringLiteral("Version")].toInt(), p.druh);
+        EXPECT_EQ(j[QStringLiteral("Offset0")][QStringLiteral("Type_File")].toInt(), 1);
+        if (p.indikaci > 0) {
+            EXPECT_EQ(j[QStringLiteral("Offset8")][QStringLiteral("Suma_Indication")].toInt(), p.indikaci);
+            EXPECT_TRUE(j[QStringLiteral("messages")].toArray().isEmpty()) << r.out.left(400).toStdString();
+        }
+    }
+    // The example scans: opened, with their few thousand peaks.
+    ASSERT_TRUE(fx::writeExampleScans(d));
+    for (const auto& [jmeno, druh] : {std::pair<const char*, int>{fx::kExampleScanMP1, 1}, {fx::kExampleScanMP2, 2}}) {
+        SCOPED_TRACE(jmeno);
+        const VmdumpRun r = runVmdumpTool({QStringLiteral("scan"), d + QLatin1Char('/') + QString::fromLatin1(jmeno)});
+        ASSERT_EQ(r.exitCode, 0) << r.out.left(400).toStdString();
+        const QJsonObject j = r.json();
+        EXPECT_FALSE(j.contains(QStringLiteral("refused")));
+        EXPECT_EQ(j[QStringLiteral("Offset0")][QStringLiteral("Version")].toInt(), druh);
+        EXPECT_GT(j[QStringLiteral("Offset8")][QStringLiteral("Suma_Indication")].toInt(), 1000);
+        EXPECT_TRUE(j[QStringLiteral("messages")].toArray().isEmpty());
+    }
 }
 
 }  // namespace
