@@ -201,7 +201,7 @@ TEST_F(GeometryEditor, DrawSaveAndShowOverAScan) {
         d->X1->setText(QStringLiteral("10"));
         // A text that is no number is refused by the box, which keeps its value.
         d->Y1->setText(QStringLiteral("dvacet"));
-        EXPECT_EQ(d->Y1->Value(), 0.0);
+        EXPECT_EQ(d->Y1->text(), QLocale().toString(0.0, 'f', 1));
         d->Z1->setText(QStringLiteral("30"));
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(PGD_Data[0].Offset1.Planes[1].N_Lines, 0);
@@ -758,9 +758,12 @@ TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
             }
             videno << pole[i]->text();
         }
-        d->OK->click();
-        pump(20);
-        // A field refused at "OK" would keep the dialog open: closed, so the test goes on.
+        // What "OK" runs; a field refused there would keep the dialog open.
+        try {
+            d->BodOKClick();
+        } catch (const RefusedError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
         zustalOtevreny = d->isVisible();
         if (zustalOtevreny) d->reject();
     });
