@@ -758,6 +758,7 @@ TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
             }
             videno << pole[i]->text();
         }
+        d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/geometry_typed_point.png"));
         // What "OK" runs; a field refused there would keep the dialog open.
         try {
             d->BodOKClick();

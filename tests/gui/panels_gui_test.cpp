@@ -750,6 +750,7 @@ TEST_F(PanelyVOkne, ProvedEndsTheEntryOfTheFocusedBoxFirst) {
         EXPECT_EQ(informace(9), QString::fromUtf8(c.informace));
     }
     EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+    snimek(panelNastroje(3), QStringLiteral("number_boxes_3"));
     sbal(3);
 
     // The whole-millimetre boxes alike: "2,5" typed is 3 (rounded as typed), 123456 the limit.
@@ -798,7 +799,7 @@ TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
     } pripady[] = {
         {"25e-1", "12", 12}, {"1e3", "12", 12}, {"", "12", 12},        {"1 234", "12", 12},
         {"\u22125", "12", 12}, {"2,5", "3", 3},  {"-2.5", "-3", -3},    {"+5", "+5", 5},
-        {"-7", "-7", -7},    {"100001", "100000", 100000},
+        {"-7", "-7", -7},    {"100001", "100000", 100000}, {"-9999", "-9999", -9999},
     };
     const struct {
         int panel;
@@ -829,6 +830,7 @@ TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
             // The refresh after the recomputation shows the stored value ("+5" as 5).
             EXPECT_EQ(e->text(), QString::number(c.ulozeno));
         }
+        snimek(p, QStringLiteral("number_boxes_%1").arg(b.panel));
         sbal(b.panel);
     }
     EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
@@ -868,5 +870,6 @@ TEST_F(PanelyVOkne, JumpBoxesTakeTextByTheNumberRule) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(b[i]->text(), QString::fromLatin1(s.ukazuje[i])) << i;
     }
     EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+    snimek(p, QStringLiteral("number_boxes_0"));
     sbal(0);
 }
