@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "GeometrieLogika.h"
+#include "platform/FloatSpin.h"
 
-class TFloatSpinEdit;
 class QPushButton;
 
 class TFormGemetrieBodRucne : public QDialog {
