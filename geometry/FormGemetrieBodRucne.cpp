@@ -71,8 +71,8 @@ TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWi
 TFormGemetrieBodRucne::~TFormGemetrieBodRucne() { JeForm[JeFormOkno::TFormGemetrieBodRucne] = false; }
 
 void TFormGemetrieBodRucne::BodOKClick() {
-    // The fields show what is stored (an "OK" reached without leaving a field too); all
-    // three are read before anything is stored: a bad field leaves the plane as it was.
+    // Each field's entry ends by its rule (an "OK" reached without leaving a field too, by
+    // Return or an assistive tool), so the point is what the fields show.
     for (TFloatSpinEdit* e : {X1, Y1, Z1}) ukazUlozenou(e);
     Bod3 P;
     P.x = float(X1->Value());

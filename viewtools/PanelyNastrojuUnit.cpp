@@ -648,7 +648,8 @@ void obnovPanelKorekce(const PanelKorekce& p) {
         TFloatSpinEdit* e = K.*f.box;
         double v = 0;
         if (data) v = f.cele ? double(zobrazenyTakt().*f.cele) : double(zobrazenyTakt().*f.desetinne);
-        e->setValue(v);
+        // The takt's value as it is, limits or not: "Proved" without a touch keeps it.
+        e->setStoredValue(v);
         e->setEnabled(data);
     }
     obnovSeznam(K.*p.takty, data);

@@ -833,6 +833,17 @@ TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
         snimek(p, QStringLiteral("number_boxes_%1").arg(b.panel));
         sbal(b.panel);
     }
+    // A takt's value beyond the boxes' limits (one read from a file) is shown and kept as it is.
+    takt(0).Coordation_x = 150000;
+    QWidget* p = rozbal(1);
+    auto* x = p->findChild<QLineEdit*>(QStringLiteral("PosunX"));
+    EXPECT_EQ(x->text(), QStringLiteral("150000"));
+    p->findChild<QPushButton*>(QStringLiteral("PosunProved"))->click();
+    CekejNaPocitejData();
+    pump(20);
+    EXPECT_EQ(takt(0).Coordation_x, 150000);
+    EXPECT_EQ(x->text(), QStringLiteral("150000"));
+    sbal(1);
     EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
 }
 
