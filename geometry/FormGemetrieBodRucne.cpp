@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <cfloat>
@@ -10,31 +9,21 @@
 
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/PlochaUnit.h"
-#include "model/errors.h"
+#include "platform/FloatSpin.h"
 #include "platform/NumberText.h"
 
 namespace {
-// When an entry ends, a field shows the coordinate the geometry keeps of it: a single-
-// precision number (123456,789 is kept as 123456,79, 16777217 as 16777216). A text that is
-// no coordinate stays for the message at "OK".
-void ukazUlozenou(QLineEdit* e) {
-    const std::optional<double> c = numtext::parse(e->text());
-    if (!c || !std::isfinite(*c) || std::fabs(*c) > double(FLT_MAX)) return;
-    const QString t = numtext::show(double(float(*c)), -1, QLocale());
-    if (numtext::parse(t) != c) e->setText(t);
+// When an entry ends (by the box's rule: a text that is no number, an emptied box, goes
+// back to the coordinate shown before), a field shows the coordinate the geometry keeps of
+// it: a single-precision number (123456,789 is kept as 123456,79, 16777217 as 16777216).
+void ukazUlozenou(TFloatSpinEdit* e) {
+    e->commitEntry();
+    const double c = e->Value();
+    const double f = double(float(c));
+    // A value whose shortest single-precision text reads as typed keeps its text (-0,1).
+    if (f != c && numtext::parse(numtext::show(f, -1)) != c) e->setValue(f);
 }
 }  // namespace
-
-float ctiSouradnici(const QString& text, const QString& pole) {
-    // Either decimal separator, whatever the locale.
-    const std::optional<double> c = numtext::parse(text);
-    if (!c || !std::isfinite(*c))
-        throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 není číslo.").arg(text, pole));
-    const double v = *c;
-    if (std::fabs(v) > double(FLT_MAX))
-        throw RefusedError(QStringLiteral("Hodnota „%1“ v poli %2 je mimo rozsah souřadnic.").arg(text, pole));
-    return static_cast<float>(v);
-}
 
 TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWidget* parent)
     : QDialog(parent), vloz_(std::move(vloz)) {
@@ -48,14 +37,19 @@ TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWi
     const QFont pismo(QStringLiteral("Arial"), 10);
     const char* popisky[] = {"X:", "Y:", "Z:"};
     const char* jmena[] = {"X1", "Y1", "Z1"};
-    QLineEdit** pole[] = {&X1, &Y1, &Z1};
+    TFloatSpinEdit** pole[] = {&X1, &Y1, &Z1};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QString::fromLatin1(popisky[i]), this);
         l->setFont(pismo);
         l->move(10, 20 + 30 * i);
         l->adjustSize();
-        auto* e = new QLineEdit(QLocale::system().toString(0.0, 'f', 1), this);
+        // The program's number box: any decimals, within the range of a stored coordinate.
+        auto* e = new TFloatSpinEdit(this);
+        e->MinValue = -double(FLT_MAX);
+        e->MaxValue = double(FLT_MAX);
+        e->Increment = 1;
         e->setObjectName(QString::fromLatin1(jmena[i]));
+        e->setHeldText(numtext::show(0.0, 1, QLocale()));
         e->setFont(pismo);
         e->setGeometry(30, 18 + 30 * i, 80, e->sizeHint().height());
         connect(e, &QLineEdit::editingFinished, this, [e] { ukazUlozenou(e); });
@@ -77,13 +71,13 @@ TFormGemetrieBodRucne::TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWi
 TFormGemetrieBodRucne::~TFormGemetrieBodRucne() { JeForm[JeFormOkno::TFormGemetrieBodRucne] = false; }
 
 void TFormGemetrieBodRucne::BodOKClick() {
-    // The fields show what is stored (an "OK" reached without leaving a field too); all
-    // three are read before anything is stored: a bad field leaves the plane as it was.
-    for (QLineEdit* e : {X1, Y1, Z1}) ukazUlozenou(e);
+    // Each field's entry ends by its rule (an "OK" reached without leaving a field too, by
+    // Return or an assistive tool), so the point is what the fields show.
+    for (TFloatSpinEdit* e : {X1, Y1, Z1}) ukazUlozenou(e);
     Bod3 P;
-    P.x = ctiSouradnici(X1->text(), QStringLiteral("X"));
-    P.y = ctiSouradnici(Y1->text(), QStringLiteral("Y"));
-    P.z = ctiSouradnici(Z1->text(), QStringLiteral("Z"));
+    P.x = float(X1->Value());
+    P.y = float(Y1->Value());
+    P.z = float(Z1->Value());
     if (vloz_) vloz_(P);
     accept();
 }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "GeometrieLogika.h"
+#include "platform/FloatSpin.h"
 
-class QLineEdit;
 class QPushButton;
 
 class TFormGemetrieBodRucne : public QDialog {
@@ -15,20 +15,15 @@ public:
     explicit TFormGemetrieBodRucne(std::function<void(Bod3)> vloz, QWidget* parent = nullptr);
     ~TFormGemetrieBodRucne() override;
 
-    QLineEdit* X1;
-    QLineEdit* Y1;
-    QLineEdit* Z1;
+    TFloatSpinEdit* X1;
+    TFloatSpinEdit* Y1;
+    TFloatSpinEdit* Z1;
     QPushButton* OK;
     QPushButton* Cancel;
 
-    // Reads the three fields; the point is passed on only when every field is a number.
+    // Ends the three fields' entries and passes their point on.
     void BodOKClick();
 
 private:
     std::function<void(Bod3)> vloz_;
 };
-
-// The number in a coordinate field (system decimal separator, surrounding blanks
-// ignored). Throws RefusedError naming the field when it is not a finite number in the
-// range of the stored coordinates.
-float ctiSouradnici(const QString& text, const QString& pole);

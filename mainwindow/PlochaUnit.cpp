@@ -28,6 +28,7 @@
 #include "SluzbyUnit.h"
 #include "ZobrazUnit.h"
 #include "model/errors.h"
+#include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
 #include "platform/ProgressSplash.h"
 
@@ -265,6 +266,9 @@ void chranene(const std::function<void()>& f) {
 void spustAkci(int n, QObject* sender) {
     const auto& h = Komponenty_Plocha.Obsluha.at(static_cast<size_t>(n));
     if (!h) return;
+    // The buttons of the tool panels take no focus: a box being typed into ends its entry
+    // by its rule before any command reads it.
+    TFloatSpinEdit::endFocusedEntry();
     chranene([&] { h(sender); });
 }
 

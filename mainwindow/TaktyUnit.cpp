@@ -19,6 +19,7 @@
 #include "model/number_format.h"
 #include "model/numeric.h"
 #include "model/ui_callbacks.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -131,7 +132,10 @@ QString textSmeru(uint8_t smer) {
 QString textCelehoCisla(int32_t v) { return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v); }
 
 QString textZesileni(float dB) {
-    return (dB > 0 ? QStringLiteral("+") : QString()) + num::formatF(dB, 5, 1, QLocale());
+    // The gain as applied: one decimal at least and every further one the value has (2,55
+    // dB is not shown as 2,5), in the "%5.1f" width.
+    const QString t = numtext::show(double(dB), 1, QLocale());
+    return (dB > 0 ? QStringLiteral("+") : QString()) + t.rightJustified(5, QLatin1Char(' '));
 }
 
 // ------------------------------------------------------------------ items and readouts

@@ -30,7 +30,7 @@ void NastavZoomPanel(bool aktivni, float zoomH = 0);
 QString textUhluInfo(float uhel);            // 60.1 -> "60.0999984741211°"
 QString textSmeru(uint8_t smer);         // 1 "+y", 2 "-y", 3 "+x", 4 "-x", else "---"
 QString textCelehoCisla(int32_t v);      // "+" before a positive value
-QString textZesileni(float dB);          // "%5.1f", "+" before a positive value
+QString textZesileni(float dB);          // as applied, "%5.1f" width, "+" before a positive value
 
 // What the takt choice asks of the view tools' panels: each runs only when that panel
 // exists. The ten value texts of "Informace" in their order (plant, scan, orientation,

@@ -446,6 +446,10 @@ void TFloatSpinEdit::commitEntry() {
     lastText_ = text();
 }
 
+void TFloatSpinEdit::endFocusedEntry() {
+    if (auto* box = qobject_cast<TFloatSpinEdit*>(QApplication::focusWidget())) box->commitEntry();
+}
+
 bool TFloatSpinEdit::CharAllowed(QChar c) const {
     const char16_t u = c.unicode();
     // Either decimal separator, whatever the locale: a Czech user types both.

@@ -139,6 +139,10 @@ public:
     // locale's separator. A box the user did not change keeps its text (an empty one stays
     // empty). A changed entry is said in a note at the box, not only by a beep.
     void commitEntry();
+    // Ends the entry of the number box that holds the keyboard focus, if one does: a
+    // command started by a button that takes no focus, a menu or a shortcut then uses the
+    // value the box shows, not a half-typed text.
+    static void endFocusedEntry();
     // Shows `t` as it is and holds it as the box's text (an empty field of a file, a value
     // beyond the limits): the box keeps it while the user does not change it.
     void setHeldText(const QString& t);

@@ -4,37 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/NumberText.h"
-
-std::optional<int32_t> celeMm(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 12) return std::nullopt;
-    int i = 0;
-    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) i = 1;
-    if (i == t.size()) return std::nullopt;
-    for (int j = i; j < t.size(); ++j)
-        if (t[j] < QLatin1Char('0') || t[j] > QLatin1Char('9')) return std::nullopt;
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < -kMaxMm || v > kMaxMm) return std::nullopt;
-    return int32_t(v);
-}
-
-std::optional<double> realneCislo(const QString& text, double lo, double hi) {
-    // Either decimal separator; no group separators ("1,5" never reads as 15).
-    const std::optional<double> v = numtext::parse(text);
-    if (!v || !std::isfinite(*v) || *v < lo || *v > hi) return std::nullopt;
-    return v;
-}
-
-QString chybaCelehoMm(const QString& text) {
-    return QStringLiteral("Hodnota „%1“ není celé číslo milimetrů v rozsahu %2 až %3.")
-        .arg(text, QString::number(-kMaxMm), QString::number(kMaxMm));
-}
-
-QString chybaZesileni(const QString& text) {
-    return QStringLiteral("Hodnota „%1“ není změna zesílení v rozsahu -40 až 40 dB.").arg(text);
-}
 
 QString chybaVelikostiBodu(const QString& text) {
     return QStringLiteral("Hodnota „%1“ není velikost bodu v rozsahu 0 až 50.").arg(text);

@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic of the tool panels without a widget: the checks of typed values, the
+// The arithmetic of the tool panels without a widget: the limits of typed values, the
 // write of a correction into the chosen takts, and the rows of the point-size table.
 #include <QString>
 #include <array>
@@ -9,17 +9,10 @@
 
 #include "model/CteVMUnit.h"
 
-// Largest whole-millimetre value a panel takes (jump target, shift, backlash).
+// Largest whole-millimetre value a panel's box takes (jump target, shift, backlash).
 constexpr int32_t kMaxMm = 100000;
 
-// A whole number of millimetres: optional sign and decimal digits (blanks around are
-// allowed), within +-kMaxMm. None for anything else.
-std::optional<int32_t> celeMm(const QString& text);
-// A real number in the user's or the C notation, within lo..hi. None otherwise.
-std::optional<double> realneCislo(const QString& text, double lo, double hi);
-// The messages of refused input.
-QString chybaCelehoMm(const QString& text);
-QString chybaZesileni(const QString& text);
+// The message of a refused point size.
 QString chybaVelikostiBodu(const QString& text);
 
 // Writes a correction into takt i (every takt with data, or only the shown takt when it

@@ -93,9 +93,15 @@ QLabel* popisek(QWidget* p, const QString& text, int x, int y) {
     return l;
 }
 
-QLineEdit* editace(QWidget* p, const char* jmeno, int x, int y, int w) {
-    auto* e = new QLineEdit(p);
+// A box of whole millimetres (jump target, shift, backlash): the program's number box, so
+// that every road into it ends by one rule and it shows what "Proved" applies.
+TFloatSpinEdit* editace(QWidget* p, const char* jmeno, int x, int y, int w) {
+    auto* e = new TFloatSpinEdit(p);
     e->setObjectName(QString::fromLatin1(jmeno));
+    e->MinValue = -kMaxMm;
+    e->MaxValue = kMaxMm;
+    e->Increment = 1;
+    e->Decimals = 0;
     e->setFont(arial(8, false));
     e->move(x, y);
     e->resize(w, e->sizeHint().height());
@@ -216,8 +222,13 @@ void zaverPrikazu() {
     AktivujPohled();
 }
 
-void zapisEdit(QLineEdit* e, const QString& t) {
-    if (e) e->setText(t);
+// A measured value (a whole number) or "0" written into a box of whole millimetres.
+void zapisEdit(TFloatSpinEdit* e, const QString& t) {
+    if (!e) return;
+    if (const std::optional<double> v = numtext::parse(t))
+        e->setValue(*v);
+    else
+        e->setText(t);
 }
 
 // Value labels of "Informace" after takts were written.
@@ -227,12 +238,9 @@ void popiskyPoZapisu(const std::vector<int>& zapsane, const std::function<void()
         if (i == k) zapis();
 }
 
-int32_t celeZEditu(const QLineEdit* e) {
-    const QString t = e ? e->text() : QString();
-    const auto v = celeMm(t);
-    if (!v) throw RefusedError(chybaCelehoMm(t));
-    return *v;
-}
+// The whole millimetres a box holds: its entry has ended (the command's road ends it), so
+// its value is whole and within its limits.
+int32_t celeZEditu(const TFloatSpinEdit* e) { return e ? int32_t(std::lround(e->Value())) : 0; }
 
 // ------------------------------------------------------------------ builders
 
@@ -245,7 +253,7 @@ void vytvorJdiNa() {
     const char* jmena[3] = {"JdiNaX", "JdiNaY", "JdiNaZ"};
     for (int i = 0; i < 3; ++i) {
         K.JdiNa[size_t(i)] = editace(p, jmena[i], 30, 25 + 30 * i, 70);
-        K.JdiNa[size_t(i)]->setText(QStringLiteral("0"));
+        K.JdiNa[size_t(i)]->setValue(0);
     }
     povol(65, !VM_Data.empty() && aktualniVM().Offset8 && aktualniVM().Offset8->Data &&
                   aktualniVM().Offset1.Channel_Show >= 0);
@@ -583,7 +591,7 @@ void ObnovPanelJdiNa() {
     auto& K = Komponenty_Nastroje;
     const bool data = maTakt();
     if (data) umisti(0, 120, 150);
-    for (QLineEdit* e : K.JdiNa)
+    for (TFloatSpinEdit* e : K.JdiNa)
         if (e) e->setEnabled(data);
 }
 
@@ -594,10 +602,9 @@ namespace {
 // recomputation keeps a running one), the panel goes under its button, the editors show the
 // takt's values (0 without data) and the list of takts names the shown one.
 struct PoleKorekce {
-    QLineEdit* Komponenty_Nastroje_Rec::*text = nullptr;  // a whole number in a text editor
-    int32_t Peak_Channels_rec::*cele = nullptr;
-    TFloatSpinEdit* Komponenty_Nastroje_Rec::*cislo = nullptr;  // or a decimal in a number editor
-    float Peak_Channels_rec::*desetinne = nullptr;
+    TFloatSpinEdit* Komponenty_Nastroje_Rec::*box = nullptr;
+    int32_t Peak_Channels_rec::*cele = nullptr;      // a whole number of millimetres
+    float Peak_Channels_rec::*desetinne = nullptr;   // or a decimal (the gain)
 };
 
 struct TlacitkoNastroje {
@@ -617,36 +624,33 @@ using T_ = Peak_Channels_rec;
 using O_ = Promene_Ovladani_2_Rec;
 
 const PanelKorekce kPosunSouradnic{1, 140, 240,
-                                   {{.text = &K_::PosunX, .cele = &T_::Coordation_x},
-                                    {.text = &K_::PosunY, .cele = &T_::Coordation_y}},
+                                   {{.box = &K_::PosunX, .cele = &T_::Coordation_x},
+                                    {.box = &K_::PosunY, .cele = &T_::Coordation_y}},
                                    {{&K_::ZamerX, &O_::Mereni_Poloha_X}, {&K_::ZamerY, &O_::Mereni_Poloha_Y}},
                                    &K_::PosunTakty};
 const PanelKorekce kKompenzaceVule{2, 140, 155,
-                                   {{.text = &K_::Vule, .cele = &T_::Composition_falsity}},
+                                   {{.box = &K_::Vule, .cele = &T_::Composition_falsity}},
                                    {{&K_::ZamerVule, &O_::Mereni_Vakl}},
                                    &K_::VuleTakty};
 const PanelKorekce kZesileni{3, 140, 155,
-                             {{.cislo = &K_::Zesileni, .desetinne = &T_::Difference_gain}},
+                             {{.box = &K_::Zesileni, .desetinne = &T_::Difference_gain}},
                              {},
                              &K_::ZesileniTakty};
 
 void obnovPanelKorekce(const PanelKorekce& p) {
     auto& K = Komponenty_Nastroje;
     const PoleKorekce& prvni = p.pole.front();
-    if (prvni.text ? !(K.*prvni.text) : !(K.*prvni.cislo)) return;
+    if (!(K.*prvni.box)) return;
     const bool data = maTakt();
     for (const TlacitkoNastroje& n : p.nastroje) (K.*n.tlacitko)->setChecked(Ovladani_2.*n.nastroj);
     if (data) umisti(p.panel, p.sirka, p.vyska);
     for (const PoleKorekce& f : p.pole) {
-        if (f.text) {
-            QLineEdit* e = K.*f.text;
-            e->setText(data ? QString::number(zobrazenyTakt().*f.cele) : QStringLiteral("0"));
-            e->setEnabled(data);
-        } else {
-            TFloatSpinEdit* e = K.*f.cislo;
-            e->setValue(data ? double(zobrazenyTakt().*f.desetinne) : 0.0);
-            e->setEnabled(data);
-        }
+        TFloatSpinEdit* e = K.*f.box;
+        double v = 0;
+        if (data) v = f.cele ? double(zobrazenyTakt().*f.cele) : double(zobrazenyTakt().*f.desetinne);
+        // The takt's value as it is, limits or not: "Proved" without a touch keeps it.
+        e->setStoredValue(v);
+        e->setEnabled(data);
     }
     obnovSeznam(K.*p.takty, data);
 }
@@ -730,7 +734,7 @@ namespace {
 struct Zamereni {
     bool Promene_Ovladani_2_Rec::*nastroj;
     int32_t Peak_Channels_rec::*hodnota;
-    QLineEdit* Komponenty_Nastroje_Rec::*edit;
+    TFloatSpinEdit* Komponenty_Nastroje_Rec::*edit;
     QListWidget* Komponenty_Nastroje_Rec::*seznam;
     int popisek;  // index of the value in "Informace"
 };
@@ -763,7 +767,7 @@ void zamer(int druh) {
     if (!maTakt()) return;
     auto& o = Ovladani_2;
     QListWidget* seznam = druh == 2 ? K.VuleTakty : K.PosunTakty;
-    QLineEdit* edit = druh == 0 ? K.PosunX : druh == 1 ? K.PosunY : K.Vule;
+    TFloatSpinEdit* edit = druh == 0 ? K.PosunX : druh == 1 ? K.PosunY : K.Vule;
     QPushButton* moje = druh == 0 ? K.ZamerX : druh == 1 ? K.ZamerY : K.ZamerVule;
     int32_t Peak_Channels_rec::*pole = druh == 0   ? &Peak_Channels_rec::Coordation_x
                                        : druh == 1 ? &Peak_Channels_rec::Coordation_y
@@ -845,10 +849,8 @@ void ProvedKompenzaceVuleClick() {
 void ProvedZesileniClick() {
     auto& K = Komponenty_Nastroje;
     if (!K.Zesileni || !maTakt()) return;
-    const QString text = K.Zesileni->text();
-    const auto v = realneCislo(text, -40, 40);
-    if (!v) throw RefusedError(chybaZesileni(text));
-    const float g = float(*v);
+    // The entry has ended (the command's road ends it): the value is the one the box shows.
+    const float g = float(K.Zesileni->Value());
     const bool vsechny = vsechnyTakty(K.ZesileniTakty);
     const auto zapsane = zapisDoTaktu(aktualniVM(), vsechny, [g](Peak_Channels_rec& t) { t.Difference_gain = g; });
     popiskyPoZapisu(zapsane, [g] { ZapisInformaci(9, textZesileni(g)); });

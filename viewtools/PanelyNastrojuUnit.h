@@ -5,7 +5,6 @@
 // down, and applies its values through the program's commands 65..72.
 #include <array>
 
-class QLineEdit;
 class QObject;
 class QListWidget;
 class QPushButton;
@@ -15,17 +14,17 @@ class TFloatSpinEdit;
 
 struct Komponenty_Nastroje_Rec {
     // "Jdi na"
-    std::array<QLineEdit*, 3> JdiNa{};  // X, Y, Z
+    std::array<TFloatSpinEdit*, 3> JdiNa{};  // X, Y, Z
     QPushButton* JdiNaProved = nullptr;
     // "Posun souřadnic"
-    QLineEdit* PosunX = nullptr;
-    QLineEdit* PosunY = nullptr;
+    TFloatSpinEdit* PosunX = nullptr;
+    TFloatSpinEdit* PosunY = nullptr;
     QPushButton* ZamerX = nullptr;
     QPushButton* ZamerY = nullptr;
     QListWidget* PosunTakty = nullptr;
     QPushButton* PosunProved = nullptr;
     // "Kompenzace vůle"
-    QLineEdit* Vule = nullptr;
+    TFloatSpinEdit* Vule = nullptr;
     QPushButton* ZamerVule = nullptr;
     QListWidget* VuleTakty = nullptr;
     QPushButton* VuleProved = nullptr;

@@ -18,6 +18,7 @@
 
 #include "geo_builder.h"
 #include "sum_builder.h"
+#include "assistive_road.h"
 #include "geometry/FormGemetrieBodRucne.h"
 #include "geometry/FormGeometrie.h"
 #include "geometry/GeometrieLogika.h"
@@ -30,6 +31,7 @@
 #include "model/errors.h"
 #include "modal_answers.h"
 #include "open_road_test_support.h"
+#include "platform/FloatSpin.h"
 #include "wait_until.h"
 #include "window_activation.h"
 #include "../model/vmdump_runner.h"
@@ -197,9 +199,10 @@ TEST_F(GeometryEditor, DrawSaveAndShowOverAScan) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Bod XYZ"));
         EXPECT_TRUE(JeForm[JeFormOkno::TFormGemetrieBodRucne]);
         d->X1->setText(QStringLiteral("10"));
+        // A text that is no number is refused by the box, which keeps its value.
         d->Y1->setText(QStringLiteral("dvacet"));
+        EXPECT_EQ(d->Y1->text(), QLocale().toString(0.0, 'f', 1));
         d->Z1->setText(QStringLiteral("30"));
-        EXPECT_THROW(d->BodOKClick(), RefusedError);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(PGD_Data[0].Offset1.Planes[1].N_Lines, 0);
         d->Y1->setText(QStringLiteral("20"));
@@ -704,7 +707,7 @@ TEST_F(GeometryEditor, TypedPointFieldsShowTheStoredCoordinates) {
     QTest::keyClick(panel, Qt::Key_B);
     pump(50);
     EXPECT_EQ(videno, (QStringList{QStringLiteral("123456") + c + QStringLiteral("79"), QStringLiteral("16777216"),
-                                   QStringLiteral("-0,1")}));  // kept as typed: the same value
+                                   QStringLiteral("-0") + c + QStringLiteral("1")}));
     QTest::keyClick(panel, Qt::Key_Escape);
     ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
     EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]),
@@ -718,6 +721,69 @@ TEST_F(GeometryEditor, TypedPointFieldsShowTheStoredCoordinates) {
     EXPECT_EQ(rovina.value("X1").toArray(), (QJsonArray{123456.79}));
     EXPECT_EQ(rovina.value("Y1").toArray(), (QJsonArray{16777216}));
     EXPECT_EQ(rovina.value("Z1").toArray(), (QJsonArray{-0.1}));
+}
+
+// "Bod XYZ" takes text by the number box's rule, also an assistive tool's set while the
+// field has no focus: an exponent ("25e-1", "1e3"), a text that is no number or an emptied
+// field leave the coordinate the field held, with no message; the point placed and the
+// saved file hold what the fields show.
+TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
+    TFormGeometrie* f = otevriEditor();
+    ASSERT_NE(f, nullptr);
+    f->akce(P::Novy)->trigger();
+    const QString soubor = cesta("pravidlo.GEO");
+    zvolSoubor(soubor);
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    ASSERT_EQ(velikost(soubor), 35);
+    TPanelGeometrie* panel = f->panel();
+    f->akce(P::VlozitRovinu)->trigger();
+    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
+    pump(50);
+    const QString c = QLocale().decimalPoint();
+    QStringList videno;
+    bool zustalOtevreny = false;
+    m_.pak([&](QWidget* w) {
+        auto* d = qobject_cast<TFormGemetrieBodRucne*>(w);
+        ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
+        QLineEdit* pole[3] = {d->X1, d->Y1, d->Z1};
+        const char* drzene[3] = {"7", "-8,5", "9"};
+        const char* spatne[] = {"25e-1", "1e3", "", "abc", "1;2", "1e39", "nan", "inf", "1 234", "\u22125"};
+        for (int i = 0; i < 3; ++i) {
+            gui_test::bezFokusu(pole[i], QString::fromLatin1(drzene[i]), gui_test::Zpristupneni::Nastav, d->OK);
+            const QString drzeno = pole[i]->text();
+            for (const char* t : spatne) {
+                gui_test::bezFokusu(pole[i], QString::fromUtf8(t), gui_test::Zpristupneni::Nastav, d->OK);
+                EXPECT_EQ(pole[i]->text(), drzeno) << i << " " << t;
+            }
+            videno << pole[i]->text();
+        }
+        d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/geometry_typed_point.png"));
+        // What "OK" runs; a field refused there would keep the dialog open.
+        try {
+            d->BodOKClick();
+        } catch (const RefusedError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        zustalOtevreny = d->isVisible();
+        if (zustalOtevreny) d->reject();
+    });
+    QTest::keyClick(panel, Qt::Key_B);
+    pump(50);
+    EXPECT_FALSE(zustalOtevreny);
+    EXPECT_EQ(videno, (QStringList{QStringLiteral("7"), QStringLiteral("-8") + c + QStringLiteral("5"), QStringLiteral("9")}));
+    QTest::keyClick(panel, Qt::Key_Escape);
+    ASSERT_EQ(PGD_Data[0].Offset1.N_Planes, 1);
+    EXPECT_EQ(souradnice(PGD_Data[0].Offset1.Planes[0]), (std::vector<float>{7, -8.5f, 9, 7, -8.5f, 9}));
+    f->akce(P::Ulozit)->trigger();
+    pump(50);
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("geo"), soubor});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject rovina = r.json().value("Offset1").toObject().value("Planes").toArray().at(0).toObject();
+    EXPECT_EQ(rovina.value("X1").toArray(), (QJsonArray{7}));
+    EXPECT_EQ(rovina.value("Y1").toArray(), (QJsonArray{-8.5}));
+    EXPECT_EQ(rovina.value("Z1").toArray(), (QJsonArray{9}));
+    EXPECT_EQ(rovina.value("Z2").toArray(), (QJsonArray{9}));
 }
 
 }  // namespace

@@ -410,20 +410,6 @@ TEST_F(GeometryEditing, TypedPoints) {
     EXPECT_EQ(PGD_Data[0].Offset1.N_Planes, roviny);
 }
 
-TEST(GeometryTypedField, NumbersAndRefusals) {
-    const QLocale l = QLocale::system();
-    EXPECT_EQ(ctiSouradnici(l.toString(12.5, 'f', 1), "X"), 12.5f);
-    EXPECT_EQ(ctiSouradnici(QStringLiteral("  -7 "), "X"), -7.0f);
-    for (const char* spatne : {"", "abc", "1;2", "1e39", "nan", "inf"}) {
-        try {
-            ctiSouradnici(QString::fromLatin1(spatne), QStringLiteral("Y"));
-            ADD_FAILURE() << spatne;
-        } catch (const RefusedError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("poli Y"))) << e.message().toStdString();
-        }
-    }
-}
-
 TEST_F(GeometryEditing, CountsStopAt65535) {
     VlozitObrazec(false);
     GPlanesRecord& r = rovina();

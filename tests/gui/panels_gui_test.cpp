@@ -21,6 +21,7 @@
 #include <QtTest/QTest>
 #include <cstring>
 
+#include "assistive_road.h"
 #include "example_pd_files.h"
 #include "mainwindow/OknoGLUnit.h"
 #include "mainwindow/PlochaUnit.h"
@@ -42,6 +43,7 @@
 #include "viewtools/InformaceUnit.h"
 #include "viewtools/MereniUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -389,19 +391,22 @@ TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
     EXPECT_EQ(informace(6), QStringLiteral("+7"));
     EXPECT_EQ(informace(7), QStringLiteral("-7"));
 
-    // A bad Y: nothing stored, no request, a message, the button usable again.
+    // A bad Y is refused by its box, which keeps -7: the shown takt gets what the boxes show.
     K.PosunTakty->setCurrentRow(1);
     K.PosunX->setText(QStringLiteral("12"));
     K.PosunY->setText(QStringLiteral("abc"));
+    EXPECT_EQ(K.PosunY->text(), QStringLiteral("-7"));
     {
         PocitadloPozadavku p;
         K.PosunProved->click();
-        pump(100);
-        EXPECT_TRUE(p.volani.empty());
+        EXPECT_EQ(p.volani.size(), 1u);
+        CekejNaPocitejData();
+        pump(50);
     }
-    EXPECT_EQ(takt(0).Coordation_x, 7);
-    ASSERT_FALSE(zpravy.texty.empty());
-    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("abc")));
+    EXPECT_EQ(takt(0).Coordation_x, 12);
+    EXPECT_EQ(takt(0).Coordation_y, -7);
+    EXPECT_EQ(takt(2).Coordation_x, 7);
+    EXPECT_TRUE(zpravy.texty.empty());
     EXPECT_TRUE(K.PosunProved->isEnabled());
     sbal(1);
 
@@ -476,17 +481,20 @@ TEST_F(PanelyVOkne, ApplyWritesTaktsWithDataAndAsksOnce) {
     EXPECT_FALSE(kurzorJeKriz());
     sbal(1);
 
-    // Jump: a bad Z stops before anything moves; the button stays usable.
+    // Jump: a bad Z is refused by its box, which keeps 0; the view flies there and the
+    // button is usable again.
     rozbal(0);
     K.JdiNa[0]->setText(QStringLiteral("10"));
     K.JdiNa[1]->setText(QStringLiteral("5"));
-    K.JdiNa[2]->setText(QString());
-    const float x0 = aktualniVM().Offset1.MINX;
+    K.JdiNa[2]->setText(QStringLiteral("z"));
+    EXPECT_EQ(K.JdiNa[2]->text(), QStringLiteral("0"));
     K.JdiNaProved->click();
     pump(100);
-    EXPECT_EQ(aktualniVM().Offset1.MINX, x0);
+    const Window_Data_Rec& w = aktualniVM().Offset1;
+    EXPECT_NEAR((w.MINX + w.MAXX) / 2, 10, 10);
+    EXPECT_NEAR((w.MINZ + w.MAXZ) / 2, 0, 5);
     EXPECT_TRUE(K.JdiNaProved->isEnabled());
-    EXPECT_TRUE(zpravy.texty.back().contains(QStringLiteral("milimetr")));
+    EXPECT_TRUE(zpravy.texty.empty());
     sbal(0);
 }
 
@@ -764,3 +772,196 @@ TEST_F(PanelyVOkne, LegendFollowsTheLevelTableAndShowsLowLevelsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box's text with the separator it shows turned to a dot, to compare across locales.
+QString tecky(const QLineEdit* e) { return QString(e->text()).replace(QLatin1Char(','), QLatin1Char('.')); }
+
+// Types `text` over the whole box, which holds the focus, as a user who clicked into it.
+void prepisSFokusem(QLineEdit* e, const QString& text) {
+    e->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(e->hasFocus());
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(e, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(e, text);
+    ASSERT_EQ(e->text(), text);
+}
+
+}  // namespace
+
+// "Proved" takes no focus: the box being typed into keeps it while the button runs. The
+// entry ends by the box's rule first (a number beyond the limits is the limit, an emptied
+// box its value), so the takts get what the box then shows and no message comes; the
+// information panel shows the gain as applied (2,55 dB, not 2,5).
+TEST_F(PanelyVOkne, ProvedEndsTheEntryOfTheFocusedBoxFirst) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    ASSERT_TRUE(gui_test::ukazAktivni(*okno_));
+    auto& K = Komponenty_Nastroje;
+    rozbal(3);
+    K.ZesileniTakty->setCurrentRow(1);
+    const struct {
+        const char* psano;
+        float ulozeno;
+        const char* ukazuje;  // with a dot for the separator
+        const char* informace;
+    } pripady[] = {
+        {"45", 40.0f, "40", "+ 40,0"},
+        {"", 40.0f, "40", "+ 40,0"},
+        {"-40,5", -40.0f, "-40", "-40,0"},
+        {"2,55", 2.55f, "2.55", "+ 2,55"},
+        {"1.5", 1.5f, "1.5", "+  1,5"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.psano);
+        prepisSFokusem(K.Zesileni, QString::fromLatin1(c.psano));
+        {
+            PocitadloPozadavku p;
+            QTest::mouseClick(K.ZesileniProved, Qt::LeftButton);
+            EXPECT_EQ(p.volani.size(), 1u);
+            CekejNaPocitejData();
+            pump(30);
+        }
+        EXPECT_EQ(takt(0).Difference_gain, c.ulozeno);
+        EXPECT_EQ(takt(2).Difference_gain, 0.0f);
+        EXPECT_EQ(tecky(K.Zesileni), QString::fromLatin1(c.ukazuje));
+        EXPECT_EQ(informace(9), QString::fromUtf8(c.informace));
+    }
+    EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+    snimek(panelNastroje(3), QStringLiteral("number_boxes_3"));
+    sbal(3);
+
+    // The whole-millimetre boxes alike: "2,5" typed is 3 (rounded as typed), 123456 the limit.
+    rozbal(1);
+    K.PosunTakty->setCurrentRow(1);
+    QWidget* posun = panelNastroje(1);
+    auto* x = posun->findChild<QLineEdit*>(QStringLiteral("PosunX"));
+    auto* y = posun->findChild<QLineEdit*>(QStringLiteral("PosunY"));
+    ASSERT_TRUE(x && y);
+    prepisSFokusem(x, QStringLiteral("-7"));
+    prepisSFokusem(y, QStringLiteral("2,5"));
+    QTest::mouseClick(posun->findChild<QPushButton*>(QStringLiteral("PosunProved")), Qt::LeftButton);
+    CekejNaPocitejData();
+    pump(30);
+    EXPECT_EQ(takt(0).Coordation_x, -7);
+    EXPECT_EQ(takt(0).Coordation_y, 3);
+    EXPECT_EQ(y->text(), QStringLiteral("3"));
+    EXPECT_EQ(informace(7), QStringLiteral("+3"));
+    sbal(1);
+    rozbal(2);
+    K.VuleTakty->setCurrentRow(1);
+    auto* v = panelNastroje(2)->findChild<QLineEdit*>(QStringLiteral("Vule"));
+    ASSERT_TRUE(v);
+    prepisSFokusem(v, QStringLiteral("123456"));
+    QTest::mouseClick(panelNastroje(2)->findChild<QPushButton*>(QStringLiteral("VuleProved")), Qt::LeftButton);
+    CekejNaPocitejData();
+    pump(30);
+    EXPECT_EQ(takt(0).Composition_falsity, 100000);
+    EXPECT_EQ(v->text(), QStringLiteral("100000"));
+    sbal(2);
+    EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+}
+
+// "Posun polohy po X/Y" and "Vůle" hold whole millimetres by the number box's rule, also
+// for a text an assistive tool sets while the box has no focus: an exponent, a blank
+// group, a typographic minus or nothing leave the value the box held; a half is rounded as
+// typed. What the box shows then is what "Proved" stores, without a message.
+TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    const struct {
+        const char* text;
+        const char* ukazuje;
+        int32_t ulozeno;
+    } pripady[] = {
+        {"25e-1", "12", 12}, {"1e3", "12", 12}, {"", "12", 12},        {"1 234", "12", 12},
+        {"\u22125", "12", 12}, {"2,5", "3", 3},  {"-2.5", "-3", -3},    {"+5", "+5", 5},
+        {"-7", "-7", -7},    {"100001", "100000", 100000}, {"-9999", "-9999", -9999},
+    };
+    const struct {
+        int panel;
+        const char* box;
+        const char* proved;
+        int32_t Peak_Channels_rec::*pole;
+    } boxy[] = {
+        {1, "PosunX", "PosunProved", &Peak_Channels_rec::Coordation_x},
+        {1, "PosunY", "PosunProved", &Peak_Channels_rec::Coordation_y},
+        {2, "Vule", "VuleProved", &Peak_Channels_rec::Composition_falsity},
+    };
+    for (const auto& b : boxy) {
+        QWidget* p = rozbal(b.panel);
+        auto* e = p->findChild<QLineEdit*>(QString::fromLatin1(b.box));
+        auto* proved = p->findChild<QPushButton*>(QString::fromLatin1(b.proved));
+        ASSERT_TRUE(e && proved) << b.box;
+        (b.panel == 1 ? K.PosunTakty : K.VuleTakty)->setCurrentRow(1);
+        for (const auto& c : pripady) {
+            SCOPED_TRACE(std::string(b.box) + " " + c.text);
+            gui_test::bezFokusu(e, QStringLiteral("12"), gui_test::Zpristupneni::Nastav);
+            ASSERT_EQ(e->text(), QStringLiteral("12"));
+            gui_test::bezFokusu(e, QString::fromUtf8(c.text), gui_test::Zpristupneni::Nastav);
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.ukazuje));
+            proved->click();
+            CekejNaPocitejData();
+            pump(20);
+            EXPECT_EQ(takt(0).*b.pole, c.ulozeno);
+            // The refresh after the recomputation shows the stored value ("+5" as 5).
+            EXPECT_EQ(e->text(), QString::number(c.ulozeno));
+        }
+        snimek(p, QStringLiteral("number_boxes_%1").arg(b.panel));
+        sbal(b.panel);
+    }
+    // A takt's value beyond the boxes' limits (one read from a file) is shown and kept as it is.
+    takt(0).Coordation_x = 150000;
+    QWidget* p = rozbal(1);
+    auto* x = p->findChild<QLineEdit*>(QStringLiteral("PosunX"));
+    EXPECT_EQ(x->text(), QStringLiteral("150000"));
+    p->findChild<QPushButton*>(QStringLiteral("PosunProved"))->click();
+    CekejNaPocitejData();
+    pump(20);
+    EXPECT_EQ(takt(0).Coordation_x, 150000);
+    EXPECT_EQ(x->text(), QStringLiteral("150000"));
+    sbal(1);
+    EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+}
+
+// "Jdi na" alike: the view flies to what the boxes show.
+TEST_F(PanelyVOkne, JumpBoxesTakeTextByTheNumberRule) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    QWidget* p = rozbal(0);
+    QLineEdit* b[3] = {p->findChild<QLineEdit*>(QStringLiteral("JdiNaX")), p->findChild<QLineEdit*>(QStringLiteral("JdiNaY")),
+                       p->findChild<QLineEdit*>(QStringLiteral("JdiNaZ"))};
+    auto* proved = p->findChild<QPushButton*>(QStringLiteral("JdiNaProved"));
+    ASSERT_TRUE(b[0] && b[1] && b[2] && proved);
+    const struct {
+        const char* texty[3];
+        const char* ukazuje[3];
+        int cil[3];
+    } skoky[] = {
+        {{"200", "150", "40"}, {"200", "150", "40"}, {200, 150, 40}},
+        {{"25e-1", "", "\u22125"}, {"200", "150", "40"}, {200, 150, 40}},
+        {{"1 234", "2,5", "-40,5"}, {"200", "3", "-41"}, {200, 3, -41}},
+    };
+    for (const auto& s : skoky) {
+        SCOPED_TRACE(s.texty[0]);
+        for (int i = 0; i < 3; ++i) {
+            gui_test::bezFokusu(b[i], QString::fromUtf8(s.texty[i]), gui_test::Zpristupneni::Nastav);
+            EXPECT_EQ(b[i]->text(), QString::fromLatin1(s.ukazuje[i])) << i;
+        }
+        proved->click();
+        pump(30);
+        const Window_Data_Rec& w = aktualniVM().Offset1;
+        // The fly-to stops within 10 mm of X and Y and 5 mm of Z.
+        EXPECT_NEAR((w.MINX + w.MAXX) / 2, s.cil[0], 10);
+        EXPECT_NEAR((w.MINY + w.MAXY) / 2, s.cil[1], 10);
+        EXPECT_NEAR((w.MINZ + w.MAXZ) / 2, s.cil[2], 5);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(b[i]->text(), QString::fromLatin1(s.ukazuje[i])) << i;
+    }
+    EXPECT_TRUE(zpravy.texty.empty()) << zpravy.texty.front().toStdString();
+    snimek(p, QStringLiteral("number_boxes_0"));
+    sbal(0);
+}

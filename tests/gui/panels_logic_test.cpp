@@ -171,35 +171,6 @@ TEST(InformaceTexty, NothingLoaded) {
     EXPECT_EQ(textyInformace(vm), (std::array<QString, 10>{"---", "---", "--", "--", "--", "---", "--", "--", "--", "--"}));
 }
 
-TEST(KontrolaVstupu, WholeMillimetres) {
-    const std::pair<const char*, std::optional<int32_t>> pripady[] = {
-        {"100", 100},    {"-20", -20},        {" 7 ", 7},         {"+5", 5},           {"0", 0},
-        {"100000", 100000}, {"-100000", -100000}, {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt},
-        {"1.5", std::nullopt}, {"1,5", std::nullopt}, {"0x10", std::nullopt}, {"-", std::nullopt},
-        {"100001", std::nullopt}, {"99999999999999", std::nullopt}, {"1 2", std::nullopt},
-    };
-    for (const auto& [text, cekam] : pripady) EXPECT_EQ(celeMm(QString::fromLatin1(text)), cekam) << text;
-    EXPECT_TRUE(chybaCelehoMm(QStringLiteral("abc")).contains(QStringLiteral("„abc“")));
-}
-
-TEST(KontrolaVstupu, RealNumbersInRange) {
-    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-    EXPECT_EQ(realneCislo(QStringLiteral("1,5"), -40, 40), 1.5);
-    EXPECT_EQ(realneCislo(QStringLiteral("1.5"), -40, 40), 1.5);
-    EXPECT_EQ(realneCislo(QStringLiteral("-40"), -40, 40), -40.0);
-    EXPECT_EQ(realneCislo(QStringLiteral("40,5"), -40, 40), std::nullopt);
-    EXPECT_EQ(realneCislo(QStringLiteral("abc"), -40, 40), std::nullopt);
-    EXPECT_EQ(realneCislo(QString(), -40, 40), std::nullopt);
-    EXPECT_EQ(realneCislo(QStringLiteral("nan"), -40, 40), std::nullopt);
-    EXPECT_EQ(realneCislo(QStringLiteral("0"), 0, 50), 0.0);
-    EXPECT_EQ(realneCislo(QStringLiteral("50,5"), 0, 50), std::nullopt);
-    // Either separator in either locale; a comma is never a group separator, so never 15.
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(realneCislo(QStringLiteral("1,5"), -40, 40), 1.5);
-    EXPECT_EQ(realneCislo(QStringLiteral("1,500,0"), -40, 40), std::nullopt);
-    EXPECT_EQ(realneCislo(QStringLiteral("1.5"), -40, 40), 1.5);
-}
-
 TEST(ZapisKorekce, OnlyTaktsWithData) {
     Fixture f;
     auto zapis = [](Peak_Channels_rec& t) { t.Coordation_x = 7; };
