@@ -238,7 +238,7 @@ void TFormParametry::VytvorSken() {
                              {"Nastavená osa manipulátoru:", true, 0.04, 0.03, false},
                              {"Měřítko:", true, 0.04, 0.51, false},
                              {"Vzdálenost:", true, 0.04, 0.67, false},
-                             {"mm", true, a == 0 ? 0.87 : 0.86, 0.67, false},
+                             {"mm", true, 0.87, 0.67, false},
                              {"Počet pulzů:", true, 0.04, 0.83, false},
                              {"qp", true, 0.87, 0.83, false}};
         for (int i = 0; i < 17; ++i) {

@@ -89,6 +89,8 @@ public:
 
 private:
     void tik() {
+        // A kept dialog shown again (the PD choice of a second open) is a new window to answer.
+        obslouzene_.removeIf([](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
         QWidget* w = nullptr;
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible() && t->isModal() && !obslouzene_.contains(t)) w = t;
@@ -842,8 +844,12 @@ TEST_P(CitelnaOkna, EveryTopLevelWindowIsAWindowWithItsCaption) {
 TEST_P(CitelnaOkna, ParameterDialogOfAMicroplusIScan) {
     // The dialog shows the manipulator's axes for this kind.
     ASSERT_TRUE(fx::mp1::save(skenMP1(), cesta("SK0202A.scn")));
+    fx::PdFile pd;
+    pd.num_sken = "0202";
+    ASSERT_TRUE(fx::savePdFile(pd, cesta(QStringLiteral("PD0202.A"))));
     otevri(cesta("SK0202A.scn"));
-    ASSERT_FALSE(VM_Data.empty());
+    ASSERT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
+    ASSERT_TRUE(aktualniVM().Offset0.NAME_MP.contains(QStringLiteral("SK0202A"))) << "the MICROPLUS I scan is the open one";
     m_.pak([&](QWidget* w) {
         pump(200);
         zkontroluj(w, QStringLiteral("parameters_mp1"));
