@@ -286,6 +286,16 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
 }
 
 namespace {
+// Why a name of kind `mode` is no plain file; empty for a plain file.
+QString procNeniBeznySoubor(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return QStringLiteral("je to složka, ne soubor");
+    if (S_ISFIFO(mode)) return QStringLiteral("je to roura, ne běžný soubor");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("je to zařízení, ne běžný soubor");
+    if (S_ISSOCK(mode)) return QStringLiteral("je to soket, ne běžný soubor");
+    return QStringLiteral("není to běžný soubor");
+}
+
 // A save renames its temporary file over the target: a device, a pipe or a folder would be
 // replaced by a plain file, and a link that leads nowhere by the file itself. Empty when
 // the target is a plain file, a link to one, or not there at all (a path that cannot be
@@ -299,12 +309,7 @@ QString procNelzeNahradit(const QString& path) {
             return errno == ELOOP ? QStringLiteral("je to odkaz, který vede v kruhu sám na sebe")
                                   : QStringLiteral("je to odkaz, který nevede k žádnému souboru");
     }
-    if (S_ISREG(st.st_mode)) return {};
-    if (S_ISDIR(st.st_mode)) return QStringLiteral("je to složka, ne soubor");
-    if (S_ISFIFO(st.st_mode)) return QStringLiteral("je to roura, ne běžný soubor");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("je to zařízení, ne běžný soubor");
-    if (S_ISSOCK(st.st_mode)) return QStringLiteral("je to soket, ne běžný soubor");
-    return QStringLiteral("není to běžný soubor");
+    return procNeniBeznySoubor(st.st_mode);
 }
 }  // namespace
 
@@ -346,15 +351,10 @@ QString procNeniSouborVeSdilene(int slozka, const QByteArray& jmeno) {
     struct stat st;
     if (::fstatat(slozka, jmeno.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? QString() : systemErrorText(errno);
-    if (S_ISREG(st.st_mode)) return {};
     if (S_ISLNK(st.st_mode))
         return QStringLiteral("je to symbolický odkaz. Složku programu sdílejí všichni jeho uživatelé, program v ní "
                               "odkazy nenásleduje.");
-    if (S_ISDIR(st.st_mode)) return QStringLiteral("je to složka, ne soubor");
-    if (S_ISFIFO(st.st_mode)) return QStringLiteral("je to roura, ne běžný soubor");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("je to zařízení, ne běžný soubor");
-    if (S_ISSOCK(st.st_mode)) return QStringLiteral("je to soket, ne běžný soubor");
-    return QStringLiteral("není to běžný soubor");
+    return procNeniBeznySoubor(st.st_mode);
 }
 }  // namespace
 
