@@ -2,12 +2,20 @@
 
 #include "FloatSpin.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <algorithm>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,15 +103,67 @@ private:
     mutable QHash<int, QAccessible::Id> deti_;
 };
 
-// The number box: read as any line edit, but a tool's edit (set, insert, delete, replace)
-// reaches the box as a whole text from outside, which its rule judges as it judges typed
-// text. Qt's own line-edit interface would put it in as the program's setText, which a
-// disabled box takes and which holds an emptied box empty.
-class NumberBoxInterface : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+// The boundaries of kind `b` in `t`, from 0 to its length, each once and rising. Qt's own
+// search for a word loops for ever on a text that begins with no letter or digit ("-6",
+// " 5"), so every box answers from these.
+QList<int> hranice(const QString& t, QAccessible::TextBoundaryType b) {
+    const int n = int(t.size());
+    QList<int> h{0};
+    auto hledej = [&](QTextBoundaryFinder::BoundaryType typ) {
+        QTextBoundaryFinder f(typ, t);
+        f.toStart();
+        // Each step moves forward; the bound only keeps a finder's fault from looping.
+        for (int i = 0; i <= n; ++i) {
+            const qsizetype p = f.toNextBoundary();
+            if (p < 0 || p > n) break;
+            if (p > h.back()) h << int(p);
+        }
+    };
+    switch (b) {
+    case QAccessible::CharBoundary: hledej(QTextBoundaryFinder::Grapheme); break;
+    case QAccessible::WordBoundary: hledej(QTextBoundaryFinder::Word); break;
+    case QAccessible::SentenceBoundary: hledej(QTextBoundaryFinder::Sentence); break;
+    case QAccessible::ParagraphBoundary:
+    case QAccessible::LineBoundary:
+        for (int i = 0; i < n; ++i)
+            if (t[i] == QLatin1Char('\n') && i + 1 < n) h << i + 1;
+        break;
+    case QAccessible::NoBoundary: break;
+    }
+    if (h.back() != n) h << n;
+    return h;
+}
+
+// The piece of kind `b` before (-1), at (0) or after (1) `offset` in `t`. At the end of the
+// text the piece at it is the last one, but for characters, where it is none; an offset
+// outside the text has no piece (-1, -1).
+QString kus(const QString& t, int offset, QAccessible::TextBoundaryType b, int kam, int* start, int* end) {
+    *start = *end = -1;
+    const int n = int(t.size());
+    if (offset < 0 || offset > n) return QString();
+    const QList<int> h = hranice(t, b);
+    const int kusu = int(h.size()) - 1;
+    int i = int(std::upper_bound(h.cbegin(), h.cend(), offset) - h.cbegin()) - 1;
+    if (i == kusu && b != QAccessible::CharBoundary && kusu > 0) i = kusu - 1;
+    const int k = i + kam;
+    if (k < 0 || k >= kusu) {
+        *start = *end = k < 0 ? 0 : n;
+        return QString();
+    }
+    *start = h[k];
+    *end = h[k + 1];
+    return t.mid(*start, *end - *start);
+}
+
+// A control whose text a tool reads and edits: it answers every boundary itself, and an edit
+// reaches the control only while the user could make it (the control enabled and not
+// read-only) and only as the control's own rule takes it. A refused edit leaves the text as
+// it was; the state says beforehand that the control takes none (read-only).
+class TextBoxInterface : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
 public:
-    explicit NumberBoxInterface(TFloatSpinEdit* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+    TextBoxInterface(QWidget* w, QAccessible::Role r) : QAccessibleWidget(w, r) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -112,14 +172,17 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        QString s = t == QAccessible::Value ? box()->text() : QString();
+        // Named by its own name or the label tied to it, never by the title of the group
+        // it sits in (which Qt's own would give).
+        if (t == QAccessible::Name) return widget()->accessibleName().isEmpty() ? buddyName() : widget()->accessibleName();
+        QString s = t == QAccessible::Value ? shown() : QString();
         if (s.isEmpty()) s = QAccessibleWidget::text(t);
-        if (s.isEmpty() && t == QAccessible::Description) s = box()->placeholderText();
+        if (s.isEmpty() && t == QAccessible::Description) s = placeholder();
         return s;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value)
-            box()->takeOutsideText(text);
+            takeText(text);
         else
             QAccessibleWidget::setText(t, text);
     }
@@ -127,78 +190,302 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.editable = true;
         s.selectableText = true;
-        // Moved by its arrows only, the box takes no text either.
-        if (box()->isReadOnly() || !box()->EditorEnabled) s.readOnly = true;
+        if (!takesText()) s.readOnly = true;
         return s;
     }
 
-    // Selection and cursor: the line edit's own.
-    void selection(int i, int* start, int* end) const override {
-        *start = *end = 0;
-        if (i != 0 || !box()->hasSelectedText()) return;
-        *start = box()->selectionStart();
-        *end = *start + int(box()->selectedText().size());
+    QString text(int start, int end) const override {
+        const QString t = shown();
+        start = std::clamp(start, 0, int(t.size()));
+        end = std::clamp(end, start, int(t.size()));
+        return t.mid(start, end - start);
     }
-    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int i) override {
-        if (i == 0) box()->deselect();
-    }
-    void setSelection(int i, int start, int end) override {
-        if (i == 0) box()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return box()->cursorPosition(); }
-    void setCursorPosition(int p) override { box()->setCursorPosition(p); }
-
-    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, -1, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textAfterOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, 1, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textAtOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, 0, start, end);
     }
-    int characterCount() const override { return int(box()->text().size()); }
-
-    QRect characterRect(int offset) const override {
-        const QString t = box()->text();
-        if (offset < 0 || offset >= t.size()) return QRect();
-        // From where the cursor is drawn (the box scrolls a long text) to the character.
-        const QFontMetrics fm(box()->font());
-        const QRect kurzorJe = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
-                      fm.horizontalAdvance(t.left(box()->cursorPosition()));
-        const int w = fm.horizontalAdvance(t.mid(offset, 1));
-        if (w == 0) return QRect();
-        const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
-        return QRect(box()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& p) const override { return box()->cursorPositionAt(box()->mapFromGlobal(p)); }
-    void scrollToSubstring(int start, int end) override {
-        box()->setCursorPosition(end);
-        box()->setCursorPosition(start);
-    }
+    int characterCount() const override { return int(shown().size()); }
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
         return QString();
     }
 
-    // Edits: the box's text with the change, taken whole by the box's rule.
+    // Edits: the control's text with the change, taken whole by the control's rule.
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override {
-        QString t = box()->text();
+        if (!takesText()) return;
+        QString t = plain();
         start = std::clamp(start, 0, int(t.size()));
         end = std::clamp(end, start, int(t.size()));
         t.replace(start, end - start, text);
-        box()->takeOutsideText(t);
+        takeText(t);
     }
+
+    // Whether the user could edit the control now.
+    virtual bool takesText() const { return widget()->isEnabled(); }
+    // Puts a whole new text in by the control's rule; false when it took none.
+    bool takeText(const QString& t) { return takesText() && take(t); }
+
+protected:
+    // What a tool reads (a hidden text shows as its mask), and the text edits apply to.
+    virtual QString shown() const = 0;
+    virtual QString plain() const { return shown(); }
+    virtual bool take(const QString& t) = 0;
+    virtual QString placeholder() const { return QString(); }
+    virtual int cursor() const = 0;
+    int kurzor(int offset) const { return offset == -2 ? cursor() : offset; }
+
+private:
+    // The label tied to the control names it, without its shortcut's mark.
+    QString buddyName() const {
+        for (QWidget* p = widget()->parentWidget(); p; p = p->parentWidget()) {
+            for (QLabel* l : p->findChildren<QLabel*>())
+                if (l->buddy() == widget()) return QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            if (p->isWindow()) break;
+        }
+        return QString();
+    }
+};
+
+// Any one-line edit: read and edited as Qt's own, with the boundaries above and the guard.
+class LineEditInterface : public TextBoxInterface {
+public:
+    explicit LineEditInterface(QLineEdit* w) : TextBoxInterface(w, QAccessible::EditableText) {}
+
+    bool takesText() const override { return TextBoxInterface::takesText() && !edit()->isReadOnly(); }
+
+    // Selection and cursor: the line edit's own.
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        if (i != 0 || !edit()->hasSelectedText()) return;
+        *start = edit()->selectionStart();
+        *end = *start + int(edit()->selectedText().size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int i) override {
+        if (i == 0) edit()->deselect();
+    }
+    void setSelection(int i, int start, int end) override {
+        if (i == 0) edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int p) override { edit()->setCursorPosition(p); }
+
+    QRect characterRect(int offset) const override {
+        const QString t = shown();
+        if (offset < 0 || offset >= t.size()) return QRect();
+        // From where the cursor is drawn (the edit scrolls a long text) to the character.
+        const QFontMetrics fm(edit()->font());
+        const QRect kurzorJe = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
+                      fm.horizontalAdvance(t.left(edit()->cursorPosition()));
+        const int w = fm.horizontalAdvance(t.mid(offset, 1));
+        if (w == 0) return QRect();
+        const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
+        return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& p) const override { return edit()->cursorPositionAt(edit()->mapFromGlobal(p)); }
+    void scrollToSubstring(int start, int end) override {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+
+protected:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const override {
+        switch (edit()->echoMode()) {
+        case QLineEdit::Normal: return edit()->text();
+        case QLineEdit::NoEcho: return QString();
+        default: return edit()->displayText();
+        }
+    }
+    QString plain() const override { return edit()->text(); }
+    QString placeholder() const override { return edit()->placeholderText(); }
+    int cursor() const override { return edit()->cursorPosition(); }
+    // As the edit takes a text typed whole: what its validator refuses, or a text longer
+    // than it holds (in characters), it does not take.
+    bool take(const QString& t) override {
+        if (edit()->maxLength() < int(t.toUcs4().size())) return false;
+        QString s = t;
+        int pos = int(s.size());
+        if (const QValidator* v = edit()->validator(); v && v->validate(s, pos) == QValidator::Invalid) return false;
+        edit()->setText(s);
+        return true;
+    }
+};
+
+// The number box: a tool's edit (set, insert, delete, replace, a value) reaches the box as
+// a whole text from outside, which its rule judges as it judges typed text. Qt's own
+// line-edit interface would put it in as the program's setText, which a disabled box takes
+// and which holds an emptied box empty. Its value, limits and step read as a spin box's.
+class NumberBoxInterface : public LineEditInterface, public QAccessibleValueInterface {
+public:
+    explicit NumberBoxInterface(TFloatSpinEdit* w) : LineEditInterface(w) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return LineEditInterface::interface_cast(t);
+    }
+    // Moved by its arrows only, the box takes no text either.
+    bool takesText() const override { return LineEditInterface::takesText() && box()->EditorEnabled; }
+
+    QVariant currentValue() const override { return box()->Value(); }
+    void setCurrentValue(const QVariant& v) override {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return;
+        QLocale l;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        takeText(l.toString(d, 'g', 17));
+    }
+    QVariant maximumValue() const override { return limited() ? QVariant(box()->MaxValue) : QVariant(); }
+    QVariant minimumValue() const override { return limited() ? QVariant(box()->MinValue) : QVariant(); }
+    QVariant minimumStepSize() const override { return box()->Increment; }
+
+protected:
+    bool take(const QString& t) override { return box()->takeOutsideText(t); }
 
 private:
     TFloatSpinEdit* box() const { return static_cast<TFloatSpinEdit*>(widget()); }
-    int kurzor(int offset) const { return offset == -2 ? box()->cursorPosition() : offset; }
+    bool limited() const { return box()->MaxValue != box()->MinValue; }
+};
+
+// A memo: the same, over its whole plain text.
+class MemoInterface : public TextBoxInterface {
+public:
+    explicit MemoInterface(QPlainTextEdit* w) : TextBoxInterface(w, QAccessible::EditableText) {}
+
+    bool takesText() const override { return TextBoxInterface::takesText() && !memo()->isReadOnly(); }
+    QAccessible::State state() const override {
+        QAccessible::State s = TextBoxInterface::state();
+        s.multiLine = true;
+        return s;
+    }
+
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        const QTextCursor c = memo()->textCursor();
+        if (i != 0 || !c.hasSelection()) return;
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int i) override {
+        if (i != 0) return;
+        QTextCursor c = memo()->textCursor();
+        c.clearSelection();
+        memo()->setTextCursor(c);
+    }
+    void setSelection(int i, int start, int end) override {
+        if (i != 0) return;
+        QTextCursor c = memo()->textCursor();
+        c.setPosition(misto(start));
+        c.setPosition(misto(end), QTextCursor::KeepAnchor);
+        memo()->setTextCursor(c);
+    }
+    int cursorPosition() const override { return memo()->textCursor().position(); }
+    void setCursorPosition(int p) override {
+        QTextCursor c = memo()->textCursor();
+        c.setPosition(misto(p));
+        memo()->setTextCursor(c);
+    }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return QRect();
+        QTextCursor c(memo()->document());
+        c.setPosition(offset);
+        const QRect a = memo()->cursorRect(c);
+        c.setPosition(offset + 1);
+        const QRect b = memo()->cursorRect(c);
+        const QRect r(a.topLeft(), QSize(std::max(1, b.left() - a.left()), a.height()));
+        return QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& p) const override {
+        return memo()->cursorForPosition(memo()->viewport()->mapFromGlobal(p)).position();
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor c(memo()->document());
+        c.setPosition(misto(start));
+        memo()->setTextCursor(c);
+        memo()->ensureCursorVisible();
+    }
+
+protected:
+    QPlainTextEdit* memo() const { return static_cast<QPlainTextEdit*>(widget()); }
+    QString shown() const override { return memo()->toPlainText(); }
+    QString placeholder() const override { return memo()->placeholderText(); }
+    int cursor() const override { return memo()->textCursor().position(); }
+    bool take(const QString& t) override {
+        memo()->setPlainText(t);
+        return true;
+    }
+    int misto(int p) const { return std::clamp(p, 0, characterCount()); }
+};
+
+// A spin box of Qt's (the date box): read as its text, with the boundaries above; its own
+// edit is the line edit inside, which answers for itself.
+class SpinBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit SpinBoxInterface(QAbstractSpinBox* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        QString s = t == QAccessible::Value ? spin()->text() : QString();
+        return s.isEmpty() ? QAccessibleWidget::text(t) : s;
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        if (QLineEdit* e = spin()->findChild<QLineEdit*>(); e && !spin()->isReadOnly())
+            if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(e))) i->takeText(text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        if (!spin()->isEnabled() || spin()->isReadOnly()) s.readOnly = true;
+        return s;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        const QLineEdit* e = spin()->findChild<QLineEdit*>();
+        return e ? e->cursorPosition() : 0;
+    }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return spin()->text().mid(start, std::max(0, end - start)); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 1, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 0, start, end);
+    }
+    int characterCount() const override { return int(spin()->text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+private:
+    QAbstractSpinBox* spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
 };
 
 std::function<void(QWidget*, int)>& posluchac() {
@@ -208,6 +495,9 @@ std::function<void(QWidget*, int)>& posluchac() {
 
 QAccessibleInterface* tovarna(const QString&, QObject* o) {
     if (auto* box = qobject_cast<TFloatSpinEdit*>(o)) return new NumberBoxInterface(box);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return new LineEditInterface(e);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return new MemoInterface(m);
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) return new SpinBoxInterface(sb);
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }
