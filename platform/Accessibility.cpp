@@ -4,6 +4,9 @@
 
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QTableView>
+#include <memory>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
@@ -488,6 +491,200 @@ private:
     QAbstractSpinBox* spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
 };
 
+// One cell of a grid: read as its shown text; a tool's text reaches it only as the user's
+// would, through the cell's own editor (its number box, list or line edit and their rule)
+// and only while the grid lets the user edit that cell.
+class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellInterface(QTableView* v, int r, int c) : v_(v), r_(r), c_(c) {}
+
+    bool isValid() const override {
+        return v_ && v_->model() && r_ < v_->model()->rowCount(v_->rootIndex()) &&
+               c_ < v_->model()->columnCount(v_->rootIndex());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return v_ ? v_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(v_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
+        return index().data(Qt::DisplayRole).toString();
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Name || t == QAccessible::Value) take(text);
+    }
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = v_->visualRect(index());
+        return QRect(v_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = isSelected();
+        if (!v_->isEnabled()) s.disabled = true;
+        if (!v_->isVisible() || v_->isRowHidden(r_) || v_->isColumnHidden(c_)) s.invisible = true;
+        if (!editable()) s.readOnly = true;
+        return s;
+    }
+
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return c_; }
+    int rowIndex() const override { return r_; }
+    bool isSelected() const override {
+        return isValid() && v_->selectionModel() && v_->selectionModel()->isSelected(index());
+    }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // Whether the user could edit the cell now.
+    bool editable() const {
+        return isValid() && v_->isEnabled() && v_->editTriggers() != QAbstractItemView::NoEditTriggers &&
+               !v_->isRowHidden(r_) && !v_->isColumnHidden(c_) && (index().flags() & Qt::ItemIsEditable) &&
+               (index().flags() & Qt::ItemIsEnabled);
+    }
+
+private:
+    QModelIndex index() const { return v_->model()->index(r_, c_, v_->rootIndex()); }
+    // The cell's editor, made as an edit would make it, takes the text and writes the cell.
+    bool take(const QString& text) {
+        if (!editable()) return false;
+        const QModelIndex i = index();
+        QAbstractItemDelegate* d = v_->itemDelegateForIndex(i);
+        if (!d) return false;
+        QStyleOptionViewItem o;
+        o.rect = v_->visualRect(i);
+        std::unique_ptr<QWidget> e(d->createEditor(v_->viewport(), o, i));
+        if (!e) return false;
+        e->hide();
+        d->setEditorData(e.get(), i);
+        bool vzal = false;
+        QLineEdit* radek = qobject_cast<QLineEdit*>(e.get());
+        if (auto* cb = qobject_cast<QComboBox*>(e.get())) {
+            if (cb->isEditable()) {
+                radek = cb->lineEdit();
+            } else if (const int k = cb->findText(text, Qt::MatchExactly); k >= 0) {
+                cb->setCurrentIndex(k);
+                vzal = true;
+            }
+        } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(e.get())) {
+            radek = sb->findChild<QLineEdit*>();
+        }
+        if (radek)
+            if (auto* a = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(radek)))
+                vzal = a->takeText(text);
+        if (vzal) d->setModelData(e.get(), v_->model(), i);
+        return vzal;
+    }
+
+    QPointer<QTableView> v_;
+    int r_, c_;
+};
+
+// A grid: its cells row by row, and the table's questions. Edits go through each cell.
+class GridInterface : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridInterface(QTableView* v) : QAccessibleWidget(v, QAccessible::Table) {}
+    ~GridInterface() override {
+        for (QAccessible::Id id : std::as_const(bunky_)) QAccessible::deleteAccessibleInterface(id);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override { return rowCount() * columnCount(); }
+    QAccessibleInterface* child(int i) const override {
+        const int c = columnCount();
+        if (i < 0 || c == 0 || i >= childCount()) return nullptr;
+        return cellAt(i / c, i % c);
+    }
+    int indexOfChild(const QAccessibleInterface* i) const override {
+        if (!i || i->role() != QAccessible::Cell || i->parent() != this) return -1;
+        auto* b = static_cast<const CellInterface*>(i);
+        return b->rowIndex() * columnCount() + b->columnIndex();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex i = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return i.isValid() ? cellAt(i.row(), i.column()) : nullptr;
+    }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
+        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
+        if (const QAccessible::Id id = bunky_.value(k))
+            if (QAccessibleInterface* a = QAccessible::accessibleInterface(id)) return a;
+        auto* b = new CellInterface(view(), row, column);
+        bunky_.insert(k, QAccessible::registerAccessibleInterface(b));
+        return b;
+    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int column) const override {
+        return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+    }
+    QString rowDescription(int row) const override {
+        return model() ? model()->headerData(row, Qt::Vertical).toString() : QString();
+    }
+    int columnCount() const override { return model() ? model()->columnCount(view()->rootIndex()) : 0; }
+    int rowCount() const override { return model() ? model()->rowCount(view()->rootIndex()) : 0; }
+    int selectedCellCount() const override { return int(vybrane().size()); }
+    int selectedColumnCount() const override { return int(selectedColumns().size()); }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> l;
+        for (const QModelIndex& i : vybrane()) l << cellAt(i.row(), i.column());
+        return l;
+    }
+    QList<int> selectedColumns() const override {
+        QList<int> l;
+        if (auto* s = view()->selectionModel())
+            for (const QModelIndex& i : s->selectedColumns(view()->rootIndex().row())) l << i.column();
+        return l;
+    }
+    QList<int> selectedRows() const override {
+        QList<int> l;
+        if (auto* s = view()->selectionModel())
+            for (const QModelIndex& i : s->selectedRows()) l << i.row();
+        return l;
+    }
+    bool isColumnSelected(int column) const override { return selectedColumns().contains(column); }
+    bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+    bool selectRow(int row) override {
+        view()->selectRow(row);
+        return true;
+    }
+    bool selectColumn(int column) override {
+        view()->selectColumn(column);
+        return true;
+    }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {
+        // Cells are found by row and column: those beyond the table now answer as invalid.
+    }
+
+private:
+    QTableView* view() const { return static_cast<QTableView*>(widget()); }
+    QAbstractItemModel* model() const { return view()->model(); }
+    QModelIndexList vybrane() const {
+        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes() : QModelIndexList();
+    }
+    mutable QHash<quint64, QAccessible::Id> bunky_;
+};
+
 std::function<void(QWidget*, int)>& posluchac() {
     static std::function<void(QWidget*, int)> p;
     return p;
@@ -498,6 +695,7 @@ QAccessibleInterface* tovarna(const QString&, QObject* o) {
     if (auto* e = qobject_cast<QLineEdit*>(o)) return new LineEditInterface(e);
     if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return new MemoInterface(m);
     if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) return new SpinBoxInterface(sb);
+    if (auto* v = qobject_cast<QTableView*>(o)) return new GridInterface(v);
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }

@@ -8,6 +8,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QWidget>
 #include <csignal>
 #include <cstring>
@@ -189,4 +191,181 @@ TEST(AsistivniText, TheDateBoxAnswersToo) {
             t->textAfterOffset(o, QAccessible::TextBoundaryType(b), &od, &po);
         }
     EXPECT_EQ(t->textAtOffset(2, QAccessible::WordBoundary, &od, &po), QStringLiteral("5.3.2024"));
+}
+
+namespace {
+
+// One editable control of each kind the program has, made enabled with a text, and how to
+// read what it holds (for a record box: also the row it stores into).
+struct Ovladac {
+    const char* jmeno;
+    QWidget* widget = nullptr;   // what is disabled or made read-only
+    QObject* cil = nullptr;      // whose interface the tool talks to (the widget, or null for a cell)
+    std::function<QAccessibleInterface*()> rozhrani;
+    std::function<QString()> drzi;
+    std::function<void(bool)> jenCteni;  // read-only on or off
+};
+
+struct Sada {
+    QWidget okno;
+    TRecordTable tabulka{1, {{QStringLiteral("A")}}};
+    std::vector<Ovladac> o;
+    QTableWidget* tw = nullptr;
+    RecordGrid* rg = nullptr;
+    QStringList bunky{QStringLiteral("5"), QStringLiteral("text")};
+
+    Sada() {
+        okno.resize(600, 400);
+        tabulka.nastavRadky({{QVariant(QStringLiteral("7"))}});
+        auto* le = new QLineEdit(QStringLiteral("7"), &okno);
+        pridej("řádek", le, [le] { return le->text(); }, [le](bool r) { le->setReadOnly(r); });
+        auto* n = new TFloatSpinEdit(&okno);
+        n->Decimals = 1;
+        n->setValue(7);
+        pridej("číslo", n, [n] { return n->text(); }, [n](bool r) { n->setReadOnly(r); });
+        auto* m = new QPlainTextEdit(QStringLiteral("7"), &okno);
+        pridej("poznámka", m, [m] { return m->toPlainText(); }, [m](bool r) { m->setReadOnly(r); });
+        auto* de = new TDBEdit(&tabulka, 0, &okno);
+        pridej("pole záznamu", de, [this, de] { return de->text() + QStringLiteral("|") + tabulka.hodnota(0).toString(); },
+               [de](bool r) { de->setReadOnly(r); });
+        auto* dm = new TDBMemo(&tabulka, 0, &okno);
+        dm->move(0, 100);
+        pridej("poznámka záznamu", dm,
+               [this, dm] { return dm->toPlainText() + QStringLiteral("|") + tabulka.hodnota(0).toString(); },
+               [dm](bool r) { dm->setReadOnly(r); });
+        auto* cb = new QComboBox(&okno);
+        cb->setEditable(true);
+        cb->setEditText(QStringLiteral("7"));
+        o.push_back({"seznam s textem", cb, cb->lineEdit(), [cb] { return QAccessible::queryAccessibleInterface(cb->lineEdit()); },
+                     [cb] { return cb->currentText(); }, [cb](bool r) { cb->lineEdit()->setReadOnly(r); }});
+
+        tw = new QTableWidget(1, 1, &okno);
+        tw->move(0, 200);
+        tw->setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
+        o.push_back({"buňka tabulky", tw, nullptr,
+                     [this] { return QAccessible::queryAccessibleInterface(tw)->tableInterface()->cellAt(0, 0); },
+                     [this] { return tw->item(0, 0)->text(); },
+                     [this](bool r) {
+                         tw->setEditTriggers(r ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked);
+                     }});
+
+        rg = new RecordGrid({RecordColumn::number(QStringLiteral("N"), 0.5, 0, 100, 1, 1),
+                             RecordColumn::text(QStringLiteral("T"), 0.5, 10)},
+                            true, &okno);
+        rg->move(300, 200);
+        rg->table()->rows = [] { return 1; };
+        rg->table()->cell = [this](int, int c) { return bunky[c]; };
+        rg->table()->setCell = [this](int, int c, const QString& t) { bunky[c] = t; };
+        rg->refresh();
+        for (int c : {0, 1})
+            o.push_back({c == 0 ? "číselná buňka mřížky" : "textová buňka mřížky", rg, nullptr,
+                         [this, c] { return QAccessible::queryAccessibleInterface(rg)->tableInterface()->cellAt(0, c); },
+                         [this, c] { return bunky[c]; },
+                         [this](bool r) {
+                             rg->setEditTriggers(r ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked);
+                         }});
+    }
+
+    void pridej(const char* jmeno, QWidget* w, std::function<QString()> drzi, std::function<void(bool)> jc) {
+        o.push_back({jmeno, w, w, [w] { return QAccessible::queryAccessibleInterface(w); }, std::move(drzi), std::move(jc)});
+    }
+};
+
+enum class Cesta { Nastav, NastavJmeno, Vloz, Smaz, Nahrad, Hodnota };
+
+const char* jmenoCesty(Cesta c) {
+    switch (c) {
+    case Cesta::Nastav: return "nastavení hodnoty";
+    case Cesta::NastavJmeno: return "nastavení jména buňky";
+    case Cesta::Vloz: return "vložení";
+    case Cesta::Smaz: return "smazání";
+    case Cesta::Nahrad: return "nahrazení";
+    case Cesta::Hodnota: return "číselná hodnota";
+    }
+    return "?";
+}
+
+// Sends "8" (or the value 8) by road `c`; false when the interface has no such road.
+bool posli(QAccessibleInterface* a, Cesta c) {
+    switch (c) {
+    case Cesta::Nastav: a->setText(QAccessible::Value, QStringLiteral("8")); return true;
+    case Cesta::NastavJmeno:
+        if (a->role() != QAccessible::Cell) return false;
+        a->setText(QAccessible::Name, QStringLiteral("8"));
+        return true;
+    case Cesta::Vloz:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->insertText(0, QStringLiteral("8"));
+        return true;
+    case Cesta::Smaz:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->deleteText(0, 1);
+        return true;
+    case Cesta::Nahrad:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->replaceText(0, 1, QStringLiteral("8"));
+        return true;
+    case Cesta::Hodnota:
+        if (!a->valueInterface()) return false;
+        a->valueInterface()->setCurrentValue(8.0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// No control takes a tool's text while disabled or read-only, by any road: line edits, the
+// number box, memos, the record boxes and memo, an editable list's text, and grid cells of
+// both kinds. The state says so beforehand (read-only). An enabled one takes it.
+TEST(AsistivniText, NoControlTakesTextWhileDisabledOrReadOnly) {
+    const Cesta cesty[] = {Cesta::Nastav, Cesta::NastavJmeno, Cesta::Vloz, Cesta::Smaz, Cesta::Nahrad, Cesta::Hodnota};
+    for (int stav = 0; stav < 3; ++stav) {  // disabled, read-only, enabled
+        for (size_t k = 0; k < Sada().o.size(); ++k) {
+            for (Cesta c : cesty) {
+                Sada s;
+                ASSERT_TRUE(gui_test::ukazAktivni(s.okno));
+                Ovladac& o = s.o[k];
+                SCOPED_TRACE(std::string(o.jmeno) + ", " + jmenoCesty(c) + ", " +
+                             (stav == 0 ? "zakázaný" : stav == 1 ? "jen pro čtení" : "povolený"));
+                if (stav == 0) o.widget->setEnabled(false);
+                if (stav == 1) o.jenCteni(true);
+                QAccessibleInterface* a = o.rozhrani();
+                ASSERT_NE(a, nullptr);
+                const QString pred = o.drzi();
+                if (!posli(a, c)) continue;
+                QApplication::processEvents();
+                if (stav < 2) {
+                    EXPECT_EQ(o.drzi(), pred);
+                    EXPECT_TRUE(a->state().readOnly);
+                } else {
+                    EXPECT_NE(o.drzi(), pred);
+                    EXPECT_FALSE(a->state().readOnly);
+                }
+            }
+        }
+    }
+}
+
+// A cell takes a tool's text as its editor takes the user's: the number cell rounds to its
+// decimals and refuses what is no number; the text cell keeps the first characters that fit.
+TEST(AsistivniText, ACellTakesTextByItsEditorsRule) {
+    Sada s;
+    ASSERT_TRUE(gui_test::ukazAktivni(s.okno));
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(s.rg)->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 1);
+    EXPECT_EQ(t->columnCount(), 2);
+    EXPECT_EQ(t->columnDescription(1), QStringLiteral("T"));
+    QAccessibleInterface* n = t->cellAt(0, 0);
+    QAccessibleInterface* x = t->cellAt(0, 1);
+    EXPECT_EQ(n->text(QAccessible::Name), QStringLiteral("5"));
+    n->setText(QAccessible::Value, QStringLiteral("25e-1"));
+    EXPECT_EQ(s.bunky[0], QStringLiteral("5"));
+    n->setText(QAccessible::Value, QStringLiteral("2,55"));
+    EXPECT_TRUE(s.bunky[0] == QStringLiteral("2,6") || s.bunky[0] == QStringLiteral("2.6")) << s.bunky[0].toStdString();
+    x->setText(QAccessible::Value, QStringLiteral("12345678901"));
+    EXPECT_EQ(s.bunky[1], QStringLiteral("1234567890"));
+    x->setText(QAccessible::Value, QStringLiteral("nový"));
+    EXPECT_EQ(s.bunky[1], QStringLiteral("nový"));
 }
