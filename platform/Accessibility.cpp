@@ -4,6 +4,9 @@
 
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTableView>
 #include <memory>
@@ -158,6 +161,124 @@ QString kus(const QString& t, int offset, QAccessible::TextBoundaryType b, int k
     return t.mid(*start, *end - *start);
 }
 
+// Controls a user types or chooses in, which a label beside them names.
+bool labelled(const QWidget* w) {
+    if (!w || w->isWindow()) return false;
+    if (qobject_cast<const QLineEdit*>(w))
+        // The line edit inside a list or spin box is named with it.
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The label that names control `w`: the nearest one on its row to its left, with no other
+// such control between them, or else one just above it over its left part. The windows
+// place their labels so, beside or over the box they name.
+QLabel* findLabel(QWidget* w) {
+    QWidget* okno = w->window();
+    const QRect b = inWindow(w);
+    QList<QRect> jine;
+    for (QWidget* o : okno->findChildren<QWidget*>())
+        if (o != w && labelled(o) && o->isVisibleTo(okno)) jine << inWindow(o);
+    QLabel* nej = nullptr;
+    int nejBlize = 1 << 30;
+    for (QWidget* rozsah = w->parentWidget(); rozsah; rozsah = rozsah->parentWidget()) {
+        for (QLabel* l : rozsah->findChildren<QLabel*>()) {
+            // A label names a box by its words: "±" or "/ div" beside a box only mark it.
+            if (!l->isVisibleTo(okno) || !l->text().contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))))
+                continue;
+            if (l->buddy() && l->buddy() != w) continue;
+            const QRect r = inWindow(l);
+            int d = -1;
+            if (r.right() <= b.left() + 4 && r.center().y() >= b.top() - 2 && r.center().y() <= b.bottom() + 2 &&
+                b.left() - r.right() < 300) {
+                d = b.left() - r.right();
+                for (const QRect& j : jine)
+                    if (j.left() > r.right() - 4 && j.right() < b.left() && j.top() <= r.center().y() &&
+                        j.bottom() >= r.center().y())
+                        d = -1;
+            } else if (r.bottom() <= b.top() + 2 && b.top() - r.bottom() <= std::max(32, 2 * r.height()) &&
+                       r.left() >= b.left() - 48 && r.left() <= b.left() + 16) {
+                // Over the box (which may stand indented under it), unless it is the label
+                // of a control on its own row or another control stands between them.
+                d = 1000 + b.top() - r.bottom();
+                for (const QRect& j : jine)
+                    if ((j.top() >= r.bottom() - 2 && j.bottom() < b.top() && j.left() < r.right() && j.right() > r.left()) ||
+                        (j.left() >= r.right() - 4 && j.left() - r.right() < 300 && j.top() <= r.center().y() &&
+                         j.bottom() >= r.center().y()))
+                        d = -1;
+            }
+            if (d >= 0 && d < nejBlize) nejBlize = d, nej = l;
+        }
+        if (nej || rozsah->isWindow()) break;
+    }
+    return nej;
+}
+
+}  // namespace
+
+QLabel* labelFor(QWidget* w) {
+    if (!labelled(w)) return nullptr;
+    QWidget* okno = w->window();
+    for (QLabel* l : okno->findChildren<QLabel*>())
+        if (l->buddy() == w) return l;
+    QLabel* l = findLabel(w);
+    if (l) {
+        l->setBuddy(w);
+        return l;
+    }
+    // A second box of a row whose one label stands before the first (a unit list after its
+    // number, the parts of a shift): the label's caption names it too.
+    if (w->accessibleName().isEmpty()) {
+        const QRect b = inWindow(w);
+        QWidget* pred = nullptr;
+        for (QWidget* o : okno->findChildren<QWidget*>()) {
+            if (o == w || !labelled(o) || !o->isVisibleTo(okno)) continue;
+            const QRect r = inWindow(o);
+            if (r.right() < b.left() && r.center().y() >= b.top() && r.center().y() <= b.bottom() &&
+                (!pred || r.right() > inWindow(pred).right()))
+                pred = o;
+        }
+        // Or a box of a column under one label (the lines of a shift): the one just above.
+        if (!pred) {
+            for (QWidget* o : okno->findChildren<QWidget*>()) {
+                if (o == w || !labelled(o) || !o->isVisibleTo(okno)) continue;
+                const QRect r = inWindow(o);
+                if (std::abs(r.left() - b.left()) <= 4 && r.bottom() < b.top() && b.top() - r.bottom() <= b.height() &&
+                    (!pred || r.bottom() > inWindow(pred).bottom()))
+                    pred = o;
+            }
+        }
+        if (pred) {
+            const QLabel* jeho = labelFor(pred);
+            w->setAccessibleName(jeho ? QString(jeho->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")))
+                                      : pred->accessibleName());
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Ties each control to its label as it is first shown.
+class LabelTies : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (labelled(w) && w->accessibleName().isEmpty() && !w->property(kSvazano).toBool()) {
+                w->setProperty(kSvazano, true);
+                labelFor(w);
+            }
+        }
+        return false;
+    }
+    static constexpr const char* kSvazano = "vidometrLabelTied";
+};
+
 // A control whose text a tool reads and edits: it answers every boundary itself, and an edit
 // reaches the control only while the user could make it (the control enabled and not
 // read-only) and only as the control's own rule takes it. A refused edit leaves the text as
@@ -247,12 +368,8 @@ protected:
 private:
     // The label tied to the control names it, without its shortcut's mark.
     QString buddyName() const {
-        for (QWidget* p = widget()->parentWidget(); p; p = p->parentWidget()) {
-            for (QLabel* l : p->findChildren<QLabel*>())
-                if (l->buddy() == widget()) return QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            if (p->isWindow()) break;
-        }
-        return QString();
+        const QLabel* l = labelFor(widget());
+        return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
     }
 };
 
@@ -443,6 +560,10 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
     QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && spin()->accessibleName().isEmpty()) {
+            const QLabel* l = labelFor(spin());
+            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+        }
         QString s = t == QAccessible::Value ? spin()->text() : QString();
         return s.isEmpty() ? QAccessibleWidget::text(t) : s;
     }
@@ -489,6 +610,56 @@ public:
 
 private:
     QAbstractSpinBox* spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
+};
+
+// A list to choose from: named by its label (Qt's own names it by its chosen item), its
+// item as the value; a tool's text chooses the item of that text, or goes into the text of
+// a list that takes typed text, while the list is enabled.
+class ComboInterface : public QAccessibleWidget {
+public:
+    explicit ComboInterface(QComboBox* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!combo()->accessibleName().isEmpty()) return combo()->accessibleName();
+            const QLabel* l = labelFor(combo());
+            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+        }
+        if (t == QAccessible::Value) return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        if (!combo()->isEnabled()) return;
+        if (combo()->isEditable()) {
+            if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(combo()->lineEdit())))
+                i->takeText(text);
+        } else if (const int k = combo()->findText(text, Qt::MatchExactly); k >= 0) {
+            combo()->setCurrentIndex(k);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view() && combo()->view()->isVisible();
+        s.editable = combo()->isEditable();
+        if (!combo()->isEnabled()) s.readOnly = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& a) override {
+        if (!combo()->isEnabled()) return;
+        if (a == showMenuAction() || a == pressAction()) {
+            if (combo()->view() && combo()->view()->isVisible())
+                combo()->hidePopup();
+            else
+                combo()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
 // One cell of a grid: read as its shown text; a tool's text reaches it only as the user's
@@ -696,6 +867,7 @@ QAccessibleInterface* tovarna(const QString&, QObject* o) {
     if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return new MemoInterface(m);
     if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) return new SpinBoxInterface(sb);
     if (auto* v = qobject_cast<QTableView*>(o)) return new GridInterface(v);
+    if (auto* c = qobject_cast<QComboBox*>(o)) return new ComboInterface(c);
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }
@@ -707,6 +879,7 @@ void installAccessibility() {
     if (hotovo) return;
     hotovo = true;
     QAccessible::installFactory(tovarna);
+    if (qApp) qApp->installEventFilter(new LabelTies(qApp));
 }
 
 void paintedTextChanged(QWidget* w, int i) {

@@ -59,6 +59,7 @@
 #include "platform/ProgressSplash.h"
 #include "settings/TFormNastaveni.h"
 #include "text_fit_support.h"
+#include "assistive_walk.h"
 #include "viewtools/AmplitudaUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
 
@@ -158,6 +159,12 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     void SetUp() override {
+        // On every page: every control named by its label, as a screen reader reads it.
+        fit::naKazdeStrance() = [](QWidget* okno, const QString& strana) {
+            QStringList n;
+            gui_test::jmenaOvladacu(okno, QStringLiteral(TEST_OUTPUT_DIR "/names/") + strana + QStringLiteral(".txt"), &n);
+            return n;
+        };
         nastavVelikostObrazovky(GetParam());
         MainWindowSuite::SetUp();
         ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101A.scn")), 4, {0, 1, 2, 3}, 500, 100));
@@ -170,6 +177,7 @@ protected:
         ASSERT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
     }
     void TearDown() override {
+        fit::naKazdeStrance() = nullptr;
         CekejNaPocitejData();
         zavolej(Sluzby.ZavriSoubor);
         pump(50);
