@@ -72,3 +72,97 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
 }
 
 }  // namespace gui_test
+
+#include <QApplication>
+#include <QLocale>
+#include <csignal>
+#include <unistd.h>
+
+namespace gui_test {
+
+// The texts the walk sends into every box: an exponent, nothing, a lone sign, a number with a
+// no-break space between its thousands, and a half-way value.
+inline const QStringList& textyProchazky() {
+    static const QStringList t{QStringLiteral("25e-1"), QString(), QStringLiteral("-"), QStringLiteral("1\u00a0234,5"),
+                               QStringLiteral("2,55")};
+    return t;
+}
+
+// What a number box with `decimals` (-1: any) and limits shows after a tool set `text` into it
+// while it showed `bylo`: only the half-way value is a number one can type, the others leave the
+// box as it was. 2,55 rounds to 3, 2,6 or stays, then comes within the limits.
+inline QString cekanyText(const QString& text, const QString& bylo, int decimals, double lo, double hi) {
+    if (text != QStringLiteral("2,55")) return bylo;
+    double v = decimals == 0 ? 3.0 : decimals == 1 ? 2.6 : 2.55;
+    bool mez = false;
+    if (lo != hi && (v < lo || v > hi)) v = v < lo ? lo : hi, mez = true;
+    QLocale l(QLocale::Czech, QLocale::CzechRepublic);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (decimals >= 0) return l.toString(v, 'f', decimals);
+    return mez ? l.toString(v, 'g', 15) : QStringLiteral("2,55");
+}
+
+inline QString drzi(QWidget* w) {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    return static_cast<QLineEdit*>(w)->text();
+}
+
+inline void vratText(QWidget* w, const QString& t) {
+    if (auto* n = qobject_cast<TFloatSpinEdit*>(w))
+        n->setHeldText(t);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->setPlainText(t);
+    else
+        static_cast<QLineEdit*>(w)->setText(t);
+}
+
+// Sends each text of the walk into every text box of the window through its interface, as a
+// tool does while the box has no focus: a disabled box (each is tried disabled too) takes none
+// by any road; an enabled number box takes them by its rule; a plain box that takes a number
+// (`ciselne`, by object name) should take them as a number box does (findings of those go to
+// `cekaji`: their rule is not this walk's). Every box ends with the text it had.
+inline void textyDoOvladacu(QWidget* okno, QStringList* nalezy, QStringList* cekaji, const QStringList& ciselne = {}) {
+    QList<QAccessibleInterface*> ovladace;
+    zadavaciVeStromu(QAccessible::queryAccessibleInterface(okno), ovladace);
+    for (QAccessibleInterface* a : ovladace) {
+        auto* w = static_cast<QWidget*>(a->object());
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)) continue;
+        const QString kde = QStringLiteral("%1 \"%2\" (%3)")
+                                .arg(QString::fromLatin1(w->metaObject()->className()), a->text(QAccessible::Name), w->objectName());
+        const QString bylo = drzi(w);
+        const bool povolen = w->isEnabled();
+        if (w->hasFocus()) w->clearFocus();
+        // Disabled: nothing taken, by any road.
+        w->setEnabled(false);
+        for (const QString& t : textyProchazky()) {
+            a->setText(QAccessible::Value, t);
+            if (QAccessibleEditableTextInterface* e = a->editableTextInterface()) {
+                e->replaceText(0, int(drzi(w).size()), t);
+                e->insertText(0, t);
+                e->deleteText(0, 1);
+            }
+            QApplication::processEvents();
+            if (drzi(w) != bylo)
+                *nalezy << QStringLiteral("%1 disabled took \"%2\": shows \"%3\"").arg(kde, t, drzi(w));
+            vratText(w, bylo);
+        }
+        w->setEnabled(povolen);
+        if (!povolen || !a->state().editable || a->state().readOnly) continue;
+        auto* n = qobject_cast<TFloatSpinEdit*>(w);
+        const bool cislo = ciselne.contains(w->objectName());
+        if (!n && !cislo) continue;
+        for (const QString& t : textyProchazky()) {
+            a->setText(QAccessible::Value, t);
+            QApplication::processEvents();
+            const QString ceka = n ? cekanyText(t, bylo, n->Decimals, n->MinValue, n->MaxValue) : QString();
+            if (n && drzi(w) != ceka)
+                *nalezy << QStringLiteral("%1 given \"%2\" shows \"%3\", not \"%4\"").arg(kde, t, drzi(w), ceka);
+            else if (!n && t != QStringLiteral("2,55") && drzi(w) != bylo)
+                *cekaji << QStringLiteral("%1 given \"%2\" shows \"%3\", not \"%4\"").arg(kde, t, drzi(w), bylo);
+            vratText(w, bylo);
+            QApplication::processEvents();
+        }
+    }
+}
+
+}  // namespace gui_test

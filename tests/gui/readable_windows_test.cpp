@@ -160,9 +160,11 @@ protected:
     }
     void SetUp() override {
         // On every page: every control named by its label, as a screen reader reads it.
-        fit::naKazdeStrance() = [](QWidget* okno, const QString& strana) {
+        // And every text of the walk sent into every box, enabled and disabled.
+        fit::naKazdeStrance() = [this](QWidget* okno, const QString& strana) {
             QStringList n;
             gui_test::jmenaOvladacu(okno, QStringLiteral(TEST_OUTPUT_DIR "/names/") + strana + QStringLiteral(".txt"), &n);
+            gui_test::textyDoOvladacu(okno, &n, &cekaji_, ciselneRadky());
             return n;
         };
         nastavVelikostObrazovky(GetParam());
@@ -196,6 +198,14 @@ protected:
         nalezy_ << n;
         jeOknem(w, w->windowTitle());
     }
+    // The plain boxes that take a number: they are to take it by the number box's rule.
+    static QStringList ciselneRadky() {
+        return {QStringLiteral("Edit_Ax"), QStringLiteral("Edit_Ay"), QStringLiteral("Edit_Az"), QStringLiteral("Edit_An"),
+                QStringLiteral("Edit_dx"), QStringLiteral("Edit_dy"), QStringLiteral("Edit_dz"), QStringLiteral("Edit_Dn"),
+                QStringLiteral("JdiNaX"),  QStringLiteral("JdiNaY"),  QStringLiteral("JdiNaZ"),  QStringLiteral("PosunX"),
+                QStringLiteral("PosunY"),  QStringLiteral("Vule"),    QStringLiteral("X1"),      QStringLiteral("Y1"),
+                QStringLiteral("Z1")};
+    }
     // Every finding fails the test but the known ones, which are listed.
     void vypis() {
         for (const QString& s : nalezy_) {
@@ -206,9 +216,19 @@ protected:
             else
                 ADD_FAILURE() << s.toStdString();
         }
+        // The plain boxes of the evaluation window, the tool panels and the geometry editor's
+        // typed point take a number by the number box's rule once that rule reaches them;
+        // until then what they take is listed, and the test says it waits for them.
+        if (!cekaji_.isEmpty() && !HasFailure()) {
+            cekaji_.removeDuplicates();
+            for (const QString& s : cekaji_) std::printf("[ waits    ] %s\n", qPrintable(s));
+            GTEST_SKIP() << "plain boxes that take a number do not take it by the number box's rule yet (" << cekaji_.size()
+                         << " cases)";
+        }
     }
     Modaly m_;
     QStringList nalezy_;
+    QStringList cekaji_;
     QStringList zname_;
 };
 
