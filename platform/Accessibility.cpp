@@ -237,8 +237,8 @@ QLabel* labelFor(QWidget* w) {
         for (QWidget* o : okno->findChildren<QWidget*>()) {
             if (o == w || !labelled(o) || !o->isVisibleTo(okno)) continue;
             const QRect r = inWindow(o);
-            if (r.right() < b.left() && r.center().y() >= b.top() && r.center().y() <= b.bottom() &&
-                (!pred || r.right() > inWindow(pred).right()))
+            if (r.right() < b.left() && b.left() - r.right() <= 60 && r.center().y() >= b.top() &&
+                r.center().y() <= b.bottom() && (!pred || r.right() > inWindow(pred).right()))
                 pred = o;
         }
         // Or a box of a column under one label (the lines of a shift): the one just above.

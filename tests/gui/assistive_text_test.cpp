@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTableWidget>
 #include <QWidget>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "platform/Accessibility.h"
 #include "platform/FloatSpin.h"
 #include "platform/RecordGrid.h"
 #include "window_activation.h"
@@ -368,4 +371,86 @@ TEST(AsistivniText, ACellTakesTextByItsEditorsRule) {
     EXPECT_EQ(s.bunky[1], QStringLiteral("1234567890"));
     x->setText(QAccessible::Value, QStringLiteral("nový"));
     EXPECT_EQ(s.bunky[1], QStringLiteral("nový"));
+}
+
+// The number box reads as a spin box reads: its value, limits and step, and a value a tool
+// sets is taken by the box's rule (rounded to its decimals, brought within its limits); its
+// arrows are named.
+TEST(AsistivniText, TheNumberBoxHasAValueAndNamedArrows) {
+    QWidget okno;
+    auto* n = new TFloatSpinEdit(&okno);
+    n->MinValue = -10;
+    n->MaxValue = 10;
+    n->Increment = 0.5;
+    n->Decimals = 1;
+    n->setValue(2);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(n);
+    QAccessibleValueInterface* v = a->valueInterface();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->currentValue().toDouble(), 2.0);
+    EXPECT_EQ(v->minimumValue().toDouble(), -10.0);
+    EXPECT_EQ(v->maximumValue().toDouble(), 10.0);
+    EXPECT_EQ(v->minimumStepSize().toDouble(), 0.5);
+    v->setCurrentValue(2.26);
+    EXPECT_DOUBLE_EQ(n->Value(), 2.3);
+    v->setCurrentValue(40.0);
+    EXPECT_DOUBLE_EQ(n->Value(), 10.0);
+    n->setEnabled(false);
+    v->setCurrentValue(3.0);
+    EXPECT_DOUBLE_EQ(n->Value(), 10.0);
+    n->setEnabled(true);
+    n->MaxValue = n->MinValue;  // no limits
+    EXPECT_FALSE(v->maximumValue().isValid());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(n->Button()->upButton())->text(QAccessible::Name),
+              QStringLiteral("Zvýšit"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(n->Button()->downButton())->text(QAccessible::Name),
+              QStringLiteral("Snížit"));
+}
+
+// A box is named by its label: the one before it on its row, or the one over it (also over an
+// indented box), never a sign beside it or the title of its group; a second box of the row or
+// a column under one label has the same caption; a list is named by its label, not its item.
+TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
+    QWidget okno;
+    okno.resize(700, 400);
+    auto* skupina = new QGroupBox(QStringLiteral("Hlavička"), &okno);
+    skupina->setGeometry(0, 0, 700, 400);
+    auto popisek = [&](const char* t, int x, int y) {
+        auto* l = new QLabel(QString::fromUtf8(t), skupina);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    auto box = [&](QWidget* w, int x, int y) {
+        w->setParent(skupina);
+        w->setGeometry(x, y, 80, 22);
+        return w;
+    };
+    popisek("Povolená změna amplitudy:", 10, 30);
+    popisek("±", 200, 30);
+    QWidget* amplituda = box(new TFloatSpinEdit, 220, 28);
+    QWidget* jednotka = box(new QComboBox, 310, 28);
+    static_cast<QComboBox*>(jednotka)->addItems({QStringLiteral("dB"), QStringLiteral("%")});
+    popisek("Výchozí zoom:", 10, 80);
+    QWidget* zoom = box(new TFloatSpinEdit, 40, 100);
+    popisek("Směna:", 400, 80);
+    QWidget* smena1 = box(new QLineEdit, 480, 78);
+    QWidget* smena2 = box(new QLineEdit, 480, 104);
+    QWidget* bezPopisku = box(new QLineEdit, 10, 300);
+    QWidget* memo = box(new QPlainTextEdit, 300, 200);
+    popisek("Poznámka:", 300, 180);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(jmeno(amplituda), QStringLiteral("Povolená změna amplitudy:"));
+    EXPECT_EQ(jmeno(jednotka), QStringLiteral("Povolená změna amplitudy:"));
+    EXPECT_EQ(jmeno(zoom), QStringLiteral("Výchozí zoom:"));
+    EXPECT_EQ(jmeno(smena1), QStringLiteral("Směna:"));
+    EXPECT_EQ(jmeno(smena2), QStringLiteral("Směna:"));
+    EXPECT_EQ(jmeno(memo), QStringLiteral("Poznámka:"));
+    EXPECT_EQ(jmeno(bezPopisku), QString());
+    // The label is the box's buddy: its shortcut moves to the box.
+    QLabel* l = labelFor(zoom);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->buddy(), zoom);
 }
