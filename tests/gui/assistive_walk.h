@@ -124,6 +124,32 @@ inline void vratText(QWidget* w, const QString& t) {
 inline void textyDoOvladacu(QWidget* okno, QStringList* nalezy, QStringList* cekaji, const QStringList& ciselne = {}) {
     QList<QAccessibleInterface*> ovladace;
     zadavaciVeStromu(QAccessible::queryAccessibleInterface(okno), ovladace);
+    // The cells of the first row of every grid shown, through the grid's interface: a disabled
+    // grid takes no text into any of them.
+    for (QTableView* v : okno->findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->isEnabled() || !v->model() || v->model()->rowCount() == 0) continue;
+        QAccessibleInterface* g = QAccessible::queryAccessibleInterface(v);
+        QAccessibleTableInterface* t = g ? g->tableInterface() : nullptr;
+        if (!t) {
+            *nalezy << QStringLiteral("grid %1 has no table interface").arg(v->objectName());
+            continue;
+        }
+        v->setEnabled(false);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            QAccessibleInterface* b = t->cellAt(0, c);
+            if (!b) continue;
+            const QVariant bylo = v->model()->index(0, c).data(Qt::DisplayRole);
+            for (const QString& text : textyProchazky()) {
+                b->setText(QAccessible::Value, text);
+                b->setText(QAccessible::Name, text);
+                if (v->model()->index(0, c).data(Qt::DisplayRole) != bylo) {
+                    *nalezy << QStringLiteral("grid %1 disabled took \"%2\" into column %3").arg(v->objectName(), text).arg(c);
+                    v->model()->setData(v->model()->index(0, c), bylo);
+                }
+            }
+        }
+        v->setEnabled(true);
+    }
     for (QAccessibleInterface* a : ovladace) {
         auto* w = static_cast<QWidget*>(a->object());
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)) continue;
