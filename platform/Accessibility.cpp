@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTableView>
@@ -262,6 +263,22 @@ QLabel* labelFor(QWidget* w) {
 
 namespace {
 
+// A check box without a text of its own: the label just after it on its row is its caption.
+void nameFromCaption(QAbstractButton* b) {
+    const QRect r = inWindow(b);
+    QLabel* nej = nullptr;
+    for (QLabel* l : b->parentWidget() ? b->parentWidget()->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (!l->isVisibleTo(b->window()) || l->text().trimmed().isEmpty()) continue;
+        const QRect p = inWindow(l);
+        if (p.left() >= r.right() - 2 && p.left() - r.right() <= 150 && p.center().y() >= r.top() - 4 &&
+            p.center().y() <= r.bottom() + 4 && (!nej || p.left() < inWindow(nej).left()))
+            nej = l;
+    }
+    if (!nej) return;
+    // Only the name: the label may name the box after it as well.
+    b->setAccessibleName(QString(nej->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+}
+
 // Ties each control to its label as it is first shown.
 class LabelTies : public QObject {
 public:
@@ -273,6 +290,9 @@ public:
                 w->setProperty(kSvazano, true);
                 labelFor(w);
             }
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->text().isEmpty() &&
+                                                               b->accessibleName().isEmpty())
+                nameFromCaption(b);
         }
         return false;
     }

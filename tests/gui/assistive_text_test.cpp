@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -410,7 +411,8 @@ TEST(AsistivniText, TheNumberBoxHasAValueAndNamedArrows) {
 
 // A box is named by its label: the one before it on its row, or the one over it (also over an
 // indented box), never a sign beside it or the title of its group; a second box of the row or
-// a column under one label has the same caption; a list is named by its label, not its item.
+// a column under one label has the same caption; a list is named by its label, not its item;
+// a check box without a text by the label after it.
 TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     QWidget okno;
     okno.resize(700, 400);
@@ -427,7 +429,9 @@ TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
         w->setGeometry(x, y, 80, 22);
         return w;
     };
-    popisek("Povolená změna amplitudy:", 10, 30);
+    auto* zaskrtnuti = new QCheckBox(skupina);
+    zaskrtnuti->setGeometry(0, 28, 16, 20);
+    popisek("Povolená změna amplitudy:", 20, 30);
     popisek("±", 200, 30);
     QWidget* amplituda = box(new TFloatSpinEdit, 220, 28);
     QWidget* jednotka = box(new QComboBox, 310, 28);
@@ -444,6 +448,8 @@ TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(jmeno(amplituda), QStringLiteral("Povolená změna amplitudy:"));
     EXPECT_EQ(jmeno(jednotka), QStringLiteral("Povolená změna amplitudy:"));
+    // A check box without a text is named by the label after it, which still names the box.
+    EXPECT_EQ(jmeno(zaskrtnuti), QStringLiteral("Povolená změna amplitudy:"));
     EXPECT_EQ(jmeno(zoom), QStringLiteral("Výchozí zoom:"));
     EXPECT_EQ(jmeno(smena1), QStringLiteral("Směna:"));
     EXPECT_EQ(jmeno(smena2), QStringLiteral("Směna:"));

@@ -44,9 +44,32 @@ inline QString bezZkratky(QString s) { return s.remove(QRegularExpression(QStrin
 // The window's named controls as "name <- class" lines (written to `soubor` for a person to
 // look through); a control without a name, or named other than by its label or its own name,
 // is a finding.
+// Every other interface below `i` whose object takes the focus and is shown.
+inline void ostatniVeStromu(QAccessibleInterface* i, QList<QAccessibleInterface*>& out, int hloubka = 0) {
+    if (!i || hloubka > 40) return;
+    auto* w = qobject_cast<QWidget*>(i->object());
+    if (w && !w->isWindow() && !zadavaciOvladac(w) && w->isVisible() && w->focusPolicy() != Qt::NoFocus &&
+        !qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        out << i;
+    if (qobject_cast<QTableView*>(i->object())) return;
+    for (int k = 0; k < i->childCount(); ++k) ostatniVeStromu(i->child(k), out, hloubka + 1);
+}
+
 inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringList* nalezy) {
     QList<QAccessibleInterface*> ovladace;
     zadavaciVeStromu(QAccessible::queryAccessibleInterface(okno), ovladace);
+    QList<QAccessibleInterface*> ostatni;
+    ostatniVeStromu(QAccessible::queryAccessibleInterface(okno), ostatni);
+    // Grids, lists, tab controls and views without a name yet: listed for a person to see,
+    // not findings (the boxes are what this walk holds to).
+    QStringList bezJmena;
+    for (QAccessibleInterface* i : ostatni) {
+        auto* w = static_cast<QWidget*>(i->object());
+        if (i->text(QAccessible::Name).trimmed().isEmpty())
+            bezJmena << QStringLiteral("(nothing) <- %1 (%2, role %3)")
+                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                            .arg(int(i->role()));
+    }
     QStringList radky;
     for (QAccessibleInterface* i : ovladace) {
         auto* w = static_cast<QWidget*>(i->object());
@@ -67,7 +90,8 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
     }
     QDir().mkpath(QFileInfo(soubor).path());
     QFile f(soubor);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) QTextStream(&f) << radky.join(QLatin1Char('\n')) << '\n';
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text))
+        QTextStream(&f) << radky.join(QLatin1Char('\n')) << '\n' << bezJmena.join(QLatin1Char('\n')) << '\n';
     return radky;
 }
 
