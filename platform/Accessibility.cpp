@@ -228,6 +228,16 @@ QLabel* labelFor(QWidget* w) {
     QLabel* l = findLabel(w);
     if (l) {
         l->setBuddy(w);
+        // A caption over the box in two lines (two labels, one under the other): both.
+        const QRect r = inWindow(l), b = inWindow(w);
+        if (r.bottom() <= b.top() + 2 && w->accessibleName().isEmpty())
+            for (QLabel* h : l->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const QRect p = inWindow(h);
+                if (h != l && h->isVisibleTo(okno) && !h->buddy() && std::abs(p.left() - r.left()) <= 4 &&
+                    p.bottom() <= r.top() + 2 && r.top() - p.bottom() <= r.height() &&
+                    !h->text().contains(QLatin1Char(':')))
+                    w->setAccessibleName(h->text().trimmed() + QLatin1Char(' ') + l->text().trimmed());
+            }
         return l;
     }
     // A second box of a row whose one label stands before the first (a unit list after its
