@@ -2,12 +2,27 @@
 
 #include "FloatSpin.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTableView>
+#include <memory>
 #include <QFontMetrics>
-#include <algorithm>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,15 +110,214 @@ private:
     mutable QHash<int, QAccessible::Id> deti_;
 };
 
-// The number box: read as any line edit, but a tool's edit (set, insert, delete, replace)
-// reaches the box as a whole text from outside, which its rule judges as it judges typed
-// text. Qt's own line-edit interface would put it in as the program's setText, which a
-// disabled box takes and which holds an emptied box empty.
-class NumberBoxInterface : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleEditableTextInterface {
+// The boundaries of kind `b` in `t`, from 0 to its length, each once and rising. Qt's own
+// search for a word loops for ever on a text that begins with no letter or digit ("-6",
+// " 5"), so every box answers from these.
+QList<int> hranice(const QString& t, QAccessible::TextBoundaryType b) {
+    const int n = int(t.size());
+    QList<int> h{0};
+    auto hledej = [&](QTextBoundaryFinder::BoundaryType typ) {
+        QTextBoundaryFinder f(typ, t);
+        f.toStart();
+        // Each step moves forward; the bound only keeps a finder's fault from looping.
+        for (int i = 0; i <= n; ++i) {
+            const qsizetype p = f.toNextBoundary();
+            if (p < 0 || p > n) break;
+            if (p > h.back()) h << int(p);
+        }
+    };
+    switch (b) {
+    case QAccessible::CharBoundary: hledej(QTextBoundaryFinder::Grapheme); break;
+    case QAccessible::WordBoundary: hledej(QTextBoundaryFinder::Word); break;
+    case QAccessible::SentenceBoundary: hledej(QTextBoundaryFinder::Sentence); break;
+    case QAccessible::ParagraphBoundary:
+    case QAccessible::LineBoundary:
+        for (int i = 0; i < n; ++i)
+            if (t[i] == QLatin1Char('\n') && i + 1 < n) h << i + 1;
+        break;
+    case QAccessible::NoBoundary: break;
+    }
+    if (h.back() != n) h << n;
+    return h;
+}
+
+// The piece of kind `b` before (-1), at (0) or after (1) `offset` in `t`. At the end of the
+// text the piece at it is the last one, but for characters, where it is none; an offset
+// outside the text has no piece (-1, -1).
+QString kus(const QString& t, int offset, QAccessible::TextBoundaryType b, int kam, int* start, int* end) {
+    *start = *end = -1;
+    const int n = int(t.size());
+    if (offset < 0 || offset > n) return QString();
+    const QList<int> h = hranice(t, b);
+    const int kusu = int(h.size()) - 1;
+    int i = int(std::upper_bound(h.cbegin(), h.cend(), offset) - h.cbegin()) - 1;
+    if (i == kusu && b != QAccessible::CharBoundary && kusu > 0) i = kusu - 1;
+    const int k = i + kam;
+    if (k < 0 || k >= kusu) {
+        *start = *end = k < 0 ? 0 : n;
+        return QString();
+    }
+    *start = h[k];
+    *end = h[k + 1];
+    return t.mid(*start, *end - *start);
+}
+
+// Controls a user types or chooses in, which a label beside them names.
+bool labelled(const QWidget* w) {
+    if (!w || w->isWindow()) return false;
+    if (qobject_cast<const QLineEdit*>(w))
+        // The line edit inside a list or spin box is named with it.
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The label that names control `w`: the nearest one on its row to its left, with no other
+// such control between them, or else one just above it over its left part. The windows
+// place their labels so, beside or over the box they name.
+QLabel* findLabel(QWidget* w) {
+    QWidget* okno = w->window();
+    const QRect b = inWindow(w);
+    QList<QRect> jine;
+    for (QWidget* o : okno->findChildren<QWidget*>())
+        if (o != w && labelled(o) && o->isVisibleTo(okno)) jine << inWindow(o);
+    QLabel* nej = nullptr;
+    int nejBlize = 1 << 30;
+    for (QWidget* rozsah = w->parentWidget(); rozsah; rozsah = rozsah->parentWidget()) {
+        for (QLabel* l : rozsah->findChildren<QLabel*>()) {
+            // A label names a box by its words: "±" or "/ div" beside a box only mark it.
+            if (!l->isVisibleTo(okno) || !l->text().contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))))
+                continue;
+            if (l->buddy() && l->buddy() != w) continue;
+            const QRect r = inWindow(l);
+            int d = -1;
+            if (r.right() <= b.left() + 4 && r.center().y() >= b.top() - 2 && r.center().y() <= b.bottom() + 2 &&
+                b.left() - r.right() < 300) {
+                d = b.left() - r.right();
+                for (const QRect& j : jine)
+                    if (j.left() > r.right() - 4 && j.right() < b.left() && j.top() <= r.center().y() &&
+                        j.bottom() >= r.center().y())
+                        d = -1;
+            } else if (r.bottom() <= b.top() + 2 && b.top() - r.bottom() <= std::max(32, 2 * r.height()) &&
+                       r.left() >= b.left() - 48 && r.left() <= b.left() + 16) {
+                // Over the box (which may stand indented under it), unless it is the label
+                // of a control on its own row or another control stands between them.
+                d = 1000 + b.top() - r.bottom();
+                for (const QRect& j : jine)
+                    if ((j.top() >= r.bottom() - 2 && j.bottom() < b.top() && j.left() < r.right() && j.right() > r.left()) ||
+                        (j.left() >= r.right() - 4 && j.left() - r.right() < 300 && j.top() <= r.center().y() &&
+                         j.bottom() >= r.center().y()))
+                        d = -1;
+            }
+            if (d >= 0 && d < nejBlize) nejBlize = d, nej = l;
+        }
+        if (nej || rozsah->isWindow()) break;
+    }
+    return nej;
+}
+
+}  // namespace
+
+QLabel* labelFor(QWidget* w) {
+    if (!labelled(w)) return nullptr;
+    QWidget* okno = w->window();
+    for (QLabel* l : okno->findChildren<QLabel*>())
+        if (l->buddy() == w) return l;
+    QLabel* l = findLabel(w);
+    if (l) {
+        l->setBuddy(w);
+        // A caption over the box in two lines (two labels, one under the other): both.
+        const QRect r = inWindow(l), b = inWindow(w);
+        if (r.bottom() <= b.top() + 2 && w->accessibleName().isEmpty())
+            for (QLabel* h : l->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const QRect p = inWindow(h);
+                if (h != l && h->isVisibleTo(okno) && !h->buddy() && std::abs(p.left() - r.left()) <= 4 &&
+                    p.bottom() <= r.top() + 2 && r.top() - p.bottom() <= r.height() &&
+                    !h->text().contains(QLatin1Char(':')))
+                    w->setAccessibleName(h->text().trimmed() + QLatin1Char(' ') + l->text().trimmed());
+            }
+        return l;
+    }
+    // A second box of a row whose one label stands before the first (a unit list after its
+    // number, the parts of a shift): the label's caption names it too.
+    if (w->accessibleName().isEmpty()) {
+        const QRect b = inWindow(w);
+        QWidget* pred = nullptr;
+        for (QWidget* o : okno->findChildren<QWidget*>()) {
+            if (o == w || !labelled(o) || !o->isVisibleTo(okno)) continue;
+            const QRect r = inWindow(o);
+            if (r.right() < b.left() && b.left() - r.right() <= 60 && r.center().y() >= b.top() &&
+                r.center().y() <= b.bottom() && (!pred || r.right() > inWindow(pred).right()))
+                pred = o;
+        }
+        // Or a box of a column under one label (the lines of a shift): the one just above.
+        if (!pred) {
+            for (QWidget* o : okno->findChildren<QWidget*>()) {
+                if (o == w || !labelled(o) || !o->isVisibleTo(okno)) continue;
+                const QRect r = inWindow(o);
+                if (std::abs(r.left() - b.left()) <= 4 && r.bottom() < b.top() && b.top() - r.bottom() <= b.height() &&
+                    (!pred || r.bottom() > inWindow(pred).bottom()))
+                    pred = o;
+            }
+        }
+        if (pred) {
+            const QLabel* jeho = labelFor(pred);
+            w->setAccessibleName(jeho ? QString(jeho->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")))
+                                      : pred->accessibleName());
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A check box without a text of its own: the label just after it on its row is its caption.
+void nameFromCaption(QAbstractButton* b) {
+    const QRect r = inWindow(b);
+    QLabel* nej = nullptr;
+    for (QLabel* l : b->parentWidget() ? b->parentWidget()->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (!l->isVisibleTo(b->window()) || l->text().trimmed().isEmpty()) continue;
+        const QRect p = inWindow(l);
+        if (p.left() >= r.right() - 2 && p.left() - r.right() <= 150 && p.center().y() >= r.top() - 4 &&
+            p.center().y() <= r.bottom() + 4 && (!nej || p.left() < inWindow(nej).left()))
+            nej = l;
+    }
+    if (!nej) return;
+    // Only the name: the label may name the box after it as well.
+    b->setAccessibleName(QString(nej->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+}
+
+// Ties each control to its label as it is first shown.
+class LabelTies : public QObject {
 public:
-    explicit NumberBoxInterface(TFloatSpinEdit* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (labelled(w) && w->accessibleName().isEmpty() && !w->property(kSvazano).toBool()) {
+                w->setProperty(kSvazano, true);
+                labelFor(w);
+            }
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->text().isEmpty() &&
+                                                               b->accessibleName().isEmpty())
+                nameFromCaption(b);
+        }
+        return false;
+    }
+    static constexpr const char* kSvazano = "vidometrLabelTied";
+};
+
+// A control whose text a tool reads and edits: it answers every boundary itself, and an edit
+// reaches the control only while the user could make it (the control enabled and not
+// read-only) and only as the control's own rule takes it. A refused edit leaves the text as
+// it was; the state says beforehand that the control takes none (read-only).
+class TextBoxInterface : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
+public:
+    TextBoxInterface(QWidget* w, QAccessible::Role r) : QAccessibleWidget(w, r) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -112,14 +326,17 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        QString s = t == QAccessible::Value ? box()->text() : QString();
+        // Named by its own name or the label tied to it, never by the title of the group
+        // it sits in (which Qt's own would give).
+        if (t == QAccessible::Name) return widget()->accessibleName().isEmpty() ? buddyName() : widget()->accessibleName();
+        QString s = t == QAccessible::Value ? shown() : QString();
         if (s.isEmpty()) s = QAccessibleWidget::text(t);
-        if (s.isEmpty() && t == QAccessible::Description) s = box()->placeholderText();
+        if (s.isEmpty() && t == QAccessible::Description) s = placeholder();
         return s;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value)
-            box()->takeOutsideText(text);
+            takeText(text);
         else
             QAccessibleWidget::setText(t, text);
     }
@@ -127,78 +344,546 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.editable = true;
         s.selectableText = true;
-        // Moved by its arrows only, the box takes no text either.
-        if (box()->isReadOnly() || !box()->EditorEnabled) s.readOnly = true;
+        if (!takesText()) s.readOnly = true;
         return s;
     }
 
-    // Selection and cursor: the line edit's own.
-    void selection(int i, int* start, int* end) const override {
-        *start = *end = 0;
-        if (i != 0 || !box()->hasSelectedText()) return;
-        *start = box()->selectionStart();
-        *end = *start + int(box()->selectedText().size());
+    QString text(int start, int end) const override {
+        const QString t = shown();
+        start = std::clamp(start, 0, int(t.size()));
+        end = std::clamp(end, start, int(t.size()));
+        return t.mid(start, end - start);
     }
-    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int i) override {
-        if (i == 0) box()->deselect();
-    }
-    void setSelection(int i, int start, int end) override {
-        if (i == 0) box()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return box()->cursorPosition(); }
-    void setCursorPosition(int p) override { box()->setCursorPosition(p); }
-
-    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, -1, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textAfterOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, 1, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return QAccessibleTextInterface::textAtOffset(kurzor(offset), b, start, end);
+        return kus(shown(), kurzor(offset), b, 0, start, end);
     }
-    int characterCount() const override { return int(box()->text().size()); }
-
-    QRect characterRect(int offset) const override {
-        const QString t = box()->text();
-        if (offset < 0 || offset >= t.size()) return QRect();
-        // From where the cursor is drawn (the box scrolls a long text) to the character.
-        const QFontMetrics fm(box()->font());
-        const QRect kurzorJe = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
-                      fm.horizontalAdvance(t.left(box()->cursorPosition()));
-        const int w = fm.horizontalAdvance(t.mid(offset, 1));
-        if (w == 0) return QRect();
-        const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
-        return QRect(box()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& p) const override { return box()->cursorPositionAt(box()->mapFromGlobal(p)); }
-    void scrollToSubstring(int start, int end) override {
-        box()->setCursorPosition(end);
-        box()->setCursorPosition(start);
-    }
+    int characterCount() const override { return int(shown().size()); }
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
         return QString();
     }
 
-    // Edits: the box's text with the change, taken whole by the box's rule.
+    // Edits: the control's text with the change, taken whole by the control's rule.
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override {
-        QString t = box()->text();
+        if (!takesText()) return;
+        QString t = plain();
         start = std::clamp(start, 0, int(t.size()));
         end = std::clamp(end, start, int(t.size()));
         t.replace(start, end - start, text);
-        box()->takeOutsideText(t);
+        takeText(t);
     }
+
+    // Whether the user could edit the control now.
+    virtual bool takesText() const { return widget()->isEnabled(); }
+    // Puts a whole new text in by the control's rule; false when it took none.
+    bool takeText(const QString& t) { return takesText() && take(t); }
+
+protected:
+    // What a tool reads (a hidden text shows as its mask), and the text edits apply to.
+    virtual QString shown() const = 0;
+    virtual QString plain() const { return shown(); }
+    virtual bool take(const QString& t) = 0;
+    virtual QString placeholder() const { return QString(); }
+    virtual int cursor() const = 0;
+    int kurzor(int offset) const { return offset == -2 ? cursor() : offset; }
+
+private:
+    // The label tied to the control names it, without its shortcut's mark.
+    QString buddyName() const {
+        const QLabel* l = labelFor(widget());
+        return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+    }
+};
+
+// Any one-line edit: read and edited as Qt's own, with the boundaries above and the guard.
+class LineEditInterface : public TextBoxInterface {
+public:
+    explicit LineEditInterface(QLineEdit* w) : TextBoxInterface(w, QAccessible::EditableText) {}
+
+    bool takesText() const override { return TextBoxInterface::takesText() && !edit()->isReadOnly(); }
+
+    // Selection and cursor: the line edit's own.
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        if (i != 0 || !edit()->hasSelectedText()) return;
+        *start = edit()->selectionStart();
+        *end = *start + int(edit()->selectedText().size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int i) override {
+        if (i == 0) edit()->deselect();
+    }
+    void setSelection(int i, int start, int end) override {
+        if (i == 0) edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int p) override { edit()->setCursorPosition(p); }
+
+    QRect characterRect(int offset) const override {
+        const QString t = shown();
+        if (offset < 0 || offset >= t.size()) return QRect();
+        // From where the cursor is drawn (the edit scrolls a long text) to the character.
+        const QFontMetrics fm(edit()->font());
+        const QRect kurzorJe = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
+                      fm.horizontalAdvance(t.left(edit()->cursorPosition()));
+        const int w = fm.horizontalAdvance(t.mid(offset, 1));
+        if (w == 0) return QRect();
+        const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
+        return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& p) const override { return edit()->cursorPositionAt(edit()->mapFromGlobal(p)); }
+    void scrollToSubstring(int start, int end) override {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+
+protected:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    QString shown() const override {
+        switch (edit()->echoMode()) {
+        case QLineEdit::Normal: return edit()->text();
+        case QLineEdit::NoEcho: return QString();
+        default: return edit()->displayText();
+        }
+    }
+    QString plain() const override { return edit()->text(); }
+    QString placeholder() const override { return edit()->placeholderText(); }
+    int cursor() const override { return edit()->cursorPosition(); }
+    // As the edit takes a text typed whole: what its validator refuses, or a text longer
+    // than it holds (in characters), it does not take.
+    bool take(const QString& t) override {
+        if (edit()->maxLength() < int(t.toUcs4().size())) return false;
+        QString s = t;
+        int pos = int(s.size());
+        if (const QValidator* v = edit()->validator(); v && v->validate(s, pos) == QValidator::Invalid) return false;
+        edit()->setText(s);
+        return true;
+    }
+};
+
+// The number box: a tool's edit (set, insert, delete, replace, a value) reaches the box as
+// a whole text from outside, which its rule judges as it judges typed text. Qt's own
+// line-edit interface would put it in as the program's setText, which a disabled box takes
+// and which holds an emptied box empty. Its value, limits and step read as a spin box's.
+class NumberBoxInterface : public LineEditInterface, public QAccessibleValueInterface {
+public:
+    explicit NumberBoxInterface(TFloatSpinEdit* w) : LineEditInterface(w) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return LineEditInterface::interface_cast(t);
+    }
+    // Moved by its arrows only, the box takes no text either.
+    bool takesText() const override { return LineEditInterface::takesText() && box()->EditorEnabled; }
+
+    QVariant currentValue() const override { return box()->Value(); }
+    void setCurrentValue(const QVariant& v) override {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return;
+        QLocale l;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        takeText(l.toString(d, 'g', 17));
+    }
+    QVariant maximumValue() const override { return limited() ? QVariant(box()->MaxValue) : QVariant(); }
+    QVariant minimumValue() const override { return limited() ? QVariant(box()->MinValue) : QVariant(); }
+    QVariant minimumStepSize() const override { return box()->Increment; }
+
+protected:
+    bool take(const QString& t) override { return box()->takeOutsideText(t); }
 
 private:
     TFloatSpinEdit* box() const { return static_cast<TFloatSpinEdit*>(widget()); }
-    int kurzor(int offset) const { return offset == -2 ? box()->cursorPosition() : offset; }
+    bool limited() const { return box()->MaxValue != box()->MinValue; }
+};
+
+// A memo: the same, over its whole plain text.
+class MemoInterface : public TextBoxInterface {
+public:
+    explicit MemoInterface(QPlainTextEdit* w) : TextBoxInterface(w, QAccessible::EditableText) {}
+
+    bool takesText() const override { return TextBoxInterface::takesText() && !memo()->isReadOnly(); }
+    QAccessible::State state() const override {
+        QAccessible::State s = TextBoxInterface::state();
+        s.multiLine = true;
+        return s;
+    }
+
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        const QTextCursor c = memo()->textCursor();
+        if (i != 0 || !c.hasSelection()) return;
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int i) override {
+        if (i != 0) return;
+        QTextCursor c = memo()->textCursor();
+        c.clearSelection();
+        memo()->setTextCursor(c);
+    }
+    void setSelection(int i, int start, int end) override {
+        if (i != 0) return;
+        QTextCursor c = memo()->textCursor();
+        c.setPosition(misto(start));
+        c.setPosition(misto(end), QTextCursor::KeepAnchor);
+        memo()->setTextCursor(c);
+    }
+    int cursorPosition() const override { return memo()->textCursor().position(); }
+    void setCursorPosition(int p) override {
+        QTextCursor c = memo()->textCursor();
+        c.setPosition(misto(p));
+        memo()->setTextCursor(c);
+    }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return QRect();
+        QTextCursor c(memo()->document());
+        c.setPosition(offset);
+        const QRect a = memo()->cursorRect(c);
+        c.setPosition(offset + 1);
+        const QRect b = memo()->cursorRect(c);
+        const QRect r(a.topLeft(), QSize(std::max(1, b.left() - a.left()), a.height()));
+        return QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& p) const override {
+        return memo()->cursorForPosition(memo()->viewport()->mapFromGlobal(p)).position();
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor c(memo()->document());
+        c.setPosition(misto(start));
+        memo()->setTextCursor(c);
+        memo()->ensureCursorVisible();
+    }
+
+protected:
+    QPlainTextEdit* memo() const { return static_cast<QPlainTextEdit*>(widget()); }
+    QString shown() const override { return memo()->toPlainText(); }
+    QString placeholder() const override { return memo()->placeholderText(); }
+    int cursor() const override { return memo()->textCursor().position(); }
+    bool take(const QString& t) override {
+        memo()->setPlainText(t);
+        return true;
+    }
+    int misto(int p) const { return std::clamp(p, 0, characterCount()); }
+};
+
+// A spin box of Qt's (the date box): read as its text, with the boundaries above; its own
+// edit is the line edit inside, which answers for itself.
+class SpinBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit SpinBoxInterface(QAbstractSpinBox* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && spin()->accessibleName().isEmpty()) {
+            const QLabel* l = labelFor(spin());
+            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+        }
+        QString s = t == QAccessible::Value ? spin()->text() : QString();
+        return s.isEmpty() ? QAccessibleWidget::text(t) : s;
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        if (QLineEdit* e = spin()->findChild<QLineEdit*>(); e && !spin()->isReadOnly())
+            if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(e))) i->takeText(text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        if (!spin()->isEnabled() || spin()->isReadOnly()) s.readOnly = true;
+        return s;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        const QLineEdit* e = spin()->findChild<QLineEdit*>();
+        return e ? e->cursorPosition() : 0;
+    }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return spin()->text().mid(start, std::max(0, end - start)); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 1, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 0, start, end);
+    }
+    int characterCount() const override { return int(spin()->text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
+
+private:
+    QAbstractSpinBox* spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
+};
+
+// A list to choose from: named by its label (Qt's own names it by its chosen item), its
+// item as the value; a tool's text chooses the item of that text, or goes into the text of
+// a list that takes typed text, while the list is enabled.
+class ComboInterface : public QAccessibleWidget {
+public:
+    explicit ComboInterface(QComboBox* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!combo()->accessibleName().isEmpty()) return combo()->accessibleName();
+            const QLabel* l = labelFor(combo());
+            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+        }
+        if (t == QAccessible::Value) return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        if (!combo()->isEnabled()) return;
+        if (combo()->isEditable()) {
+            if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(combo()->lineEdit())))
+                i->takeText(text);
+        } else if (const int k = combo()->findText(text, Qt::MatchExactly); k >= 0) {
+            combo()->setCurrentIndex(k);
+        }
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view() && combo()->view()->isVisible();
+        s.editable = combo()->isEditable();
+        if (!combo()->isEnabled()) s.readOnly = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& a) override {
+        if (!combo()->isEnabled()) return;
+        if (a == showMenuAction() || a == pressAction()) {
+            if (combo()->view() && combo()->view()->isVisible())
+                combo()->hidePopup();
+            else
+                combo()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// One cell of a grid: read as its shown text; a tool's text reaches it only as the user's
+// would, through the cell's own editor (its number box, list or line edit and their rule)
+// and only while the grid lets the user edit that cell.
+class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellInterface(QTableView* v, int r, int c) : v_(v), r_(r), c_(c) {}
+
+    bool isValid() const override {
+        return v_ && v_->model() && r_ < v_->model()->rowCount(v_->rootIndex()) &&
+               c_ < v_->model()->columnCount(v_->rootIndex());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return v_ ? v_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(v_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
+        return index().data(Qt::DisplayRole).toString();
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Name || t == QAccessible::Value) take(text);
+    }
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = v_->visualRect(index());
+        return QRect(v_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = isSelected();
+        if (!v_->isEnabled()) s.disabled = true;
+        if (!v_->isVisible() || v_->isRowHidden(r_) || v_->isColumnHidden(c_)) s.invisible = true;
+        if (!editable()) s.readOnly = true;
+        return s;
+    }
+
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return c_; }
+    int rowIndex() const override { return r_; }
+    bool isSelected() const override {
+        return isValid() && v_->selectionModel() && v_->selectionModel()->isSelected(index());
+    }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // Whether the user could edit the cell now.
+    bool editable() const {
+        return isValid() && v_->isEnabled() && v_->editTriggers() != QAbstractItemView::NoEditTriggers &&
+               !v_->isRowHidden(r_) && !v_->isColumnHidden(c_) && (index().flags() & Qt::ItemIsEditable) &&
+               (index().flags() & Qt::ItemIsEnabled);
+    }
+
+private:
+    QModelIndex index() const { return v_->model()->index(r_, c_, v_->rootIndex()); }
+    // The cell's editor, made as an edit would make it, takes the text and writes the cell.
+    bool take(const QString& text) {
+        if (!editable()) return false;
+        const QModelIndex i = index();
+        QAbstractItemDelegate* d = v_->itemDelegateForIndex(i);
+        if (!d) return false;
+        QStyleOptionViewItem o;
+        o.rect = v_->visualRect(i);
+        std::unique_ptr<QWidget> e(d->createEditor(v_->viewport(), o, i));
+        if (!e) return false;
+        e->hide();
+        d->setEditorData(e.get(), i);
+        bool vzal = false;
+        QLineEdit* radek = qobject_cast<QLineEdit*>(e.get());
+        if (auto* cb = qobject_cast<QComboBox*>(e.get())) {
+            if (cb->isEditable()) {
+                radek = cb->lineEdit();
+            } else if (const int k = cb->findText(text, Qt::MatchExactly); k >= 0) {
+                cb->setCurrentIndex(k);
+                vzal = true;
+            }
+        } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(e.get())) {
+            radek = sb->findChild<QLineEdit*>();
+        }
+        if (radek)
+            if (auto* a = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(radek)))
+                vzal = a->takeText(text);
+        if (vzal) d->setModelData(e.get(), v_->model(), i);
+        return vzal;
+    }
+
+    QPointer<QTableView> v_;
+    int r_, c_;
+};
+
+// A grid: its cells row by row, and the table's questions. Edits go through each cell.
+class GridInterface : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridInterface(QTableView* v) : QAccessibleWidget(v, QAccessible::Table) {}
+    ~GridInterface() override {
+        for (QAccessible::Id id : std::as_const(bunky_)) QAccessible::deleteAccessibleInterface(id);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override { return rowCount() * columnCount(); }
+    QAccessibleInterface* child(int i) const override {
+        const int c = columnCount();
+        if (i < 0 || c == 0 || i >= childCount()) return nullptr;
+        return cellAt(i / c, i % c);
+    }
+    int indexOfChild(const QAccessibleInterface* i) const override {
+        if (!i || i->role() != QAccessible::Cell || i->parent() != this) return -1;
+        auto* b = static_cast<const CellInterface*>(i);
+        return b->rowIndex() * columnCount() + b->columnIndex();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex i = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return i.isValid() ? cellAt(i.row(), i.column()) : nullptr;
+    }
+
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
+        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
+        if (const QAccessible::Id id = bunky_.value(k))
+            if (QAccessibleInterface* a = QAccessible::accessibleInterface(id)) return a;
+        auto* b = new CellInterface(view(), row, column);
+        bunky_.insert(k, QAccessible::registerAccessibleInterface(b));
+        return b;
+    }
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QString columnDescription(int column) const override {
+        return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+    }
+    QString rowDescription(int row) const override {
+        return model() ? model()->headerData(row, Qt::Vertical).toString() : QString();
+    }
+    int columnCount() const override { return model() ? model()->columnCount(view()->rootIndex()) : 0; }
+    int rowCount() const override { return model() ? model()->rowCount(view()->rootIndex()) : 0; }
+    int selectedCellCount() const override { return int(vybrane().size()); }
+    int selectedColumnCount() const override { return int(selectedColumns().size()); }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> l;
+        for (const QModelIndex& i : vybrane()) l << cellAt(i.row(), i.column());
+        return l;
+    }
+    QList<int> selectedColumns() const override {
+        QList<int> l;
+        if (auto* s = view()->selectionModel())
+            for (const QModelIndex& i : s->selectedColumns(view()->rootIndex().row())) l << i.column();
+        return l;
+    }
+    QList<int> selectedRows() const override {
+        QList<int> l;
+        if (auto* s = view()->selectionModel())
+            for (const QModelIndex& i : s->selectedRows()) l << i.row();
+        return l;
+    }
+    bool isColumnSelected(int column) const override { return selectedColumns().contains(column); }
+    bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+    bool selectRow(int row) override {
+        view()->selectRow(row);
+        return true;
+    }
+    bool selectColumn(int column) override {
+        view()->selectColumn(column);
+        return true;
+    }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {
+        // Cells are found by row and column: those beyond the table now answer as invalid.
+    }
+
+private:
+    QTableView* view() const { return static_cast<QTableView*>(widget()); }
+    QAbstractItemModel* model() const { return view()->model(); }
+    QModelIndexList vybrane() const {
+        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes() : QModelIndexList();
+    }
+    mutable QHash<quint64, QAccessible::Id> bunky_;
 };
 
 std::function<void(QWidget*, int)>& posluchac() {
@@ -208,6 +893,11 @@ std::function<void(QWidget*, int)>& posluchac() {
 
 QAccessibleInterface* tovarna(const QString&, QObject* o) {
     if (auto* box = qobject_cast<TFloatSpinEdit*>(o)) return new NumberBoxInterface(box);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return new LineEditInterface(e);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) return new MemoInterface(m);
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(o)) return new SpinBoxInterface(sb);
+    if (auto* v = qobject_cast<QTableView*>(o)) return new GridInterface(v);
+    if (auto* c = qobject_cast<QComboBox*>(o)) return new ComboInterface(c);
     auto* w = qobject_cast<QWidget*>(o);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }
@@ -219,6 +909,7 @@ void installAccessibility() {
     if (hotovo) return;
     hotovo = true;
     QAccessible::installFactory(tovarna);
+    if (qApp) qApp->installEventFilter(new LabelTies(qApp));
 }
 
 void paintedTextChanged(QWidget* w, int i) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 class PaintedTexts {
@@ -23,9 +24,16 @@ public:
     virtual QAccessible::Role paintedTextRole(int) const { return QAccessible::StaticText; }
 };
 
-// Installs the interface factory of such controls, and of the number box (TFloatSpinEdit),
-// whose text a tool edits by the box's own rule; once, after the application object.
+// Installs the interface factory of such controls, of the number box (TFloatSpinEdit), whose
+// text a tool edits by the box's own rule, and of every other text control and grid; and
+// ties each control to its label as it is shown. Once, after the application object.
 void installAccessibility();
+
+// The label that names control `w` (a line edit, number box, memo, list or spin box), tied to
+// it as its buddy: the one tied already, or the one beside or over it. Every such control is
+// tied so when first shown (installAccessibility), which names it for assistive tools and
+// gives it the label's shortcut; null for a control without a label.
+QLabel* labelFor(QWidget* w);
 
 // Tells the tools that painted text `i` of `w` (which implements PaintedTexts) changed.
 void paintedTextChanged(QWidget* w, int i);

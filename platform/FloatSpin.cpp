@@ -111,6 +111,9 @@ TFloatSpinButton::TFloatSpinButton(QWidget* parent) : QWidget(parent) {
         connect(b, &QAbstractButton::clicked, this, [this, b] { btnClick(b); });
         connect(b, &QAbstractButton::pressed, this, [this, b] { btnMouseDown(b); });
     }
+    // What assistive tools read of the arrows.
+    up_->setAccessibleName(QStringLiteral("Zvýšit"));
+    down_->setAccessibleName(QStringLiteral("Snížit"));
     setUpGlyph(QPixmap());
     setDownGlyph(QPixmap());
     setFocusPolicy(Qt::NoFocus);  // not a tab stop

@@ -59,6 +59,7 @@
 #include "platform/ProgressSplash.h"
 #include "settings/TFormNastaveni.h"
 #include "text_fit_support.h"
+#include "assistive_walk.h"
 #include "viewtools/AmplitudaUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
 
@@ -160,6 +161,14 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
     void SetUp() override {
+        // On every page: every control named by its label, as a screen reader reads it.
+        // And every text of the walk sent into every box, enabled and disabled.
+        fit::naKazdeStrance() = [this](QWidget* okno, const QString& strana) {
+            QStringList n;
+            gui_test::jmenaOvladacu(okno, QStringLiteral(TEST_OUTPUT_DIR "/names/") + strana + QStringLiteral(".txt"), &n);
+            gui_test::textyDoOvladacu(okno, &n, &cekaji_, ciselneRadky());
+            return n;
+        };
         nastavVelikostObrazovky(GetParam());
         MainWindowSuite::SetUp();
         ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101A.scn")), 4, {0, 1, 2, 3}, 500, 100));
@@ -172,6 +181,7 @@ protected:
         ASSERT_TRUE(aktualniVM().Offset8 && aktualniVM().Offset8->Data);
     }
     void TearDown() override {
+        fit::naKazdeStrance() = nullptr;
         CekejNaPocitejData();
         zavolej(Sluzby.ZavriSoubor);
         pump(50);
@@ -190,6 +200,14 @@ protected:
         nalezy_ << n;
         jeOknem(w, w->windowTitle());
     }
+    // The plain boxes that take a number: they are to take it by the number box's rule.
+    static QStringList ciselneRadky() {
+        return {QStringLiteral("Edit_Ax"), QStringLiteral("Edit_Ay"), QStringLiteral("Edit_Az"), QStringLiteral("Edit_An"),
+                QStringLiteral("Edit_dx"), QStringLiteral("Edit_dy"), QStringLiteral("Edit_dz"), QStringLiteral("Edit_Dn"),
+                QStringLiteral("JdiNaX"),  QStringLiteral("JdiNaY"),  QStringLiteral("JdiNaZ"),  QStringLiteral("PosunX"),
+                QStringLiteral("PosunY"),  QStringLiteral("Vule"),    QStringLiteral("X1"),      QStringLiteral("Y1"),
+                QStringLiteral("Z1")};
+    }
     // Every finding fails the test but the known ones, which are listed.
     void vypis() {
         for (const QString& s : nalezy_) {
@@ -200,9 +218,19 @@ protected:
             else
                 ADD_FAILURE() << s.toStdString();
         }
+        // The plain boxes of the evaluation window, the tool panels and the geometry editor's
+        // typed point take a number by the number box's rule once that rule reaches them;
+        // until then what they take is listed, and the test says it waits for them.
+        if (!cekaji_.isEmpty() && !HasFailure()) {
+            cekaji_.removeDuplicates();
+            for (const QString& s : cekaji_) std::printf("[ waits    ] %s\n", qPrintable(s));
+            GTEST_SKIP() << "plain boxes that take a number do not take it by the number box's rule yet (" << cekaji_.size()
+                         << " cases)";
+        }
     }
     Modaly m_;
     QStringList nalezy_;
+    QStringList cekaji_;
     QStringList zname_;
 };
 

@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <functional>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -386,8 +387,16 @@ inline void snimek(QWidget* w, const QString& jmeno) {
 
 // Walks every page of every tab control of the window (nested ones too), checks what
 // each page shows and takes a screenshot of it; each finding is prefixed with the page.
+// What else a walk checks on each page it shows (the controls' names): findings as above.
+inline std::function<QStringList(QWidget* okno, const QString& jmeno)>& naKazdeStrance() {
+    static std::function<QStringList(QWidget*, const QString&)> f;
+    return f;
+}
+
 inline void projdiStranky(QWidget* okno, QWidget* koren, const QString& jmeno, QStringList& out, QSet<QString>& videno) {
-    for (const QString& s : oriznute(koren)) {
+    QStringList nalezy = oriznute(koren);
+    if (naKazdeStrance()) nalezy << naKazdeStrance()(okno, jmeno);
+    for (const QString& s : nalezy) {
         if (videno.contains(s)) continue;
         videno.insert(s);
         out << jmeno + QStringLiteral(": ") + s;

@@ -1,0 +1,462 @@
+// What a screen reader or an automation tool gets from the program's text controls: every
+// question about the text is answered (none loops), and no control takes a tool's text
+// while the user could not type it (disabled or read-only).
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QWidget>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+#include "platform/Accessibility.h"
+#include "platform/FloatSpin.h"
+#include "platform/RecordGrid.h"
+#include "window_activation.h"
+
+namespace {
+
+// A question that never returns fails the test program at once instead of holding CI until
+// its time runs out.
+const char* otazka = "";
+void nedobehla(int) {
+    const char zprava[] = "\nAn assistive query did not return: ";
+    [[maybe_unused]] ssize_t a = write(2, zprava, sizeof zprava - 1);
+    [[maybe_unused]] ssize_t b = write(2, otazka, strlen(otazka));
+    _exit(1);
+}
+
+struct Hlidac {
+    explicit Hlidac(const char* co) {
+        otazka = co;
+        std::signal(SIGALRM, nedobehla);
+        alarm(20);
+    }
+    ~Hlidac() { alarm(0); }
+};
+
+const char* jmenoHranice(QAccessible::TextBoundaryType b) {
+    switch (b) {
+    case QAccessible::CharBoundary: return "znak";
+    case QAccessible::WordBoundary: return "slovo";
+    case QAccessible::SentenceBoundary: return "věta";
+    case QAccessible::ParagraphBoundary: return "odstavec";
+    case QAccessible::LineBoundary: return "řádek";
+    case QAccessible::NoBoundary: return "celek";
+    }
+    return "?";
+}
+
+// Each control kind with its text set by the program.
+struct Druh {
+    const char* jmeno;
+    std::function<QWidget*(QWidget* rodic, const QString& text)> udelej;
+};
+
+const std::vector<Druh>& druhy() {
+    static const std::vector<Druh> d{
+        {"řádek", [](QWidget* r, const QString& t) {
+             auto* e = new QLineEdit(r);
+             e->setText(t);
+             return e;
+         }},
+        {"číslo", [](QWidget* r, const QString& t) {
+             auto* e = new TFloatSpinEdit(r);
+             e->setHeldText(t);
+             return e;
+         }},
+        {"poznámka", [](QWidget* r, const QString& t) {
+             auto* e = new QPlainTextEdit(r);
+             e->setPlainText(t);
+             return e;
+         }},
+    };
+    return d;
+}
+
+}  // namespace
+
+// Before, at and after any offset, for every kind of boundary, on texts that begin with no
+// letter or digit (the word search of Qt's own looped for ever there) and on ordinary ones:
+// each question returns, and what it answers is the part of the text it says it is.
+TEST(AsistivniText, EveryBoundaryQuestionIsAnsweredInEveryTextControl) {
+    const QStringList texty{QStringLiteral("-6"),   QStringLiteral(".02"),       QStringLiteral("-3,6"),
+                            QStringLiteral(" 5"),   QStringLiteral("12"),        QStringLiteral("a-b"),
+                            QString(),              QStringLiteral("-"),         QStringLiteral("1\u00a0234,5"),
+                            QStringLiteral("Dva řádky.\n-7 dB"), QStringLiteral("😀-1")};
+    const QAccessible::TextBoundaryType hranice[] = {QAccessible::CharBoundary,      QAccessible::WordBoundary,
+                                                     QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
+                                                     QAccessible::LineBoundary,     QAccessible::NoBoundary};
+    QWidget okno;
+    okno.resize(300, 200);
+    for (const Druh& d : druhy()) {
+        for (const QString& text : texty) {
+            QWidget* w = d.udelej(&okno, text);
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr);
+            QAccessibleTextInterface* t = a->textInterface();
+            ASSERT_NE(t, nullptr) << d.jmeno;
+            const int n = int(text.size());
+            ASSERT_EQ(t->characterCount(), n) << d.jmeno << " " << text.toStdString();
+            // A memo holds a no-break space as a plain one.
+            const QString drzi = t->text(0, n);
+            ASSERT_EQ(drzi.size(), n);
+            for (QAccessible::TextBoundaryType b : hranice) {
+                for (int offset : {-1, 0, n / 2, n, n + 1}) {
+                    for (int kam = -1; kam <= 1; ++kam) {
+                        SCOPED_TRACE(QStringLiteral("%1, \"%2\", %3, posun %4, %5")
+                                         .arg(QString::fromUtf8(d.jmeno), text, QString::fromUtf8(jmenoHranice(b)))
+                                         .arg(offset)
+                                         .arg(kam)
+                                         .toStdString());
+                        int od = -7, po = -7;
+                        QString kus;
+                        {
+                            Hlidac h("textBefore/At/AfterOffset");
+                            kus = kam < 0 ? t->textBeforeOffset(offset, b, &od, &po)
+                                : kam == 0 ? t->textAtOffset(offset, b, &od, &po)
+                                           : t->textAfterOffset(offset, b, &od, &po);
+                        }
+                        if (kus.isEmpty()) {
+                            EXPECT_EQ(od, po);
+                        } else {
+                            ASSERT_GE(od, 0);
+                            ASSERT_LE(po, n);
+                            EXPECT_EQ(kus, drzi.mid(od, po - od));
+                        }
+                    }
+                }
+            }
+            delete w;
+        }
+    }
+}
+
+// The answers a screen reader moving through "-3,6 dB" by words and characters needs: the
+// pieces where they are, a character never cut in half.
+TEST(AsistivniText, WordsAndCharactersOfANegativeNumber) {
+    QWidget okno;
+    auto* e = new TFloatSpinEdit(&okno);
+    e->setHeldText(QStringLiteral("-3,6 dB"));
+    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(e)->textInterface();
+    ASSERT_NE(t, nullptr);
+    int od = -1, po = -1;
+    Hlidac h("slova záporného čísla");
+    EXPECT_EQ(t->textAtOffset(0, QAccessible::WordBoundary, &od, &po), QStringLiteral("-"));
+    EXPECT_EQ(od, 0);
+    EXPECT_EQ(po, 1);
+    EXPECT_EQ(t->textAtOffset(2, QAccessible::WordBoundary, &od, &po), QStringLiteral("3,6"));
+    EXPECT_EQ(od, 1);
+    EXPECT_EQ(po, 4);
+    EXPECT_EQ(t->textAfterOffset(2, QAccessible::WordBoundary, &od, &po), QStringLiteral(" "));
+    EXPECT_EQ(t->textBeforeOffset(2, QAccessible::WordBoundary, &od, &po), QStringLiteral("-"));
+    EXPECT_EQ(t->textAtOffset(7, QAccessible::WordBoundary, &od, &po), QStringLiteral("dB"));
+    EXPECT_EQ(od, 5);
+    EXPECT_EQ(t->textAtOffset(7, QAccessible::CharBoundary, &od, &po), QString());
+    EXPECT_EQ(od, 7);
+    EXPECT_EQ(t->textBeforeOffset(7, QAccessible::CharBoundary, &od, &po), QStringLiteral("B"));
+    EXPECT_EQ(t->textAtOffset(3, QAccessible::NoBoundary, &od, &po), QStringLiteral("-3,6 dB"));
+    EXPECT_EQ(t->textAtOffset(8, QAccessible::CharBoundary, &od, &po), QString());
+    EXPECT_EQ(od, -1);
+
+    auto* m = new QPlainTextEdit(&okno);
+    m->setPlainText(QStringLiteral("😀a\nb"));
+    t = QAccessible::queryAccessibleInterface(m)->textInterface();
+    EXPECT_EQ(t->textAtOffset(0, QAccessible::CharBoundary, &od, &po), QStringLiteral("😀"));
+    EXPECT_EQ(po, 2);
+    EXPECT_EQ(t->textAtOffset(1, QAccessible::LineBoundary, &od, &po), QStringLiteral("😀a\n"));
+    EXPECT_EQ(t->textAfterOffset(1, QAccessible::LineBoundary, &od, &po), QStringLiteral("b"));
+}
+
+// A date box (a spin box of Qt's) reads its text by the same answers.
+TEST(AsistivniText, TheDateBoxAnswersToo) {
+    QWidget okno;
+    auto* d = new QDateEdit(QDate(2024, 3, 5), &okno);
+    d->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d);
+    QAccessibleTextInterface* t = a->textInterface();
+    ASSERT_NE(t, nullptr);
+    int od = -1, po = -1;
+    Hlidac h("datum");
+    for (int b = QAccessible::CharBoundary; b <= QAccessible::NoBoundary; ++b)
+        for (int o : {-1, 0, 3, 8, 9}) {
+            t->textAtOffset(o, QAccessible::TextBoundaryType(b), &od, &po);
+            t->textBeforeOffset(o, QAccessible::TextBoundaryType(b), &od, &po);
+            t->textAfterOffset(o, QAccessible::TextBoundaryType(b), &od, &po);
+        }
+    EXPECT_EQ(t->textAtOffset(2, QAccessible::WordBoundary, &od, &po), QStringLiteral("5.3.2024"));
+}
+
+namespace {
+
+// One editable control of each kind the program has, made enabled with a text, and how to
+// read what it holds (for a record box: also the row it stores into).
+struct Ovladac {
+    const char* jmeno;
+    QWidget* widget = nullptr;   // what is disabled or made read-only
+    QObject* cil = nullptr;      // whose interface the tool talks to (the widget, or null for a cell)
+    std::function<QAccessibleInterface*()> rozhrani;
+    std::function<QString()> drzi;
+    std::function<void(bool)> jenCteni;  // read-only on or off
+};
+
+struct Sada {
+    QWidget okno;
+    TRecordTable tabulka{1, {{QStringLiteral("A")}}};
+    std::vector<Ovladac> o;
+    QTableWidget* tw = nullptr;
+    RecordGrid* rg = nullptr;
+    QStringList bunky{QStringLiteral("5"), QStringLiteral("text")};
+
+    Sada() {
+        okno.resize(600, 400);
+        tabulka.nastavRadky({{QVariant(QStringLiteral("7"))}});
+        auto* le = new QLineEdit(QStringLiteral("7"), &okno);
+        pridej("řádek", le, [le] { return le->text(); }, [le](bool r) { le->setReadOnly(r); });
+        auto* n = new TFloatSpinEdit(&okno);
+        n->Decimals = 1;
+        n->setValue(7);
+        pridej("číslo", n, [n] { return n->text(); }, [n](bool r) { n->setReadOnly(r); });
+        auto* m = new QPlainTextEdit(QStringLiteral("7"), &okno);
+        pridej("poznámka", m, [m] { return m->toPlainText(); }, [m](bool r) { m->setReadOnly(r); });
+        auto* de = new TDBEdit(&tabulka, 0, &okno);
+        pridej("pole záznamu", de, [this, de] { return de->text() + QStringLiteral("|") + tabulka.hodnota(0).toString(); },
+               [de](bool r) { de->setReadOnly(r); });
+        auto* dm = new TDBMemo(&tabulka, 0, &okno);
+        dm->move(0, 100);
+        pridej("poznámka záznamu", dm,
+               [this, dm] { return dm->toPlainText() + QStringLiteral("|") + tabulka.hodnota(0).toString(); },
+               [dm](bool r) { dm->setReadOnly(r); });
+        auto* cb = new QComboBox(&okno);
+        cb->setEditable(true);
+        cb->setEditText(QStringLiteral("7"));
+        o.push_back({"seznam s textem", cb, cb->lineEdit(), [cb] { return QAccessible::queryAccessibleInterface(cb->lineEdit()); },
+                     [cb] { return cb->currentText(); }, [cb](bool r) { cb->lineEdit()->setReadOnly(r); }});
+
+        tw = new QTableWidget(1, 1, &okno);
+        tw->move(0, 200);
+        tw->setItem(0, 0, new QTableWidgetItem(QStringLiteral("7")));
+        o.push_back({"buňka tabulky", tw, nullptr,
+                     [this] { return QAccessible::queryAccessibleInterface(tw)->tableInterface()->cellAt(0, 0); },
+                     [this] { return tw->item(0, 0)->text(); },
+                     [this](bool r) {
+                         tw->setEditTriggers(r ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked);
+                     }});
+
+        rg = new RecordGrid({RecordColumn::number(QStringLiteral("N"), 0.5, 0, 100, 1, 1),
+                             RecordColumn::text(QStringLiteral("T"), 0.5, 10)},
+                            true, &okno);
+        rg->move(300, 200);
+        rg->table()->rows = [] { return 1; };
+        rg->table()->cell = [this](int, int c) { return bunky[c]; };
+        rg->table()->setCell = [this](int, int c, const QString& t) { bunky[c] = t; };
+        rg->refresh();
+        for (int c : {0, 1})
+            o.push_back({c == 0 ? "číselná buňka mřížky" : "textová buňka mřížky", rg, nullptr,
+                         [this, c] { return QAccessible::queryAccessibleInterface(rg)->tableInterface()->cellAt(0, c); },
+                         [this, c] { return bunky[c]; },
+                         [this](bool r) {
+                             rg->setEditTriggers(r ? QAbstractItemView::NoEditTriggers : QAbstractItemView::DoubleClicked);
+                         }});
+    }
+
+    void pridej(const char* jmeno, QWidget* w, std::function<QString()> drzi, std::function<void(bool)> jc) {
+        o.push_back({jmeno, w, w, [w] { return QAccessible::queryAccessibleInterface(w); }, std::move(drzi), std::move(jc)});
+    }
+};
+
+enum class Cesta { Nastav, NastavJmeno, Vloz, Smaz, Nahrad, Hodnota };
+
+const char* jmenoCesty(Cesta c) {
+    switch (c) {
+    case Cesta::Nastav: return "nastavení hodnoty";
+    case Cesta::NastavJmeno: return "nastavení jména buňky";
+    case Cesta::Vloz: return "vložení";
+    case Cesta::Smaz: return "smazání";
+    case Cesta::Nahrad: return "nahrazení";
+    case Cesta::Hodnota: return "číselná hodnota";
+    }
+    return "?";
+}
+
+// Sends "8" (or the value 8) by road `c`; false when the interface has no such road.
+bool posli(QAccessibleInterface* a, Cesta c) {
+    switch (c) {
+    case Cesta::Nastav: a->setText(QAccessible::Value, QStringLiteral("8")); return true;
+    case Cesta::NastavJmeno:
+        if (a->role() != QAccessible::Cell) return false;
+        a->setText(QAccessible::Name, QStringLiteral("8"));
+        return true;
+    case Cesta::Vloz:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->insertText(0, QStringLiteral("8"));
+        return true;
+    case Cesta::Smaz:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->deleteText(0, 1);
+        return true;
+    case Cesta::Nahrad:
+        if (!a->editableTextInterface()) return false;
+        a->editableTextInterface()->replaceText(0, 1, QStringLiteral("8"));
+        return true;
+    case Cesta::Hodnota:
+        if (!a->valueInterface()) return false;
+        a->valueInterface()->setCurrentValue(8.0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// No control takes a tool's text while disabled or read-only, by any road: line edits, the
+// number box, memos, the record boxes and memo, an editable list's text, and grid cells of
+// both kinds. The state says so beforehand (read-only). An enabled one takes it.
+TEST(AsistivniText, NoControlTakesTextWhileDisabledOrReadOnly) {
+    const Cesta cesty[] = {Cesta::Nastav, Cesta::NastavJmeno, Cesta::Vloz, Cesta::Smaz, Cesta::Nahrad, Cesta::Hodnota};
+    for (int stav = 0; stav < 3; ++stav) {  // disabled, read-only, enabled
+        for (size_t k = 0; k < Sada().o.size(); ++k) {
+            for (Cesta c : cesty) {
+                Sada s;
+                ASSERT_TRUE(gui_test::ukazAktivni(s.okno));
+                Ovladac& o = s.o[k];
+                SCOPED_TRACE(std::string(o.jmeno) + ", " + jmenoCesty(c) + ", " +
+                             (stav == 0 ? "zakázaný" : stav == 1 ? "jen pro čtení" : "povolený"));
+                if (stav == 0) o.widget->setEnabled(false);
+                if (stav == 1) o.jenCteni(true);
+                QAccessibleInterface* a = o.rozhrani();
+                ASSERT_NE(a, nullptr);
+                const QString pred = o.drzi();
+                if (!posli(a, c)) continue;
+                QApplication::processEvents();
+                if (stav < 2) {
+                    EXPECT_EQ(o.drzi(), pred);
+                    EXPECT_TRUE(a->state().readOnly);
+                } else {
+                    EXPECT_NE(o.drzi(), pred);
+                    EXPECT_FALSE(a->state().readOnly);
+                }
+            }
+        }
+    }
+}
+
+// A cell takes a tool's text as its editor takes the user's: the number cell rounds to its
+// decimals and refuses what is no number; the text cell keeps the first characters that fit.
+TEST(AsistivniText, ACellTakesTextByItsEditorsRule) {
+    Sada s;
+    ASSERT_TRUE(gui_test::ukazAktivni(s.okno));
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(s.rg)->tableInterface();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 1);
+    EXPECT_EQ(t->columnCount(), 2);
+    EXPECT_EQ(t->columnDescription(1), QStringLiteral("T"));
+    QAccessibleInterface* n = t->cellAt(0, 0);
+    QAccessibleInterface* x = t->cellAt(0, 1);
+    EXPECT_EQ(n->text(QAccessible::Name), QStringLiteral("5"));
+    n->setText(QAccessible::Value, QStringLiteral("25e-1"));
+    EXPECT_EQ(s.bunky[0], QStringLiteral("5"));
+    n->setText(QAccessible::Value, QStringLiteral("2,55"));
+    EXPECT_TRUE(s.bunky[0] == QStringLiteral("2,6") || s.bunky[0] == QStringLiteral("2.6")) << s.bunky[0].toStdString();
+    x->setText(QAccessible::Value, QStringLiteral("12345678901"));
+    EXPECT_EQ(s.bunky[1], QStringLiteral("1234567890"));
+    x->setText(QAccessible::Value, QStringLiteral("nový"));
+    EXPECT_EQ(s.bunky[1], QStringLiteral("nový"));
+}
+
+// The number box reads as a spin box reads: its value, limits and step, and a value a tool
+// sets is taken by the box's rule (rounded to its decimals, brought within its limits); its
+// arrows are named.
+TEST(AsistivniText, TheNumberBoxHasAValueAndNamedArrows) {
+    QWidget okno;
+    auto* n = new TFloatSpinEdit(&okno);
+    n->MinValue = -10;
+    n->MaxValue = 10;
+    n->Increment = 0.5;
+    n->Decimals = 1;
+    n->setValue(2);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(n);
+    QAccessibleValueInterface* v = a->valueInterface();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->currentValue().toDouble(), 2.0);
+    EXPECT_EQ(v->minimumValue().toDouble(), -10.0);
+    EXPECT_EQ(v->maximumValue().toDouble(), 10.0);
+    EXPECT_EQ(v->minimumStepSize().toDouble(), 0.5);
+    v->setCurrentValue(2.26);
+    EXPECT_DOUBLE_EQ(n->Value(), 2.3);
+    v->setCurrentValue(40.0);
+    EXPECT_DOUBLE_EQ(n->Value(), 10.0);
+    n->setEnabled(false);
+    v->setCurrentValue(3.0);
+    EXPECT_DOUBLE_EQ(n->Value(), 10.0);
+    n->setEnabled(true);
+    n->MaxValue = n->MinValue;  // no limits
+    EXPECT_FALSE(v->maximumValue().isValid());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(n->Button()->upButton())->text(QAccessible::Name),
+              QStringLiteral("Zvýšit"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(n->Button()->downButton())->text(QAccessible::Name),
+              QStringLiteral("Snížit"));
+}
+
+// A box is named by its label: the one before it on its row, or the one over it (also over an
+// indented box), never a sign beside it or the title of its group; a second box of the row or
+// a column under one label has the same caption; a list is named by its label, not its item;
+// a check box without a text by the label after it.
+TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
+    QWidget okno;
+    okno.resize(700, 400);
+    auto* skupina = new QGroupBox(QStringLiteral("Hlavička"), &okno);
+    skupina->setGeometry(0, 0, 700, 400);
+    auto popisek = [&](const char* t, int x, int y) {
+        auto* l = new QLabel(QString::fromUtf8(t), skupina);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    auto box = [&](QWidget* w, int x, int y) {
+        w->setParent(skupina);
+        w->setGeometry(x, y, 80, 22);
+        return w;
+    };
+    auto* zaskrtnuti = new QCheckBox(skupina);
+    zaskrtnuti->setGeometry(0, 28, 16, 20);
+    popisek("Povolená změna amplitudy:", 20, 30);
+    popisek("±", 200, 30);
+    QWidget* amplituda = box(new TFloatSpinEdit, 220, 28);
+    QWidget* jednotka = box(new QComboBox, 310, 28);
+    static_cast<QComboBox*>(jednotka)->addItems({QStringLiteral("dB"), QStringLiteral("%")});
+    popisek("Výchozí zoom:", 10, 80);
+    QWidget* zoom = box(new TFloatSpinEdit, 40, 100);
+    popisek("Směna:", 400, 80);
+    QWidget* smena1 = box(new QLineEdit, 480, 78);
+    QWidget* smena2 = box(new QLineEdit, 480, 104);
+    QWidget* bezPopisku = box(new QLineEdit, 10, 300);
+    QWidget* memo = box(new QPlainTextEdit, 300, 200);
+    popisek("Poznámka:", 300, 180);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(jmeno(amplituda), QStringLiteral("Povolená změna amplitudy:"));
+    EXPECT_EQ(jmeno(jednotka), QStringLiteral("Povolená změna amplitudy:"));
+    // A check box without a text is named by the label after it, which still names the box.
+    EXPECT_EQ(jmeno(zaskrtnuti), QStringLiteral("Povolená změna amplitudy:"));
+    EXPECT_EQ(jmeno(zoom), QStringLiteral("Výchozí zoom:"));
+    EXPECT_EQ(jmeno(smena1), QStringLiteral("Směna:"));
+    EXPECT_EQ(jmeno(smena2), QStringLiteral("Směna:"));
+    EXPECT_EQ(jmeno(memo), QStringLiteral("Poznámka:"));
+    EXPECT_EQ(jmeno(bezPopisku), QString());
+    // The label is the box's buddy: its shortcut moves to the box.
+    QLabel* l = labelFor(zoom);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->buddy(), zoom);
+}
