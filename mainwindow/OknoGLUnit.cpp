@@ -262,6 +262,8 @@ void VytvorPanelGL() {
     l->setContentsMargins(0, 0, 0, 0);
     auto* panel = new TMujPanelGL(kontejner);
     panel->setObjectName(QStringLiteral("frmOknoGL%1").arg(n));
+    // The view shows no caption of its own; assistive tools need a name for it.
+    panel->setAccessibleName(QStringLiteral("Zobrazení dat"));
     l->addWidget(panel);
     kontejner->installEventFilter(sledovani);
     K.PL_Panel_GL[n] = kontejner;

@@ -436,6 +436,8 @@ void VytvorPanely(QMainWindow* okno) {
     l0->setContentsMargins(0, 0, 0, 0);
     l0->addWidget(pc);
     K.PL_PControl_NeGL_HL = pc;
+    // Its pages show their captions as tabs; the control itself has none to show.
+    pc->setAccessibleName(QStringLiteral("Informační panely"));
 
     auto* l1 = new QVBoxLayout(K.PL_Panel_NeGL_HL[1]);
     l1->setContentsMargins(2, 2, 2, 2);

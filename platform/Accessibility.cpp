@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QTableView>
 #include <memory>
@@ -174,10 +176,22 @@ bool labelled(const QWidget* w) {
 
 QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
+QString bezZnacky(const QString& t) {
+    return QString(t).remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+// What label `l` says as a caption: its text without the shortcut's mark, and without a
+// value printed after its colon ("Měřítko:  0," stands before the digits of a scale).
+QString caption(const QLabel* l) {
+    const QString t = bezZnacky(l->text());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(.*\\p{L}.*:)\\s*[^\\p{L}\\s][^\\p{L}]*$")).match(t);
+    return m.hasMatch() ? m.captured(1) : t;
+}
+
 // The label that names control `w`: the nearest one on its row to its left, with no other
 // such control between them, or else one just above it over its left part. The windows
 // place their labels so, beside or over the box they name.
-QLabel* findLabel(QWidget* w) {
+QLabel* findLabel(QWidget* w, bool jenNad = false) {
     QWidget* okno = w->window();
     const QRect b = inWindow(w);
     QList<QRect> jine;
@@ -187,13 +201,13 @@ QLabel* findLabel(QWidget* w) {
     int nejBlize = 1 << 30;
     for (QWidget* rozsah = w->parentWidget(); rozsah; rozsah = rozsah->parentWidget()) {
         for (QLabel* l : rozsah->findChildren<QLabel*>()) {
-            // A label names a box by its words: "±" or "/ div" beside a box only mark it.
-            if (!l->isVisibleTo(okno) || !l->text().contains(QRegularExpression(QStringLiteral("[\\p{L}\\p{N}]"))))
-                continue;
+            // A label names a box by its words: "±", "/ div" or "0%" beside a box only mark it
+            // or say its value.
+            if (!l->isVisibleTo(okno) || !l->text().contains(QRegularExpression(QStringLiteral("\\p{L}")))) continue;
             if (l->buddy() && l->buddy() != w) continue;
             const QRect r = inWindow(l);
             int d = -1;
-            if (r.right() <= b.left() + 4 && r.center().y() >= b.top() - 2 && r.center().y() <= b.bottom() + 2 &&
+            if (!jenNad && r.right() <= b.left() + 4 && r.center().y() >= b.top() - 2 && r.center().y() <= b.bottom() + 2 &&
                 b.left() - r.right() < 300) {
                 d = b.left() - r.right();
                 for (const QRect& j : jine)
@@ -213,7 +227,8 @@ QLabel* findLabel(QWidget* w) {
             }
             if (d >= 0 && d < nejBlize) nejBlize = d, nej = l;
         }
-        if (nej || rozsah->isWindow()) break;
+        // A label over a grid or list stands beside it, not in a window's other part.
+        if (nej || rozsah->isWindow() || jenNad) break;
     }
     return nej;
 }
@@ -228,6 +243,8 @@ QLabel* labelFor(QWidget* w) {
     QLabel* l = findLabel(w);
     if (l) {
         l->setBuddy(w);
+        // A label with a value after its caption names the box by the caption alone.
+        if (const QString c = caption(l); c != bezZnacky(l->text()) && w->accessibleName().isEmpty()) w->setAccessibleName(c);
         // A caption over the box in two lines (two labels, one under the other): both.
         const QRect r = inWindow(l), b = inWindow(w);
         if (r.bottom() <= b.top() + 2 && w->accessibleName().isEmpty())
@@ -264,7 +281,7 @@ QLabel* labelFor(QWidget* w) {
         }
         if (pred) {
             const QLabel* jeho = labelFor(pred);
-            w->setAccessibleName(jeho ? QString(jeho->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")))
+            w->setAccessibleName(jeho ? caption(jeho)
                                       : pred->accessibleName());
         }
     }
@@ -286,7 +303,40 @@ void nameFromCaption(QAbstractButton* b) {
     }
     if (!nej) return;
     // Only the name: the label may name the box after it as well.
-    b->setAccessibleName(QString(nej->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+    b->setAccessibleName(caption(nej));
+}
+
+// A control that takes the focus and that no label beside it names as a box's names it (a
+// grid, list, tab control, view, slider, scrolled panel): a label over it names it, else
+// the page, group or panel it stands in, else its window's title. The program names the
+// few that stand in none of these where it makes them.
+void nameByPlace(QWidget* w) {
+    QString n;
+    if (QLabel* l = findLabel(w, true)) {
+        l->setBuddy(w);
+        n = caption(l);
+    }
+    for (QWidget* p = w->parentWidget(); n.isEmpty() && p && !p->isWindow(); p = p->parentWidget()) {
+        QWidget* nad = p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr;
+        if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->title().trimmed().isEmpty())
+            n = bezZnacky(g->title());
+        else if (!p->accessibleName().isEmpty())
+            n = p->accessibleName();
+        else if (auto* t = qobject_cast<QTabWidget*>(nad); t && t->indexOf(p) >= 0)
+            n = bezZnacky(t->tabText(t->indexOf(p)));
+    }
+    if (n.trimmed().isEmpty()) n = w->window()->windowTitle();
+    if (!n.trimmed().isEmpty()) w->setAccessibleName(n.trimmed());
+}
+
+// Whether focusable control `w`, which is no box, is still without a name.
+bool unnamed(QWidget* w) {
+    if (w->isWindow() || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() || labelled(w) ||
+        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        return false;
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i && i->text(QAccessible::Name).trimmed().isEmpty();
 }
 
 // Ties each control to its label as it is first shown.
@@ -303,6 +353,10 @@ public:
             if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->text().isEmpty() &&
                                                                b->accessibleName().isEmpty())
                 nameFromCaption(b);
+            else if (!w->property(kSvazano).toBool() && unnamed(w)) {
+                w->setProperty(kSvazano, true);
+                nameByPlace(w);
+            }
         }
         return false;
     }
@@ -399,7 +453,7 @@ private:
     // The label tied to the control names it, without its shortcut's mark.
     QString buddyName() const {
         const QLabel* l = labelFor(widget());
-        return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+        return l ? caption(l) : QString();
     }
 };
 
@@ -592,7 +646,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && spin()->accessibleName().isEmpty()) {
             const QLabel* l = labelFor(spin());
-            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+            return l ? caption(l) : QString();
         }
         QString s = t == QAccessible::Value ? spin()->text() : QString();
         return s.isEmpty() ? QAccessibleWidget::text(t) : s;
@@ -652,7 +706,7 @@ public:
         if (t == QAccessible::Name) {
             if (!combo()->accessibleName().isEmpty()) return combo()->accessibleName();
             const QLabel* l = labelFor(combo());
-            return l ? QString(l->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))) : QString();
+            return l ? caption(l) : QString();
         }
         if (t == QAccessible::Value) return combo()->currentText();
         return QAccessibleWidget::text(t);

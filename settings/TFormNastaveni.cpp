@@ -542,6 +542,10 @@ void TFormNastaveni::VytvorStrankuZobrazeni() {
     for (int i = 0; i < 3; ++i) {
         VelikostBodu[size_t(i)] = editor(B, 0, 0, 60, 0, 1000, 0.5, fsE, i == 2 ? 0 : 1);
         VelikostBodu[size_t(i)]->hide();
+        // The labels over these boxes change with the dependence and two boxes share one;
+        // "0%" before the size at zoom 0 is a value, not a caption: each box has a name of its own.
+        static const char* const jmena[3] = {"Velikost bodu", "Velikost bodu při zoomu 0%", "Zoom velikosti bodu"};
+        VelikostBodu[size_t(i)]->setAccessibleName(QString::fromUtf8(jmena[i]));
         connect(VelikostBodu[size_t(i)], &QLineEdit::textChanged, this,
                 [this, i] { chranene([this, i] { ZmenaVelikostiBodu(i + 1); }); });
     }

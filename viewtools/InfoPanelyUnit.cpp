@@ -94,6 +94,8 @@ void VytvorInfoPanel(int i) {
 
     auto* ramec = new TRamecPanelu(panel);
     ramec->setObjectName(QString::fromUtf8(p.ramec));
+    // The frame takes the focus; it and what stands in it are named by the panel's caption.
+    ramec->setAccessibleName(caption);
     ramec->setGeometry(0, 0, panel->width(), panel->height());
     panel->installEventFilter(ramec);
     ramec->setEnabled(true);

@@ -162,6 +162,8 @@ QWidget* novyPanel(int k) {
                                     " stop:1 #afd2ff); border: 1px solid #6593cf; border-radius: 4px; }")
                          .arg(QString::fromLatin1(d.jmeno)));
     p->resize(d.sirka, d.vyska);
+    // What stands in the panel without a label of its own is named by the panel's caption.
+    p->setAccessibleName(QString::fromUtf8(d.caption));
     auto* c = new QLabel(QString::fromUtf8(d.caption), p);
     c->setObjectName(QStringLiteral("Caption"));
     c->setFont(arial(8, true));

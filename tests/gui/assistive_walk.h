@@ -1,6 +1,7 @@
 #pragma once
 // A walk over a window's controls as an assistive tool meets them (its accessibility tree):
 // every control a user types or chooses in is named, by its label or a name of its own.
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
@@ -60,15 +61,17 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
     zadavaciVeStromu(QAccessible::queryAccessibleInterface(okno), ovladace);
     QList<QAccessibleInterface*> ostatni;
     ostatniVeStromu(QAccessible::queryAccessibleInterface(okno), ostatni);
-    // Grids, lists, tab controls and views without a name yet: listed for a person to see,
-    // not findings (the boxes are what this walk holds to).
-    QStringList bezJmena;
+    // Grids, lists, tab controls, views and the rest: named too, by whatever names them.
+    QStringList ostatniRadky;
     for (QAccessibleInterface* i : ostatni) {
         auto* w = static_cast<QWidget*>(i->object());
-        if (i->text(QAccessible::Name).trimmed().isEmpty())
-            bezJmena << QStringLiteral("(nothing) <- %1 (%2, role %3)")
-                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                            .arg(int(i->role()));
+        if (qobject_cast<QAbstractButton*>(w)) continue;
+        const QString jmeno = i->text(QAccessible::Name).trimmed();
+        const QString kde = QStringLiteral("%1 (%2, role %3)")
+                                .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                                .arg(int(i->role()));
+        ostatniRadky << QStringLiteral("%1 <- %2").arg(jmeno.isEmpty() ? QStringLiteral("(nothing)") : jmeno, kde);
+        if (jmeno.isEmpty()) *nalezy << QStringLiteral("%1 has no name").arg(kde);
     }
     QStringList radky;
     for (QAccessibleInterface* i : ovladace) {
@@ -85,13 +88,17 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
         radky << QStringLiteral("%1 <- %2").arg(jmeno.isEmpty() ? QStringLiteral("(nothing)") : jmeno, kde);
         if (jmeno.trimmed().isEmpty())
             *nalezy << QStringLiteral("%1 has no name").arg(kde);
+        // A value beside a box ("0%") or after its caption ("Měřítko:  0,") is no name.
+        else if (!jmeno.contains(QRegularExpression(QStringLiteral("\\p{L}"))) ||
+                 jmeno.contains(QRegularExpression(QStringLiteral(":\\s*[^\\p{L}\\s][^\\p{L}]*$"))))
+            *nalezy << QStringLiteral("%1 is named by a value: \"%2\"").arg(kde, jmeno);
         else if (jmeno != ma)
             *nalezy << QStringLiteral("%1 is named \"%2\", its label says \"%3\"").arg(kde, jmeno, ma);
     }
     QDir().mkpath(QFileInfo(soubor).path());
     QFile f(soubor);
     if (f.open(QIODevice::WriteOnly | QIODevice::Text))
-        QTextStream(&f) << radky.join(QLatin1Char('\n')) << '\n' << bezJmena.join(QLatin1Char('\n')) << '\n';
+        QTextStream(&f) << radky.join(QLatin1Char('\n')) << '\n' << ostatniRadky.join(QLatin1Char('\n')) << '\n';
     return radky;
 }
 
