@@ -197,6 +197,12 @@ QLabel* findLabel(QWidget* w, bool jenNad = false) {
     QList<QRect> jine;
     for (QWidget* o : okno->findChildren<QWidget*>())
         if (o != w && labelled(o) && o->isVisibleTo(okno)) jine << inWindow(o);
+    // Over a grid or list, a label with a value beside it ("Číslo křivky:" 3) is that value's.
+    if (jenNad)
+        for (QLabel* l : okno->findChildren<QLabel*>())
+            if (l->isVisibleTo(okno) && l->text().contains(QRegularExpression(QStringLiteral("\\p{N}"))) &&
+                !l->text().contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                jine << inWindow(l);
     QLabel* nej = nullptr;
     int nejBlize = 1 << 30;
     for (QWidget* rozsah = w->parentWidget(); rozsah; rozsah = rozsah->parentWidget()) {
