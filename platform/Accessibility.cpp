@@ -246,6 +246,9 @@ QLabel* labelFor(QWidget* w) {
     QWidget* okno = w->window();
     for (QLabel* l : okno->findChildren<QLabel*>())
         if (l->buddy() == w) return l;
+    // A box on a page not shown has no place yet to find its label by: a tool asking for it
+    // then would tie it to a label of the page shown.
+    if (!w->isVisibleTo(okno)) return nullptr;
     QLabel* l = findLabel(w);
     if (l) {
         l->setBuddy(w);

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLabel>
 #include <QTableWidget>
 #include <QWidget>
@@ -459,4 +461,86 @@ TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     QLabel* l = labelFor(zoom);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->buddy(), zoom);
+}
+
+TEST(AsistivniText, ABoxOnAPageNotShownIsNamedByItsOwnLabelOnceShown) {
+    QTabWidget okno;
+    okno.resize(500, 300);
+    auto* prvni = new QWidget;
+    auto* druha = new QWidget;
+    okno.addTab(prvni, QStringLiteral("Ovládání"));
+    okno.addTab(druha, QStringLiteral("Zobrazení"));
+    // A heading of the first page, with no box beside it.
+    auto* l1 = new QLabel(QStringLiteral("Klávesnice"), prvni);
+    l1->move(10, 40);
+    l1->adjustSize();
+    auto* l2 = new QLabel(QStringLiteral("Rychlost:"), druha);
+    l2->move(10, 40);
+    l2->adjustSize();
+    auto* box2 = new TFloatSpinEdit(druha);
+    box2->setGeometry(120, 38, 80, 22);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    // Asked while its page is not shown, the box has no name yet: the heading of the page
+    // shown, which stands where its label will, is not tied to it.
+    EXPECT_EQ(jmeno(box2), QString());
+    EXPECT_EQ(l1->buddy(), nullptr);
+    okno.setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(jmeno(box2), QStringLiteral("Rychlost:"));
+    EXPECT_EQ(l2->buddy(), box2);
+}
+
+TEST(AsistivniText, GridsListsAndPageControlsAreNamedByWhatStandsForThem) {
+    QWidget okno;
+    okno.setWindowTitle(QStringLiteral("Úprava DAC křivky"));
+    okno.resize(800, 500);
+    // A label with a value beside it names the value, not the grid under them.
+    auto* l = new QLabel(QStringLiteral("Číslo originální DAC křivky:"), &okno);
+    l->move(20, 10);
+    l->adjustSize();
+    auto* hodnota = new QLabel(QStringLiteral("3"), &okno);
+    hodnota->move(l->geometry().right() + 8, 10);
+    auto* mrizka = new QTableWidget(3, 2, &okno);
+    mrizka->setGeometry(20, 40, 200, 150);
+    // A label over a list names it.
+    auto* nad = new QLabel(QStringLiteral("Soubory PVZ:"), &okno);
+    nad->move(260, 10);
+    nad->adjustSize();
+    auto* seznam = new QListWidget(&okno);
+    seznam->setGeometry(260, 30, 150, 100);
+    // A list in a group: the group's title.
+    auto* skupina = new QGroupBox(QStringLiteral("Takty"), &okno);
+    skupina->setGeometry(450, 0, 300, 200);
+    auto* vSkupine = new QListWidget(skupina);
+    vSkupine->setGeometry(10, 30, 150, 100);
+    // A page control and a grid filling one of its pages: the window's title, the page's caption.
+    auto* stranky = new QTabWidget(&okno);
+    stranky->setGeometry(20, 220, 700, 250);
+    auto* strana = new QWidget;
+    stranky->addTab(strana, QStringLiteral("&Souhrn"));
+    auto* vStrane = new QTableWidget(2, 2, strana);
+    vStrane->setGeometry(0, 0, 300, 150);
+    // A value beside a box and a value after a caption are no names.
+    auto* procenta = new QLabel(QStringLiteral("0%"), &okno);
+    procenta->move(240, 160);
+    procenta->adjustSize();
+    auto* velikost = new TFloatSpinEdit(&okno);
+    velikost->setGeometry(270, 158, 80, 22);
+    auto* meritko = new QLabel(QStringLiteral("Měřítko:  0,"), &okno);
+    meritko->move(450, 215);
+    meritko->adjustSize();
+    auto* cislice = new QLineEdit(&okno);
+    cislice->setGeometry(meritko->geometry().right() + 4, 213, 60, 22);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(jmeno(mrizka), QStringLiteral("Úprava DAC křivky"));
+    EXPECT_EQ(jmeno(seznam), QStringLiteral("Soubory PVZ:"));
+    EXPECT_EQ(nad->buddy(), seznam);
+    EXPECT_EQ(jmeno(vSkupine), QStringLiteral("Takty"));
+    EXPECT_EQ(jmeno(stranky), QStringLiteral("Úprava DAC křivky"));
+    EXPECT_EQ(jmeno(vStrane), QStringLiteral("Souhrn"));
+    EXPECT_EQ(jmeno(velikost), QString());
+    EXPECT_EQ(jmeno(cislice), QStringLiteral("Měřítko:"));
+    EXPECT_EQ(meritko->buddy(), cislice);
 }

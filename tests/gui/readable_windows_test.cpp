@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QFileDialog>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/VyberPDForm.h"
 #include "mainwindow/ZobrazUnit.h"
+#include "model/CteGDUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteSUMUnit.h"
 #include "model/CteVMUnit.h"
@@ -60,6 +62,7 @@
 #include "settings/TFormNastaveni.h"
 #include "text_fit_support.h"
 #include "assistive_walk.h"
+#include "wait_until.h"
 #include "viewtools/AmplitudaUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
 
@@ -896,3 +899,184 @@ INSTANTIATE_TEST_SUITE_P(Obrazovky, CitelnaOkna, ::testing::Values(QSize(), QSiz
                                                       : std::to_string(i.param.width()) + "x" +
                                                             std::to_string(i.param.height());
                          });
+
+namespace {
+
+// Every text box below `i` as the accessibility tree lists it (shown or on a page not shown),
+// in the tree's order: number boxes are those with a value interface.
+void boxyVeStromu(QAccessibleInterface* i, QList<QAccessibleInterface*>& out, int hloubka = 0) {
+    if (!i || hloubka > 40) return;
+    if (i->role() == QAccessible::EditableText && i->object()) out << i;
+    if (i->role() == QAccessible::Table) return;
+    for (int k = 0; k < i->childCount(); ++k) boxyVeStromu(i->child(k), out, hloubka + 1);
+}
+
+// "name = shown text" of every box below `okno` (shown on its page).
+QStringList ukazuji(QWidget* okno) {
+    QList<QAccessibleInterface*> b;
+    boxyVeStromu(QAccessible::queryAccessibleInterface(okno), b);
+    QStringList r;
+    // A box the window keeps hidden is marked "~".
+    for (QAccessibleInterface* i : b)
+        r << (static_cast<QWidget*>(i->object())->isVisibleTo(okno) ? QString() : QStringLiteral("~")) + i->text(QAccessible::Name) +
+                 QStringLiteral(" = ") + i->text(QAccessible::Value);
+    return r;
+}
+
+// Sends the walk's texts into every number box below `okno` that takes text, as a tool does;
+// the last, a half-way value, is what each such box ends with (rounded, within its limits).
+int textyDoCiselnychBoxu(QWidget* okno) {
+    QList<QAccessibleInterface*> b;
+    boxyVeStromu(QAccessible::queryAccessibleInterface(okno), b);
+    int n = 0;
+    for (QAccessibleInterface* i : b) {
+        if (!i->valueInterface() || i->state().readOnly) continue;
+        for (const QString& t : gui_test::textyProchazky()) i->setText(QAccessible::Value, t);
+        QApplication::processEvents();
+        ++n;
+    }
+    return n;
+}
+
+// The button named `jmeno` below `okno`, pressed through its interface.
+bool stiskni(QWidget* okno, const QString& jmeno) {
+    std::function<QAccessibleInterface*(QAccessibleInterface*)> najdi = [&](QAccessibleInterface* i) -> QAccessibleInterface* {
+        if (!i) return nullptr;
+        if (i->role() == QAccessible::Button && i->text(QAccessible::Name) == jmeno && i->state().invisible == 0) return i;
+        for (int k = 0; k < i->childCount(); ++k)
+            if (QAccessibleInterface* c = najdi(i->child(k))) return c;
+        return nullptr;
+    };
+    QAccessibleInterface* b = najdi(QAccessible::queryAccessibleInterface(okno));
+    if (!b || !b->actionInterface()) return false;
+    // The press clicks after a moment, as a button shown pressed: until the window closes.
+    QPointer<QWidget> o(okno);
+    b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return gui_test::cekejNa([&] { return !o || !o->isVisible(); });
+}
+
+// The windows that store what their boxes hold: after the walk's texts went into every
+// number box through the accessibility tree, the stored file holds what the boxes show.
+class CitelnaOknaUkladaji : public gui_test::MainWindowSuite {
+protected:
+    static void SetUpTestSuite() {
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        MainWindowSuite::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        MainWindowSuite::TearDownTestSuite();
+        QLocale::setDefault(QLocale::c());
+    }
+    void TearDown() override {
+        pump(50);
+        MainWindowSuite::TearDown();
+        EXPECT_FALSE(m_.zbyva()) << "a window that was waited for never came";
+    }
+    Modaly m_;
+};
+
+}  // namespace
+
+// Every page of every page control of `okno` shown once, as a user leafing through them, so
+// that each box has met its label; then the first pages again.
+void ukazStranky(QWidget* okno) {
+    for (QTabWidget* t : okno->findChildren<QTabWidget*>()) {
+        // Each page control once, from the page it stands on.
+        bool vnoreny = false;
+        for (QWidget* p = t->parentWidget(); p && p != okno; p = p->parentWidget()) vnoreny = vnoreny || qobject_cast<QTabWidget*>(p);
+        if (vnoreny) continue;
+        const int bylo = t->currentIndex();
+        for (int k = 0; k < t->count(); ++k) {
+            t->setCurrentIndex(k);
+            pump(10);
+            ukazStranky(t->widget(k));
+        }
+        t->setCurrentIndex(bylo);
+    }
+}
+
+TEST_F(CitelnaOknaUkladaji, SettingsDialogStoresWhatItsBoxesShow) {
+    // The walk's texts into every box, then "OK".
+    QStringList pred;
+    int boxu = 0;
+    m_.pak([&](QWidget* w) {
+        pump(100);
+        ukazStranky(w);
+        boxu = textyDoCiselnychBoxu(w);
+        pred = ukazuji(w);
+        EXPECT_TRUE(stiskni(w, QStringLiteral("OK")));
+    });
+    ZobrazNastaveni();
+    pump(50);
+    EXPECT_GT(boxu, 20);
+    const QString ini = QDir::current().filePath(QStringLiteral("Vidometr.ini"));
+    ASSERT_TRUE(QFile::exists(ini));
+
+    // The file read back into a program that forgot them: the boxes show it as before.
+    Nastaveni = vychoziNastaveni();
+    ASSERT_TRUE(CteNastaveni());
+    QStringList po;
+    m_.pak([&](QWidget* w) {
+        pump(100);
+        ukazStranky(w);
+        po = ukazuji(w);
+    });
+    ZobrazNastaveni();
+    pump(50);
+    ASSERT_EQ(po.size(), pred.size());
+    for (int k = 0; k < pred.size(); ++k) {
+        EXPECT_FALSE(pred[k].startsWith(QStringLiteral(" = "))) << "box " << k << " has no name";
+        // The preview's zoom only zooms the preview; it is no setting.
+        if (pred[k].contains(QRegularExpression(QStringLiteral("^~?Zoom: = ")))) continue;
+        EXPECT_EQ(po[k], pred[k]) << "box " << k;
+    }
+}
+
+TEST_F(CitelnaOknaUkladaji, TypedPointStoresWhatItsBoxesShow) {
+    akce(39)->trigger();
+    pump(250);
+    auto* f = qobject_cast<TFormGeometrie*>(posledniOkno(Okno::Geometrie));
+    ASSERT_NE(f, nullptr);
+    f->akce(TFormGeometrie::Novy)->trigger();
+    f->akce(TFormGeometrie::VlozitRovinu)->trigger();
+    TPanelGeometrie* panel = f->panel();
+    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
+    pump(50);
+    // "Bod XYZ": the walk's texts into its boxes, then "OK".
+    QStringList ukazano;
+    m_.pak([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Bod XYZ"));
+        EXPECT_EQ(textyDoCiselnychBoxu(w), 3);
+        ukazano = ukazuji(w);
+        EXPECT_TRUE(stiskni(w, QStringLiteral("OK")));
+    });
+    QTest::keyClick(panel, Qt::Key_B);
+    pump(50);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    ASSERT_EQ(ukazano.size(), 3);
+    const QString soubor = cesta(QStringLiteral("bod.GEO"));
+    m_.pak([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->selectFile(soubor);
+        if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) e->setText(soubor);
+        static_cast<QDialog*>(d)->accept();
+    });
+    f->akce(TFormGeometrie::Ulozit)->trigger();
+    pump(50);
+    const PGDRecord g = cteGDSoubor(soubor);
+    ASSERT_EQ(g.Offset1.N_Planes, 1);
+    const Planes_Rec& p = g.Offset1.Planes[0];
+    ASSERT_GE(p.X1.size(), 1u);
+    const float ulozeno[3] = {p.X1[0], p.Y1[0], p.Z1[0]};
+    for (int k = 0; k < 3; ++k) {
+        const QString text = ukazano[k].section(QStringLiteral(" = "), 1);
+        bool ok = false;
+        const double v = QLocale().toDouble(text, &ok);
+        ASSERT_TRUE(ok) << ukazano[k].toStdString();
+        EXPECT_EQ(ulozeno[k], float(v)) << ukazano[k].toStdString();
+    }
+    EditorGD.Zmeneno = false;
+    f->close();
+    pump(50);
+}
