@@ -1,6 +1,7 @@
 #pragma once
 // A walk over a window's controls as an assistive tool meets them (its accessibility tree):
-// every control a user types or chooses in is named, by its label or a name of its own.
+// every control a user types or chooses in is named, by its label or a name of its own, and
+// every other control that takes the focus (grids, lists, page controls, views) is named too.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
