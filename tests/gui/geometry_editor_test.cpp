@@ -67,6 +67,20 @@ protected:
         EXPECT_NE(f, nullptr);
         return f;
     }
+    // A new geometry saved as `soubor`, with a plane being drawn whose first point "B"
+    // types: the mouse stands over the panel, which is returned.
+    TPanelGeometrie* novaRovina(TFormGeometrie* f, const QString& soubor) {
+        f->akce(P::Novy)->trigger();
+        zvolSoubor(soubor);
+        f->akce(P::Ulozit)->trigger();
+        pump(50);
+        EXPECT_EQ(velikost(soubor), 35);
+        TPanelGeometrie* panel = f->panel();
+        f->akce(P::VlozitRovinu)->trigger();
+        QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
+        pump(50);
+        return panel;
+    }
     // The answer of a file dialog: the name typed into its name box.
     void zvolSoubor(const QString& cesta) {
         m_.pak([cesta](QWidget* w) {
@@ -674,16 +688,8 @@ TEST_F(GeometryEditor, GeometryRefusedOverAScanKeepsTheShownFileName) {
 TEST_F(GeometryEditor, TypedPointFieldsShowTheStoredCoordinates) {
     TFormGeometrie* f = otevriEditor();
     ASSERT_NE(f, nullptr);
-    f->akce(P::Novy)->trigger();
     const QString soubor = cesta("bod.GEO");
-    zvolSoubor(soubor);
-    f->akce(P::Ulozit)->trigger();
-    pump(50);
-    ASSERT_EQ(velikost(soubor), 35);
-    TPanelGeometrie* panel = f->panel();
-    f->akce(P::VlozitRovinu)->trigger();
-    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
-    pump(50);
+    TPanelGeometrie* panel = novaRovina(f, soubor);
     const QString c = QLocale().decimalPoint();
     QStringList videno;
     m_.pak([&](QWidget* w) {
@@ -730,16 +736,8 @@ TEST_F(GeometryEditor, TypedPointFieldsShowTheStoredCoordinates) {
 TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
     TFormGeometrie* f = otevriEditor();
     ASSERT_NE(f, nullptr);
-    f->akce(P::Novy)->trigger();
     const QString soubor = cesta("pravidlo.GEO");
-    zvolSoubor(soubor);
-    f->akce(P::Ulozit)->trigger();
-    pump(50);
-    ASSERT_EQ(velikost(soubor), 35);
-    TPanelGeometrie* panel = f->panel();
-    f->akce(P::VlozitRovinu)->trigger();
-    QCursor::setPos(panel->mapToGlobal(QPoint(600, 100)));
-    pump(50);
+    TPanelGeometrie* panel = novaRovina(f, soubor);
     const QString c = QLocale().decimalPoint();
     QStringList videno;
     bool zustalOtevreny = false;
