@@ -199,5 +199,5 @@ BENCHMARK(BM_ReadBytesMP2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->M
 BENCHMARK(BM_ImportMP2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadBytesMP1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ImportMP1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StampCostMP2)->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_StampCostMP1)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StampCostMP2)->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK(BM_StampCostMP1)->Unit(benchmark::kMillisecond)->Iterations(25);
