@@ -123,16 +123,11 @@ bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
 bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
     if (!zapisujeNastaveni()) return true;
     const QString path = cestaSouboru(jmeno);
-    // A save would write where the link leads: to any file of the user who runs the
-    // program, put there by anyone who may write the shared folder.
-    if (QFileInfo(path).isSymLink())
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: je to symbolický odkaz. Složku programu sdílejí "
-                                         "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
-                              .arg(path));
     PrectenySoubor& p = precteny(co);
-    // Only a file can be another program's work to keep: a folder or a device in its place
-    // is refused by the write itself, with its own cause.
-    if (p.cesta == path && QFileInfo(path).isFile()) {
+    // Only a plain file can be another program's work to keep: a link, a folder or a device
+    // in its place is refused by the write itself, with its own cause, and asked about never.
+    struct stat st {};
+    if (p.cesta == path && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         const bool zmenen = p.chybel || zmenenJinde(path, p.razitko);
         if (zmenen) {
             if (!smiSePtat) {

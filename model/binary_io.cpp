@@ -123,34 +123,39 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
         .arg(expectedSize);
 }
 
+int openPlainFile(const QString& path, struct stat& st, bool followLinks) {
+    int fd;
+    do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -2;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule) {
     path_ = path;
     file_ = std::make_unique<QFile>();
-    // Not blocking: a named pipe or a device put in the file's place would wait for a
-    // writer for ever. Its kind is told by the file opened, so nothing can be swapped in
-    // between a look and the open.
-    const QByteArray n = QFile::encodeName(path);
-    int fd;
-    do fd = ::open(n.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (rule ? O_NOFOLLOW : 0));
-    while (fd < 0 && errno == EINTR);
+    struct stat st {};
+    const int fd = openPlainFile(path, st, !rule);
+    if (fd == -2) throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     if (fd < 0) {
         const int e = errno;
         struct stat l {};
-        if (rule && e == ELOOP && ::lstat(n.constData(), &l) == 0 && S_ISLNK(l.st_mode))
+        if (rule && e == ELOOP && ::lstat(QFile::encodeName(path).constData(), &l) == 0 && S_ISLNK(l.st_mode))
             throw FileIoError(QStringLiteral("„%1“ není běžný soubor, je to symbolický odkaz. Složku programu sdílejí "
                                              "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
                                   .arg(path));
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, systemErrorText(e)));
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(e)));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     }
     if (rule && st.st_size > 0 && size_t(st.st_size) > rule->maxSize) {
         ::close(fd);
@@ -160,7 +165,6 @@ void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule
                               .arg(qint64(st.st_size))
                               .arg(qint64(rule->maxSize)));
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file_->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, fileErrorText(*file_)));
@@ -265,17 +269,9 @@ int FileBytes::handle() const { return file_->handle(); }
 
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
     if (opened) *opened = false;
-    // Only a plain file is read, and a pipe or device put in its place never blocks the open.
-    int fd;
-    do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = openPlainFile(path, st);
+    if (fd < 0) return {};
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -183,7 +184,14 @@ FileStamp stampOfRead(const QString& path, const FileBytes& f, ContentHash& h, c
 // What a file that ended while it was read (cut by another program) is refused with.
 QString cutFileMessage(const QString& path, qint64 expectedSize);
 
-// Reads at most n bytes from the start of a file; empty when it cannot be opened.
+// Opens `path` for reading without ever waiting, and takes only a plain file: a named pipe
+// or a device in a file's place is told by the file opened (its kind in `st`), not by a look
+// before the open. The descriptor (blocking again), -1 when the open fails (errno says why;
+// ELOOP for a link not followed), -2 when it is no plain file.
+int openPlainFile(const QString& path, struct stat& st, bool followLinks = true);
+
+// Reads at most n bytes from the start of a file; empty when it cannot be opened (also when
+// it is no plain file).
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
 
 // Saves bytes atomically; throws FileIoError on failure (the old file stays whole). A link

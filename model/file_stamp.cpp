@@ -7,12 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "Paralelne.h"
+#include "binary_io.h"
 #include "SouboryUnit.h"
 #include "hash128.h"
 
@@ -111,19 +111,10 @@ qint64 casZmeny(const QFileInfo& fi) {
     return fi.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
 }
 
-// Opens `path` for reading when it is a plain file; `st` is what it is. Never blocks: a
-// named pipe or a device in the file's place waits for no writer and is refused, told by
-// the file opened, not by a look before.
+// Opens `path` for reading when it is a plain file; `st` is what it is. Never blocks.
 bool otevriBezny(QFile& f, const QString& path, struct stat& st) {
-    int fd;
-    do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = openPlainFile(path, st);
     if (fd < 0) return false;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;

@@ -176,15 +176,27 @@ bool labelled(const QWidget* w) {
 
 QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
+// Compiled once: the label searches run over every label of a window for each box shown.
+bool maPismeno(const QString& t) {
+    static const QRegularExpression pismeno(QStringLiteral("\\p{L}"));
+    return t.contains(pismeno);
+}
+bool maCislici(const QString& t) {
+    static const QRegularExpression cislice(QStringLiteral("\\p{N}"));
+    return t.contains(cislice);
+}
+
 QString bezZnacky(const QString& t) {
-    return QString(t).remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    static const QRegularExpression znacka(QStringLiteral("&(?!&)"));
+    return QString(t).remove(znacka).replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 // What label `l` says as a caption: its text without the shortcut's mark, and without a
 // value printed after its colon ("Měřítko:  0," stands before the digits of a scale).
 QString caption(const QLabel* l) {
     const QString t = bezZnacky(l->text());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(.*\\p{L}.*:)\\s*[^\\p{L}\\s][^\\p{L}]*$")).match(t);
+    static const QRegularExpression sHodnotou(QStringLiteral("^(.*\\p{L}.*:)\\s*[^\\p{L}\\s][^\\p{L}]*$"));
+    const QRegularExpressionMatch m = sHodnotou.match(t);
     return m.hasMatch() ? m.captured(1) : t;
 }
 
@@ -200,8 +212,7 @@ QLabel* findLabel(QWidget* w, bool jenNad = false) {
     // Over a grid or list, a label with a value beside it ("Číslo křivky:" 3) is that value's.
     if (jenNad)
         for (QLabel* l : okno->findChildren<QLabel*>())
-            if (l->isVisibleTo(okno) && l->text().contains(QRegularExpression(QStringLiteral("\\p{N}"))) &&
-                !l->text().contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+            if (l->isVisibleTo(okno) && maCislici(l->text()) && !maPismeno(l->text()))
                 jine << inWindow(l);
     QLabel* nej = nullptr;
     int nejBlize = 1 << 30;
@@ -209,7 +220,7 @@ QLabel* findLabel(QWidget* w, bool jenNad = false) {
         for (QLabel* l : rozsah->findChildren<QLabel*>()) {
             // A label names a box by its words: "±", "/ div" or "0%" beside a box only mark it
             // or say its value.
-            if (!l->isVisibleTo(okno) || !l->text().contains(QRegularExpression(QStringLiteral("\\p{L}")))) continue;
+            if (!l->isVisibleTo(okno) || !maPismeno(l->text())) continue;
             if (l->buddy() && l->buddy() != w) continue;
             const QRect r = inWindow(l);
             int d = -1;

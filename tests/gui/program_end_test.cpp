@@ -102,6 +102,15 @@ bool zamekVolny(const QString& slozka) {
     return volny;
 }
 
+// A program folder with the start-up files but no settings file (`ini`, its path): none to
+// read, so the start shows no message.
+void slozkaBezNastaveni(const QTemporaryDir& dir, QString& ini) {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+    ini = dir.filePath(QStringLiteral("Vidometr.ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+}
+
 }  // namespace
 
 // A damaged start-up file gives a message while the main window is being built, and
@@ -180,11 +189,8 @@ TEST(ProgramEnd, SettingsThatCannotBeWrittenAtASignalAreSaidOnTheErrorOutput) {
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        // None at the start: none to read, so no start-up message.
-        ASSERT_TRUE(QFile::remove(ini));
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         QProcess program;
         const rlim_t mez = p.mez;
         spust(program, dir.path(), [mez] {
@@ -233,10 +239,8 @@ TEST(ProgramEnd, ALowLimitOfOpenFilesIsRaisedAtTheStart) {
     for (const rlim_t mez : {rlim_t(20), rlim_t(30)}) {
         SCOPED_TRACE(mez);
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        ASSERT_TRUE(QFile::remove(ini));
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         QProcess program;
         spust(program, dir.path(), [mez] {
             rlimit n{};
@@ -267,10 +271,8 @@ TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
     for (const bool bezCtenare : {false, true}) {
         SCOPED_TRACE(bezCtenare ? "chybový výstup bez čtenáře" : "terminál");
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        ASSERT_TRUE(QFile::remove(ini));
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         QProcess program;
         spust(program, dir.path());
         ASSERT_TRUE(program.waitForStarted(10000));
@@ -311,10 +313,8 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        ASSERT_TRUE(QFile::remove(ini));
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         const QString spoustec = dir.filePath(QStringLiteral("zastav"));
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -393,10 +393,8 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.mez);
         QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
-        const QString ini = dir.filePath(QStringLiteral("Vidometr.ini"));
-        ASSERT_TRUE(QFile::remove(ini));
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
         QProcess program;
         const rlim_t mez = p.mez;

@@ -153,7 +153,8 @@ void jeOknem(QWidget* w, const QString& titulek) {
 // 1280 x 1024 one (`nastavVelikostObrazovky`): those windows are smaller than the test
 // screen, so they show whole on it. The screenshots of the smaller screen go to
 // readable/1280x1024/.
-class CitelnaOkna : public gui_test::MainWindowSuite, public ::testing::WithParamInterface<QSize> {
+// The main window in the users' Czech locale, for the suites below.
+class CeskeOkno : public gui_test::MainWindowSuite {
 protected:
     static void SetUpTestSuite() {
         QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
@@ -163,6 +164,10 @@ protected:
         MainWindowSuite::TearDownTestSuite();
         QLocale::setDefault(QLocale::c());
     }
+};
+
+class CitelnaOkna : public CeskeOkno, public ::testing::WithParamInterface<QSize> {
+protected:
     void SetUp() override {
         // On every page: every control named by its label, as a screen reader reads it.
         // And every text of the walk sent into every box, enabled and disabled.
@@ -957,16 +962,8 @@ bool stiskni(QWidget* okno, const QString& jmeno) {
 
 // The windows that store what their boxes hold: after the walk's texts went into every
 // number box through the accessibility tree, the stored file holds what the boxes show.
-class CitelnaOknaUkladaji : public gui_test::MainWindowSuite {
+class CitelnaOknaUkladaji : public CeskeOkno {
 protected:
-    static void SetUpTestSuite() {
-        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
-        MainWindowSuite::SetUpTestSuite();
-    }
-    static void TearDownTestSuite() {
-        MainWindowSuite::TearDownTestSuite();
-        QLocale::setDefault(QLocale::c());
-    }
     void TearDown() override {
         pump(50);
         MainWindowSuite::TearDown();

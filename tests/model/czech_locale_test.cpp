@@ -18,6 +18,7 @@
 #include "CteSUMUnit.h"
 #include "CteVDUnit.h"
 #include "TabulkyPVZUnit.h"
+#include "workbook_reader.h"
 #include "ZaznamyVDUnit.h"
 #include "errors.h"
 #include "evaluation/export/SestavaUnit.h"
@@ -67,17 +68,7 @@ print(json.dumps({"parts": parts, "numbers": numbers,
                   "widths": [ws.column_dimensions[chr(65 + i)].width for i in range(13)]}))
 )PY";
 
-QJsonObject precti(const QString& xlsx) {
-    QProcess p;
-    // The reader in "C", whatever the test's process has.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kCtenar), xlsx});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+QJsonObject precti(const QString& xlsx) { return prectiPythonem(kCtenar, xlsx); }
 
 QString list1(const QJsonObject& j) { return j["parts"].toObject()["xl/worksheets/sheet1.xml"].toString(); }
 

@@ -267,7 +267,13 @@ TEST_F(SouborySlozky, AFileThatIsALinkIsNotWrittenThrough) {
         ASSERT_TRUE(zapis(cil, poznamky));
         ASSERT_EQ(::chmod(QFile::encodeName(cil).constData(), 0600), 0);
         const QString cesta = dir.filePath(QString::fromLatin1(s.jmeno));
+        // Read by this instance first: a link put in its place is no other program's work
+        // to ask about, only refused.
+        ASSERT_TRUE(zapis(cesta, s.precteno));
+        ASSERT_TRUE(s.cti());
+        ASSERT_TRUE(QFile::remove(cesta));
         ASSERT_TRUE(QFile::link(cil, cesta));
+        recordingUi().questions.clear();
         try {
             s.zapis();
             ADD_FAILURE() << "written";
@@ -276,6 +282,7 @@ TEST_F(SouborySlozky, AFileThatIsALinkIsNotWrittenThrough) {
                                                   "sdílejí všichni jeho uživatelé, program v ní odkazy nenásleduje.")
                                        .arg(cesta));
         }
+        EXPECT_TRUE(recordingUi().questions.isEmpty());
         EXPECT_EQ(nacti(cil), poznamky);
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(cil).constData(), &st), 0);

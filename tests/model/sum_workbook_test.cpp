@@ -11,6 +11,7 @@
 #include "file_test_support.h"
 #include "startup_files_builder.h"
 #include "sum_builder.h"
+#include "workbook_reader.h"
 
 namespace {
 
@@ -42,13 +43,7 @@ print(json.dumps({
 }))
 )PY";
 
-QJsonObject precti(const QString& xlsx) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kCtenar), xlsx});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+QJsonObject precti(const QString& xlsx) { return prectiPythonem(kCtenar, xlsx); }
 
 fx::sum::Sum dvaSouboryTriTakty() {
     fx::sum::Sum s;

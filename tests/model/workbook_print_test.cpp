@@ -18,6 +18,7 @@
 #include "file_test_support.h"
 #include "startup_files_builder.h"
 #include "sum_builder.h"
+#include "workbook_reader.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ print(json.dumps({
 }))
 )PY";
 
-QJsonObject precti(const QString& xlsx) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kCtenar), xlsx});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
+QJsonObject precti(const QString& xlsx) { return prectiPythonem(kCtenar, xlsx); }
 
 // The width of columns `od`..`do_` (A = 0) and the height of row `r` (1-based; the default
 // 15 pt where none is set).
