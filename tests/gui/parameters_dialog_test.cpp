@@ -164,7 +164,8 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_TRUE(K.ParametryMP->isEnabled());
         EXPECT_TRUE(K.ParametryPD->isEnabled());
         // The merged PD values, and "Start:" by the recomputation's rule: (0 - 10) * 0.5.
-        EXPECT_EQ(najdi<QLineEdit>(d, "ED111")->text(), QStringLiteral("0.50000"));
+        // With the separator of the locale the test runs in.
+        EXPECT_EQ(najdi<QLineEdit>(d, "ED111")->text(), QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("50000"));
         EXPECT_EQ(najdi<QLineEdit>(d, "ED113")->text(), QStringLiteral("10"));
         EXPECT_EQ(najdi<QLineEdit>(d, "ED115")->text(), QStringLiteral("-5"));
         // MICROPLUS II: no manipulator axes.
