@@ -23,6 +23,7 @@
 #include "model/CteVMUnit.h"
 #include "model/InicializaceUnit.h"
 #include "model/FreeAZamerUnit.h"
+#include "model/KonecUnit.h"
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
 #include "model/TypyUnit.h"
@@ -82,6 +83,9 @@ struct VyprazdniObecNaKonci {
 // dialog `vzor` remembers); the view repaints afterwards whatever the answer.
 bool spustDialog(QFileDialog* vzor, const QString& filtr) {
     const QString jmeno = runFreshFileDialog(vzor, filtrDialogu(filtr));
+    // The dialog closed by the end: no file is opened and the view that is going is not
+    // asked to redraw.
+    if (KonecZacal()) return false;
     zavolej(Sluzby.VytvorCasovacGL);
     if (!jmeno.isEmpty()) rozdelJmeno(jmeno);
     return !jmeno.isEmpty();
@@ -143,10 +147,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Save_MP = vytvorDialog(this, QFileDialog::AcceptSave, "Save_MP");
     Form1 = this;
     JeForm[JeFormOkno::TForm1] = true;
+    // A new main window is a new run: nothing of an earlier window's end holds for it.
+    ZrusKonec();
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this) Form1 = nullptr;
+    if (Form1 == this) {
+        Form1 = nullptr;
+        // The frame's commands, panels and icons go with this window: nothing may reach
+        // them through the frame's record afterwards, and its icons must not outlive the
+        // application object as the record does.
+        Komponenty_Plocha = Komponenty_Plocha_Rec{};
+    }
 }
 
 void TForm1::showEvent(QShowEvent* e) {
@@ -211,6 +223,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
         }
         if (!ostatniZavrena) return;
         closed_ = true;
+        ZacniKonec();
         FormClose();
         emit zavreno();
     }
@@ -220,6 +233,9 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::ukonciBezOtazek() {
     if (closed_) return;
     closed_ = true;
+    // What waits in a question below this call (an open, above all) goes no further once
+    // its question returns, and nothing starts meanwhile.
+    ZacniKonec();
     // Nobody waits for an answer at this end (a shutdown kills a process that waits):
     // what fails is said on the error output, and a settings file another program changed
     // is kept without a question.
@@ -364,6 +380,8 @@ void OtevritPDClick() {
     // A refused file leaves the data set and the name of its parameter file as they were.
     RestoreOnFailure predtim(SOUB_PD);
     ZobrazVyberPD();
+    // The choice closed by the end: nothing of it is read and nothing recomputed.
+    if (KonecZacal()) return;
     // The kind the choice left: 1 binary, 2 XML, 0 none.
     if (SOUB_PD.PD_Version == 1 || SOUB_PD.PD_Version == 2) zavolej(Sluzby.SloucitPD);
     predtim.keep();

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "PlochaUnit.h"
+#include "model/KonecUnit.h"
 #include "platform/ModalOwner.h"
 #include "platform/Nahrady.h"
 #include "platform/ProgressSplash.h"
@@ -213,6 +214,8 @@ void GuiUi::progressEnd() {
 }
 
 void GuiUi::pause(int ms) {
+    // An end begun is not waited on: the splash kept readable here is going.
+    if (KonecZacal()) return;
     if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
         QThread::msleep(static_cast<unsigned long>(std::max(ms, 0)));
         return;
@@ -222,6 +225,8 @@ void GuiUi::pause(int ms) {
     t.start();
     while (t.elapsed() < ms) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        // The end may begin in what was just handled.
+        if (KonecZacal()) return;
         QEventLoop loop;
         QTimer::singleShot(std::min<qint64>(20, std::max<qint64>(1, ms - t.elapsed())), &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);

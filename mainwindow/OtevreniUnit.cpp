@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QThread>
 #include <QWidget>
+#include <cstdio>
 
 #include "Form1Unit.h"
 #include "JeFormUnit.h"
@@ -24,6 +25,7 @@
 #include "model/CteVMSouborUnit.h"
 #include "model/CteVMUnit.h"
 #include "model/JeSouborMP.h"
+#include "model/KonecUnit.h"
 #include "model/OtevritSouborUnit.h"
 #include "model/PocitejThread.h"
 #include "model/SouboryUnit.h"
@@ -31,6 +33,7 @@
 #include "model/errors.h"
 #include "model/restore_guard.h"
 #include "model/ui_callbacks.h"
+#include "platform/Nahrady.h"
 
 namespace {
 
@@ -112,10 +115,14 @@ void otevriSken() {
     prevezmiObec(SOUB_MP.CeleCesta, SOUB_MP.CelePripona, SOUB_MP.CeleJmeno);
     NastavSkenZeJmena(SOUB_MP.CeleJmeno);
     CekejNaPrekresleni();
+    // Every step that handles events (the wait, the import's splash, each question) may
+    // have let the end begin: the open goes no further then.
+    if (KonecZacal()) return;
     if (SOUB_MP.MP_Version == 1)
         NactiMP1();
     else
         NactiMP2();
+    if (KonecZacal()) return;
     const VM_Rec& vm = aktualniVM();
     // A scan without a single recorded peak has nothing to show or recompute.
     if (!drziData(vm) || !maTaktSDaty(vm)) {
@@ -127,7 +134,9 @@ void otevriSken() {
     // window, before choosing the PD file.
     if (const QString varovani = varovaniPoImportuMP(); !varovani.isEmpty()) {
         CekejNaPrekresleni();
+        if (KonecZacal()) return;
         ui().message(MessageKind::Warning, QString(), varovani);
+        if (KonecZacal()) return;
     }
 
     SPUB_OBEC.CeleCesta = SOUB_MP.CeleCesta;
@@ -136,6 +145,7 @@ void otevriSken() {
     SPUB_OBEC.CeleSken = ocekavanySkenPD(SPUB_PROG.CeleSken, SPUB_PROG.CeleOrientace);
     OtevritPD();
     vyprazdniObec();
+    if (KonecZacal()) return;
 
     Stav_VM.Pocitej_Polohy = true;
     Stav_VM.Pocitej_Amplitudy = true;
@@ -154,6 +164,7 @@ void otevriVM() {
     prevezmiObec(SOUB_VM.CeleCesta, SOUB_VM.CelePripona, SOUB_VM.CeleJmeno);
     NastavSkenZeJmena(SOUB_VM.CeleJmeno);
     CteVMHlavicku();
+    if (KonecZacal()) return;
     const int32_t takty = aktualniVM().Offset4.VM_Num_Channels;
     if (takty > kMaxTaktu) {
         neuspech(QStringLiteral("Soubor pro vidometr %1 udává %2 taktů, program jich zpracuje nejvýše %3.")
@@ -163,6 +174,7 @@ void otevriVM() {
         return;
     }
     CteVMPulseEcho();
+    if (KonecZacal()) return;
     if (!drziData(aktualniVM())) {
         neuspech(QStringLiteral("Soubor neobsahuje žádná data"));
         return;
@@ -175,22 +187,35 @@ void otevriVM() {
 bool SouboroveCestyZaneprazdneny() { return g_otevira || g_ceka || Stav_VM.Prelet; }
 
 void CekejNaPrekresleni() {
+    // An end begun is not waited on: the view it would wait for is going and never draws
+    // again. The same when it begins during the wait.
+    if (KonecZacal()) return;
     Zaneprazdneni z(g_ceka);
+    const auto& nahrada = nahrady().hodinyPrekresleni;
     QElapsedTimer t;
     t.start();
-    while (Stav_VM.Obnovit && t.elapsed() < kMaxCekaniMs) {
+    const auto ted = [&] { return nahrada ? nahrada() : t.elapsed(); };
+    const qint64 od = ted();
+    while (Stav_VM.Obnovit && !KonecZacal() && ted() - od < kMaxCekaniMs) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        if (Stav_VM.Obnovit) QThread::msleep(2);
+        if (Stav_VM.Obnovit && !KonecZacal()) QThread::msleep(2);
     }
 }
 
 void HlasChybu(const QString& text) {
+    // Once the end has begun nobody answers a dialog: the error output takes it, as the
+    // end's own failures go there.
+    if (KonecZacal()) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
     CekejNaPrekresleni();
     ukazChybu(text);
 }
 
 void OtevritMPVM() {
-    if (g_otevira || VM_Data.empty()) return;
+    if (g_otevira || VM_Data.empty() || KonecZacal()) return;
     Zaneprazdneni z(g_otevira);
     const DruhPripony druh = druhPripony(SPUB_OBEC.CelePripona);
     if (druh == DruhPripony::Nepripustna) {
@@ -207,7 +232,7 @@ void OtevritMPVM() {
     } catch (const std::exception& e) {
         HlasChybu(QStringLiteral("Soubor se nepodařilo načíst: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    if (!prijat) return;
+    if (!prijat || KonecZacal()) return;
     ZavritMPVM();
     try {
         if (druh == DruhPripony::Sken)
@@ -241,6 +266,11 @@ void OtevritPD() {
     // A refused parameter file never becomes the data set's one.
     RestoreOnFailure predtim(SOUB_PD);
     ZobrazVyberPD();
+    // The choice closed by the end: nothing of it is read, the data set's file stays.
+    if (KonecZacal()) {
+        vyprazdniObec();
+        return;
+    }
     SloucitPD();
     predtim.keep();
     vyprazdniObec();

@@ -435,6 +435,8 @@ void povolPolozkyTaktu(int od, int po, bool b) {
 }  // namespace
 
 void HlaseniOkna::start(bool vsechnyTakty, int takt) {
+    // A report that comes after the main window is gone is dropped: its commands are gone.
+    if (!Form1) return;
     PocitejReports::start(vsechnyTakty, takt);
     for (int n : {0, 4, 5, 6, 7, 32, 33, 36, 61, 62, 63, 64, 66, 67, 68, 69, 70, 71, 72}) povol(n, false);
     if (VM_Data.empty()) return;
@@ -445,6 +447,7 @@ void HlaseniOkna::start(bool vsechnyTakty, int takt) {
 }
 
 void HlaseniOkna::taktDone(int takt) {
+    if (!Form1) return;
     PocitejReports::taktDone(takt);
     povolPolozkyTaktu(takt, takt, true);
     if (VM_Data.empty()) return;
@@ -454,6 +457,7 @@ void HlaseniOkna::taktDone(int takt) {
 }
 
 void HlaseniOkna::end(const QString& zprava) {
+    if (!Form1) return;
     PocitejReports::end(zprava);
     for (int n : {0, 4, 5, 6, 7, 32, 33}) povol(n, true);
     bool dac = false, zapnuta = false;

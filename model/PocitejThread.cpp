@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "CteNastaveniUnit.h"
+#include "KonecUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
 #include "VelikostiBoduUnit.h"
@@ -102,7 +103,7 @@ void PrimyDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
 
 namespace {
 
-// A report for the main thread, and how its worker learns that it has run.
+// A report for the main thread, and how its worker learns that it has run or never will.
 struct CekaniNaHlaseni {
     std::mutex m;
     std::condition_variable cv;
@@ -112,8 +113,16 @@ QEvent::Type typUdalostiHlaseni() {
     static const QEvent::Type t = QEvent::Type(QEvent::registerEventType());
     return t;
 }
+// The worker goes on when its event goes, whether it ran or was dropped unrun (its
+// receiver, or the application with its queue, gone first).
 struct UdalostHlaseni : QEvent {
     UdalostHlaseni(const std::function<void()>* f, CekaniNaHlaseni* c) : QEvent(typUdalostiHlaseni()), f(f), c(c) {}
+    ~UdalostHlaseni() override {
+        // Told under the lock: once it sees the flag the worker may leave, and `c` with it.
+        std::lock_guard<std::mutex> l(c->m);
+        c->hotovo = true;
+        c->cv.notify_one();
+    }
     const std::function<void()>* f;
     CekaniNaHlaseni* c;
 };
@@ -125,41 +134,53 @@ public:
         // take over what the worker wrote before it posted the event, before reading it.
         prevezmi(e);
         if (e->type() != typUdalostiHlaseni()) return QObject::event(e);
-        auto* u = static_cast<UdalostHlaseni*>(e);
-        // The worker goes on however the call ends.
-        struct Hotovo {
-            CekaniNaHlaseni* c;
-            ~Hotovo() {
-                {
-                    std::lock_guard<std::mutex> l(c->m);
-                    c->hotovo = true;
-                }
-                c->cv.notify_one();
-            }
-        } hotovo{u->c};
-        (*u->f)();
+        (*static_cast<UdalostHlaseni*>(e)->f)();
         return true;
     }
 };
 
 }  // namespace
 
-FrontaDispatcher::FrontaDispatcher() : prijemce_(std::make_unique<PrijemceHlaseni>()) {
-    if (QCoreApplication* app = QCoreApplication::instance()) prijemce_->moveToThread(app->thread());
+FrontaDispatcher::FrontaDispatcher() : prijemce_(new PrijemceHlaseni) {
+    // The receiver goes with the application: no report outlives it, and none is then
+    // run anywhere else.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        prijemce_->moveToThread(app->thread());
+        prijemce_->setParent(app);
+    }
+    hlavni_ = prijemce_->thread();
+    QObject::connect(prijemce_, &QObject::destroyed, [this] {
+        std::lock_guard<std::mutex> l(m_);
+        prijemce_ = nullptr;
+    });
 }
 
-FrontaDispatcher::~FrontaDispatcher() = default;
+FrontaDispatcher::~FrontaDispatcher() {
+    QObject* p = nullptr;
+    {
+        std::lock_guard<std::mutex> l(m_);
+        p = prijemce_;
+    }
+    delete p;
+}
 
 void FrontaDispatcher::naHlavnimVlakne(const std::function<void()>& f) {
-    if (!QCoreApplication::instance() || QThread::currentThread() == prijemce_->thread()) {
+    if (QThread::currentThread() == hlavni_) {
         f();
         return;
     }
     CekaniNaHlaseni c;
-    auto* u = new UdalostHlaseni(&f, &c);
-    // Everything the worker wrote so far goes over with the event.
-    predej(u);
-    QCoreApplication::postEvent(prijemce_.get(), u);
+    {
+        std::lock_guard<std::mutex> l(m_);
+        // The application has ended: no main thread will run it, and a report never runs
+        // on the worker (it would touch the windows' objects from the wrong thread, or
+        // after they are gone). Dropped.
+        if (!prijemce_) return;
+        auto* u = new UdalostHlaseni(&f, &c);
+        // Everything the worker wrote so far goes over with the event.
+        predej(u);
+        QCoreApplication::postEvent(prijemce_, u);
+    }
     std::unique_lock<std::mutex> l(c.m);
     c.cv.wait(l, [&c] { return c.hotovo; });
 }
@@ -347,6 +368,9 @@ void TPocitejThreadClass::Execute(const PozadavekVypoctu& p) {
 // ---------------------------------------------------------------- the request
 
 void SpustPocitejData(bool C_ALL_Takt, int C_Takt, bool C_Nastav_Pocatek) {
+    // Once the end has begun no run starts: its reports would come to windows that are
+    // going, and the end would have to wait for it.
+    if (KonecZacal()) return;
     if (VM_Data.empty()) {
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Nejsou načtena žádná data pro provedení výpočtů."));
         return;

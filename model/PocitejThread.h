@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "PocitejDataUnit.h"
 
@@ -48,15 +49,21 @@ public:
 };
 // With a running Qt event loop: the call goes to the application's thread as an event,
 // and the worker waits until it has run (a blocking queued call whose hand-over both
-// ways the thread checker can follow). Create it on the main thread.
+// ways the thread checker can follow). Create it on the main thread, with the
+// application. Once the application is gone (or goes with a report still queued), a
+// report from another thread is dropped: it never runs on the worker.
 class FrontaDispatcher : public PocitejDispatcher {
 public:
     FrontaDispatcher();
     ~FrontaDispatcher() override;
+    FrontaDispatcher(const FrontaDispatcher&) = delete;
+    FrontaDispatcher& operator=(const FrontaDispatcher&) = delete;
     void naHlavnimVlakne(const std::function<void()>& f) override;
 
 private:
-    std::unique_ptr<QObject> prijemce_;  // lives on the main thread, runs the calls
+    std::mutex m_;
+    QObject* prijemce_ = nullptr;  // lives on the main thread, a child of the application; runs the calls
+    QThread* hlavni_ = nullptr;    // the thread whose own calls run in place
 };
 void setPocitejDispatcher(PocitejDispatcher* d);  // nullptr restores the headless one
 // The dispatcher in force; the locating worker reports through it too.

@@ -1,6 +1,6 @@
 #pragma once
 // What a test puts in place of the program's file dialogs, the desktop's application, the
-// splash's clock and the screen's display modes: every such seam in one place. An empty
+// splash's and the redraw wait's clocks and the screen's display modes: every such seam in one place. An empty
 // member leaves the program its own dialog, application, clock or modes; a file choice
 // that answers empty text is a cancel.
 #include <QSize>
@@ -24,6 +24,8 @@ struct Nahrady {
     std::function<bool(const QString& cesta)> otevriSesit;
     // Milliseconds of the monotonic clock the import splash's time-out counts by.
     std::function<qint64()> hodinySplashe;
+    // Milliseconds of the monotonic clock the open's wait for a redraw counts by.
+    std::function<qint64()> hodinyPrekresleni;
     // The display modes the settings dialog's "Rozlišení" list is built from.
     std::function<std::vector<QSize>()> rezimyObrazovky;
 };
