@@ -2,7 +2,8 @@
 // pause for reading return at once once the end has begun (and the wait as soon as it
 // begins), counted by the waits' own clock and by what they handle, never by time. The
 // PD choice of a loaded scan ("Otevřít soubor parametrů" from the menu) closed by the end
-// starts no recomputation.
+// starts no recomputation, and a run's reports that come after the main window is gone
+// touch nothing of it (the address checker sees any that would).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +13,11 @@
 #include <QTimer>
 
 #include "example_pd_files.h"
+#include "large_scan_support.h"
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/OtevreniUnit.h"
+#include "mainwindow/PlochaUnit.h"
 #include "mainwindow/VyberPDForm.h"
 #include "model/KonecUnit.h"
 #include "model/PocitejThread.h"
@@ -154,4 +157,24 @@ TEST_F(EndWaits, AnEndWhileThePdChoiceOfALoadedScanAsksStartsNoRecomputation) {
     delete okno;
     setUi(nullptr);
     QDir::setCurrent(puvodni);
+}
+
+// The main window destroyed while a large scan's recomputation still runs: the run's
+// later reports find no window and are dropped (its commands, menus and takt items are
+// freed with it), the run ends, and the frame's record names nothing of the gone window.
+TEST_F(EndWaits, ReportsAfterTheMainWindowIsGoneAreDropped) {
+    fx::mp2::SyntheticSpec spec;
+    spec.rasters = 40;
+    spec.peaksPerRaster = 5000;
+    gui_test::VelkySken s(spec);
+    ASSERT_TRUE(s.otevreno);
+    ASSERT_TRUE(PocitejDataBezi()) << "the scan's recomputation should still run";
+    delete s.okno;
+    s.okno = nullptr;
+    // The reports still to come are handled here.
+    CekejNaPocitejData();
+    EXPECT_FALSE(PocitejDataBezi());
+    EXPECT_EQ(akce(0), nullptr);
+    EXPECT_TRUE(Komponenty_Plocha.PL_SUB3_SUB9ITE.empty());
+    EXPECT_TRUE(Komponenty_Plocha.PL_ImagePanel.empty());
 }
