@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -41,7 +42,9 @@ std::array<PostranniPanel, 9> PostranniPanely;
 namespace {
 
 uint64_t g_prekresleni = 0;
-QWidget* g_plocha = nullptr;  // the client area that holds the view and the side panels
+// The client area that holds the view and the side panels; it goes with its main window,
+// and the next main window makes its own.
+QPointer<QWidget> g_plocha;
 
 // The container's resize requests a redraw with the window sizes computed anew.
 class SledovaniVelikosti : public QObject {
