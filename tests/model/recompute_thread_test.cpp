@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <atomic>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "PocitejThread.h"
 #include "TypyUnit.h"
@@ -507,4 +511,37 @@ TEST_F(RecomputeThread, LaterTaktsAreSizedForTheZoomInForce) {
     }
     setPocitejDispatcher(nullptr);
     setPocitejReports(&hlaseni);
+}
+
+// A report handed to the main thread when no main thread's loop will run it: queued while
+// the application still stands and then dropped with it, or handed over once it is gone.
+// Either way it never runs (not on the worker's own thread either) and the worker goes on.
+// Whichever comes first, the worker's hand-over or the application's end, the outcome is
+// the same. (The bound on the worker's return only keeps a hang from stopping the run.)
+TEST_F(RecomputeThread, AReportNoMainThreadWillRunIsDroppedAndItsWorkerGoesOn) {
+    for (bool predKoncem : {true, false}) {
+        SCOPED_TRACE(predKoncem ? "handed over while the application stands" : "handed over after it");
+        int argc = 1;
+        char nazev[] = "recompute_thread_test";
+        char* argv[] = {nazev, nullptr};
+        auto app = std::make_unique<QCoreApplication>(argc, argv);
+        FrontaDispatcher fronta;
+        std::atomic<bool> bezelo{false};
+        std::promise<void> vraceno;
+        std::future<void> hotovo = vraceno.get_future();
+        auto predej = [&] {
+            fronta.naHlavnimVlakne([&bezelo] { bezelo = true; });
+            vraceno.set_value();
+        };
+        std::thread pracovnik;
+        if (predKoncem) pracovnik = std::thread(predej);
+        app.reset();
+        if (!predKoncem) pracovnik = std::thread(predej);
+        if (hotovo.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            pracovnik.detach();
+            FAIL() << "the worker waits for ever for a report nobody runs";
+        }
+        pracovnik.join();
+        EXPECT_FALSE(bezelo);
+    }
 }
