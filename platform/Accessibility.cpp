@@ -375,33 +375,29 @@ Okoli okoli(QWidget* w, const QString& jmeno) {
     Okoli o;
     QWidget* okno = w->window();
     QWidget* rodic = w->parentWidget();
+    if (!rodic) return o;
     const QRect b = inWindow(w);
     const QLabel* vlastniPopisek = labelFor(w);
     const QRect a = vlastniPopisek ? inWindow(vlastniPopisek) : b;
-    QList<QWidget*> boxy;
-    for (QWidget* x : okno->findChildren<QWidget*>())
-        if (labelled(x) && x->isVisibleTo(okno)) boxy << x;
+    // The controls beside it: boxes, and fields pressed (which are labels showing a key).
+    QList<QRect> boxy;
+    for (QWidget* x : rodic->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if ((labelled(x) || dynamic_cast<PressableControl*>(x)) && x->isVisibleTo(okno)) boxy << inWindow(x);
     const QString bezDvojtecky = QString(jmeno).remove(QLatin1Char(':')).simplified();
     // A label that heads boxes: not the caption of another control beside it (a caption over
-    // a list heads its column), not the words after another box, nor a caption like this one.
+    // a list heads its column), nor a caption like this one.
     auto nadpisem = [&](QLabel* h) {
-        if (h == vlastniPopisek || !h->isVisibleTo(okno) || !maPismeno(h->text())) return false;
+        if (h == vlastniPopisek || !maPismeno(h->text())) return false;
         if (cast(h->text()).remove(QLatin1Char(':')).simplified() == bezDvojtecky) return false;
         const QRect r = inWindow(h);
-        if (QWidget* k = h->buddy(); k && k != w && !(r.bottom() <= inWindow(k).top() + 2)) return false;
-        for (QWidget* x : std::as_const(boxy)) {
-            const QRect q = inWindow(x);
-            if (r.left() >= q.right() - 2 && r.left() - q.right() <= 24 && naRadku(r, q)) return false;
-        }
-        return true;
+        return !(h->buddy() && h->buddy() != w && !(r.bottom() <= inWindow(h->buddy()).top() + 2));
     };
-    const QList<QLabel*> popisky = rodic ? rodic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
     QLabel* za = nullptr;
     QLabel* radek = nullptr;
     QLabel* sloupec = nullptr;
     QLabel* oddil = nullptr;
-    for (QLabel* h : popisky) {
-        if (!h->isVisibleTo(okno) || h->text().trimmed().isEmpty()) continue;
+    for (QLabel* h : rodic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!h->isVisibleTo(okno) || h->text().trimmed().isEmpty() || dynamic_cast<PressableControl*>(h)) continue;
         const QRect r = inWindow(h);
         if (r.left() >= b.right() - 2 && r.left() - b.right() <= 24 && naRadku(r, b) && (!h->buddy() || h->buddy() == w) &&
             (!za || r.left() < inWindow(za).left()))
@@ -409,8 +405,9 @@ Okoli okoli(QWidget* w, const QString& jmeno) {
         if (!nadpisem(h)) continue;
         if (!h->buddy() && r.right() <= a.left() + 4 && naRadku(r, a) && (!radek || r.left() < inWindow(radek).left()))
             radek = h;
-        // A column's or section's heading stands on a row of its own, with no box.
-        if (std::any_of(boxy.cbegin(), boxy.cend(), [&](QWidget* x) { return naRadku(r, inWindow(x)); })) continue;
+        // A column's or section's heading stands on a row of its own: no control on it, and
+        // it is no box's trailing words.
+        if (std::any_of(boxy.cbegin(), boxy.cend(), [&](const QRect& q) { return naRadku(r, q); })) continue;
         if (r.bottom() <= a.top() + 2 && r.left() < b.right() && r.right() > a.left() &&
             (!sloupec || r.bottom() > inWindow(sloupec).bottom()))
             sloupec = h;
@@ -422,11 +419,23 @@ Okoli okoli(QWidget* w, const QString& jmeno) {
     if (za) o.za = bezZnacky(za->text()).simplified();
     while (o.za.endsWith(QLatin1Char('.'))) o.za.chop(1);
     if (QLabel* n = radek ? radek : sloupec ? sloupec : oddil) o.nadpis = cast(n->text());
-    for (QWidget* p = rodic; p && !p->isWindow(); p = p->parentWidget())
-        if (auto* g = qobject_cast<QGroupBox*>(p); g && !g->title().trimmed().isEmpty()) {
-            o.skupina = cast(g->title());
-            break;
+    // The group: a group box's title, or the caption over a panel the box stands in.
+    for (QWidget* p = rodic; p && !p->isWindow() && o.skupina.isEmpty(); p = p->parentWidget()) {
+        if (auto* g = qobject_cast<QGroupBox*>(p)) {
+            if (!g->title().trimmed().isEmpty()) o.skupina = cast(g->title());
+            continue;
         }
+        const QRect q = inWindow(p);
+        QLabel* nad = nullptr;
+        for (QLabel* h : p->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = inWindow(h);
+            if (h->isVisibleTo(okno) && !h->buddy() && maPismeno(h->text()) && r.bottom() <= q.top() + 2 &&
+                q.top() - r.bottom() <= 3 * r.height() && r.left() < q.right() && r.right() > q.left() &&
+                (!nad || r.bottom() > inWindow(nad).bottom()))
+                nad = h;
+        }
+        if (nad) o.skupina = cast(nad->text());
+    }
     return o;
 }
 
@@ -436,7 +445,7 @@ Okoli okoli(QWidget* w, const QString& jmeno) {
 // Its caption, and where another box shown in the window has the same caption, what a
 // sighted user reads to tell them apart, the first that does: the words after the box
 // ("Od: mm ve směru +X"), then its row's, column's or section's heading before it
-// ("Souřadnice x Měřítko:", "TRIP Začátek"), then its group's title too; boxes that
+// ("Souřadnice x Měřítko:", "TRIP Začátek"), then its group's title instead or with it; boxes that
 // nothing tells apart (the parts of one shift) are counted ("Směna: pole 2 z 5"). A name
 // the program gave a box is kept as it is.
 QString boxName(QWidget* w) {
@@ -460,16 +469,18 @@ QString boxName(QWidget* w) {
         return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
     });
     auto spoj = [](const QString& a, const QString& b) { return a.isEmpty() ? b : b.isEmpty() ? a : a + QLatin1Char(' ') + b; };
-    QList<std::array<QString, 3>> urovne;
+    // Each in four forms, the first that is its own wins: the caption with the words after
+    // the box; with the heading; with the group's title; with both.
+    QList<std::array<QString, 4>> urovne;
     int ja = 0;
     for (QWidget* x : std::as_const(stejne)) {
         const Okoli o = okoli(x, jmeno);
         const QString n1 = spoj(jmeno, o.za);
         const QString n2 = spoj(o.nadpis, n1);
         if (x == w) ja = int(urovne.size());
-        urovne.push_back({n1, n2, spoj(o.skupina, n2)});
+        urovne.push_back({n1, n2, spoj(o.skupina, n1), spoj(o.skupina, n2)});
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const QString n = urovne[ja][size_t(k)];
         int kolik = 0;
         for (const auto& u : std::as_const(urovne)) kolik += u[size_t(k)] == n;
