@@ -542,7 +542,8 @@ void nameByPlace(QWidget* w) {
 // Whether focusable control `w`, which is no box, is still without a name.
 bool unnamed(QWidget* w) {
     if (w->isWindow() || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() || labelled(w) ||
-        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w->parentWidget()) ||
+        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || dynamic_cast<PressableControl*>(w) ||
+        qobject_cast<QComboBox*>(w->parentWidget()) ||
         qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
         return false;
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -1214,7 +1215,14 @@ public:
     explicit PressInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            if (auto* l = qobject_cast<QLabel*>(widget())) return bezZnacky(l->text()).trimmed();
+            if (auto* l = qobject_cast<QLabel*>(widget())) {
+                // A field that shows nothing (a key not bound) by its label's caption.
+                if (const QString n = bezZnacky(l->text()).trimmed(); !n.isEmpty()) return n;
+                if (QWidget* r = widget()->parentWidget())
+                    for (QLabel* p : r->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                        if (p->buddy() == widget()) return caption(p).trimmed();
+                return QString();
+            }
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override {

@@ -391,6 +391,13 @@ TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAct
         klavesa(Qt::Key_C);
         akce->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(gui_test::cekejNa([&] { return d->Klavesy[1]->text() == QStringLiteral("C"); }));
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("C"));
+        // A key bound to another field leaves its old field empty, which is then read by its
+        // caption: "B" onto "Směr -Y:" by Return empties "Směr +X:".
+        klavesa(Qt::Key_B);
+        QTest::keyClick(d->Klavesy[3], Qt::Key_Return);
+        EXPECT_EQ(d->Klavesy[0]->text(), QString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[0])->text(QAccessible::Name), QStringLiteral("Směr +X:"));
         // The colour of "Pozadí" by Return, from the focus on it.
         d->Pager->setCurrentIndex(1);
         d->PagerZobrazeni->setCurrentIndex(2);
@@ -411,8 +418,9 @@ TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAct
     });
     ZobrazNastaveni();
     EXPECT_EQ(m.zbyva(), 0);
-    EXPECT_EQ(Nastaveni.Klavesy[0], 66);
+    EXPECT_EQ(Nastaveni.Klavesy[0], 0);
     EXPECT_EQ(Nastaveni.Klavesy[1], 67);
+    EXPECT_EQ(Nastaveni.Klavesy[3], 66);
     EXPECT_EQ(Nastaveni.Barvy[0], 0x00FF00u);
 }
 
