@@ -107,7 +107,8 @@ void TRozbalovaciTlacitko::paintEvent(QPaintEvent* e) {
 }
 
 TUpDown::TUpDown(QWidget* parent) : QAbstractSlider(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and moved by the arrow keys (the slider's own), as by a click.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TUpDown::paintEvent(QPaintEvent*) {
@@ -129,6 +130,12 @@ void TUpDown::paintEvent(QPaintEvent*) {
         p.setPen(c);
         p.setBrush(c);
         p.drawPolygon(t);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect f;
+        f.initFrom(this);
+        f.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &f, &p, this);
     }
 }
 

@@ -22,8 +22,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QAbstractSlider>
+#include <array>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -143,25 +147,50 @@ QList<int> hranice(const QString& t, QAccessible::TextBoundaryType b) {
     return h;
 }
 
-// The piece of kind `b` before (-1), at (0) or after (1) `offset` in `t`. At the end of the
-// text the piece at it is the last one, but for characters, where it is none; an offset
-// outside the text has no piece (-1, -1).
+// Tools count characters (code points), a QString counts UTF-16 units: "😀a" is two
+// characters and three units. These convert between the two.
+// The characters before unit `j` of `t` (a unit inside a pair counts its character).
+int naZnaky(const QString& t, int j) {
+    j = std::clamp(j, 0, int(t.size()));
+    int z = 0;
+    for (int i = 0; i < j; ++i)
+        if (!(t[i].isLowSurrogate() && i > 0 && t[i - 1].isHighSurrogate())) ++z;
+    return z;
+}
+// The unit where character `z` of `t` begins (the text's end past its last character).
+int naJednotky(const QString& t, int z) {
+    int i = 0;
+    for (int k = 0; k < z && i < t.size(); ++k)
+        i += t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate() ? 2 : 1;
+    return i;
+}
+int znaku(const QString& t) { return naZnaky(t, int(t.size())); }
+// The units of character `z` of `t`: where it begins and how many.
+std::pair<int, int> znak(const QString& t, int z) {
+    const int a = naJednotky(t, z);
+    return {a, naJednotky(t, z + 1) - a};
+}
+
+// The piece of kind `b` before (-1), at (0) or after (1) character `offset` in `t`, its
+// ends in characters. At the end of the text the piece at it is the last one, but for
+// characters, where it is none; an offset outside the text has no piece (-1, -1).
 QString kus(const QString& t, int offset, QAccessible::TextBoundaryType b, int kam, int* start, int* end) {
     *start = *end = -1;
-    const int n = int(t.size());
+    const int n = znaku(t);
     if (offset < 0 || offset > n) return QString();
+    const int j = naJednotky(t, offset);
     const QList<int> h = hranice(t, b);
     const int kusu = int(h.size()) - 1;
-    int i = int(std::upper_bound(h.cbegin(), h.cend(), offset) - h.cbegin()) - 1;
+    int i = int(std::upper_bound(h.cbegin(), h.cend(), j) - h.cbegin()) - 1;
     if (i == kusu && b != QAccessible::CharBoundary && kusu > 0) i = kusu - 1;
     const int k = i + kam;
     if (k < 0 || k >= kusu) {
         *start = *end = k < 0 ? 0 : n;
         return QString();
     }
-    *start = h[k];
-    *end = h[k + 1];
-    return t.mid(*start, *end - *start);
+    *start = naZnaky(t, h[k]);
+    *end = naZnaky(t, h[k + 1]);
+    return t.mid(h[k], h[k + 1] - h[k]);
 }
 
 // Controls a user types or chooses in, which a label beside them names.
@@ -198,6 +227,14 @@ QString caption(const QLabel* l) {
     static const QRegularExpression sHodnotou(QStringLiteral("^(.*\\p{L}.*:)\\s*[^\\p{L}\\s][^\\p{L}]*$"));
     const QRegularExpressionMatch m = sHodnotou.match(t);
     return m.hasMatch() ? m.captured(1) : t;
+}
+
+// The caption a box takes from its label where the label alone does not give it (a
+// caption with a value after it, one over the box in two lines, the second box of a row or
+// column under one label). The program's own name (accessibleName) stays the program's.
+constexpr const char* kPopis = "vidometrCaption";
+QString vlastni(const QWidget* w) {
+    return w->accessibleName().isEmpty() ? w->property(kPopis).toString() : w->accessibleName();
 }
 
 // The label that names control `w`: the nearest one on its row to its left, with no other
@@ -264,22 +301,22 @@ QLabel* labelFor(QWidget* w) {
     if (l) {
         l->setBuddy(w);
         // A label with a value after its caption names the box by the caption alone.
-        if (const QString c = caption(l); c != bezZnacky(l->text()) && w->accessibleName().isEmpty()) w->setAccessibleName(c);
+        if (const QString c = caption(l); c != bezZnacky(l->text()) && vlastni(w).isEmpty()) w->setProperty(kPopis, c);
         // A caption over the box in two lines (two labels, one under the other): both.
         const QRect r = inWindow(l), b = inWindow(w);
-        if (r.bottom() <= b.top() + 2 && w->accessibleName().isEmpty())
+        if (r.bottom() <= b.top() + 2 && vlastni(w).isEmpty())
             for (QLabel* h : l->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
                 const QRect p = inWindow(h);
                 if (h != l && h->isVisibleTo(okno) && !h->buddy() && std::abs(p.left() - r.left()) <= 4 &&
                     p.bottom() <= r.top() + 2 && r.top() - p.bottom() <= r.height() &&
                     !h->text().contains(QLatin1Char(':')))
-                    w->setAccessibleName(h->text().trimmed() + QLatin1Char(' ') + l->text().trimmed());
+                    w->setProperty(kPopis, QString(h->text().trimmed() + QLatin1Char(' ') + l->text().trimmed()));
             }
         return l;
     }
     // A second box of a row whose one label stands before the first (a unit list after its
     // number, the parts of a shift): the label's caption names it too.
-    if (w->accessibleName().isEmpty()) {
+    if (vlastni(w).isEmpty()) {
         const QRect b = inWindow(w);
         QWidget* pred = nullptr;
         for (QWidget* o : okno->findChildren<QWidget*>()) {
@@ -301,11 +338,161 @@ QLabel* labelFor(QWidget* w) {
         }
         if (pred) {
             const QLabel* jeho = labelFor(pred);
-            w->setAccessibleName(jeho ? caption(jeho)
-                                      : pred->accessibleName());
+            w->setProperty(kPopis, jeho ? caption(jeho) : vlastni(pred));
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// What names box `w` before it is told apart from others: the program's own name, the
+// caption it took, or its label's caption.
+QString zakladniJmeno(QWidget* w) {
+    if (const QString n = vlastni(w); !n.isEmpty()) return n;
+    const QLabel* l = labelFor(w);
+    return l ? caption(l) : QString();
+}
+
+// A heading's or the trailing words' text as part of a name: without the shortcut's mark,
+// the spaces of the layout and the closing colon or full stop.
+QString cast(const QString& text) {
+    QString t = bezZnacky(text).simplified();
+    while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t.trimmed();
+}
+
+bool naRadku(const QRect& r, const QRect& b) { return r.center().y() >= b.top() - 2 && r.center().y() <= b.bottom() + 2; }
+
+// What a sighted user reads beside box `w` to tell it from the boxes of the same caption.
+struct Okoli {
+    QString za;       // the words just after the box ("mm ve směru +X.", "/ div")
+    QString nadpis;   // its row's heading, else its column's, else its section's
+    QString skupina;  // the title of the group it stands in
+};
+
+Okoli okoli(QWidget* w, const QString& jmeno) {
+    Okoli o;
+    QWidget* okno = w->window();
+    QWidget* rodic = w->parentWidget();
+    if (!rodic) return o;
+    const QRect b = inWindow(w);
+    const QLabel* vlastniPopisek = labelFor(w);
+    const QRect a = vlastniPopisek ? inWindow(vlastniPopisek) : b;
+    // The controls beside it: boxes, and fields pressed (which are labels showing a key).
+    QList<QRect> boxy;
+    for (QWidget* x : rodic->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if ((labelled(x) || dynamic_cast<PressableControl*>(x)) && x->isVisibleTo(okno)) boxy << inWindow(x);
+    const QString bezDvojtecky = QString(jmeno).remove(QLatin1Char(':')).simplified();
+    // A label that heads boxes: not the caption of another control beside it (a caption over
+    // a list heads its column), nor a caption like this one.
+    auto nadpisem = [&](QLabel* h) {
+        if (h == vlastniPopisek || !maPismeno(h->text())) return false;
+        if (cast(h->text()).remove(QLatin1Char(':')).simplified() == bezDvojtecky) return false;
+        const QRect r = inWindow(h);
+        return !(h->buddy() && h->buddy() != w && !(r.bottom() <= inWindow(h->buddy()).top() + 2));
+    };
+    QLabel* za = nullptr;
+    QLabel* radek = nullptr;
+    QLabel* sloupec = nullptr;
+    QLabel* oddil = nullptr;
+    for (QLabel* h : rodic->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!h->isVisibleTo(okno) || h->text().trimmed().isEmpty() || dynamic_cast<PressableControl*>(h)) continue;
+        const QRect r = inWindow(h);
+        if (r.left() >= b.right() - 2 && r.left() - b.right() <= 24 && naRadku(r, b) && (!h->buddy() || h->buddy() == w) &&
+            (!za || r.left() < inWindow(za).left()))
+            za = h;
+        if (!nadpisem(h)) continue;
+        if (!h->buddy() && r.right() <= a.left() + 4 && naRadku(r, a) && (!radek || r.left() < inWindow(radek).left()))
+            radek = h;
+        // A column's or section's heading stands on a row of its own: no control on it, and
+        // it is no box's trailing words.
+        if (std::any_of(boxy.cbegin(), boxy.cend(), [&](const QRect& q) { return naRadku(r, q); })) continue;
+        if (r.bottom() <= a.top() + 2 && r.left() < b.right() && r.right() > a.left() &&
+            (!sloupec || r.bottom() > inWindow(sloupec).bottom()))
+            sloupec = h;
+        // A section's heading stands over it from its left side and names no control.
+        if (!h->buddy() && r.bottom() <= a.top() + 2 && r.left() <= a.left() + 4 &&
+            (!oddil || r.bottom() > inWindow(oddil).bottom()))
+            oddil = h;
+    }
+    if (za) o.za = bezZnacky(za->text()).simplified();
+    while (o.za.endsWith(QLatin1Char('.'))) o.za.chop(1);
+    if (QLabel* n = radek ? radek : sloupec ? sloupec : oddil) o.nadpis = cast(n->text());
+    // The group: a group box's title, or the caption over a panel the box stands in.
+    for (QWidget* p = rodic; p && !p->isWindow() && o.skupina.isEmpty(); p = p->parentWidget()) {
+        if (auto* g = qobject_cast<QGroupBox*>(p)) {
+            if (!g->title().trimmed().isEmpty()) o.skupina = cast(g->title());
+            continue;
+        }
+        const QRect q = inWindow(p);
+        QLabel* nad = nullptr;
+        for (QLabel* h : p->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = inWindow(h);
+            if (h->isVisibleTo(okno) && !h->buddy() && maPismeno(h->text()) && r.bottom() <= q.top() + 2 &&
+                q.top() - r.bottom() <= 3 * r.height() && r.left() < q.right() && r.right() > q.left() &&
+                (!nad || r.bottom() > inWindow(nad).bottom()))
+                nad = h;
+        }
+        if (nad) o.skupina = cast(nad->text());
+    }
+    return o;
+}
+
+}  // namespace
+
+// The name of box `w` (a line edit, number box, memo, list or spin box) as tools read it.
+// Its caption, and where another box shown in the window has the same caption, what a
+// sighted user reads to tell them apart, the first that does: the words after the box
+// ("Od: mm ve směru +X"), then its row's, column's or section's heading before it
+// ("Souřadnice x Měřítko:", "TRIP Začátek"), then its group's title instead or with it; boxes that
+// nothing tells apart (the parts of one shift) are counted ("Směna: pole 2 z 5"). A name
+// the program gave a box is kept as it is.
+QString boxName(QWidget* w) {
+    if (!w) return QString();
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    const QString jmeno = zakladniJmeno(w);
+    if (jmeno.isEmpty()) return jmeno;
+    QWidget* okno = w->window();
+    // Among the controls of its kind: a list and the number box it stands after (its unit)
+    // share a caption, and a tool tells them apart by their kind and the list's item.
+    const bool seznam = qobject_cast<QComboBox*>(w);
+    QList<QWidget*> stejne;
+    for (QWidget* x : okno->findChildren<QWidget*>())
+        if (labelled(x) && (x == w || x->isVisibleTo(okno)) && bool(qobject_cast<QComboBox*>(x)) == seznam &&
+            x->accessibleName().isEmpty() && zakladniJmeno(x) == jmeno)
+            stejne << x;
+    if (stejne.size() < 2) return jmeno;
+    // Reading order: by rows, then from the left.
+    std::sort(stejne.begin(), stejne.end(), [](QWidget* p, QWidget* q) {
+        const QRect a = inWindow(p), b = inWindow(q);
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    auto spoj = [](const QString& a, const QString& b) { return a.isEmpty() ? b : b.isEmpty() ? a : a + QLatin1Char(' ') + b; };
+    // Each in four forms, the first that is its own wins: the caption with the words after
+    // the box; with the heading; with the group's title; with both.
+    QList<std::array<QString, 4>> urovne;
+    int ja = 0;
+    for (QWidget* x : std::as_const(stejne)) {
+        const Okoli o = okoli(x, jmeno);
+        const QString n1 = spoj(jmeno, o.za);
+        const QString n2 = spoj(o.nadpis, n1);
+        if (x == w) ja = int(urovne.size());
+        urovne.push_back({n1, n2, spoj(o.skupina, n1), spoj(o.skupina, n2)});
+    }
+    for (int k = 0; k < 4; ++k) {
+        const QString n = urovne[ja][size_t(k)];
+        int kolik = 0;
+        for (const auto& u : std::as_const(urovne)) kolik += u[size_t(k)] == n;
+        if (kolik == 1) return n;
+    }
+    int poradi = 0, z = 0;
+    for (int i = 0; i < urovne.size(); ++i)
+        if (urovne[i][1] == urovne[ja][1]) {
+            ++z;
+            if (i <= ja) ++poradi;
+        }
+    return QStringLiteral("%1 pole %2 z %3").arg(urovne[ja][1]).arg(poradi).arg(z);
 }
 
 namespace {
@@ -332,7 +519,10 @@ void nameFromCaption(QAbstractButton* b) {
 // few that stand in none of these where it makes them.
 void nameByPlace(QWidget* w) {
     QString n;
-    if (QLabel* l = findLabel(w, true)) {
+    QLabel* l = findLabel(w, true);
+    // A slider beside a label on a toolbar's row (the zoom's arrows): that label.
+    if (!l && qobject_cast<QAbstractSlider*>(w)) l = findLabel(w);
+    if (l) {
         l->setBuddy(w);
         n = caption(l);
     }
@@ -352,7 +542,8 @@ void nameByPlace(QWidget* w) {
 // Whether focusable control `w`, which is no box, is still without a name.
 bool unnamed(QWidget* w) {
     if (w->isWindow() || w->focusPolicy() == Qt::NoFocus || !w->accessibleName().isEmpty() || labelled(w) ||
-        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w->parentWidget()) ||
+        qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || dynamic_cast<PressableControl*>(w) ||
+        qobject_cast<QComboBox*>(w->parentWidget()) ||
         qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
         return false;
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
@@ -402,7 +593,7 @@ public:
     QString text(QAccessible::Text t) const override {
         // Named by its own name or the label tied to it, never by the title of the group
         // it sits in (which Qt's own would give).
-        if (t == QAccessible::Name) return widget()->accessibleName().isEmpty() ? buddyName() : widget()->accessibleName();
+        if (t == QAccessible::Name) return boxName(widget());
         QString s = t == QAccessible::Value ? shown() : QString();
         if (s.isEmpty()) s = QAccessibleWidget::text(t);
         if (s.isEmpty() && t == QAccessible::Description) s = placeholder();
@@ -422,11 +613,13 @@ public:
         return s;
     }
 
+    // Offsets, counts, the cursor and selections in characters, as tools count them.
     QString text(int start, int end) const override {
         const QString t = shown();
-        start = std::clamp(start, 0, int(t.size()));
-        end = std::clamp(end, start, int(t.size()));
-        return t.mid(start, end - start);
+        const int n = znaku(t);
+        start = naJednotky(t, std::clamp(start, 0, n));
+        end = naJednotky(t, std::clamp(end, 0, n));
+        return end > start ? t.mid(start, end - start) : QString();
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), kurzor(offset), b, -1, start, end);
@@ -437,7 +630,7 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), kurzor(offset), b, 0, start, end);
     }
-    int characterCount() const override { return int(shown().size()); }
+    int characterCount() const override { return znaku(shown()); }
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
         return QString();
@@ -449,9 +642,11 @@ public:
     void replaceText(int start, int end, const QString& text) override {
         if (!takesText()) return;
         QString t = plain();
-        start = std::clamp(start, 0, int(t.size()));
-        end = std::clamp(end, start, int(t.size()));
-        t.replace(start, end - start, text);
+        const int n = znaku(t);
+        start = std::clamp(start, 0, n);
+        end = std::clamp(end, start, n);
+        const int a = naJednotky(t, start);
+        t.replace(a, naJednotky(t, end) - a, text);
         takeText(t);
     }
 
@@ -468,13 +663,6 @@ protected:
     virtual QString placeholder() const { return QString(); }
     virtual int cursor() const = 0;
     int kurzor(int offset) const { return offset == -2 ? cursor() : offset; }
-
-private:
-    // The label tied to the control names it, without its shortcut's mark.
-    QString buddyName() const {
-        const QLabel* l = labelFor(widget());
-        return l ? caption(l) : QString();
-    }
 };
 
 // Any one-line edit: read and edited as Qt's own, with the boundaries above and the guard.
@@ -488,8 +676,9 @@ public:
     void selection(int i, int* start, int* end) const override {
         *start = *end = 0;
         if (i != 0 || !edit()->hasSelectedText()) return;
-        *start = edit()->selectionStart();
-        *end = *start + int(edit()->selectedText().size());
+        const QString t = shown();
+        *start = naZnaky(t, edit()->selectionStart());
+        *end = naZnaky(t, edit()->selectionEnd());
     }
     int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
@@ -497,28 +686,34 @@ public:
         if (i == 0) edit()->deselect();
     }
     void setSelection(int i, int start, int end) override {
-        if (i == 0) edit()->setSelection(start, end - start);
+        if (i != 0) return;
+        const QString t = shown();
+        const int a = naJednotky(t, std::max(0, start));
+        edit()->setSelection(a, naJednotky(t, std::max(0, end)) - a);
     }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int p) override { edit()->setCursorPosition(p); }
+    int cursorPosition() const override { return cursor(); }
+    void setCursorPosition(int p) override { edit()->setCursorPosition(naJednotky(shown(), std::max(0, p))); }
 
     QRect characterRect(int offset) const override {
         const QString t = shown();
-        if (offset < 0 || offset >= t.size()) return QRect();
+        if (offset < 0 || offset >= znaku(t)) return QRect();
+        const auto [j, delka] = znak(t, offset);
         // From where the cursor is drawn (the edit scrolls a long text) to the character.
         const QFontMetrics fm(edit()->font());
         const QRect kurzorJe = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(offset)) -
+        const int x = kurzorJe.center().x() + fm.horizontalAdvance(t.left(j)) -
                       fm.horizontalAdvance(t.left(edit()->cursorPosition()));
-        const int w = fm.horizontalAdvance(t.mid(offset, 1));
+        const int w = fm.horizontalAdvance(t.mid(j, delka));
         if (w == 0) return QRect();
         const QRect r(x, kurzorJe.center().y() - fm.height() / 2, w, fm.height());
         return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
     }
-    int offsetAtPoint(const QPoint& p) const override { return edit()->cursorPositionAt(edit()->mapFromGlobal(p)); }
+    int offsetAtPoint(const QPoint& p) const override {
+        return naZnaky(shown(), edit()->cursorPositionAt(edit()->mapFromGlobal(p)));
+    }
     void scrollToSubstring(int start, int end) override {
-        edit()->setCursorPosition(end);
-        edit()->setCursorPosition(start);
+        setCursorPosition(end);
+        setCursorPosition(start);
     }
 
 protected:
@@ -532,7 +727,7 @@ protected:
     }
     QString plain() const override { return edit()->text(); }
     QString placeholder() const override { return edit()->placeholderText(); }
-    int cursor() const override { return edit()->cursorPosition(); }
+    int cursor() const override { return naZnaky(shown(), edit()->cursorPosition()); }
     // As the edit takes a text typed whole: what its validator refuses, or a text longer
     // than it holds (in characters), it does not take.
     bool take(const QString& t) override {
@@ -565,9 +760,11 @@ public:
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok || !std::isfinite(d)) return;
+        // The shortest decimal that reads back as the value: 2.55 is "2,55", which the box
+        // rounds as it rounds those typed digits (never 2.54999… from the binary value).
         QLocale l;
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-        takeText(l.toString(d, 'g', 17));
+        takeText(l.toString(d, 'g', QLocale::FloatingPointShortest));
     }
     QVariant maximumValue() const override { return limited() ? QVariant(box()->MaxValue) : QVariant(); }
     QVariant minimumValue() const override { return limited() ? QVariant(box()->MinValue) : QVariant(); }
@@ -597,8 +794,9 @@ public:
         *start = *end = 0;
         const QTextCursor c = memo()->textCursor();
         if (i != 0 || !c.hasSelection()) return;
-        *start = c.selectionStart();
-        *end = c.selectionEnd();
+        const QString t = shown();
+        *start = naZnaky(t, c.selectionStart());
+        *end = naZnaky(t, c.selectionEnd());
     }
     int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
@@ -615,24 +813,26 @@ public:
         c.setPosition(misto(end), QTextCursor::KeepAnchor);
         memo()->setTextCursor(c);
     }
-    int cursorPosition() const override { return memo()->textCursor().position(); }
+    int cursorPosition() const override { return cursor(); }
     void setCursorPosition(int p) override {
         QTextCursor c = memo()->textCursor();
         c.setPosition(misto(p));
         memo()->setTextCursor(c);
     }
     QRect characterRect(int offset) const override {
-        if (offset < 0 || offset >= characterCount()) return QRect();
+        const QString t = shown();
+        if (offset < 0 || offset >= znaku(t)) return QRect();
+        const auto [j, delka] = znak(t, offset);
         QTextCursor c(memo()->document());
-        c.setPosition(offset);
+        c.setPosition(j);
         const QRect a = memo()->cursorRect(c);
-        c.setPosition(offset + 1);
+        c.setPosition(j + delka);
         const QRect b = memo()->cursorRect(c);
         const QRect r(a.topLeft(), QSize(std::max(1, b.left() - a.left()), a.height()));
         return QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     int offsetAtPoint(const QPoint& p) const override {
-        return memo()->cursorForPosition(memo()->viewport()->mapFromGlobal(p)).position();
+        return naZnaky(shown(), memo()->cursorForPosition(memo()->viewport()->mapFromGlobal(p)).position());
     }
     void scrollToSubstring(int start, int) override {
         QTextCursor c(memo()->document());
@@ -645,75 +845,126 @@ protected:
     QPlainTextEdit* memo() const { return static_cast<QPlainTextEdit*>(widget()); }
     QString shown() const override { return memo()->toPlainText(); }
     QString placeholder() const override { return memo()->placeholderText(); }
-    int cursor() const override { return memo()->textCursor().position(); }
+    int cursor() const override { return naZnaky(shown(), memo()->textCursor().position()); }
     bool take(const QString& t) override {
         memo()->setPlainText(t);
         return true;
     }
-    int misto(int p) const { return std::clamp(p, 0, characterCount()); }
+    // Character `p` as a place in the document.
+    int misto(int p) const {
+        const QString t = shown();
+        return naJednotky(t, std::clamp(p, 0, znaku(t)));
+    }
 };
 
-// A spin box of Qt's (the date box): read as its text, with the boundaries above; its own
-// edit is the line edit inside, which answers for itself.
-class SpinBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+// A spin box of Qt's (the date box): what Qt's own gives a spin box (its text as the value;
+// the value, limits and step as the box has them; the text, its cursor, selections and
+// character places through the line edit inside), read and edited through the line edit's
+// interface of ours, so in characters and only while the user could type (enabled and not
+// read-only).
+class SpinBoxInterface : public QAccessibleWidget,
+                         public QAccessibleValueInterface,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
 public:
     explicit SpinBoxInterface(QAbstractSpinBox* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && spin()->accessibleName().isEmpty()) {
-            const QLabel* l = labelFor(spin());
-            return l ? caption(l) : QString();
-        }
+        if (t == QAccessible::Name) return boxName(spin());
         QString s = t == QAccessible::Value ? spin()->text() : QString();
         return s.isEmpty() ? QAccessibleWidget::text(t) : s;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
-        if (QLineEdit* e = spin()->findChild<QLineEdit*>(); e && !spin()->isReadOnly())
-            if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(e))) i->takeText(text);
+        if (TextBoxInterface* i = radek()) i->takeText(text);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.editable = true;
-        if (!spin()->isEnabled() || spin()->isReadOnly()) s.readOnly = true;
+        if (!bere()) s.readOnly = true;
         return s;
     }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override {
-        const QLineEdit* e = spin()->findChild<QLineEdit*>();
-        return e ? e->cursorPosition() : 0;
+    // The value as the box holds it (a box without a number, as the date box, has none).
+    QVariant currentValue() const override { return spin()->property("value"); }
+    void setCurrentValue(const QVariant& v) override {
+        if (bere() && spin()->metaObject()->indexOfProperty("value") >= 0) spin()->setProperty("value", v);
     }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return spin()->text().mid(start, std::max(0, end - start)); }
+    QVariant maximumValue() const override { return spin()->property("maximum"); }
+    QVariant minimumValue() const override { return spin()->property("minimum"); }
+    QVariant minimumStepSize() const override { return spin()->property("singleStep"); }
+
+    // The text: the line edit's.
+    void selection(int i, int* start, int* end) const override {
+        *start = *end = 0;
+        if (auto* t = text_()) t->selection(i, start, end);
+    }
+    int selectionCount() const override { return text_() ? text_()->selectionCount() : 0; }
+    void addSelection(int start, int end) override {
+        if (auto* t = text_()) t->addSelection(start, end);
+    }
+    void removeSelection(int i) override {
+        if (auto* t = text_()) t->removeSelection(i);
+    }
+    void setSelection(int i, int start, int end) override {
+        if (auto* t = text_()) t->setSelection(i, start, end);
+    }
+    int cursorPosition() const override { return text_() ? text_()->cursorPosition() : 0; }
+    void setCursorPosition(int p) override {
+        if (auto* t = text_()) t->setCursorPosition(p);
+    }
+    QString text(int start, int end) const override { return text_() ? text_()->text(start, end) : QString(); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, -1, start, end);
+        *start = *end = -1;
+        return text_() ? text_()->textBeforeOffset(offset, b, start, end) : QString();
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 1, start, end);
+        *start = *end = -1;
+        return text_() ? text_()->textAfterOffset(offset, b, start, end) : QString();
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
-        return kus(spin()->text(), offset == -2 ? cursorPosition() : offset, b, 0, start, end);
+        *start = *end = -1;
+        return text_() ? text_()->textAtOffset(offset, b, start, end) : QString();
     }
-    int characterCount() const override { return int(spin()->text().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
+    int characterCount() const override { return text_() ? text_()->characterCount() : 0; }
+    QRect characterRect(int offset) const override { return text_() ? text_()->characterRect(offset) : QRect(); }
+    int offsetAtPoint(const QPoint& p) const override { return text_() ? text_()->offsetAtPoint(p) : -1; }
+    void scrollToSubstring(int start, int end) override {
+        if (auto* t = text_()) t->scrollToSubstring(start, end);
+    }
     QString attributes(int offset, int* start, int* end) const override {
         *start = *end = offset;
-        return QString();
+        return text_() ? text_()->attributes(offset, start, end) : QString();
+    }
+
+    // Edits: the line edit's, with its guard.
+    void deleteText(int start, int end) override {
+        if (TextBoxInterface* i = radek()) i->deleteText(start, end);
+    }
+    void insertText(int offset, const QString& text) override {
+        if (TextBoxInterface* i = radek()) i->insertText(offset, text);
+    }
+    void replaceText(int start, int end, const QString& text) override {
+        if (TextBoxInterface* i = radek()) i->replaceText(start, end, text);
     }
 
 private:
     QAbstractSpinBox* spin() const { return static_cast<QAbstractSpinBox*>(widget()); }
+    bool bere() const { return spin()->isEnabled() && !spin()->isReadOnly(); }
+    TextBoxInterface* radek() const {
+        QLineEdit* e = spin()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        return e ? dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(e)) : nullptr;
+    }
+    QAccessibleTextInterface* text_() const {
+        TextBoxInterface* i = radek();
+        return i ? static_cast<QAccessibleTextInterface*>(i) : nullptr;
+    }
 };
 
 // A list to choose from: named by its label (Qt's own names it by its chosen item), its
@@ -724,9 +975,7 @@ public:
     explicit ComboInterface(QComboBox* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            if (!combo()->accessibleName().isEmpty()) return combo()->accessibleName();
-            const QLabel* l = labelFor(combo());
-            return l ? caption(l) : QString();
+            return boxName(combo());
         }
         if (t == QAccessible::Value) return combo()->currentText();
         return QAccessibleWidget::text(t);
@@ -960,6 +1209,42 @@ private:
     mutable QHash<quint64, QAccessible::Id> bunky_;
 };
 
+// A control pressed by a tool as by the user's key: a button of what it shows.
+class PressInterface : public QAccessibleWidget {
+public:
+    explicit PressInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* l = qobject_cast<QLabel*>(widget())) {
+                // A field that shows nothing (a key not bound) by its label's caption.
+                if (const QString n = bezZnacky(l->text()).trimmed(); !n.isEmpty()) return n;
+                if (QWidget* r = widget()->parentWidget())
+                    for (QLabel* p : r->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                        if (p->buddy() == widget()) return caption(p).trimmed();
+                return QString();
+            }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        QStringList a = QAccessibleWidget::actionNames();
+        a.prepend(pressAction());
+        return a;
+    }
+    void doAction(const QString& a) override {
+        if (a != pressAction()) return QAccessibleWidget::doAction(a);
+        if (!widget()->isEnabled()) return;
+        QPointer<QWidget> w = widget();
+        QTimer::singleShot(0, w, [w] {
+            if (w && w->isEnabled())
+                if (auto* p = dynamic_cast<PressableControl*>(w.data())) p->press();
+        });
+    }
+    QStringList keyBindingsForAction(const QString& a) const override {
+        if (a == pressAction()) return {QStringLiteral("Space"), QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(a);
+    }
+};
+
 std::function<void(QWidget*, int)>& posluchac() {
     static std::function<void(QWidget*, int)> p;
     return p;
@@ -973,6 +1258,7 @@ QAccessibleInterface* tovarna(const QString&, QObject* o) {
     if (auto* v = qobject_cast<QTableView*>(o)) return new GridInterface(v);
     if (auto* c = qobject_cast<QComboBox*>(o)) return new ComboInterface(c);
     auto* w = qobject_cast<QWidget*>(o);
+    if (w && dynamic_cast<PressableControl*>(w)) return new PressInterface(w);
     return painted(w) ? new PaintedWidgetInterface(w) : nullptr;
 }
 
@@ -985,6 +1271,8 @@ void installAccessibility() {
     QAccessible::installFactory(tovarna);
     if (qApp) qApp->installEventFilter(new LabelTies(qApp));
 }
+
+QAccessible::InterfaceFactory accessibilityFactory() { return tovarna; }
 
 void paintedTextChanged(QWidget* w, int i) {
     if (!w) return;

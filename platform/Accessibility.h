@@ -24,16 +24,34 @@ public:
     virtual QAccessible::Role paintedTextRole(int) const { return QAccessible::StaticText; }
 };
 
+// A control that does one thing when pressed (a field that starts a key capture or opens a
+// colour choice): tools see it as a button named by what it shows, with the press action,
+// which reaches it from the event loop (a tool's call returns before a dialog opens).
+class PressableControl {
+public:
+    virtual ~PressableControl() = default;
+    virtual void press() = 0;
+};
+
 // Installs the interface factory of such controls, of the number box (TFloatSpinEdit), whose
 // text a tool edits by the box's own rule, and of every other text control and grid; and
 // ties each control to its label as it is shown. Once, after the application object.
 void installAccessibility();
+
+// The factory installAccessibility installs. With it removed for a while
+// (QAccessible::removeFactory) a control is read through Qt's own interface, as a test
+// does beside the program's.
+QAccessible::InterfaceFactory accessibilityFactory();
 
 // The label that names control `w` (a line edit, number box, memo, list or spin box), tied to
 // it as its buddy: the one tied already, or the one beside or over it. Every such control is
 // tied so when first shown (installAccessibility), which names it for assistive tools and
 // gives it the label's shortcut; null for a control without a label.
 QLabel* labelFor(QWidget* w);
+
+// The name of such a control as tools read it: its caption, told apart from the other
+// controls of its window with the same caption by what a sighted user reads beside it.
+QString boxName(QWidget* w);
 
 // Tells the tools that painted text `i` of `w` (which implements PaintedTexts) changed.
 void paintedTextChanged(QWidget* w, int i);

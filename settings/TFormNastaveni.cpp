@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -173,9 +176,38 @@ void TKlikaciPanel::nastavBarvu(uint32_t c) {
                       .arg(qc(c).name(), qc(k).name()));
 }
 
+TKlikaciPanel::TKlikaciPanel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 void TKlikaciPanel::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit klik();
     QLabel::mousePressEvent(e);
+}
+
+void TKlikaciPanel::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier)
+        switch (e->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                e->accept();
+                emit klik();
+                return;
+            default: break;
+        }
+    QLabel::keyPressEvent(e);
+}
+
+void TKlikaciPanel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus()) return;
+    // The focus shows as the style's focus frame inside the panel's border.
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(3, 3, -3, -3);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 TFormKlavesnice::TFormKlavesnice(QWidget* parent) : QDialog(parent) {
@@ -319,8 +351,10 @@ void TFormNastaveni::VytvorStrankuOvladani() {
                                       "Rychlost:", "Rychlost:"};
     for (int i = 0; i < 10; ++i) {
         const long double y = radky[i / 2];
-        popisek(kl, QString::fromUtf8(kKlavesyPopisky[i]), r((i % 2 ? 0.34L : 0.03L) * kw), r(y * kh), f);
+        QLabel* l = popisek(kl, QString::fromUtf8(kKlavesyPopisky[i]), r((i % 2 ? 0.34L : 0.03L) * kw), r(y * kh), f);
         auto* p = new TKlikaciPanel(NazevKlavesy(Nastaveni.Klavesy[size_t(i)]), kl);
+        // The caption before the key field is its label (tools read it as the field's label).
+        l->setBuddy(p);
         p->setFrameShape(QFrame::Panel);
         p->setFrameShadow(QFrame::Raised);
         p->setAlignment(Qt::AlignCenter);

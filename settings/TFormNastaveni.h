@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "NastaveniOkna.h"
+#include "platform/Accessibility.h"
 #include <QLabel>
 #include <array>
 #include <functional>
@@ -18,18 +19,23 @@ class QTabWidget;
 class TFloatSpinEdit;
 class TNahledGL;
 
-// A plain panel that reports a click (the key fields and the colour fields).
-class TKlikaciPanel : public QLabel {
+// A plain panel that reports a click (the key fields and the colour fields). It takes the
+// focus: Space or Return works as the click, and tools press it as a button named by what
+// it shows.
+class TKlikaciPanel : public QLabel, public PressableControl {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit TKlikaciPanel(const QString& text, QWidget* parent = nullptr);
     uint32_t barva = 0;  // colour fields: the background colour (0x00BBGGRR)
     void nastavBarvu(uint32_t c);
+    void press() override { emit klik(); }
 signals:
     void klik();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The key-capture box: stores the first key pressed in Promene_Nastaveni.Klavesa.

@@ -108,11 +108,13 @@ TEST(AsistivniText, EveryBoundaryQuestionIsAnsweredInEveryTextControl) {
             ASSERT_NE(a, nullptr);
             QAccessibleTextInterface* t = a->textInterface();
             ASSERT_NE(t, nullptr) << d.jmeno;
-            const int n = int(text.size());
+            // Counted in characters, as tools count them ("😀-1" is three).
+            const int n = int(text.toUcs4().size());
             ASSERT_EQ(t->characterCount(), n) << d.jmeno << " " << text.toStdString();
             // A memo holds a no-break space as a plain one.
             const QString drzi = t->text(0, n);
-            ASSERT_EQ(drzi.size(), n);
+            ASSERT_EQ(drzi.size(), text.size());
+            const QList<uint> znaky = drzi.toUcs4();
             for (QAccessible::TextBoundaryType b : hranice) {
                 for (int offset : {-1, 0, n / 2, n, n + 1}) {
                     for (int kam = -1; kam <= 1; ++kam) {
@@ -134,7 +136,7 @@ TEST(AsistivniText, EveryBoundaryQuestionIsAnsweredInEveryTextControl) {
                         } else {
                             ASSERT_GE(od, 0);
                             ASSERT_LE(po, n);
-                            EXPECT_EQ(kus, drzi.mid(od, po - od));
+                            EXPECT_EQ(kus, QString::fromUcs4(reinterpret_cast<const char32_t*>(znaky.constData()) + od, po - od));
                         }
                     }
                 }
@@ -175,7 +177,7 @@ TEST(AsistivniText, WordsAndCharactersOfANegativeNumber) {
     m->setPlainText(QStringLiteral("😀a\nb"));
     t = QAccessible::queryAccessibleInterface(m)->textInterface();
     EXPECT_EQ(t->textAtOffset(0, QAccessible::CharBoundary, &od, &po), QStringLiteral("😀"));
-    EXPECT_EQ(po, 2);
+    EXPECT_EQ(po, 1);
     EXPECT_EQ(t->textAtOffset(1, QAccessible::LineBoundary, &od, &po), QStringLiteral("😀a\n"));
     EXPECT_EQ(t->textAfterOffset(1, QAccessible::LineBoundary, &od, &po), QStringLiteral("b"));
 }
@@ -453,8 +455,9 @@ TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     // A check box without a text is named by the label after it, which still names the box.
     EXPECT_EQ(jmeno(zaskrtnuti), QStringLiteral("Povolená změna amplitudy:"));
     EXPECT_EQ(jmeno(zoom), QStringLiteral("Výchozí zoom:"));
-    EXPECT_EQ(jmeno(smena1), QStringLiteral("Směna:"));
-    EXPECT_EQ(jmeno(smena2), QStringLiteral("Směna:"));
+    // Two boxes under one label that nothing else tells apart: counted.
+    EXPECT_EQ(jmeno(smena1), QStringLiteral("Směna: pole 1 z 2"));
+    EXPECT_EQ(jmeno(smena2), QStringLiteral("Směna: pole 2 z 2"));
     EXPECT_EQ(jmeno(memo), QStringLiteral("Poznámka:"));
     EXPECT_EQ(jmeno(bezPopisku), QString());
     // The label is the box's buddy: its shortcut moves to the box.
@@ -543,4 +546,327 @@ TEST(AsistivniText, GridsListsAndPageControlsAreNamedByWhatStandsForThem) {
     EXPECT_EQ(jmeno(velikost), QString());
     EXPECT_EQ(jmeno(cislice), QStringLiteral("Měřítko:"));
     EXPECT_EQ(meritko->buddy(), cislice);
+}
+
+namespace {
+
+// What a tool reads of a control through whichever interface answers for it.
+struct Cteni {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name, value, description;
+    QAccessible::State state;
+    QStringList labels;  // the names of what labels it
+    QList<int> children;  // their roles
+    bool text = false, editable = false, hodnota = false;
+    int count = -1, cursor = -1;
+    QString whole;
+    QList<QRect> rects;
+    QVariant current, minimum, maximum;
+};
+
+Cteni precti(QAccessibleInterface* a) {
+    Cteni c;
+    c.role = a->role();
+    c.name = a->text(QAccessible::Name);
+    c.value = a->text(QAccessible::Value);
+    c.description = a->text(QAccessible::Description);
+    c.state = a->state();
+    for (const auto& r : a->relations(QAccessible::Label)) c.labels << r.first->text(QAccessible::Name);
+    for (int i = 0; i < a->childCount(); ++i) c.children << int(a->child(i)->role());
+    c.editable = a->editableTextInterface() != nullptr;
+    if (QAccessibleTextInterface* t = a->textInterface()) {
+        c.text = true;
+        c.count = t->characterCount();
+        c.whole = t->text(0, c.count);
+        c.cursor = t->cursorPosition();
+        for (int i = 0; i < c.count; ++i) c.rects << t->characterRect(i);
+    }
+    if (QAccessibleValueInterface* v = a->valueInterface()) {
+        c.hodnota = true;
+        c.current = v->currentValue();
+        c.minimum = v->minimumValue();
+        c.maximum = v->maximumValue();
+    }
+    return c;
+}
+
+// Control `w` read through Qt's own interface: made while the program's factory is away,
+// and dropped again, so the program's interface answers for it afterwards.
+Cteni qtuv(QWidget* w) {
+    QAccessible::removeFactory(accessibilityFactory());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    Cteni c = precti(a);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+    QAccessible::installFactory(accessibilityFactory());
+    return c;
+}
+
+}  // namespace
+
+// Each kind of text control whose interface the program takes over reads, side by side with
+// Qt's own for the same control, as Qt's does: the same role, name (its label), value, label
+// relation, children, states, text, cursor and character places, and every interface Qt's
+// has (the date box: an editable text and a value interface as Qt gives a spin box).
+TEST(AsistivniText, EachTextControlReadsAsQtsOwnInterfaceDoes) {
+    QWidget okno;
+    okno.resize(520, 330);
+    struct Druh_ {
+        const char* popisek;
+        QWidget* w;
+    };
+    auto* radek = new QLineEdit(QStringLiteral("abc 12"), &okno);
+    auto* cislo = new TFloatSpinEdit(&okno);
+    cislo->setHeldText(QStringLiteral("12,5"));
+    auto* memo = new QPlainTextEdit(QStringLiteral("ab\ncd"), &okno);
+    auto* datum = new QDateEdit(QDate(2024, 3, 5), &okno);
+    datum->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    const std::vector<Druh_> druhy{{"Řádek:", radek}, {"Číslo:", cislo}, {"Poznámka:", memo}, {"Datum:", datum}};
+    int y = 10;
+    for (const Druh_& d : druhy) {
+        auto* l = new QLabel(QString::fromUtf8(d.popisek), &okno);
+        l->move(10, y + 3);
+        l->setBuddy(d.w);
+        d.w->setGeometry(110, y, 200, d.w == memo ? 80 : 24);
+        y += d.w == memo ? 100 : 40;
+    }
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    for (const Druh_& d : druhy) {
+        SCOPED_TRACE(d.popisek);
+        const Cteni q = qtuv(d.w);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d.w);
+        ASSERT_NE(a, nullptr);
+        const Cteni o = precti(a);
+        EXPECT_EQ(o.role, q.role);
+        EXPECT_EQ(o.name, q.name);
+        EXPECT_EQ(o.name, QString::fromUtf8(d.popisek));
+        EXPECT_EQ(o.value, q.value);
+        EXPECT_EQ(o.description, q.description);
+        EXPECT_EQ(o.labels, q.labels);
+        EXPECT_EQ(o.children, q.children);
+        EXPECT_EQ(o.state.focusable, q.state.focusable);
+        EXPECT_EQ(o.state.disabled, q.state.disabled);
+        EXPECT_EQ(o.state.invisible, q.state.invisible);
+        EXPECT_EQ(o.state.multiLine, q.state.multiLine);
+        EXPECT_EQ(o.state.readOnly, q.state.readOnly);
+        // Every interface Qt's gives, the program's gives.
+        EXPECT_TRUE(!q.text || o.text);
+        EXPECT_TRUE(!q.editable || o.editable);
+        EXPECT_TRUE(!q.hodnota || o.hodnota);
+        EXPECT_EQ(o.count, q.count);
+        EXPECT_EQ(o.whole, q.whole);
+        EXPECT_EQ(o.cursor, q.cursor);
+        ASSERT_EQ(o.rects.size(), q.rects.size());
+        for (int i = 0; i < o.rects.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(o.rects[i].isEmpty());
+            // The same character: the places agree but for a pixel or two of rounding.
+            EXPECT_LE(std::abs(o.rects[i].center().x() - q.rects[i].center().x()), 3);
+            EXPECT_LE(std::abs(o.rects[i].center().y() - q.rects[i].center().y()), 3);
+        }
+        if (q.hodnota) {
+            EXPECT_EQ(o.current, q.current);
+            EXPECT_EQ(o.minimum, q.minimum);
+            EXPECT_EQ(o.maximum, q.maximum);
+        }
+    }
+}
+
+// The date box of a report's header: a tool edits its text through the line edit inside
+// while the user could (enabled, not read-only), and never otherwise.
+TEST(AsistivniText, TheDateBoxIsEditedOnlyWhileTheUserCouldTypeIt) {
+    QWidget okno;
+    auto* d = new QDateEdit(QDate(2024, 3, 5), &okno);
+    d->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    d->setGeometry(10, 10, 160, 24);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d);
+    QAccessibleEditableTextInterface* e = a->editableTextInterface();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(a->textInterface(), nullptr);
+    EXPECT_FALSE(a->textInterface()->characterRect(0).isEmpty());
+    e->replaceText(0, 1, QStringLiteral("7"));
+    QApplication::processEvents();
+    EXPECT_EQ(d->date(), QDate(2024, 3, 7));
+    d->setEnabled(false);
+    e->replaceText(0, 1, QStringLiteral("9"));
+    a->setText(QAccessible::Value, QStringLiteral("9.3.2024"));
+    QApplication::processEvents();
+    EXPECT_EQ(d->date(), QDate(2024, 3, 7));
+    EXPECT_TRUE(a->state().readOnly);
+    d->setEnabled(true);
+    d->setReadOnly(true);
+    e->replaceText(0, 1, QStringLiteral("9"));
+    QApplication::processEvents();
+    EXPECT_EQ(d->date(), QDate(2024, 3, 7));
+    EXPECT_TRUE(a->state().readOnly);
+}
+
+// Offsets, counts, the cursor, selections, boundaries and character places are counted in
+// characters, as tools count them: "x😀a" is three characters, the third of them "a", in every
+// text control (the emoji is one character of two UTF-16 units).
+TEST(AsistivniText, OffsetsAreCountedInCharacters) {
+    QWidget okno;
+    okno.resize(400, 300);
+    auto* radek = new QLineEdit(QStringLiteral("x😀a"), &okno);
+    radek->setGeometry(10, 10, 200, 24);
+    auto* cislo = new TFloatSpinEdit(&okno);
+    cislo->setHeldText(QStringLiteral("x😀a"));
+    cislo->setGeometry(10, 40, 200, 24);
+    auto* memo = new QPlainTextEdit(QStringLiteral("x😀a"), &okno);
+    memo->setGeometry(10, 70, 200, 60);
+    auto* datum = new QDateEdit(QDate(2024, 3, 5), &okno);
+    datum->setDisplayFormat(QStringLiteral("'x😀a'd.M.yyyy"));
+    datum->setGeometry(10, 140, 200, 24);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    const struct {
+        const char* jmeno;
+        QWidget* w;
+        int pocet;   // characters in all
+        int kurzor;  // a place the cursor may stand at (the date box's cursor stands in its sections)
+    } pripady[] = {{"řádek", radek, 3, 2}, {"číslo", cislo, 3, 2}, {"poznámka", memo, 3, 2}, {"datum", datum, 11, 5}};
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(p.w)->textInterface();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->characterCount(), p.pocet);
+        EXPECT_EQ(t->text(2, 3), QStringLiteral("a"));
+        EXPECT_EQ(t->text(1, 2), QStringLiteral("😀"));
+        int od = -1, po = -1;
+        EXPECT_EQ(t->textAtOffset(2, QAccessible::CharBoundary, &od, &po), QStringLiteral("a"));
+        EXPECT_EQ(od, 2);
+        EXPECT_EQ(po, 3);
+        EXPECT_EQ(t->textBeforeOffset(2, QAccessible::CharBoundary, &od, &po), QStringLiteral("😀"));
+        EXPECT_EQ(od, 1);
+        EXPECT_EQ(po, 2);
+        t->setCursorPosition(p.kurzor);
+        EXPECT_EQ(t->cursorPosition(), p.kurzor);
+        t->setSelection(0, 1, 2);
+        t->selection(0, &od, &po);
+        EXPECT_EQ(od, 1);
+        EXPECT_EQ(po, 2);
+        // Each character has its place, one after the other, and the place of a character
+        // gives that character back.
+        const QRect r1 = t->characterRect(1), r2 = t->characterRect(2);
+        EXPECT_FALSE(r1.isEmpty());
+        EXPECT_FALSE(r2.isEmpty());
+        EXPECT_GE(r2.left(), r1.left() + 1);
+        EXPECT_EQ(t->offsetAtPoint(QPoint(r2.left() + 1, r2.center().y())), 2);
+        EXPECT_TRUE(t->characterRect(p.pocet).isEmpty());
+    }
+    EXPECT_EQ(radek->selectedText(), QStringLiteral("😀"));
+    EXPECT_EQ(memo->textCursor().selectedText(), QStringLiteral("😀"));
+    // An edit at character offsets: the emoji, not half of it, is replaced.
+    QAccessible::queryAccessibleInterface(radek)->editableTextInterface()->replaceText(1, 2, QStringLiteral("b"));
+    EXPECT_EQ(radek->text(), QStringLiteral("xba"));
+    QAccessible::queryAccessibleInterface(memo)->editableTextInterface()->deleteText(1, 2);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("xa"));
+}
+
+// A value a tool sets is read as its shortest decimal, as the user would type it: 2.55 into a
+// box of one decimal rounds as "2,55" typed does (to 2,6, not 2,5 from 2.54999… in binary),
+// and a box of any decimals shows "2,55", not "2,5499999999999998".
+TEST(AsistivniText, AValueSetByAToolIsReadAsItsShortestDecimal) {
+    QWidget okno;
+    auto* jedno = new TFloatSpinEdit(&okno);
+    jedno->Decimals = 1;
+    jedno->MinValue = 0;
+    jedno->MaxValue = 100;
+    jedno->setValue(1);
+    auto* libovolne = new TFloatSpinEdit(&okno);
+    libovolne->Decimals = -1;
+    libovolne->setValue(1);
+    libovolne->move(0, 40);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QAccessible::queryAccessibleInterface(jedno)->valueInterface()->setCurrentValue(2.55);
+    EXPECT_DOUBLE_EQ(jedno->Value(), 2.6);
+    QAccessible::queryAccessibleInterface(libovolne)->valueInterface()->setCurrentValue(2.55);
+    const QString t = libovolne->text();
+    EXPECT_TRUE(t == QStringLiteral("2,55") || t == QStringLiteral("2.55")) << t.toStdString();
+}
+
+// Boxes of one caption are told apart by what a sighted user reads beside them: the words
+// after the box, else the heading of its row, of its column or of its section, else its group's
+// title; boxes nothing tells apart are counted. Every box of the window then has a name of its
+// own, and a box whose caption no other box has keeps its caption alone.
+TEST(AsistivniText, BoxesOfOneCaptionAreToldApartByWhatStandsBesideThem) {
+    QWidget okno;
+    okno.resize(900, 600);
+    auto* horni = new QGroupBox(QStringLiteral("Hlavička"), &okno);
+    horni->setGeometry(0, 0, 900, 300);
+    auto* dolni = new QGroupBox(QStringLiteral("Parametry skenu"), &okno);
+    dolni->setGeometry(0, 300, 900, 300);
+    auto popisek = [](QWidget* rodic, const char* t, int x, int y) {
+        auto* l = new QLabel(QString::fromUtf8(t), rodic);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    auto box = [](QWidget* rodic, int x, int y, int w = 60) {
+        auto* e = new QLineEdit(rodic);
+        e->setGeometry(x, y, w, 22);
+        return e;
+    };
+    // Rows "Od:" box "mm ve směru +X." and "Do:" box "mm ve směru -X.", twice.
+    QLineEdit* od[2];
+    QLineEdit* po[2];
+    for (int i = 0; i < 2; ++i) {
+        const int y = 30 + 30 * i;
+        popisek(horni, "Od:", 10, y + 3);
+        od[i] = box(horni, 40, y);
+        popisek(horni, i ? "mm   ve směru +Y." : "mm   ve směru +X.", 104, y + 3);
+        popisek(horni, "Do:", 300, y + 3);
+        po[i] = box(horni, 330, y);
+        popisek(horni, i ? "mm   ve směru -Y." : "mm   ve směru -X.", 394, y + 3);
+    }
+    // Rows of coordinates: a heading, a box of its own caption, then "Jednotka:" and a box.
+    QLineEdit* jednotka[2];
+    for (int i = 0; i < 2; ++i) {
+        const int y = 110 + 30 * i;
+        popisek(horni, i ? "Souřadnice y:" : "Souřadnice x:", 10, y + 3);
+        popisek(horni, i ? "ZERY:" : "ZERX:", 110, y + 3);
+        box(horni, 160, y);
+        popisek(horni, "Jednotka:", 240, y + 3);
+        jednotka[i] = box(horni, 310, y);
+    }
+    // One caption before five boxes of a shift.
+    popisek(horni, "Směna:", 10, 203);
+    QLineEdit* smena[3];
+    for (int i = 0; i < 3; ++i) smena[i] = box(horni, 80 + 70 * i, 200);
+    QLineEdit* poznamka = box(horni, 400, 200, 200);
+    popisek(horni, "Poznámka:", 320, 203);
+    // Two columns under their headings.
+    popisek(dolni, "TRIP", 10, 30);
+    popisek(dolni, "STEP", 300, 30);
+    QLineEdit* zacatek[2];
+    for (int i = 0; i < 2; ++i) {
+        popisek(dolni, "Začátek", 20 + 290 * i, 63);
+        zacatek[i] = box(dolni, 100 + 290 * i, 60);
+    }
+    // Two sections, each with a heading over its left side and a "Rychlost:" row.
+    QLineEdit* rychlost[2];
+    for (int i = 0; i < 2; ++i) {
+        const int y = 120 + 70 * i;
+        popisek(dolni, i ? "Plynulý zoom" : "Amplituda", 10, y);
+        popisek(dolni, "Rychlost:", 500, y + 33);
+        rychlost[i] = box(dolni, 600, y + 30);
+    }
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(jmeno(od[0]), QStringLiteral("Od: mm ve směru +X"));
+    EXPECT_EQ(jmeno(od[1]), QStringLiteral("Od: mm ve směru +Y"));
+    EXPECT_EQ(jmeno(po[0]), QStringLiteral("Do: mm ve směru -X"));
+    EXPECT_EQ(jmeno(po[1]), QStringLiteral("Do: mm ve směru -Y"));
+    EXPECT_EQ(jmeno(jednotka[0]), QStringLiteral("Souřadnice x Jednotka:"));
+    EXPECT_EQ(jmeno(jednotka[1]), QStringLiteral("Souřadnice y Jednotka:"));
+    EXPECT_EQ(jmeno(smena[0]), QStringLiteral("Směna: pole 1 z 3"));
+    EXPECT_EQ(jmeno(smena[1]), QStringLiteral("Směna: pole 2 z 3"));
+    EXPECT_EQ(jmeno(smena[2]), QStringLiteral("Směna: pole 3 z 3"));
+    EXPECT_EQ(jmeno(poznamka), QStringLiteral("Poznámka:"));
+    EXPECT_EQ(jmeno(zacatek[0]), QStringLiteral("TRIP Začátek"));
+    EXPECT_EQ(jmeno(zacatek[1]), QStringLiteral("STEP Začátek"));
+    EXPECT_EQ(jmeno(rychlost[0]), QStringLiteral("Amplituda Rychlost:"));
+    EXPECT_EQ(jmeno(rychlost[1]), QStringLiteral("Plynulý zoom Rychlost:"));
+    // One of two boxes hidden: the other has its caption alone again.
+    zacatek[1]->hide();
+    EXPECT_EQ(jmeno(zacatek[0]), QStringLiteral("Začátek"));
 }

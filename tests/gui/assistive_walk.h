@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMultiHash>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTableView>
@@ -75,13 +76,24 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
         if (jmeno.isEmpty()) *nalezy << QStringLiteral("%1 has no name").arg(kde);
     }
     QStringList radky;
+    // Boxes a user types in and fields a user presses, by name: no two of them share one.
+    QMultiHash<QString, QString> podleJmena;
+    for (QAccessibleInterface* i : ostatni)
+        if (dynamic_cast<PressableControl*>(static_cast<QWidget*>(i->object())))
+            podleJmena.insert(i->text(QAccessible::Name), QString::fromLatin1(i->object()->metaObject()->className()));
     for (QAccessibleInterface* i : ovladace) {
         auto* w = static_cast<QWidget*>(i->object());
         const QString jmeno = i->text(QAccessible::Name);
+        // The program's own name, else the label's caption (its text up to its colon), which
+        // the name holds with what tells the box from others of the same caption.
         QString ma = w->accessibleName();
+        bool cely = !ma.isEmpty();
         if (ma.isEmpty())
             for (QLabel* l : okno->findChildren<QLabel*>())
-                if (l->buddy() == w) ma = bezZkratky(l->text());
+                if (l->buddy() == w) {
+                    ma = bezZkratky(l->text()).simplified();
+                    if (const qsizetype k = ma.indexOf(QLatin1Char(':')); k >= 0) ma.truncate(k + 1);
+                }
         const QString kde = QStringLiteral("%1 (%2 at %3,%4)")
                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                                 .arg(w->mapTo(okno, QPoint(0, 0)).x())
@@ -93,9 +105,14 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
         else if (!jmeno.contains(QRegularExpression(QStringLiteral("\\p{L}"))) ||
                  jmeno.contains(QRegularExpression(QStringLiteral(":\\s*[^\\p{L}\\s][^\\p{L}]*$"))))
             *nalezy << QStringLiteral("%1 is named by a value: \"%2\"").arg(kde, jmeno);
-        else if (jmeno != ma)
+        else if (cely ? jmeno != ma : !jmeno.contains(ma))
             *nalezy << QStringLiteral("%1 is named \"%2\", its label says \"%3\"").arg(kde, jmeno, ma);
+        // A list is named by its item (the desktop's convention): its label tells it apart.
+        if (!qobject_cast<QComboBox*>(w) && !jmeno.trimmed().isEmpty()) podleJmena.insert(jmeno, kde);
     }
+    for (const QString& j : podleJmena.uniqueKeys())
+        if (podleJmena.count(j) > 1)
+            *nalezy << QStringLiteral("%1 controls share the name \"%2\": %3").arg(podleJmena.count(j)).arg(j, podleJmena.values(j).join(QStringLiteral(", ")));
     QDir().mkpath(QFileInfo(soubor).path());
     QFile f(soubor);
     if (f.open(QIODevice::WriteOnly | QIODevice::Text))

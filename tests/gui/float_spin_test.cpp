@@ -948,6 +948,9 @@ TEST(FloatSpin, AssistiveToolsReadTheBoxAsAnEditableText) {
     auto* popisek = new QLabel(QStringLiteral("Ve směru &Y:"), &o.okno);
     popisek->setBuddy(o.e);
     popisek->setGeometry(10, 80, 100, 16);
+    // The other box under the number box has a name of its own: without it, it would take the
+    // caption of the box over it, and the two would be told apart by their order.
+    o.jinam->setAccessibleName(QStringLiteral("Jiné pole"));
     ASSERT_TRUE(gui_test::ukazAktivni(o.okno));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o.e);
     ASSERT_NE(a, nullptr);

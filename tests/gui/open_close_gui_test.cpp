@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <QToolBar>
 #include <deque>
 #include <functional>
@@ -244,6 +246,21 @@ TEST_F(OpenClose, Mp2ScanWithItsBinaryPdFilePreselected) {
     EXPECT_EQ(Komponenty_Plocha.PL_PAN8PA1[3]->text(), QStringLiteral("125"));
     EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->value(), 125);
     EXPECT_EQ(Komponenty_Plocha.PL_PAN8UD1->maximum(), 32000);
+    // The zoom's arrows are reached by Tab, named by the label before them, and moved by the
+    // arrow keys as by a click.
+    {
+        TUpDown* ud = Komponenty_Plocha.PL_PAN8UD1;
+        EXPECT_TRUE(ud->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ud);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Zoom:"));
+        QTest::keyClick(ud, Qt::Key_Up);
+        EXPECT_EQ(ud->value(), 126);
+        QTest::keyClick(ud, Qt::Key_Down);
+        EXPECT_EQ(ud->value(), 125);
+        CekejNaPocitejData();
+        pump();
+    }
     snimek(QStringLiteral("mp2_loaded"));
 
     // Switch to takt 3 by the toolbar item "3": the menu item "Takt 3" follows.

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAccessible>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -348,6 +350,78 @@ TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
     EXPECT_EQ(Nastaveni.Klavesy, klavesy);
     EXPECT_EQ(Nastaveni.Mys_Funkce[0], 3);
     EXPECT_EQ(Nastaveni.Mys_Rychlost[0], (std::array<float, 3>{2, 3, 4}));
+}
+
+// The key fields and the colour fields work without a mouse: each takes the focus, Space or
+// Return starts the key capture or opens the colour choice, and a tool sees a button named by
+// what it shows, labelled by the caption before it, whose press action does the same.
+TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAction) {
+    Nastaveni.Klavesy[0] = 39;  // RIGHT
+    Nastaveni.Klavesy[1] = 37;  // LEFT
+    Nastaveni.Barvy[0] = 0xFFFFFF;
+    Modaly m;
+    auto klavesa = [&](Qt::Key k) {
+        m.pak([=](QWidget* w) {
+            ASSERT_NE(qobject_cast<TFormKlavesnice*>(w), nullptr);
+            QTest::keyClick(w, k);
+        });
+    };
+    m.pak([&](QWidget* w) {
+        TFormNastaveni* d = nastaveni(w);
+        ASSERT_TRUE(d);
+        for (TKlikaciPanel* p : d->Klavesy) EXPECT_TRUE(p->focusPolicy() & Qt::TabFocus) << p->text().toStdString();
+        // By the keyboard: the focus on "Směr +X:", then Space.
+        d->Klavesy[0]->setFocus();
+        ASSERT_TRUE(gui_test::cekejNa([&] { return d->Klavesy[0]->hasFocus(); }, 5000));
+        klavesa(Qt::Key_B);
+        QTest::keyClick(d->Klavesy[0], Qt::Key_Space);
+        EXPECT_EQ(d->Klavesy[0]->text(), QStringLiteral("B"));
+        // Through the interface: a button named "LEFT", labelled "Směr -X:".
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d->Klavesy[1]);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("LEFT"));
+        EXPECT_TRUE(a->state().focusable);
+        QStringList popisky;
+        for (const auto& r : a->relations(QAccessible::Label)) popisky << r.first->text(QAccessible::Name);
+        EXPECT_EQ(popisky, QStringList{QStringLiteral("Směr -X:")});
+        QAccessibleActionInterface* akce = a->actionInterface();
+        ASSERT_NE(akce, nullptr);
+        ASSERT_TRUE(akce->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        klavesa(Qt::Key_C);
+        akce->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(gui_test::cekejNa([&] { return d->Klavesy[1]->text() == QStringLiteral("C"); }));
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("C"));
+        // A key bound to another field leaves its old field empty, which is then read by its
+        // caption: "B" onto "Směr -Y:" by Return empties "Směr +X:".
+        klavesa(Qt::Key_B);
+        QTest::keyClick(d->Klavesy[3], Qt::Key_Return);
+        EXPECT_EQ(d->Klavesy[0]->text(), QString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[0])->text(QAccessible::Name), QStringLiteral("Směr +X:"));
+        // The colour of "Pozadí" by Return, from the focus on it.
+        d->Pager->setCurrentIndex(1);
+        d->PagerZobrazeni->setCurrentIndex(2);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Barvy[0])->text(QAccessible::Name), QStringLiteral("Pozadí"));
+        // The preview shown on that page may take the activation: the dialog takes it back.
+        ASSERT_TRUE(gui_test::ukazAktivni(*d));
+        d->Barvy[0]->setFocus();
+        ASSERT_TRUE(gui_test::cekejNa([&] { return d->Barvy[0]->hasFocus(); }, 5000));
+        m.pak([](QWidget* w) {
+            auto* c = qobject_cast<QColorDialog*>(w);
+            ASSERT_NE(c, nullptr);
+            c->setCurrentColor(QColor(0, 255, 0));
+            c->accept();
+        });
+        QTest::keyClick(d->Barvy[0], Qt::Key_Return);
+        EXPECT_EQ(d->Barvy[0]->barva, 0x00FF00u);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ZobrazNastaveni();
+    EXPECT_EQ(m.zbyva(), 0);
+    EXPECT_EQ(Nastaveni.Klavesy[0], 0);
+    EXPECT_EQ(Nastaveni.Klavesy[1], 67);
+    EXPECT_EQ(Nastaveni.Klavesy[3], 66);
+    EXPECT_EQ(Nastaveni.Barvy[0], 0x00FF00u);
 }
 
 // Each box shows what it stores: a stored value with more decimals than the box takes
