@@ -556,6 +556,9 @@ int List::celyText(int radek, int c1, int c2, const QString& s, const Format& f)
         Format h = g;
         if (k > 0) h.nahore = Cara::Zadna;
         if (k < n - 1) h.dole = Cara::Zadna;
+        // A text over several rows stands at the top of each, so that it reads on from the
+        // end of one row into the next (a row is sized for the widest font: room is left).
+        if (n > 1) h.svisle = Svisle::Nahoru;
         const auto r = lxw_row_t(radek + k);
         auto* x = static_cast<lxw_format*>(w_->format(h));
         if (c1 == c2)

@@ -72,7 +72,7 @@ QStringList dilyTextu(const QString& s, bool tucne, double sirka);
 // as tall as its most lines; a wrapped text taller than a row can be goes on in the same
 // columns of the rows below, as many as it needs (the caller leaves them to it): its
 // cells are one block, bordered as its format says around the block, with no lines between
-// its own rows. The sizes are written with the file.
+// its own rows, the text at the top of each. The sizes are written with the file.
 class List {
 public:
     void sirkaSloupce(int sloupec, double sirka);  // in characters, as the application counts them
