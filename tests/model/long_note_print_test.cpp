@@ -123,12 +123,15 @@ std::vector<Zaznam> zaznamySesitu(const QJsonObject& j) {
 }
 
 // The notes of the checks: sentences of 600 and 2000 characters, a word of 2000 characters,
-// a word of smileys and letters (a character outside the basic plane is two UTF-16 units,
-// never cut apart), 60 short lines by their breaks, and a short note that stays one row.
+// a word of smileys and letters and one of 1000 smileys alone (a character outside the
+// basic plane is two UTF-16 units, never cut apart: a half would come back as U+FFFD), 60
+// short lines by their breaks, and a short note that stays one row.
 QStringList poznamky() {
     QString radky;
     for (int i = 1; i <= 60; ++i) radky += QStringLiteral("řádek %1%2").arg(i).arg(i < 60 ? QStringLiteral("\n") : QString());
-    return {vety(600), vety(2000), slovo(2000), slovo(2001, QStringLiteral("😀ab")), radky,
+    QString smajliky;
+    for (int i = 0; i < 1000; ++i) smajliky += QStringLiteral("😀");
+    return {vety(600), vety(2000), slovo(2000), slovo(2001, QStringLiteral("😀ab")), radky, smajliky,
             QStringLiteral("indikace v oblasti kořene svaru")};
 }
 
@@ -194,9 +197,9 @@ TEST(LongNotePrint, NotesContinueOverRowsNoTallerThanARowAndTheColumnStaysNarrow
         // page printed one page wide keeps 539 pt / (140.96 × 5.25 pt) = 73 % of the size
         // (a column of 255 would leave 28 %). At 30 (210 px) a line holds under 40 of these
         // characters: 2000 take over 50 lines; the 60 lines by their breaks take 60 lines;
-        // a row holds 27 of them.
+        // a smiley is no narrower than a digit: 1000 take over 33 lines; a row holds 27.
         const QStringList p = poznamky();
-        const QJsonArray w = overZaznamy(p, {1, 2, 2, 2, 3, 1}, QStringLiteral("workbook_long_notes.xlsx"));
+        const QJsonArray w = overZaznamy(p, {1, 2, 2, 2, 3, 2, 1}, QStringLiteral("workbook_long_notes.xlsx"));
         EXPECT_NEAR(w[12].toDouble(), 30.71, 0.01);
         EXPECT_NEAR(celkem(w), 140.96, 0.01);
     }
