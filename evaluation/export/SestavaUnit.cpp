@@ -27,14 +27,27 @@ Format tucne(Vodorovne v = Vodorovne::Zadne, bool podtrzeno = false) {
     return f;
 }
 
-// A row of the bordered table: thin inner grid, thick outline around the titles and
-// around the data rows.
-Format mrizka(Format f, int radek, int sloupec, int posledniRadek) {
-    f.nahore = (radek == 5 || radek == 6) ? Cara::Silna : Cara::Tenka;
-    f.dole = (radek == 5 || radek == posledniRadek) ? Cara::Silna : Cara::Tenka;
+// The bordered table: a thin inner grid, a thick outline around the titles and around the
+// data rows. A record whose note goes on over rows below is one block of rows
+// `prvni`..`posledni`: its outline as the grid's, no lines between its own rows.
+Format blok(Format f, int prvni, int posledni, int sloupec, int posledniRadek) {
+    f.nahore = (prvni == 5 || prvni == 6) ? Cara::Silna : Cara::Tenka;
+    f.dole = (posledni == 5 || posledni == posledniRadek) ? Cara::Silna : Cara::Tenka;
     f.vlevo = sloupec == 0 ? Cara::Silna : Cara::Tenka;
     f.vpravo = sloupec == 12 ? Cara::Silna : Cara::Tenka;
     return f;
+}
+// Row `radek` of such a block.
+Format vBloku(const Format& blokovy, int prvni, int posledni, int radek) {
+    Format f = blokovy;
+    if (radek > prvni) f.nahore = Cara::Zadna;
+    if (radek < posledni) f.dole = Cara::Zadna;
+    return f;
+}
+
+bool jeCislo(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::Int ||
+           v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
 }
 
 }  // namespace
@@ -111,28 +124,53 @@ void ZapisSestavuVD(const std::vector<RadekSestavyVD>& radky, const Hlavicka_Zaz
         Workbook wb;
         List& l = wb.pridejList(QStringLiteral("Export VD"));
         zahlaviSestavy(l, h, prvniStrana);
-        const int posledni = 5 + int(radky.size());
         for (int c = 0; c < 13; ++c)
-            l.text(5, c, QString::fromUtf8(kTitulky[c]), mrizka(titulekSestavy(), 5, c, posledni));
+            l.text(5, c, QString::fromUtf8(kTitulky[c]), blok(titulekSestavy(), 5, 5, c, 5));
+        auto format = [](int c) {
+            Format f;
+            f.vodorovne = Vodorovne::Na_Stred;
+            f.svisle = Svisle::Na_Stred;
+            f.zalamovat = c == 12;
+            return f;
+        };
+        auto text = [&](size_t i, int c) {
+            const QVariant& v = radky[i][size_t(c)];
+            return jeCislo(v) ? QString() : v.toString();
+        };
+        // A long note (or any text too long for a row) goes on in the rows below its
+        // record. The texts widen their columns first (up to the widest a text makes a
+        // column), then each record takes the rows its longest text needs at the widths the
+        // columns end with.
+        for (size_t i = 0; i < radky.size(); ++i)
+            for (int c = 0; c < 13; ++c) l.rozsirPro(c, c, text(i, c), format(c));
+        std::vector<int> radku(radky.size(), 1);
+        int posledni = 5;
         for (size_t i = 0; i < radky.size(); ++i) {
-            const int r = 6 + int(i);
+            for (int c = 0; c < 13; ++c) radku[i] = std::max(radku[i], l.radkuPro(c, c, text(i, c), format(c)));
+            posledni += radku[i];
+        }
+        int r = 6;
+        for (size_t i = 0; i < radky.size(); ++i) {
+            const int konec = r + radku[i] - 1;
             for (int c = 0; c < 13; ++c) {
-                Format f;
-                f.vodorovne = Vodorovne::Na_Stred;
-                f.svisle = Svisle::Na_Stred;
-                f.zalamovat = c == 12;
-                f = mrizka(f, r, c, posledni);
+                const Format b = blok(format(c), r, konec, c, posledni);
                 const QVariant& v = radky[i][size_t(c)];
-                const bool cislo = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float ||
-                                   v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
-                                   v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong;
-                if (cislo)
-                    l.cislo(r, c, v.toDouble(), f);
-                else if (!v.toString().isEmpty())
-                    l.text(r, c, v.toString(), f);
-                else
-                    l.prazdna(r, c, f);
+                const QString t = text(i, c);
+                int hotovo = 1;
+                if (jeCislo(v)) {
+                    l.cislo(r, c, v.toDouble(), vBloku(b, r, konec, r));
+                } else if (!t.isEmpty()) {
+                    // A text goes on over its own rows; the block's bottom line is its only
+                    // where it reaches the block's last row.
+                    Format f = b;
+                    if (r + l.radkuPro(c, c, t, f) - 1 < konec) f.dole = Cara::Zadna;
+                    hotovo = l.text(r, c, t, f);
+                } else {
+                    l.prazdna(r, c, vBloku(b, r, konec, r));
+                }
+                for (int k = r + hotovo; k <= konec; ++k) l.prazdna(k, c, vBloku(b, r, konec, k));
             }
+            r = konec + 1;
         }
         saveFileAtomically(cesta, wb.obsah());
     });

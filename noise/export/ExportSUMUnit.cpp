@@ -28,7 +28,8 @@ void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QS
             for (size_t t = 0; t < f.Stat_chanel.size() && t < s.num_chanel; ++t) {
                 const Stat_chanel_Rec& k = f.Stat_chanel[t];
                 ++radek;
-                l.text(radek, 0, f.neme_FileMP);
+                // A file name too long for a row goes on in the rows below.
+                const int radku = l.text(radek, 0, f.neme_FileMP);
                 l.cislo(radek, 1, double(t + 1));
                 l.cislo(radek, 2, double(k.Angle));
                 // Two decimals as shown, kept a number.
@@ -37,6 +38,7 @@ void ZapisSestavuSUM(const SUMRecord& s, const Hlavicka_Zaznamu_Rec& h, const QS
                 l.sloucit(radek, 7, radek, 8, QString(), vlevo);
                 l.cislo(radek, 7, double(k.Suma_Peak_chanel), vlevo);
                 l.text(radek, 9, QStringLiteral("záz."));
+                radek += radku - 1;
             }
         saveFileAtomically(cesta, wb.obsah());
     });

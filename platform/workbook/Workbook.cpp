@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
@@ -374,28 +375,113 @@ constexpr double kNahradni = 1.3, kNahradniTucne = 1.4;
 constexpr double kVychoziSirka = 8.43;  // a column no width was set for
 }  // namespace
 
+namespace {
+// One character as it is drawn: a grapheme cluster (a base letter with its combining marks,
+// a character outside the basic plane), from `od`, `delka` UTF-16 units, `em` wide.
+struct Shluk {
+    qsizetype od, delka;
+    double em;
+};
+std::vector<Shluk> shluky(const QString& s) {
+    std::vector<Shluk> out;
+    QTextBoundaryFinder b(QTextBoundaryFinder::Grapheme, s);
+    qsizetype od = 0;
+    while (od < s.size()) {
+        qsizetype dalsi = b.toNextBoundary();
+        if (dalsi <= od || dalsi > s.size()) dalsi = od + 1;
+        // A whole surrogate pair whatever the finder says.
+        if (dalsi < s.size() && s[dalsi].isLowSurrogate() && s[dalsi - 1].isHighSurrogate()) ++dalsi;
+        // A character outside the basic plane (a pictograph) is as wide as a wide letter.
+        out.push_back({od, dalsi - od, s[od].isSurrogate() ? .70 : emZnaku(s[od])});
+        od = dalsi;
+        b.setPosition(od);
+    }
+    return out;
+}
+double koeficient(bool tucne) { return kEmNaSirku * (tucne ? kNahradniTucne : kNahradni); }
+
+// Where each line of a wrapped text in `sirka` begins, as a spreadsheet program lays it out:
+// a line takes words while they fit, the spaces where a line ends stay on it, a '\n' ends
+// it, and a word wider than a whole line is broken between its characters, as many as fit
+// on each line (one at least).
+std::vector<qsizetype> zacatkyRadku(const QString& s, bool tucne, double sirka) {
+    const double k = koeficient(tucne);
+    auto vejde = [&](double em) { return em * k + 1 <= sirka + 1e-9; };
+    const std::vector<Shluk> sh = shluky(s);
+    auto znak = [&](size_t i) { return s[sh[i].od]; };
+    std::vector<qsizetype> zacatky{0};
+    double radek = 0;      // em of the line up to the end of its last word
+    bool prazdny = true;   // nothing but leading spaces on the line yet
+    size_t i = 0;
+    while (i < sh.size()) {
+        if (znak(i) == QLatin1Char('\n')) {
+            ++i;
+            zacatky.push_back(i < sh.size() ? sh[i].od : s.size());
+            radek = 0;
+            prazdny = true;
+            continue;
+        }
+        size_t j = i;
+        double mezery = 0;
+        for (; j < sh.size() && znak(j) == QLatin1Char(' '); ++j) mezery += sh[j].em;
+        size_t konec = j;
+        double slovo = 0;
+        for (; konec < sh.size() && znak(konec) != QLatin1Char(' ') && znak(konec) != QLatin1Char('\n'); ++konec)
+            slovo += sh[konec].em;
+        i = konec;
+        if (konec == j) continue;  // spaces that end the paragraph hang on its line
+        if (vejde(radek + mezery + slovo)) {
+            radek += mezery + slovo;
+            prazdny = false;
+            continue;
+        }
+        if (!prazdny) {  // the word begins the next line; the spaces stay behind
+            zacatky.push_back(sh[j].od);
+            radek = mezery = 0;
+        }
+        if (vejde(radek + mezery + slovo)) {
+            radek += mezery + slovo;
+            prazdny = false;
+            continue;
+        }
+        radek += mezery;
+        for (size_t m = j; m < konec; ++m) {
+            if (radek > 0 && !vejde(radek + sh[m].em)) {
+                zacatky.push_back(sh[m].od);
+                radek = 0;
+            }
+            radek += sh[m].em;
+        }
+        prazdny = false;
+    }
+    return zacatky;
+}
+}  // namespace
+
 double sirkaTextu(const QString& s, bool tucne) {
     double em = 0;
-    for (QChar z : s) em += emZnaku(z);
-    return em * kEmNaSirku * (tucne ? kNahradniTucne : kNahradni) + 1;  // + the cell's margins
+    for (const Shluk& z : shluky(s)) em += z.em;
+    return em * koeficient(tucne) + 1;  // + the cell's margins
 }
 
-int radkuTextu(const QString& s, bool tucne, double sirka) {
-    int radku = 0;
-    for (const QString& odstavec : s.split(QLatin1Char('\n'))) {
-        ++radku;
-        QString radek;
-        for (const QString& slovo : odstavec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString delsi = radek.isEmpty() ? slovo : radek + QLatin1Char(' ') + slovo;
-            if (!radek.isEmpty() && sirkaTextu(delsi, tucne) > sirka) {
-                ++radku;
-                radek = slovo;
-            } else {
-                radek = delsi;
-            }
+int radkuTextu(const QString& s, bool tucne, double sirka) { return int(zacatkyRadku(s, tucne, sirka).size()); }
+
+QStringList dilyTextu(const QString& s, bool tucne, double sirka) {
+    const std::vector<qsizetype> z = zacatkyRadku(s, tucne, sirka);
+    const qsizetype radku = qsizetype(z.size());
+    QStringList out;
+    for (qsizetype p = 0; p < radku;) {
+        qsizetype e = p + kRadkuNaRadek;
+        if (e >= radku) {
+            out << s.mid(z[size_t(p)]);
+            break;
         }
+        // A piece that ends with a line break shows one more (empty) line.
+        if (s[z[size_t(e)] - 1] == QLatin1Char('\n')) --e;
+        out << s.mid(z[size_t(p)], z[size_t(e)] - z[size_t(p)]);
+        p = e;
     }
-    return std::max(radku, 1);
+    return out;
 }
 
 void List::sirkaSloupce(int sloupec, double sirka) { sirky_[sloupec] = sirka; }
@@ -410,30 +496,84 @@ double List::vyskaRadku(int radek) const {
     return i == vysky_.end() ? 0 : i->second;
 }
 
-// The one road of every text cell: the columns c1..c2 of row `radek` take `s` whole.
-void List::celyText(int radek, int c1, int c2, const QString& s, const Format& f) {
+double List::sirka(int c1, int c2) const {
+    double w = 0;
+    for (int c = c1; c <= c2; ++c) w += sirkaSloupce(c);
+    return w;
+}
+
+namespace {
+double nejdelsiRadek(const QString& s, bool tucne) {
+    double w = 0;
+    for (const QString& radek : s.split(QLatin1Char('\n'))) w = std::max(w, sirkaTextu(radek, tucne));
+    return w;
+}
+}  // namespace
+
+// A one-line text wider than the widest a text makes its columns, or of more lines than a
+// row holds, is wrapped.
+Format List::tvar(int c1, int c2, const QString& s, const Format& f) const {
+    Format g = f;
+    if (!g.zalamovat && !s.isEmpty() &&
+        (nejdelsiRadek(s, g.tucne) > std::max(sirka(c1, c2), kNejsirsiText) ||
+         s.count(QLatin1Char('\n')) >= kRadkuNaRadek))
+        g.zalamovat = true;
+    return g;
+}
+
+void List::rozsirPro(int c1, int c2, const QString& s, const Format& f) {
     if (s.isEmpty()) return;
-    auto sirka = [&] {
-        double w = 0;
-        for (int c = c1; c <= c2; ++c) w += sirkaSloupce(c);
-        return w;
-    };
+    const Format g = tvar(c1, c2, s, f);
     double potreba = 0;
-    if (f.zalamovat) {
+    if (g.zalamovat) {
         for (const QString& slovo : QString(s).replace(QLatin1Char('\n'), QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            potreba = std::max(potreba, sirkaTextu(slovo, f.tucne));
+            potreba = std::max(potreba, sirkaTextu(slovo, g.tucne));
     } else {
-        for (const QString& radek : s.split(QLatin1Char('\n'))) potreba = std::max(potreba, sirkaTextu(radek, f.tucne));
+        potreba = nejdelsiRadek(s, g.tucne);
     }
-    // The last column of the range takes what is missing (libxlsxwriter keeps widths under 255).
-    const double chybi = potreba - sirka();
-    if (chybi > 0) sirky_[c2] = std::min(255.0, sirkaSloupce(c2) + chybi);
-    const int radku = f.zalamovat ? radkuTextu(s, f.tucne, sirka()) : int(s.count(QLatin1Char('\n'))) + 1;
-    if (radku > 1 || f.zalamovat) {
-        // The file format keeps a row at most 409 pt tall.
-        const double vyska = std::min(409.0, radku * kVyskaRadku);
-        vysky_[radek] = std::max(vyskaRadku(radek), vyska);
+    // The last column of the range takes what is missing, up to the widest a text makes a
+    // range; a longer word is broken over lines.
+    const double ted = sirka(c1, c2);
+    const double chybi = std::min(potreba, std::max(ted, kNejsirsiText)) - ted;
+    if (chybi > 0) sirky_[c2] = sirkaSloupce(c2) + chybi;
+}
+
+int List::radkuPro(int c1, int c2, const QString& s, const Format& f) const {
+    const Format g = tvar(c1, c2, s, f);
+    if (s.isEmpty() || !g.zalamovat) return 1;
+    return int(dilyTextu(s, g.tucne, sirka(c1, c2)).size());
+}
+
+// The one road of every text cell: the columns c1..c2 of row `radek` (and of the rows below,
+// for a long wrapped text) take `s` whole.
+int List::celyText(int radek, int c1, int c2, const QString& s, const Format& f) {
+    rozsirPro(c1, c2, s, f);
+    const Format g = tvar(c1, c2, s, f);
+    const QStringList dily = g.zalamovat && !s.isEmpty() ? dilyTextu(s, g.tucne, sirka(c1, c2)) : QStringList{s};
+    const int n = int(dily.size());
+    for (int k = 0; k < n; ++k) {
+        // One block: no lines between its own rows.
+        Format h = g;
+        if (k > 0) h.nahore = Cara::Zadna;
+        if (k < n - 1) h.dole = Cara::Zadna;
+        // A text over several rows stands at the top of each, so that it reads on from the
+        // end of one row into the next (a row is sized for the widest font: room is left).
+        if (n > 1) h.svisle = Svisle::Nahoru;
+        const auto r = lxw_row_t(radek + k);
+        auto* x = static_cast<lxw_format*>(w_->format(h));
+        if (c1 == c2)
+            over("text", worksheet_write_string(ws(ws_), r, lxw_col_t(c1), u8(dily[k]).constData(), x));
+        else
+            over("sloučení", worksheet_merge_range(ws(ws_), r, lxw_col_t(c1), r, lxw_col_t(c2), u8(dily[k]).constData(), x));
+        if (s.isEmpty()) continue;
+        const int radku = g.zalamovat ? radkuTextu(dily[k], g.tucne, sirka(c1, c2)) : int(s.count(QLatin1Char('\n'))) + 1;
+        if (radku > 1 || g.zalamovat) {
+            // The file format keeps a row at most 409 pt tall; a piece never needs more.
+            const double vyska = std::min(kNejvyssiRadek, radku * kVyskaRadku);
+            vysky_[radek + k] = std::max(vyskaRadku(radek + k), vyska);
+        }
     }
+    return n;
 }
 
 void List::zapisRozmery() {
@@ -442,10 +582,8 @@ void List::zapisRozmery() {
     for (const auto& [r, h] : vysky_) over("výška řádku", worksheet_set_row(ws(ws_), lxw_row_t(r), h, nullptr));
 }
 
-void List::text(int radek, int sloupec, const QString& s, const Format& f) {
-    over("text", worksheet_write_string(ws(ws_), lxw_row_t(radek), lxw_col_t(sloupec), u8(s).constData(),
-                                        static_cast<lxw_format*>(w_->format(f))));
-    celyText(radek, sloupec, sloupec, s, f);
+int List::text(int radek, int sloupec, const QString& s, const Format& f) {
+    return celyText(radek, sloupec, sloupec, s, f);
 }
 
 void List::cislo(int radek, int sloupec, double v, const Format& f) {
@@ -458,10 +596,11 @@ void List::prazdna(int radek, int sloupec, const Format& f) {
                                         static_cast<lxw_format*>(w_->format(f))));
 }
 
-void List::sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f) {
+int List::sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f) {
+    if (r1 == r2) return celyText(r1, c1, c2, s, f);
     over("sloučení", worksheet_merge_range(ws(ws_), lxw_row_t(r1), lxw_col_t(c1), lxw_row_t(r2), lxw_col_t(c2),
                                            u8(s).constData(), static_cast<lxw_format*>(w_->format(f))));
-    if (r1 == r2) celyText(r1, c1, c2, s, f);
+    return r2 - r1 + 1;
 }
 
 void List::opakovatRadky(int prvni, int posledni) {

@@ -48,24 +48,48 @@ class Workbook;
 // font), with the padding a cell keeps: as wide as the widest font a spreadsheet program
 // prints it in (the default font or its usual stand-in, DejaVu Sans), so that it fits there.
 double sirkaTextu(const QString& s, bool tucne);
-// The lines a wrapped text takes in a width: broken between words, at '\n' too.
+// The lines a wrapped text takes in a width: broken between words, at '\n' too, and a word
+// wider than the width between its characters, as a spreadsheet program breaks it.
 int radkuTextu(const QString& s, bool tucne, double sirka);
 // The height of one line of the default font, in points.
 constexpr double kVyskaRadku = 15;
+// The tallest row the file format keeps, in points, and the lines of text it holds.
+constexpr double kNejvyssiRadek = 409;
+constexpr int kRadkuNaRadek = int(kNejvyssiRadek / kVyskaRadku);
+// The widest a text makes the columns it stands in (in characters): a wrapped text's longer
+// word, or a one-line text wider than this, is broken over lines instead, so that a sheet
+// printed one page wide is not scaled down to an unreadable size by one long text.
+constexpr double kNejsirsiText = 30;
+// A wrapped text cut into the pieces that each fill at most one row (kRadkuNaRadek lines)
+// in `sirka`: between lines, so between words, or between the characters of a word broken
+// over lines (never inside a character outside the basic plane or a combining sequence).
+// The pieces joined give back `s` exactly; a space where a piece ends stays with it.
+QStringList dilyTextu(const QString& s, bool tucne, double sirka);
 
 // One worksheet; rows and columns count from 0. Every text cell shows its text whole: a
-// column too narrow for a text (for a wrapped text, for its longest word) is widened, and a
-// row of wrapped texts is made as tall as its most lines. The sizes are written with the file.
+// column too narrow for a text (for a wrapped text, for its longest word) is widened up to
+// kNejsirsiText; a one-line text wider than that is wrapped. A row of wrapped texts is made
+// as tall as its most lines; a wrapped text taller than a row can be goes on in the same
+// columns of the rows below, as many as it needs (the caller leaves them to it): its
+// cells are one block, bordered as its format says around the block, with no lines between
+// its own rows, the text at the top of each. The sizes are written with the file.
 class List {
 public:
     void sirkaSloupce(int sloupec, double sirka);  // in characters, as the application counts them
     double sirkaSloupce(int sloupec) const;
     double vyskaRadku(int radek) const;  // 0: the default height
-    void text(int radek, int sloupec, const QString& s, const Format& f = {});
+    // Both return the rows the text takes from `radek` on (1 but for a long wrapped text).
+    int text(int radek, int sloupec, const QString& s, const Format& f = {});
     void cislo(int radek, int sloupec, double v, const Format& f = {});
     void prazdna(int radek, int sloupec, const Format& f);
-    // A merged range with its text (the whole range takes the format).
-    void sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f = {});
+    // A merged range with its text (the whole range takes the format); a range of one row
+    // goes on over the rows below as a text cell does, each row's columns merged.
+    int sloucit(int r1, int c1, int r2, int c2, const QString& s, const Format& f = {});
+    // What a table lays out before it writes its rows: the columns c1..c2 widened for the
+    // text as writing it there would widen them, and the rows it would take at their widths
+    // then. A table whose texts may widen a column widens for all of them first.
+    void rozsirPro(int c1, int c2, const QString& s, const Format& f);
+    int radkuPro(int c1, int c2, const QString& s, const Format& f) const;
     // Page set-up.
     void opakovatRadky(int prvni, int posledni);
     void zahlavi(const QString& s);  // header codes as the application takes them (&L, &R, &P, ...)
@@ -86,7 +110,9 @@ private:
     QString zahlavi_, zapati_;
     std::map<int, double> sirky_, vysky_;
     void hlavicky();
-    void celyText(int radek, int c1, int c2, const QString& s, const Format& f);
+    double sirka(int c1, int c2) const;
+    Format tvar(int c1, int c2, const QString& s, const Format& f) const;
+    int celyText(int radek, int c1, int c2, const QString& s, const Format& f);
     void zapisRozmery();
 };
 

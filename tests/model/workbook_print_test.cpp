@@ -154,3 +154,59 @@ TEST(WorkbookPrint, NoiseWorkbookOnePageWideWithWholeTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file name too long for a column (a SUM file keeps names of any length) is wrapped in
+// column A at the widest a text makes a column (30 characters, 30.71 as stored), and goes on
+// in the rows below when a row cannot hold it: the page is not scaled down for it, the name
+// is given back whole by its rows, and the next file's row follows them.
+TEST(WorkbookPrint, NoiseWorkbookLongFileNameWrapsInItsColumn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path(), {}, {}, fx::LoginFile{}));
+    QString dlouhe;
+    for (int i = 1; dlouhe.size() < 3000; ++i) dlouhe += QStringLiteral("mereni%1_").arg(i);
+    fx::sum::Sum s;
+    s.taktCount = 1;
+    for (const QString& jmeno : {dlouhe, QStringLiteral("SK0202B.scn")}) {
+        fx::sum::File f;
+        f.name = jmeno;
+        fx::sum::Takt k;
+        k.angle = 45;
+        k.peaks = k.peaksRead = 7;
+        f.takts.push_back(k);
+        s.files.push_back(f);
+    }
+    ASSERT_TRUE(fx::sum::save(s, dir.filePath("s.SUM")));
+    const QString out = dir.filePath("sum.xlsx");
+    QByteArray o;
+    ASSERT_EQ(file_test::vmdump({"--progdir", dir.path(), "sum-xlsx", dir.filePath("s.SUM"), out}, &o), 0)
+        << o.toStdString();
+    ponech(out, "workbook_noise_long_name.xlsx");
+
+    const QJsonObject j = prectiPythonem(R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({"A": [ws.cell(r, 1).value for r in range(7, ws.max_row + 1)],
+                  "B": [ws.cell(r, 2).value for r in range(7, ws.max_row + 1)],
+                  "h": [ws.row_dimensions[r].height for r in range(7, ws.max_row + 1)],
+                  "wrap": ws.cell(7, 1).alignment.wrap_text, "width": ws.column_dimensions["A"].width}))
+)PY", out);
+    EXPECT_NEAR(j["width"].toDouble(), 30.71, 0.01);
+    EXPECT_TRUE(j["wrap"].toBool());
+    const QJsonArray a = j["A"].toArray(), b = j["B"].toArray(), h = j["h"].toArray();
+    // 3000 characters at under 40 a line take over 75 lines: three rows of 27 at least.
+    ASSERT_GE(a.size(), 4);
+    QString jmeno;
+    for (qsizetype r = 0; r + 1 < a.size(); ++r) {
+        jmeno += a[r].toString();
+        EXPECT_LE(h[r].toDouble(), 409.0) << r;
+        // The takt number in the name's first row only.
+        EXPECT_EQ(b[r].isNull(), r > 0) << r;
+    }
+    EXPECT_EQ(jmeno, dlouhe);
+    EXPECT_EQ(a.last().toString(), QStringLiteral("SK0202B.scn"));
+    EXPECT_EQ(b.last().toDouble(), 1.0);
+}
+
+}  // namespace
