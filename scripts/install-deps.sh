@@ -4,7 +4,9 @@ set -euo pipefail
 PKGS=(cmake g++ pkg-config ninja-build qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev
       libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev
       xvfb xauth fonts-dejavu-core fonts-liberation clang libclang-rt-14-dev python3-openpyxl ccache
-      qt6-translations-l10n locales x11-utils libxxhash-dev)
+      qt6-translations-l10n locales x11-utils libxxhash-dev
+      # The printed report of long notes is checked in LibreOffice's PDF, read by pdftotext.
+      libreoffice-calc-nogui poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
