@@ -53,6 +53,10 @@ qsizetype unitsOfCharacters(const QString& text, qsizetype from, qsizetype count
 CharacterFilter::CharacterFilter(CharacterTest keeps, QObject* parent) : QValidator(parent), keeps_(std::move(keeps)) {}
 
 QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
+    // The box's own changes are judged once made: the text it holds is the input then (and
+    // the filter's cut below is no text from outside).
+    const auto* box = qobject_cast<const QLineEdit*>(parent());
+    const bool zvenku = onOutsideText && box && box->text() != input;
     QString refused;
     const QString before = input.left(pos);
     QString kept = keepCharacters(input, keeps_, &refused);
@@ -80,9 +84,7 @@ QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
         pos = at;
     }
     if (!refused.isEmpty() && onRefused) onRefused(refused);
-    // The box's own changes are judged once made: the text it holds is the input then.
-    if (onOutsideText)
-        if (const auto* box = qobject_cast<const QLineEdit*>(parent()); box && box->text() != input) onOutsideText(input);
+    if (zvenku) onOutsideText(input);
     return Acceptable;
 }
 
