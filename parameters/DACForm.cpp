@@ -104,9 +104,20 @@ void TFormDAC::FormShow() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setWordWrap(true);
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c) { chranene([&] { VyberBunkuDAC(r + 1, c); }); });
+    // Moving to a cell only selects its point (and ends an edit under way): the arrows move
+    // between the cells and never change a value. A click opens the cell's editor, as in
+    // the level editor; so do typing, F2, Return and a double click.
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r) {
+        chranene([&] {
+            VybranyBod = int16_t(r);
+            if (editRadek_ >= 0) UkonciEditaciDAC(editor(editSloupec_));
+        });
+    });
     connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { chranene([&] { VyberBunkuDAC(r + 1, c); }); });
+    opensCellEditors(grid_, [this](int r, int c, bool) -> TCellSpinEdit* {
+        chranene([&] { VyberBunkuDAC(r + 1, c); });
+        return editRadek_ == r + 1 && editSloupec_ == c ? (c == 1 ? se11_ : se12_) : nullptr;
+    });
 
     auto spin = [&](const char* jmeno, double min, double max, double krok) {
         auto* s = new TCellSpinEdit(this);

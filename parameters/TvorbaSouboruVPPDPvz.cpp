@@ -310,6 +310,9 @@ void TStrankaPVZ::VytvorStrankuPVZ() {
     const QStringList data = sKazdouCislici(QStringLiteral("99.99.9999"));
     const QStringList casy = sKazdouCislici(QStringLiteral("99:99:99"));
     for (QLineEdit* e : {DatumStart, DatumKonec}) e->resize(widthForText(e, data), e->height());
+    // A number box shows every value it takes whole ("1250,55" in a 50 px radius box lost
+    // its first digit to the scroll): as wide as its widest value beside the arrows.
+    for (TFloatSpinEdit* e : {Radius, Stena, ZERX, ZERY}) e->resize(widthForText(e, nejsirsiHodnoty(e)), e->height());
     for (QGroupBox* g : {hl, ps, ta, ul}) fitRows(g);
     // The "Čas:" labels stand in one column with "Délka:", which the wider scale and speed
     // boxes push right; a time box, last on its row, then keeps too little width. Its label

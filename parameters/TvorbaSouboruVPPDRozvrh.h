@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSize>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 #include <QLineEdit>
@@ -64,6 +65,19 @@ inline TFloatSpinEdit* cisloBox(QWidget* parent, QSize s, double l, double t, do
     e->MinValue = lo, e->MaxValue = hi, e->Increment = step;
     poloz(e, s, l, t, w);
     return e;
+}
+
+// The texts of the widest values number box `e` takes (its limits' digits with its
+// decimals, each digit in turn, a sign where it takes negative values), in the form the box
+// shows them: a box as wide as the widest of them shows every value whole.
+inline QStringList nejsirsiHodnoty(const TFloatSpinEdit* e) {
+    const double mez = std::max(std::fabs(e->MinValue), std::fabs(e->MaxValue));
+    QString vzor = QString(QString::number(std::max<long long>(1, (long long)std::floor(mez))).size(), QLatin1Char('9'));
+    if (e->Decimals > 0) vzor += QLocale().decimalPoint() + QString(e->Decimals, QLatin1Char('9'));
+    if (e->MinValue < 0) vzor.prepend(QLatin1Char('-'));
+    QStringList l;
+    for (char c = '0'; c <= '9'; ++c) l << QString(vzor).replace(QLatin1Char('9'), QLatin1Char(c));
+    return l;
 }
 
 // Asks for a file: `ulozit` for a save dialog; `filtr` in Qt's form; empty when cancelled

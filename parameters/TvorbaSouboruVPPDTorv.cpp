@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstring>
+#include <optional>
 
 #include "TvorbaSouboruVPPDRozvrh.h"
 #include "TvorbaSouboruVPPDZnaky.h"
@@ -91,6 +92,48 @@ double vRozsahu(const QString& text, const QString& pole, double lo, double hi) 
     if (v < lo || v > hi)
         throw RefusedError(QStringLiteral("Hodnota %1 pole „%2“ není v rozsahu %3 až %4.").arg(text, pole).arg(lo).arg(hi));
     return v;
+}
+
+// The parts of a date or time: one or two digits each, within their range.
+bool castCasuVRozsahu(const QString& cast, int od, int po) {
+    const QString c = cast.trimmed();
+    if (c.isEmpty() || c.size() > 2) return false;
+    for (QChar ch : c)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    const int v = c.toInt();
+    return v >= od && v <= po;
+}
+
+// How the header's own boxes end an entry. The digits of a scale after "0,": one to eight
+// digits ("0" for a zero scale).
+std::optional<QString> konecMeritka(const QString& text, QString* poznamka) {
+    const QString t = text.trimmed();
+    bool cislice = !t.isEmpty() && t.size() <= 8;
+    for (QChar ch : t) cislice = cislice && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (cislice) return t;
+    *poznamka = QStringLiteral("„%1“ není měřítko: za „0,“ patří jedna až osm číslic.").arg(text);
+    return std::nullopt;
+}
+
+// A date "den.měsíc.rok" (dd.mm.rr), or nothing (the fields stay blank).
+std::optional<QString> konecData(const QString& text, QString* poznamka) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return t;
+    const QStringList d = t.split(QLatin1Char('.'));
+    if (d.size() == 3 && castCasuVRozsahu(d[0], 1, 31) && castCasuVRozsahu(d[1], 1, 12) && castCasuVRozsahu(d[2], 0, 99))
+        return t;
+    *poznamka = QStringLiteral("„%1“ není datum ve tvaru den.měsíc.rok (dd.mm.rr).").arg(text);
+    return std::nullopt;
+}
+
+// A time "hodina:minuta" (hh:mm), or nothing.
+std::optional<QString> konecCasu(const QString& text, QString* poznamka) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return t;
+    const QStringList c = t.split(QLatin1Char(':'));
+    if (c.size() == 2 && castCasuVRozsahu(c[0], 0, 23) && castCasuVRozsahu(c[1], 0, 59)) return t;
+    *poznamka = QStringLiteral("„%1“ není čas ve tvaru hodina:minuta (hh:mm).").arg(text);
+    return std::nullopt;
 }
 
 std::vector<RecordColumn> sloupceSond() {
@@ -181,6 +224,11 @@ void TStrankaTORV::VytvorStrankuTORV() {
     popisek(hl, QStringLiteral("Měřítko:  0,"), H, 0.61, 0.82, pf);
     QLabel* divY = popisek(hl, QStringLiteral("/ div"), H, 0.94, 0.82, pf);
     MeritkoY = edit(0.71, 0.81, 0.12, 8);
+    // Each ends its entry by its rule, with the note beside it, as the number boxes do: a
+    // text the save would refuse is not kept on the screen until then.
+    endEntriesBy(Datum, konecData);
+    endEntriesBy(Cas, konecCasu);
+    for (QLineEdit* e : {MeritkoX, MeritkoY}) endEntriesBy(e, konecMeritka);
     popisek(hl, QStringLiteral("Orientace:"), H, 0.25, 0.22, pf);
     Orientace = edit(0.36, 0.21, 0.08, 1);
     jenOrientace(Orientace);

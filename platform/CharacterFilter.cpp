@@ -1,8 +1,12 @@
 #include "CharacterFilter.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QToolTip>
+#include <QApplication>
 #include <algorithm>
 
 QString keepCharacters(const QString& text, const CharacterTest& keeps, QString* refused) {
@@ -49,6 +53,10 @@ qsizetype unitsOfCharacters(const QString& text, qsizetype from, qsizetype count
 CharacterFilter::CharacterFilter(CharacterTest keeps, QObject* parent) : QValidator(parent), keeps_(std::move(keeps)) {}
 
 QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
+    // The box's own changes are judged once made: the text it holds is the input then (and
+    // the filter's cut below is no text from outside).
+    const auto* box = qobject_cast<const QLineEdit*>(parent());
+    const bool zvenku = onOutsideText && box && box->text() != input;
     QString refused;
     const QString before = input.left(pos);
     QString kept = keepCharacters(input, keeps_, &refused);
@@ -76,6 +84,7 @@ QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
         pos = at;
     }
     if (!refused.isEmpty() && onRefused) onRefused(refused);
+    if (zvenku) onOutsideText(input);
     return Acceptable;
 }
 
@@ -102,6 +111,85 @@ void limitCharacters(QLineEdit* box, CharacterTest keeps, RefusalNote note) {
 
 void keepWholeCharacters(QLineEdit* box) { limitCharacters(box, nullptr, nullptr); }
 
+namespace {
+
+// The end of a text box's entries by its rule (see endEntriesBy).
+class KonecZadani : public QObject {
+public:
+    KonecZadani(QLineEdit* box, EntryEnd rule) : QObject(box), box_(box), rule_(std::move(rule)), drzeny_(box->text()) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { zmena(t); });
+    }
+
+    // A whole text from outside is about to be set.
+    void zvenku(const QString& t) {
+        zvenku_ = t;
+        ceka_ = true;
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            // A context menu takes the focus for a moment only.
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) ukonci();
+        } else if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) ukonci();
+        }
+        return false;
+    }
+
+private:
+    void zmena(const QString& t) {
+        const bool zvenku = ceka_ && t == zvenku_;
+        ceka_ = false;
+        if (konci_) return;
+        if (zvenku) {
+            // Nothing would end it later while the box has no focus.
+            if (!box_->hasFocus()) ukonci();
+            return;
+        }
+        // The program's text (a file's value) is held as it is; the user's is an entry.
+        if (!box_->isModified()) drzeny_ = t;
+    }
+
+    void ukonci() {
+        const QString t = box_->text();
+        if (t == drzeny_) return;
+        QString poznamka;
+        const std::optional<QString> vysledek = rule_(t, &poznamka);
+        const QString n = vysledek ? *vysledek : drzeny_;
+        if (n != t) {
+            konci_ = true;
+            box_->setText(n);
+            konci_ = false;
+        }
+        drzeny_ = box_->text();
+        if (!poznamka.isEmpty() && box_->isVisible()) showRefusalNote(box_, poznamka);
+    }
+
+    QLineEdit* box_;
+    EntryEnd rule_;
+    QString drzeny_;  // the text held: the program's, or the last entry's end
+    QString zvenku_;
+    bool ceka_ = false;
+    bool konci_ = false;
+};
+
+}  // namespace
+
+void endEntriesBy(QLineEdit* box, EntryEnd rule) {
+    auto* f = qobject_cast<CharacterFilter*>(const_cast<QValidator*>(box->validator()));
+    if (!f) {
+        keepWholeCharacters(box);
+        f = qobject_cast<CharacterFilter*>(const_cast<QValidator*>(box->validator()));
+    }
+    auto* konec = new KonecZadani(box, std::move(rule));
+    QPointer<KonecZadani> k(konec);
+    f->onOutsideText = [k](const QString& t) {
+        if (k) k->zvenku(t);
+    };
+}
+
 void setTextAsIs(QLineEdit* box, const QString& text) {
     const QValidator* v = box->validator();
     box->setValidator(nullptr);
@@ -115,7 +203,20 @@ const char* const kNote = "refusalNote";
 
 void showRefusalNote(QWidget* box, const QString& note) {
     box->setProperty(kNote, note);
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), note, box);
+    // Under the box where it stands now. The note is drawn once the event under way is
+    // done: the entry of a box often ends as the focus moves on (a click elsewhere, a cell
+    // editor's Return that hides it and gives the keyboard back to its grid), and a note
+    // drawn in the middle of that would go with the focus change at once.
+    const QPoint kde = box->mapToGlobal(QPoint(0, box->height()));
+    QPointer<QWidget> b(box);
+    QTimer::singleShot(0, qApp, [b, kde, note] {
+        if (b && b->property(kNote).toString() != note) return;  // a later note replaced it
+        // A cell editor hidden as its edit ended: the note stands at its cell in the grid.
+        QWidget* u = b;
+        while (u && !u->isVisible()) u = u->parentWidget();
+        if (b && !u) return;  // the window went
+        QToolTip::showText(kde, note, u);
+    });
 }
 
 QString lastRefusalNote(const QWidget* box) { return box->property(kNote).toString(); }

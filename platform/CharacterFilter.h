@@ -7,6 +7,7 @@
 #include <QString>
 #include <QValidator>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -31,6 +32,10 @@ public:
     const CharacterTest& test() const { return keeps_; }
     // Called with the characters an edit lost.
     std::function<void(const QString& refused)> onRefused;
+    // Called with a whole text judged before it is set (an assistive tool's, whichever way
+    // it edits): the box's own changes (typed keys, a paste, the program's setText) are
+    // judged once they are made.
+    std::function<void(const QString& text)> onOutsideText;
     // The length the field keeps in characters (0: any). The filter cuts after it dropped
     // the refused characters, so that a refused one never pushes a valid one out.
     int maxLength = 0;
@@ -58,3 +63,15 @@ void setTextAsIs(QLineEdit* box, const QString& text);
 void showRefusalNote(QWidget* box, const QString& note);
 // The last note shown at the box (empty before any), for a reader of the screen.
 QString lastRefusalNote(const QWidget* box);
+
+// What the end of an entry makes of a text box's text (a date, a time, the digits of a
+// scale): the text kept (as typed, or put in its form), or none when the rule refuses it;
+// `note` gets what the user is told (why a text was refused or changed).
+using EntryEnd = std::function<std::optional<QString>(const QString& text, QString* note)>;
+
+// Ends each entry of `box` by `rule` as a number box ends its own: when the box loses the
+// keyboard focus, at Return or Enter, and at once for a whole text that comes while the box
+// has no focus (an assistive tool's). A refused text gives way to the text the box held
+// before the entry; a refused or changed one is said in the note beside the box. A text the
+// program puts in (a file's value) is held as it is. The box keeps its character filter.
+void endEntriesBy(QLineEdit* box, EntryEnd rule);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
@@ -219,6 +220,9 @@ void TFloatSpinButton::focusOutEvent(QFocusEvent* e) {
 FloatSpinRule::FloatSpinRule(TFloatSpinEdit* box) : QValidator(box), box_(box) {}
 
 QValidator::State FloatSpinRule::validate(QString& input, int&) const {
+    // The minus sign U+2212 is "-" by every road (keys, a paste, the program's or an
+    // assistive tool's text): the box holds and shows "-".
+    if (input.contains(numtext::kMinusSign)) input.replace(numtext::kMinusSign, QLatin1Char('-'));
     // Keys are judged as they come.
     if (box_->keys_) return box_->judge(input);
     // The box's own end of an entry.
@@ -456,7 +460,8 @@ void TFloatSpinEdit::endFocusedEntry() {
 bool TFloatSpinEdit::CharAllowed(QChar c) const {
     const char16_t u = c.unicode();
     // Either decimal separator, whatever the locale: a Czech user types both.
-    bool ok = u == u'+' || u == u'-' || (u >= u'0' && u <= u'9') || u == u'.' || u == u',';
+    bool ok = u == u'+' || u == u'-' || u == numtext::kMinusSign.unicode() || (u >= u'0' && u <= u'9') || u == u'.' ||
+              u == u',';
     if (!ok) ok = u < 32 && u != 13;
     if (ok && !EditorEnabled && (u >= 32 || u == 8)) ok = false;
     return ok;
@@ -695,4 +700,56 @@ void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     TFloatSpinEdit::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------------ opensCellEditors
+
+namespace {
+
+class OtviraniEditoru : public QObject {
+public:
+    OtviraniEditoru(QTableWidget* grid, std::function<TCellSpinEdit*(int, int, bool)> open)
+        : QObject(grid), grid_(grid), open_(std::move(open)) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int r = grid_->currentRow(), c = grid_->currentColumn();
+        if (r < 0 || c < 0 || !grid_->isEnabled()) return false;
+        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+        const bool pozadavek = mod == Qt::NoModifier && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return ||
+                                                         k->key() == Qt::Key_Enter);
+        const QString t = k->text();
+        const bool znak = !pozadavek && !(mod & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                          !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127;
+        if (!pozadavek && !znak) return false;
+        TCellSpinEdit* ed = open_(r, c, znak);
+        if (!ed || !ed->isVisible()) return false;
+        ed->setFocus(Qt::OtherFocusReason);
+        ed->selectAll();
+        // The typed key goes into the editor, as typed there: by the box's rule.
+        if (znak) {
+            QKeyEvent kopie(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QApplication::sendEvent(ed, &kopie);
+        }
+        return true;
+    }
+
+private:
+    QTableWidget* grid_;
+    std::function<TCellSpinEdit*(int, int, bool)> open_;
+};
+
+}  // namespace
+
+void opensCellEditors(QTableWidget* grid, std::function<TCellSpinEdit*(int, int, bool)> open) {
+    auto* o = new OtviraniEditoru(grid, open);
+    grid->installEventFilter(o);
+    QObject::connect(grid, &QTableWidget::cellDoubleClicked, o, [grid, open](int r, int c) {
+        if (TCellSpinEdit* ed = open(r, c, false); ed && ed->isVisible()) {
+            ed->setFocus(Qt::MouseFocusReason);
+            ed->selectAll();
+        }
+        (void)grid;
+    });
 }

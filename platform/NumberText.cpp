@@ -11,6 +11,7 @@ namespace {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
+bool isSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-') || c == kMinusSign; }
 
 bool sameShown(double a, double b) {
     if (a == b) return true;
@@ -22,7 +23,16 @@ bool sameShown(double a, double b) {
 
 }  // namespace
 
-std::optional<double> parse(QStringView text) { return numread::parseReal(text); }
+QString withAsciiMinus(QStringView text) {
+    QString t = text.toString();
+    t.replace(kMinusSign, QLatin1Char('-'));
+    return t;
+}
+
+std::optional<double> parse(QStringView text) {
+    if (!text.contains(kMinusSign)) return numread::parseReal(text);
+    return numread::parseReal(withAsciiMinus(text));
+}
 
 std::optional<double> rounded(QStringView text, int decimals) {
     const std::optional<double> v = parse(text);
@@ -30,8 +40,8 @@ std::optional<double> rounded(QStringView text, int decimals) {
     // The digits as typed (parse has checked the form): sign, digits, one separator, exponent.
     QStringView t = text.trimmed();
     qsizetype i = 0;
-    const bool minus = i < t.size() && t[i] == QLatin1Char('-');
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    const bool minus = i < t.size() && (t[i] == QLatin1Char('-') || t[i] == kMinusSign);
+    if (i < t.size() && isSign(t[i])) ++i;
     std::string cislice;
     long long tecka = -1;  // digits before the separator
     for (; i < t.size() && (isDigit(t[i]) || isSeparator(t[i])); ++i) {
@@ -76,7 +86,7 @@ std::optional<double> rounded(QStringView text, int decimals) {
 Entry typed(QStringView text, int decimals) {
     qsizetype i = 0;
     const qsizetype e = text.size();
-    if (i < e && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    if (i < e && isSign(text[i])) ++i;
     int digits = 0, after = 0;
     bool separator = false;
     for (; i < e; ++i) {

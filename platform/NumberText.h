@@ -9,7 +9,13 @@
 
 namespace numtext {
 
-// A number typed into a box: blanks around it, one sign, digits with at most one decimal
+// The minus sign U+2212 ("−"): what a keyboard layout, a word processor or a table gives
+// for "-". Every number a user enters reads it as "-"; a box shows "-" in its place.
+inline constexpr QChar kMinusSign{0x2212};
+// `text` with each minus sign U+2212 as "-".
+QString withAsciiMinus(QStringView text);
+
+// A number typed into a box: blanks around it, one sign ("+", "-" or "−"), digits with at most one decimal
 // separator ('.' or ','), and an exponent ("1,5e3"). No group separators. Nothing else
 // is a number; an empty text is none either.
 std::optional<double> parse(QStringView text);

@@ -213,6 +213,12 @@ void TFormUrovne::postav() {
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         connect(t, &QTableWidget::cellClicked, this,
                 [this, k](int r, int c) { chranene([this, k, r, c] { D_GridClick(k + 1, r, c); }); });
+        // The keyboard opens a value's editor as a click does (typing, F2, Return, a double click).
+        opensCellEditors(t, [this, k](int r, int c, bool) -> TCellSpinEdit* {
+            if (c != kDB && c != kDn) return nullptr;
+            chranene([this, k, r, c] { D_GridClick(k + 1, r, c); });
+            return upravovany_ ? static_cast<TCellSpinEdit*>(upravovany_) : nullptr;
+        });
         // Every row shows: the grid is as high as its header, its rows and its frame,
         // however high the style draws them.
         t->ensurePolished();

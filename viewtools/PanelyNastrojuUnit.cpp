@@ -306,6 +306,9 @@ void vytvorZesileni() {
     e->MinValue = -40;
     e->MaxValue = 40;
     e->Increment = 0.5;
+    // Hundredths of a decibel, as the information panel shows the gain applied ("+ 2,55"):
+    // a finer entry is rounded to them with the note, so the value applied is the one shown.
+    e->Decimals = 2;
     e->setFont(arial(8, false));
     e->move(5, 30);
     e->resize(70, e->sizeHint().height());

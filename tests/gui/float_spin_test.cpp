@@ -476,7 +476,18 @@ void vloz(TFloatSpinEdit& e, Cesta c, const QString& text) {
     switch (c) {
         case Cesta::Klavesy:
             e.setFocus();
-            QTest::keyClicks(&e, text);
+            // QTest types Latin-1 only: a character beyond it comes as a layout gives it,
+            // its code as the key and itself as the text.
+            for (const QChar ch : text) {
+                if (ch.unicode() < 256) {
+                    QTest::keyClick(&e, ch.toLatin1());
+                    continue;
+                }
+                QKeyEvent stisk(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(&e, &stisk);
+                QKeyEvent pusteni(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(&e, &pusteni);
+            }
             break;
         case Cesta::CtrlV:
             e.setFocus();
@@ -564,6 +575,10 @@ TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
         {0, -99999, 99999, "150000", "99999", true},   // beyond the limit
         {2, -99999, 99999, "-12,5", "-12.5", false},   // a number the box takes as it is
         {1, 0, 10, "abc", "", true},                   // no number: refused whole
+        // The minus sign U+2212 is "-" (a layout's or a table's minus), never dropped.
+        {2, -99999, 99999, "\u221212,5", "-12.5", false},
+        {0, -99, 99, "\u22125", "-5", false},
+        {0, 0, 99, "\u22125", "0", true},            // below the limit as "-5" is
     };
     for (const Cesta cesta : {Cesta::Klavesy, Cesta::CtrlV, Cesta::Nabidka, Cesta::ProstredniTlacitko, Cesta::Pretazeni,
                               Cesta::Zpristupneni, Cesta::ZpristupneniBezFokusu, Cesta::VlozeniBezFokusu}) {
@@ -582,10 +597,10 @@ TEST(FloatSpin, EveryRoadIntoTheBoxStoresWhatItShows) {
             okno.show();
             ASSERT_TRUE(gui_test::ukazAktivni(okno));
             e->clear();  // an empty field, as a file's blanks give it
-            if (cesta == Cesta::Klavesy && QString::fromLatin1(c.text) == QLatin1String("abc")) continue;
+            if (cesta == Cesta::Klavesy && QString::fromUtf8(c.text) == QLatin1String("abc")) continue;
             showRefusalNote(e, QString());
-            vloz(*e, cesta, QString::fromLatin1(c.text));
-            const QString ceka = QString::fromLatin1(c.zbyde);
+            vloz(*e, cesta, QString::fromUtf8(c.text));
+            const QString ceka = QString::fromUtf8(c.zbyde);
             EXPECT_EQ(e->text(), ceka);
             if (bezFokusu(cesta)) {
                 EXPECT_EQ(!lastRefusalNote(e).isEmpty(), c.poznamka) << lastRefusalNote(e).toStdString();

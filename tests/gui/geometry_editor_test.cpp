@@ -746,7 +746,7 @@ TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
         ASSERT_NE(d, nullptr) << Modaly::popis(w).toStdString();
         QLineEdit* pole[3] = {d->X1, d->Y1, d->Z1};
         const char* drzene[3] = {"7", "-8,5", "9"};
-        const char* spatne[] = {"25e-1", "1e3", "", "abc", "1;2", "1e39", "nan", "inf", "1 234", "\u22125"};
+        const char* spatne[] = {"25e-1", "1e3", "", "abc", "1;2", "1e39", "nan", "inf", "1 234"};
         for (int i = 0; i < 3; ++i) {
             gui_test::bezFokusu(pole[i], QString::fromLatin1(drzene[i]), gui_test::Zpristupneni::Nastav, d->OK);
             const QString drzeno = pole[i]->text();
@@ -754,6 +754,10 @@ TEST_F(GeometryEditor, TypedPointFieldsTakeTextByTheNumberRule) {
                 gui_test::bezFokusu(pole[i], QString::fromUtf8(t), gui_test::Zpristupneni::Nastav, d->OK);
                 EXPECT_EQ(pole[i]->text(), drzeno) << i << " " << t;
             }
+            // The minus sign U+2212 is "-".
+            gui_test::bezFokusu(pole[i], QStringLiteral("\u22125"), gui_test::Zpristupneni::Nastav, d->OK);
+            EXPECT_EQ(pole[i]->text(), QStringLiteral("-5")) << i;
+            gui_test::bezFokusu(pole[i], QString::fromLatin1(drzene[i]), gui_test::Zpristupneni::Nastav, d->OK);
             videno << pole[i]->text();
         }
         d->grab().save(QStringLiteral(TEST_OUTPUT_DIR "/geometry_typed_point.png"));

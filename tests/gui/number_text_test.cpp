@@ -30,18 +30,21 @@ TEST(NumberText, ReadsEitherSeparatorWhateverTheLocale) {
         {".5", 0.5},          {"5.", 5},            {"5,", 5},          {"  42 ", 42},
         {"1,5e3", 1500},      {"1.5E-2", 0.015},    {"-2e+2", -200},    {"007,50", 7.5},
         {"99999", 99999},
+        // The minus sign U+2212, as a layout or a copied table gives it.
+        {"\u22125", -5},     {"\u2212250,5", -250.5}, {"1,5e\u22122", 0.015},
     };
     const char* const nejsou[] = {"", " ", "-", "+", ",", ".", "1,2,3", "1.2,3", "1 234", "12a",
-                                  "a12", "1e", "1e+", "e5", "--1", "+-1", "1,5 mm", "0x10", "inf", "nan"};
+                                  "a12", "1e", "1e+", "e5", "--1", "+-1", "1,5 mm", "0x10", "inf", "nan",
+                                  "\u2212", "\u2212\u22121", "5\u2212"};
     for (const QLocale& l : kLocales) {
         const Jazyk jazyk(l);
         SCOPED_TRACE(l.name().toStdString());
         for (const auto& c : cisla) {
-            const std::optional<double> v = numtext::parse(QString::fromLatin1(c.text));
+            const std::optional<double> v = numtext::parse(QString::fromUtf8(c.text));
             ASSERT_TRUE(v.has_value()) << c.text;
             EXPECT_EQ(*v, c.v) << c.text;
         }
-        for (const char* t : nejsou) EXPECT_FALSE(numtext::parse(QString::fromLatin1(t)).has_value()) << t;
+        for (const char* t : nejsou) EXPECT_FALSE(numtext::parse(QString::fromUtf8(t)).has_value()) << t;
     }
 }
 
@@ -56,10 +59,10 @@ TEST(NumberText, TypedTextHoldsItsDecimals) {
         {"1,2", 1, E::Number},      {"1.27", 1, E::Invalid},   {"1,27", 2, E::Number},    {"7,25", 1, E::Invalid},
         {"12", 0, E::Number},       {"12,", 0, E::Invalid},    {"0.123456", -1, E::Number}, {"1,2,", 2, E::Invalid},
         {"1a", -1, E::Invalid},     {"1e5", -1, E::Invalid},   {" 1", 1, E::Invalid},     {"-150", 2, E::Number},
-        {"+3.", 1, E::Number},
+        {"+3.", 1, E::Number},      {"\u2212", 1, E::Incomplete}, {"\u22125,5", 1, E::Number}, {"5\u2212", 1, E::Invalid},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(numtext::typed(QString::fromLatin1(c.text), c.desetin), c.stav) << c.text << " / " << c.desetin;
+        EXPECT_EQ(numtext::typed(QString::fromUtf8(c.text), c.desetin), c.stav) << c.text << " / " << c.desetin;
 }
 
 TEST(NumberText, ShowsTheDecimalsOfTheBoxAndMoreOnlyWhereTheValueHasThem) {
@@ -99,9 +102,10 @@ TEST(NumberText, RoundsTheDigitsAsTypedHalfAwayFromZero) {
         {"80,5", 0, 81},       {"0,04", 1, 0},       {"0,05", 1, 0.1},    {"-0,25", 1, -0.3},
         {"2,5e1", 0, 25},      {"2,55e-1", 2, 0.26}, {"5e-2", 1, 0.1},    {"12e-3", 3, 0.012},
         {" 3,45 ", 1, 3.5},    {"42", 0, 42},        {",5", 0, 1},        {"1,27", -1, 1.27},
+        {"\u22127,5", 0, -8}, {"\u22122,55", 1, -2.6},
     };
     for (const auto& p : pripady) {
-        const std::optional<double> v = numtext::rounded(QString::fromLatin1(p.text), p.desetin);
+        const std::optional<double> v = numtext::rounded(QString::fromUtf8(p.text), p.desetin);
         ASSERT_TRUE(v) << p.text;
         EXPECT_EQ(*v, p.v) << p.text << " to " << p.desetin;
     }

@@ -809,11 +809,15 @@ TEST_F(PanelyVOkne, ProvedEndsTheEntryOfTheFocusedBoxFirst) {
         const char* ukazuje;  // with a dot for the separator
         const char* informace;
     } pripady[] = {
-        {"45", 40.0f, "40", "+ 40,0"},
-        {"", 40.0f, "40", "+ 40,0"},
-        {"-40,5", -40.0f, "-40", "-40,0"},
+        {"45", 40.0f, "40.00", "+ 40,0"},
+        {"", 40.0f, "40.00", "+ 40,0"},
+        {"-40,5", -40.0f, "-40.00", "-40,0"},
         {"2,55", 2.55f, "2.55", "+ 2,55"},
-        {"1.5", 1.5f, "1.5", "+  1,5"},
+        {"1.5", 1.5f, "1.50", "+  1,5"},  // the refresh shows the box's two decimals
+        // Hundredths of a decibel, as the readout shows them: a finer entry is rounded.
+        {"2,123456789", 2.12f, "2.12", "+ 2,12"},
+        {"-2,125", -2.13f, "-2.13", "-2,13"},
+        {"0,000001", 0.0f, "0.00", "  0,0"},
     };
     for (const auto& c : pripady) {
         SCOPED_TRACE(c.psano);
@@ -867,8 +871,8 @@ TEST_F(PanelyVOkne, ProvedEndsTheEntryOfTheFocusedBoxFirst) {
 
 // "Posun polohy po X/Y" and "Vůle" hold whole millimetres by the number box's rule, also
 // for a text an assistive tool sets while the box has no focus: an exponent, a blank
-// group, a typographic minus or nothing leave the value the box held; a half is rounded as
-// typed. What the box shows then is what "Proved" stores, without a message.
+// group or nothing leave the value the box held; the minus sign U+2212 is "-"; a half is
+// rounded as typed. What the box shows then is what "Proved" stores, without a message.
 TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
     Zpravy zpravy;
     otevriTriTakty();
@@ -879,7 +883,7 @@ TEST_F(PanelyVOkne, ShiftAndBacklashBoxesTakeTextByTheNumberRule) {
         int32_t ulozeno;
     } pripady[] = {
         {"25e-1", "12", 12}, {"1e3", "12", 12}, {"", "12", 12},        {"1 234", "12", 12},
-        {"\u22125", "12", 12}, {"2,5", "3", 3},  {"-2.5", "-3", -3},    {"+5", "+5", 5},
+        {"\u22125", "-5", -5}, {"2,5", "3", 3},  {"-2.5", "-3", -3},    {"+5", "+5", 5},
         {"-7", "-7", -7},    {"100001", "100000", 100000}, {"-9999", "-9999", -9999},
     };
     const struct {
@@ -943,7 +947,7 @@ TEST_F(PanelyVOkne, JumpBoxesTakeTextByTheNumberRule) {
         int cil[3];
     } skoky[] = {
         {{"200", "150", "40"}, {"200", "150", "40"}, {200, 150, 40}},
-        {{"25e-1", "", "\u22125"}, {"200", "150", "40"}, {200, 150, 40}},
+        {{"25e-1", "", "\u22125"}, {"200", "150", "-5"}, {200, 150, -5}},  // "−" is the minus sign
         {{"1 234", "2,5", "-40,5"}, {"200", "3", "-41"}, {200, 3, -41}},
     };
     for (const auto& s : skoky) {

@@ -603,3 +603,70 @@ TEST_F(ParametryGui, DacCellIsStoredByReturnOrEnter) {
     });
     EXPECT_FALSE(JeForm[JeFormOkno::TFormDAC]);
 }
+
+// Moving never edits: the arrows move between the cells and change no value (the editor
+// opened on entering a cell took them as steps, 7 → 6,5 → 6). The editor opens on typing
+// (the key goes in over the value), F2, Return or a double click.
+TEST_F(ParametryGui, DacMovingBetweenCellsNeverEdits) {
+    vDialogu<TFormDAC>([] { prikaz(33); }, [](TFormDAC* d) {
+        QTableWidget* g = d->mrizka();
+        najdi<QPushButton>(d, "PridatBod")->click();
+        najdi<QPushButton>(d, "PridatBod")->click();
+        ASSERT_EQ(g->rowCount(), 2);
+        auto& body = takt0().RE_DAC.DR_DAC_Data;
+        body[0].Gain = 7.0f;
+        body[1].Gain = 0.0f;
+        d->NaplnDAC();
+        const float hloubka0 = body[0].Hloubka, hloubka1 = body[1].Hloubka;
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        // The arrows over both value columns, as a user looks the curve through.
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up,
+                                Qt::Key_Right, Qt::Key_Down}) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            QTest::keyClick(f, k);
+        }
+        g->setCurrentCell(0, 0);
+        EXPECT_FALSE(d->editor(1)->isVisible());
+        EXPECT_FALSE(d->editor(2)->isVisible());
+        EXPECT_EQ(body[0].Gain, 7.0f);
+        EXPECT_EQ(body[1].Gain, 0.0f);
+        EXPECT_EQ(body[0].Hloubka, hloubka0);
+        EXPECT_EQ(body[1].Hloubka, hloubka1);
+        EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("7"));
+        EXPECT_EQ(g->item(1, 2)->text(), QStringLiteral("0"));
+        EXPECT_EQ(QApplication::focusWidget(), g);
+
+        // Typing opens the editor with the typed key over the value; Return stores it.
+        g->setCurrentCell(1, 2);
+        for (const char ch : {'-', '3'}) QTest::keyClick(QApplication::focusWidget(), ch);
+        ASSERT_TRUE(d->editor(2)->isVisible());
+        EXPECT_EQ(d->editor(2)->text(), QStringLiteral("-3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(body[1].Gain, -3.0f);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        // F2 and Return open it with the value selected; Escape leaves it.
+        for (const Qt::Key k : {Qt::Key_F2, Qt::Key_Return}) {
+            g->setCurrentCell(0, 2);
+            QTest::keyClick(g, k);
+            ASSERT_TRUE(d->editor(2)->isVisible());
+            EXPECT_TRUE(d->editor(2)->hasFocus());
+            EXPECT_EQ(d->editor(2)->selectedText(), QStringLiteral("7"));
+            QTest::keyClick(d->editor(2), Qt::Key_Escape);
+            EXPECT_FALSE(d->editor(2)->isVisible());
+            EXPECT_TRUE(d->isVisible());
+        }
+        // A double click opens it too.
+        g->setCurrentCell(0, 0);
+        const QRect r = g->visualItemRect(g->item(1, 1));
+        // The press, then the double click (QTest's double click alone is no press).
+        QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        EXPECT_TRUE(d->editor(1)->isVisible());
+        QTest::keyClick(d->editor(1), Qt::Key_Escape);
+        EXPECT_EQ(body[0].Gain, 7.0f);
+        EXPECT_EQ(body[1].Gain, -3.0f);
+    });
+}

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <cstring>
 #include <cmath>
@@ -44,6 +45,7 @@
 #include "model/TypyUnit.h"
 #include "model/UrovneUnit.h"
 #include "model/ui_callbacks.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
 #include "settings/NahledGLUnit.h"
@@ -965,6 +967,46 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
     EXPECT_FALSE(JeForm[JeFormOkno::TFormUrovne]);
     EXPECT_EQ(nacti(soubor("Urovne.dat")), soubor0);
     EXPECT_EQ(Urovne.dB, ulozene.dB);
+}
+
+// A value the cell editor limits is said in the note beside its cell, as every number box
+// says it, whichever way the edit ends: Return (the keyboard goes back to the grid) or a
+// click into another cell (the editor hides as the focus leaves it).
+TEST_F(NastaveniDialogu, LevelEditorSaysALimitedValueBesideTheCell) {
+    const CeskyJazyk cesky;
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    QTableWidget* g = d.GR[0];
+    const QString poznamka = QStringLiteral("Pole bere hodnoty od -100,00 do 100,00: -154,64 je uloženo jako -100,00.");
+    for (const bool klik : {false, true}) {
+        SCOPED_TRACE(klik ? "klik do jiné buňky" : "Return");
+        QToolTip::hideText();
+        pump(20);
+        TFloatSpinEdit* e = otevriBunku(d, g, 3 + int(klik), 1);
+        const QRect bunka(g->viewport()->mapToGlobal(g->visualItemRect(g->item(3 + int(klik), 1)).topLeft()),
+                          g->visualItemRect(g->item(3 + int(klik), 1)).size());
+        QTest::keyClicks(e, QStringLiteral("-154,64"));
+        if (klik)
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(10, 0)).center());
+        else
+            QTest::keyClick(e, Qt::Key_Return);
+        pump(50);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(d.Urovne_Kopie.dB[size_t(3 + int(klik))], -100.0f);
+        EXPECT_EQ(g->item(3 + int(klik), 1)->text(), QStringLiteral("-100,00"));
+        EXPECT_EQ(lastRefusalNote(e), poznamka);
+        // The note is on the screen, just under the cell.
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), poznamka);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) {
+                EXPECT_LE(std::abs(w->geometry().top() - bunka.bottom()), 30) << w->geometry().top() << " " << bunka.bottom();
+                EXPECT_LE(std::abs(w->geometry().left() - bunka.left()), 30) << w->geometry().left() << " " << bunka.left();
+            }
+    }
+    QToolTip::hideText();
+    d.close();
 }
 
 // The grids show every value whole (a 40 px column would cut "-100,00" to "-100…" and a

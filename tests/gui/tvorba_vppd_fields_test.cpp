@@ -4,6 +4,7 @@
 // scan list says what is missing.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -22,8 +23,12 @@
 #include "cell_editor.h"
 #include "pd_builder.h"
 #include "pvz_tables_support.h"
+#include "text_fit_support.h"
+#include "window_activation.h"
+#include "platform/CharacterFilter.h"
 #include "platform/FloatSpin.h"
 #include "platform/Nahrady.h"
+#include "platform/Obrazovka.h"
 #include "platform/RecordGrid.h"
 
 namespace {
@@ -214,4 +219,144 @@ TEST(TvorbaVPPDPole, PvzScanParametersAreShownDisabled) {
         EXPECT_EQ(e->text(), pred) << "cislo " << i;
     }
     w->close();
+}
+
+// Every number box of the pages' headers shows the values it takes whole, at 1280 x 1024
+// and at 1920 x 1080: the text, measured with the box's own font, fits the room the line
+// edit gives it beside the arrows (a radius of "1250,55" lost its first digit in a 50 px
+// box), and the box runs into nothing beside it.
+TEST(TvorbaVPPDPole, HeaderNumberBoxesShowTheirValuesWhole) {
+    const QLocale puvodni;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    for (const QSize obrazovka : {QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(obrazovka.width()).arg(obrazovka.height()).toStdString());
+        nastavVelikostObrazovky(obrazovka);
+        TFormTvorbasouboruVPPD* w = otevriEditor();
+        ASSERT_NE(w, nullptr);
+        TStrankaPVZ* p = w->StrankaPVZ;
+        TStrankaTORV* t = w->StrankaTORV;
+        const struct {
+            TFloatSpinEdit* box;
+            double v;
+            const char* text;
+        } pripady[] = {
+            {p->Radius, 1250.55, "1250,55"}, {p->Radius, 88888.88, "88888,88"}, {p->Stena, 888.88, "888,88"},
+            {p->ZERX, -88888.88, "-88888,88"}, {p->ZERY, -88888.88, "-88888,88"},
+            {t->Radius, 8888, "8888"},       {t->Stena, 888, "888"},            {t->Krok, 88, "88"},
+            {t->ZERX, -40000, "-40000"},     {t->ZERY, -40000, "-40000"},
+        };
+        for (const auto& c : pripady) {
+            SCOPED_TRACE(c.text);
+            c.box->setStoredValue(c.v);
+            ASSERT_EQ(c.box->text(), QString::fromLatin1(c.text));
+            // One pixel after the text for the cursor, else the box scrolls its start away.
+            const int potreba = QFontMetrics(c.box->font()).horizontalAdvance(c.box->text()) + 1;
+            EXPECT_LE(potreba, fit::oblastTextu(c.box).width());
+            for (QWidget* soused : c.box->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (soused != c.box && !soused->isHidden())
+                    EXPECT_FALSE(soused->geometry().intersects(c.box->geometry()))
+                        << soused->metaObject()->className() << " " << soused->objectName().toStdString();
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+    nastavVelikostObrazovky(QSize());
+    QLocale::setDefault(puvodni);
+}
+
+// The PD page's scale digits, date and time end each entry by their rule, with the note
+// beside the box, as the number boxes do: when the box is left, at Return, and at once for
+// an assistive tool's text set while another box has the focus. A refused text gives way
+// to the text held before ("25e-1", "" or "-" in a scale was kept until "Uložit" refused
+// it); a good one is kept, and the save writes it.
+TEST(TvorbaVPPDPole, ScaleDateAndTimeEndTheirEntriesByTheirRule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    fx::PdFile f = fx::vpFile(fx::PdFile{});
+    f.num_sken = "0101";
+    f.scale_x = "50000000";
+    f.test_day = " 1";
+    f.test_month = " 2";
+    f.test_year = "26";
+    f.test_hour = " 9";
+    f.test_minute = "05";
+    f.probes = {fx::PdProbe{}};
+    const QString cesta = dir.filePath(QStringLiteral("PD0101.A"));
+    ASSERT_TRUE(fx::savePdFile(f, cesta));
+    nahrady().souborEditoruPD = [&](QWidget*, bool, const QString&, const QString&) { return cesta; };
+    TFormTvorbasouboruVPPD* w = otevriEditor();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));  // the focus moves (and leaves boxes) in an active window only
+    w->Tlacitka[0]->click();
+    TStrankaTORV* t = w->StrankaTORV;
+    ASSERT_TRUE(t->isVisible());
+    ASSERT_EQ(t->MeritkoX->text(), QStringLiteral("5"));
+    ASSERT_EQ(t->Datum->text(), QStringLiteral("1.2.26"));
+    ASSERT_EQ(t->Cas->text(), QStringLiteral("9:05"));
+
+    enum class Konec { Opustenim, Returnem, NastrojemBezFokusu };
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* zbyde;  // shown once the entry ended
+        bool poznamka;
+    } pripady[] = {
+        {t->MeritkoX, "25e-1", "5", true}, {t->MeritkoX, "", "5", true},    {t->MeritkoX, "-", "5", true},
+        {t->MeritkoX, "0,5", "5", true},   {t->MeritkoX, "052", "052", false},
+        {t->Datum, "32.1.26", "1.2.26", true}, {t->Datum, "1.2", "1.2.26", true}, {t->Datum, "-", "1.2.26", true},
+        {t->Datum, "3.4.25", "3.4.25", false}, {t->Datum, "", "", false},
+        {t->Cas, "25:00", "9:05", true},   {t->Cas, "9", "9:05", true},      {t->Cas, "10:30", "10:30", false},
+    };
+    for (const Konec k : {Konec::Opustenim, Konec::Returnem, Konec::NastrojemBezFokusu}) {
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(std::to_string(int(k)) + " " + p.box->objectName().toStdString() + " „" + p.text + "“");
+            // What the box held before: the file's value.
+            const QString drzeny = p.box == t->MeritkoX ? QStringLiteral("5")
+                                   : p.box == t->Datum ? QStringLiteral("1.2.26")
+                                                       : QStringLiteral("9:05");
+            p.box->setText(drzeny);
+            showRefusalNote(p.box, QString());
+            const QString text = QString::fromUtf8(p.text);
+            if (k == Konec::NastrojemBezFokusu) {
+                t->Blok->setFocus();
+                QApplication::processEvents();
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(p.box);
+                ASSERT_NE(a, nullptr);
+                a->setText(QAccessible::Value, text);
+            } else {
+                p.box->setFocus();
+                p.box->selectAll();
+                if (text.isEmpty())
+                    QTest::keyClick(p.box, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(p.box, text);
+                ASSERT_EQ(p.box->text(), text);
+                if (k == Konec::Returnem)
+                    QTest::keyClick(p.box, Qt::Key_Return);
+                else
+                    t->Blok->setFocus();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(p.box->text(), QString::fromUtf8(p.zbyde));
+            EXPECT_EQ(!lastRefusalNote(p.box).isEmpty(), p.poznamka) << lastRefusalNote(p.box).toStdString();
+            if (p.poznamka) {
+                EXPECT_TRUE(lastRefusalNote(p.box).contains(QStringLiteral("„%1“").arg(text)))
+                    << lastRefusalNote(p.box).toStdString();
+            }
+        }
+    }
+    // What the boxes hold is what the save takes, without a word.
+    t->MeritkoX->setText(QStringLiteral("25"));
+    t->Datum->setText(QStringLiteral("3.4.25"));
+    t->Cas->setText(QStringLiteral("10:30"));
+    recordingUi().messages.clear();
+    t->Ulozeni[0]->click();
+    EXPECT_TRUE(recordingUi().messages.empty());
+    const QByteArray b = obsah(cesta);
+    ASSERT_GE(b.size(), 111);
+    EXPECT_EQ(b.mid(103, 8), QByteArray("25000000"));
+    EXPECT_EQ(b.mid(36, 6), QByteArray("25 4 3"));
+    EXPECT_EQ(b.mid(42, 4), QByteArray("1030"));
+    w->close();
+    nahrady().souborEditoruPD = nullptr;
 }

@@ -3,10 +3,13 @@
 // success with a cut document.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "vmdump_runner.h"
 
@@ -66,4 +69,37 @@ TEST(VmdumpOutput, AnOutputThatCannotBeWrittenIsAFailure) {
             EXPECT_GT(QFileInfo(soubor).size(), 10000);
         }
     }
+}
+
+// A closed output (`vmdump settings >&-`) is said as such, before anything is opened: the
+// next file the tool opened would take the free descriptor and get the document (or a
+// write into Qt's own event descriptor would be refused with an unrelated cause).
+TEST(VmdumpOutput, AClosedOutputIsSaidAsItsCause) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QStringList prikazy[] = {{QStringLiteral("help")},
+                                   {QStringLiteral("levels")},
+                                   {QStringLiteral("settings"), QStringLiteral("--progdir"), d.path()}};
+    for (const QStringList& argumenty : prikazy) {
+        SCOPED_TRACE(argumenty.join(QLatin1Char(' ')).toStdString());
+        const VmdumpRun r = runVmdumpTool(argumenty, 60000, [](QProcess& p) {
+            p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+        });
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(QString::fromUtf8(r.err),
+                  QStringLiteral("vmdump: Standardní výstup nelze zapsat: standardní výstup je zavřený\n"));
+    }
+    // An output opened for reading only refuses every write: said as such too.
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("levels")}, 60000, [](QProcess& p) {
+        p.setChildProcessModifier([] {
+            const int n = ::open("/dev/null", O_RDONLY);
+            ::dup2(n, STDOUT_FILENO);
+        });
+    });
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("vmdump: Standardní výstup nelze zapsat: standardní výstup není otevřen pro zápis\n"));
+    // Nothing was written into the program folder in the output's place.
+    EXPECT_TRUE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        << QDir(d.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(QLatin1Char(' ')).toStdString();
 }

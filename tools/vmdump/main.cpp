@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #endif
 #include <QRegularExpression>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <cstdio>
 #include <map>
@@ -202,9 +205,32 @@ namespace {
 int vystupZapsan(Json& j, int rc) {
     const int e = j.dokonci();
     if (e == 0) return rc;
-    std::fprintf(stderr, "vmdump: %s\n",
-                 QStringLiteral("Standardní výstup nelze zapsat: %1").arg(systemErrorText(e)).toUtf8().constData());
+    // An output opened for reading only (`vmdump levels 1<file`) refuses every write.
+    const QString proc = e == EBADF ? QStringLiteral("standardní výstup není otevřen pro zápis") : systemErrorText(e);
+    std::fprintf(stderr, "vmdump: %s\n", QStringLiteral("Standardní výstup nelze zapsat: %1").arg(proc).toUtf8().constData());
     return 2;
+}
+
+// A standard descriptor closed by the caller (`vmdump settings >&-`) is free for the next
+// file opened: Qt's event descriptor or a file of the program folder would get what is
+// printed. A closed input or error output is given the null device in its place; a closed
+// output is a failed output, said before anything is opened. False then.
+bool standardniVystupyOtevrene() {
+    const auto zavreny = [](int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; };
+    const bool vystupZavreny = zavreny(STDOUT_FILENO);
+    for (int fd : {STDIN_FILENO, STDERR_FILENO}) {
+        if (!zavreny(fd)) continue;
+        const int n = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        // The lowest free number is taken: this one, unless the output is free as well.
+        if (n >= 0 && n != fd) {
+            ::dup2(n, fd);
+            ::close(n);
+        }
+    }
+    if (!vystupZavreny) return true;
+    std::fprintf(stderr, "vmdump: %s\n",
+                 QStringLiteral("Standardní výstup nelze zapsat: standardní výstup je zavřený").toUtf8().constData());
+    return false;
 }
 
 }  // namespace
@@ -236,6 +262,7 @@ bool kresli(int argc, char** argv) {
 #endif
 
 int main(int argc, char** argv) {
+    if (!standardniVystupyOtevrene()) return 2;
     // A write past the file-size limit fails with its message instead of ending vmdump.
     pripravLimityProcesu();
     std::unique_ptr<QCoreApplication> app;
