@@ -10,6 +10,7 @@
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/OknoGLUnit.h"
+#include "model/HlidaniUkladani.h"
 #include "model/LimityProcesu.h"
 #include "model/ui_callbacks.h"
 #include "platform/SignalyKonce.h"
@@ -60,6 +61,25 @@ bool dostatekSouboru() {
     return false;
 }
 
+// The address space the program needs (ulimit -v): MEASURED.
+constexpr long long kPotrebaPametiMB = 4096;
+
+// Said on the error output, before any window: under less the OpenGL library crashes as the
+// main window is shown, or the program hangs.
+bool dostatekPameti() {
+    const long long mez = limitAdresnihoProstoru();
+    if (mez < 0 || mez >= kPotrebaPametiMB * 1024 * 1024) return true;
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
+                                "potřebuje nejméně %2 MB.")
+                     .arg(mez / (1024 * 1024))
+                     .arg(kPotrebaPametiMB)
+                     .toUtf8()
+                     .constData());
+    std::fflush(stderr);
+    return false;
+}
+
 }  // namespace
 
 void PripravPredAplikaci() {
@@ -77,10 +97,13 @@ void PripravAplikaci() {
     PripojPodsystemy();
 }
 
-int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni) {
+int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni,
+                 std::chrono::milliseconds lhutaKonce) {
     // Before anything is opened or written.
     pripravLimityProcesu();
-    if (!dostatekSouboru()) return 1;
+    if (!dostatekSouboru() || !dostatekPameti()) return 1;
+    // A save of the window's thread to a slow disk is no hang for the end's deadline.
+    nastavHlasUkladani(&SignalyKonce::ukladani);
     PripravPredAplikaci();
     TAplikace app(argc, argv);
     PripravAplikaci();
@@ -96,7 +119,7 @@ int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZ
         QObject::connect(&okno, &TForm1::zavreno, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         // A shutdown, kill or Ctrl+C ends the program as "Konec" does, without its
         // questions: the settings written, the program folder released.
-        SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); });
+        SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); }, lhutaKonce);
         // The desktop's session about to end asks about unsaved work as "Konec" does (a
         // "Ne" keeps the session and the program) and stores the settings. Nothing ends
         // here: this comes for a mere save of the session too, and another program may

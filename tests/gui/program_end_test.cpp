@@ -17,12 +17,14 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/PlochaUnit.h"
@@ -295,20 +297,32 @@ TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
 }
 
 // A main thread that hangs (in a library's wait that never ends) never begins the end a
-// signal asks for: 10 s later the process ends by itself, or at once at a second signal,
+// signal asks for: 10 s later the process ends by itself, or at once at a second request,
 // with a line on the error output and 128 + the number of the signal that ended it. It
-// writes nothing more; the lock goes with the process.
+// writes nothing more; the lock goes with the process. A second request is the same signal
+// again, SIGINT after another, or SIGHUP more than a second after SIGTERM; SIGTERM and SIGHUP
+// sent together (a desktop session's end) are one request, which the deadline ends.
 TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
+    const QString lhuta =
+        QStringLiteral("Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n");
+    const QString druha = QStringLiteral("Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n");
+    enum class Mezi { Prevzat, PoSekunde };
     const struct {
         const char* pripad;
         std::vector<int> signaly;
+        Mezi mezi;  // before the next signal: the last one taken, or that and 1.2 s more
         int stav;
-        const char* radek;
+        const QString& radek;
     } pripady[] = {
-        {"lhůta", {SIGTERM}, 143,
-         "Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n"},
-        {"druhý signál", {SIGTERM, SIGINT}, 130,
-         "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n"},
+        {"lhůta", {SIGTERM}, Mezi::Prevzat, 143, lhuta},
+        {"druhý signál", {SIGTERM, SIGINT}, Mezi::Prevzat, 130, druha},
+        {"SIGTERM dvakrát", {SIGTERM, SIGTERM}, Mezi::Prevzat, 143, druha},
+        {"SIGHUP dvakrát", {SIGHUP, SIGHUP}, Mezi::Prevzat, 129, druha},
+        {"SIGINT dvakrát", {SIGINT, SIGINT}, Mezi::Prevzat, 130, druha},
+        {"SIGHUP po sekundě", {SIGTERM, SIGHUP}, Mezi::PoSekunde, 129, druha},
+        {"konec sezení", {SIGTERM, SIGHUP}, Mezi::Prevzat, 143, lhuta},
+        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, Mezi::Prevzat, 129, lhuta},
+        {"konec sezení a další SIGTERM", {SIGTERM, SIGHUP, SIGTERM}, Mezi::Prevzat, 143, druha},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
@@ -332,11 +346,13 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo::exists(spoustec + QStringLiteral(".visi")); }, 60000));
-        for (const int s : p.signaly) {
+        for (size_t i = 0; i < p.signaly.size(); ++i) {
+            const int s = p.signaly[i];
             ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
             // Taken before the next is sent: signals pending together come in the order of
             // their numbers, and two of a kind as one.
             ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, s); }, 60000));
+            if (p.mezi == Mezi::PoSekunde) QThread::msleep(1200);
         }
         if (!program.waitForFinished(60000)) {
             program.kill();
@@ -346,10 +362,107 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), p.stav);
         const QString chyby = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_TRUE(chyby.endsWith(QString::fromUtf8(p.radek))) << chyby.toStdString();
+        EXPECT_TRUE(chyby.endsWith(p.radek)) << chyby.toStdString();
         EXPECT_FALSE(QFileInfo::exists(ini));
         EXPECT_TRUE(zamekVolny(dir.path()));
     }
+}
+
+// A desktop session's end sends SIGTERM and at once SIGHUP: one request, in either order,
+// which ends the program as SIGTERM alone does (the settings stored, status 0).
+TEST(ProgramEnd, ASessionsEndSendingSigtermAndSighupTogetherStoresTheSettings) {
+    const struct {
+        const char* pripad;
+        int prvni, druhy;
+    } pripady[] = {
+        {"SIGTERM, SIGHUP", SIGTERM, SIGHUP},
+        {"SIGHUP, SIGTERM", SIGHUP, SIGTERM},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+        QProcess program;
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        ASSERT_EQ(::kill(pid_t(program.processId()), p.prvni), 0);
+        EXPECT_TRUE(ukonciSignalem(program, p.druhy)) << program.readAllStandardError().toStdString();
+        const QString chyby = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_FALSE(chyby.contains(QStringLiteral("Druhá žádost"))) << chyby.toStdString();
+        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// The pair in each order as the handler takes it (raise delivers before it returns): one
+// request, one end; this process goes on.
+TEST(ProgramEnd, SigtermAndSighupWithinASecondAreOneRequest) {
+    for (const auto& [prvni, druhy] : {std::pair{SIGTERM, SIGHUP}, std::pair{SIGHUP, SIGTERM}}) {
+        SCOPED_TRACE(prvni);
+        int konce = 0;
+        {
+            SignalyKonce signaly([&konce] { ++konce; });
+            ASSERT_TRUE(signaly.prevzato());
+            ASSERT_EQ(::raise(prvni), 0);
+            ASSERT_EQ(::raise(druhy), 0);
+            EXPECT_TRUE(gui_test::cekejNa([&] { return konce == 1; }));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(konce, 1);
+    }
+}
+
+// A save under way on the window's thread (every sync slowed, as on a slow USB stick or
+// share) is no hang: the end waits for it however long it takes past the deadline (here 1 s),
+// then stores the settings; the confirmed level table is in "Urovne.dat", nothing of the
+// save is left behind.
+TEST(ProgramEnd, ASaveUnderWayIsNotCutByTheDeadline) {
+    QTemporaryDir dir;
+    QString ini;
+    ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+    const QString uvolni = dir.filePath(QStringLiteral("uvolni"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_PATH));
+    env.insert(QStringLiteral("SLOW_SYNC_NAME"), QStringLiteral("Urovne.dat"));
+    env.insert(QStringLiteral("SLOW_SYNC_RELEASE"), uvolni);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QStringLiteral("1000")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa(
+        [&] { return program.state() != QProcess::Running || QFileInfo::exists(uvolni + QStringLiteral(".sync")); },
+        60000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, SIGTERM); }, 60000));
+    // Five deadlines long the save is under way: the program waits.
+    EXPECT_FALSE(program.waitForFinished(5000))
+        << "status " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+    {
+        QFile f(uvolni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    fx::LevelsFile potvrzene;
+    potvrzene.Uroven_Kalibrace = 60;
+    potvrzene.Zakladni_Vada = 3.0f;
+    QFile urovne(dir.filePath(QStringLiteral("Urovne.dat")));
+    ASSERT_TRUE(urovne.open(QIODevice::ReadOnly));
+    EXPECT_EQ(urovne.readAll(), fx::levelsFileBytes(potvrzene));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".Urovne.dat.*"), QStringLiteral(".Vidometr.ini.*")},
+                                         QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(zamekVolny(dir.path()));
 }
 
 // A long operation whose thread handles events now and then (an import keeping its splash
