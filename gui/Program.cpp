@@ -38,12 +38,13 @@ private:
 
 // The files the program may hold open at once: the display's connection, GLib's wakeup
 // descriptors of every thread with a message loop, the watches of fonts and file dialogs,
-// the OpenGL library's own, a data set and the settings being written at the end. Every
-// window and dialog shown in turn held 59 at most (3 of them the standard ones); twice
-// that leaves room for a workbook written and handed to its application. Under fewer a
-// library ends the process at the first one it cannot open (GLib aborts), or a window
-// waits for ever.
-constexpr long long kPotrebaSouboru = 128;
+// the OpenGL library's own, a data set and the settings being written at the end. Measured
+// with every window and dialog shown in turn: 25 with the main window, 33 with a scan open
+// and its question asked, 59 at most (3 of them the standard ones, which the count of free
+// descriptors leaves out). The floor leaves a few over that for the workbook written and
+// handed to its application, and lets a hard limit of 64 start. Under fewer a library ends
+// the process at the first one it cannot open (GLib aborts), or a window waits for ever.
+constexpr long long kPotrebaSouboru = 60;
 
 // Said on the error output, before any window: with fewer files than the program needs it
 // would end or hang later, with the user's work in it.
@@ -61,8 +62,13 @@ bool dostatekSouboru() {
     return false;
 }
 
-// The address space the program needs (ulimit -v): MEASURED.
-constexpr long long kPotrebaPametiMB = 4096;
+// The address space the program needs (ulimit -v), in MB. Most of it is reserved, not used:
+// the software OpenGL renderer's threads (one per processor, each with its stack and the C
+// library's arena of 64 MB) and the libraries mapped. Measured on 8 processors with the main
+// window and a scan shown: 2,8 GB and more started and ended whole every time, 2,4 to 2,6 GB
+// crashed in the renderer as the window was shown (7 of 8), 1,6 GB hung. The floor leaves
+// room for a machine with more processors.
+constexpr long long kPotrebaPametiMB = 3584;
 
 // Said on the error output, before any window: under less the OpenGL library crashes as the
 // main window is shown, or the program hangs.

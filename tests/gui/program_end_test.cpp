@@ -113,6 +113,27 @@ void slozkaBezNastaveni(const QTemporaryDir& dir, QString& ini) {
     ASSERT_TRUE(QFile::remove(ini));
 }
 
+// A start under a limit: refused with `radek` and status 1 before the lock and the settings,
+// or (`spusti`) the main window shown and the end by signal storing the settings.
+void overStart(QProcess& program, bool spusti, const char* radek, const QString& zamek, const QString& ini) {
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (!spusti) {
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(radek));
+        EXPECT_FALSE(QFileInfo::exists(zamek));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        return;
+    }
+    ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+        << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+    EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    EXPECT_TRUE(zamekVolny(QFileInfo(zamek).absolutePath()));
+}
+
 }  // namespace
 
 // A damaged start-up file gives a message while the main window is being built, and
@@ -483,9 +504,9 @@ TEST(ProgramEnd, ALongOperationHandlingEventsIsNotCutByTheDeadline) {
 }
 
 // The hard limit of open files (ulimit -Hn) below what the program needs: one line on the
-// error output and status 1, before any window, the lock or the settings. At the need
-// (128 free, 3 of the limit taken by the standard descriptors) it starts, and its end by
-// signal stores the settings.
+// error output and status 1, before any window, the lock or the settings. At 64 (61 free,
+// 3 of the limit taken by the standard descriptors) it starts, and its end by signal stores
+// the settings.
 TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
     const struct {
         rlim_t mez;
@@ -493,12 +514,12 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
         const char* radek;
     } pripady[] = {
         {15, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 12 souborů (ulimit -n), potřebuje jich "
-                    "nejméně 128.\n"},
+                    "nejméně 60.\n"},
         {25, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 22 souborů (ulimit -n), potřebuje jich "
-                    "nejméně 128.\n"},
-        {130, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 127 souborů (ulimit -n), potřebuje "
-                     "jich nejméně 128.\n"},
-        {131, true, ""},
+                    "nejméně 60.\n"},
+        {62, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 59 souborů (ulimit -n), potřebuje jich "
+                    "nejméně 60.\n"},
+        {64, true, ""},
     };
     rlimit r{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &r), 0);
@@ -518,22 +539,39 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
             // starter left open would take places under the limit.
             ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         });
-        ASSERT_TRUE(program.waitForStarted(10000));
-        if (!p.spusti) {
-            ASSERT_TRUE(program.waitForFinished(60000));
-            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(program.exitCode(), 1);
-            EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(p.radek));
-            EXPECT_FALSE(QFileInfo::exists(zamek));
-            EXPECT_FALSE(QFileInfo::exists(ini));
-            continue;
-        }
-        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
-            << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
-        EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
-        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
-        EXPECT_TRUE(zamekVolny(dir.path()));
+        ASSERT_NO_FATAL_FAILURE(overStart(program, p.spusti, p.radek, zamek, ini));
+    }
+}
+
+// The address space (ulimit -v) below what the main window needs (the software OpenGL
+// renderer crashes or hangs as it is shown): one line on the error output and status 1,
+// before any window, the lock or the settings. At the need it starts, and its end by signal
+// stores the settings.
+TEST(ProgramEnd, TooLittleAddressSpaceForTheProgramEndsItsStartWithALine) {
+    const struct {
+        rlim_t mb;
+        bool spusti;
+        const char* radek;
+    } pripady[] = {
+        {2048, false, "Program nelze spustit: systém mu dovoluje jen 2048 MB adresního prostoru (ulimit -v), "
+                      "potřebuje nejméně 3584 MB.\n"},
+        {3583, false, "Program nelze spustit: systém mu dovoluje jen 3583 MB adresního prostoru (ulimit -v), "
+                      "potřebuje nejméně 3584 MB.\n"},
+        {3584, true, ""},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.mb);
+        QTemporaryDir dir;
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        QProcess program;
+        const rlim_t mez = p.mb * 1024 * 1024;
+        spust(program, dir.path(), [mez] {
+            const rlimit a{mez, mez};
+            ::setrlimit(RLIMIT_AS, &a);
+        });
+        ASSERT_NO_FATAL_FAILURE(overStart(program, p.spusti, p.radek, zamek, ini));
     }
 }
 
