@@ -82,6 +82,8 @@ void prijmiSignal(int signal) {
         // Its pair within a second is the same request, once; anything else asks again, and
         // whoever asks again will not wait for the end (nor may the handler).
         if (jednaZadost(int(prvni % 64), signal, ted - prvni / 64) && !g_sparovan.exchange(true)) {
+            // The pair ends as SIGTERM alone, whichever of the two was taken first.
+            g_prvni.store(prvni / 64 * 64 + SIGTERM);
             errno = e;
             return;
         }

@@ -322,7 +322,8 @@ TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
 // with a line on the error output and 128 + the number of the signal that ended it. It
 // writes nothing more; the lock goes with the process. A second request is the same signal
 // again, SIGINT after another, or SIGHUP more than a second after SIGTERM; SIGTERM and SIGHUP
-// sent together (a desktop session's end) are one request, which the deadline ends.
+// sent together (a desktop session's end) are one request, which the deadline ends as it
+// ends SIGTERM alone.
 TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
     const QString lhuta =
         QStringLiteral("Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n");
@@ -342,7 +343,7 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
         {"SIGINT dvakrát", {SIGINT, SIGINT}, Mezi::Prevzat, 130, druha},
         {"SIGHUP po sekundě", {SIGTERM, SIGHUP}, Mezi::PoSekunde, 129, druha},
         {"konec sezení", {SIGTERM, SIGHUP}, Mezi::Prevzat, 143, lhuta},
-        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, Mezi::Prevzat, 129, lhuta},
+        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, Mezi::Prevzat, 143, lhuta},
         {"konec sezení a další SIGTERM", {SIGTERM, SIGHUP, SIGTERM}, Mezi::Prevzat, 143, druha},
     };
     for (const auto& p : pripady) {
@@ -420,24 +421,6 @@ TEST(ProgramEnd, ASessionsEndSendingSigtermAndSighupTogetherStoresTheSettings) {
     }
 }
 
-// The pair in each order as the handler takes it (raise delivers before it returns): one
-// request, one end; this process goes on.
-TEST(ProgramEnd, SigtermAndSighupWithinASecondAreOneRequest) {
-    for (const auto& [prvni, druhy] : {std::pair{SIGTERM, SIGHUP}, std::pair{SIGHUP, SIGTERM}}) {
-        SCOPED_TRACE(prvni);
-        int konce = 0;
-        {
-            SignalyKonce signaly([&konce] { ++konce; });
-            ASSERT_TRUE(signaly.prevzato());
-            ASSERT_EQ(::raise(prvni), 0);
-            ASSERT_EQ(::raise(druhy), 0);
-            EXPECT_TRUE(gui_test::cekejNa([&] { return konce == 1; }));
-            QCoreApplication::processEvents();
-        }
-        EXPECT_EQ(konce, 1);
-    }
-}
-
 // A save under way on the window's thread (every sync slowed, as on a slow USB stick or
 // share) is no hang: the end waits for it however long it takes past the deadline (here 1 s),
 // then stores the settings; the confirmed level table is in "Urovne.dat", nothing of the
@@ -501,6 +484,26 @@ TEST(ProgramEnd, ALongOperationHandlingEventsIsNotCutByTheDeadline) {
     EXPECT_EQ(dite.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(dite.exitCode(), 0) << dite.readAllStandardError().toStdString();
     EXPECT_EQ(dite.readAllStandardOutput(), "konec\n");
+}
+
+// A save under way on the window's thread holds the deadline off however long it takes,
+// and the deadline counts again from the save's end: a thread that hangs after it is ended.
+TEST(ProgramEnd, TheDeadlineCountsFromTheEndOfASave) {
+    QProcess dite;
+    dite.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    // A deadline of 1 s, the save four times that.
+    dite.start(QStringLiteral(SIGNAL_END_CHILD_PATH), {QStringLiteral("1000"), QStringLiteral("uklada")});
+    ASSERT_TRUE(dite.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return dite.canReadLine() || dite.state() != QProcess::Running; }, 60000));
+    ASSERT_EQ(dite.readLine(), "pripraven\n");
+    ASSERT_EQ(::kill(pid_t(dite.processId()), SIGTERM), 0);
+    ASSERT_TRUE(dite.waitForFinished(60000));
+    EXPECT_EQ(dite.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dite.exitCode(), 143);
+    EXPECT_EQ(dite.readAllStandardOutput(), "ulozeno\n");
+    EXPECT_TRUE(QString::fromUtf8(dite.readAllStandardError())
+                    .endsWith(QStringLiteral("Program do 1 s nezačal končit, jak systém žádal (neodpovídá): ukončen "
+                                             "okamžitě, bez uložení.\n")));
 }
 
 // The hard limit of open files (ulimit -Hn) below what the program needs: one line on the
@@ -640,4 +643,23 @@ TEST(ProgramEnd, AMainWindowDestroyedWhileShownTakesItsDockAlong) {
     EXPECT_GT(dok->height(), 0);
     delete okno;
     QCoreApplication::processEvents();
+}
+
+// The pair in each order as the handler takes it (raise delivers before it returns): one
+// request, one end; this process goes on. (Last: the signals' pipe is made once a process,
+// and the test of a pipe that cannot be made must come first.)
+TEST(ProgramEnd, SigtermAndSighupWithinASecondAreOneRequest) {
+    for (const auto& [prvni, druhy] : {std::pair{SIGTERM, SIGHUP}, std::pair{SIGHUP, SIGTERM}}) {
+        SCOPED_TRACE(prvni);
+        int konce = 0;
+        {
+            SignalyKonce signaly([&konce] { ++konce; });
+            ASSERT_TRUE(signaly.prevzato());
+            ASSERT_EQ(::raise(prvni), 0);
+            ASSERT_EQ(::raise(druhy), 0);
+            EXPECT_TRUE(gui_test::cekejNa([&] { return konce == 1; }));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(konce, 1);
+    }
 }
