@@ -31,14 +31,14 @@ struct sigaction g_predtim[kPocetSignalu];
 sem_t g_probud;
 std::once_flag g_probudZrizen;
 // The first signal of the request: its number and when it came (CLOCK_MONOTONIC, in
-// nanoseconds), packed as time * 64 + number so that one atomic store makes it; 0 until one
+// milliseconds), packed as time * 64 + number so that one atomic store makes it; 0 until one
 // came. A desktop session's end sends SIGTERM and at once SIGHUP: that pair is one request.
 std::atomic<long long> g_prvni{0};
 // The one pairing signal of the request has come: any further one is a second request.
 std::atomic<bool> g_sparovan{false};
 static_assert(std::atomic<long long>::is_always_lock_free, "used in a signal handler");
 static_assert(std::atomic<bool>::is_always_lock_free, "used in a signal handler");
-constexpr long long kSpolecneNs = 1000000000LL;  // SIGTERM and SIGHUP within a second: one request
+constexpr long long kSpolecneMs = 1000;  // SIGTERM and SIGHUP within a second: one request
 
 int cisloPrvniho() { return int(g_prvni.load() % 64); }
 
@@ -71,12 +71,12 @@ void napis(const char* text, size_t delka) {
 // than a second apart is a second request.
 bool jednaZadost(int prvni, int dalsi, long long odstup) {
     const bool par = (prvni == SIGTERM && dalsi == SIGHUP) || (prvni == SIGHUP && dalsi == SIGTERM);
-    return par && odstup >= 0 && odstup <= kSpolecneNs;
+    return par && odstup >= 0 && odstup <= kSpolecneMs;
 }
 
 void prijmiSignal(int signal) {
     const int e = errno;
-    const long long ted = tedNs();
+    const long long ted = tedNs() / 1000000;
     long long prvni = 0;
     if (!g_prvni.compare_exchange_strong(prvni, ted * 64 + signal)) {
         // Its pair within a second is the same request, once; anything else asks again, and
