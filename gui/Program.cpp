@@ -10,6 +10,7 @@
 #include "mainwindow/Form1Unit.h"
 #include "mainwindow/GuiUi.h"
 #include "mainwindow/OknoGLUnit.h"
+#include "model/HlidaniUkladani.h"
 #include "model/LimityProcesu.h"
 #include "model/ui_callbacks.h"
 #include "platform/SignalyKonce.h"
@@ -37,12 +38,13 @@ private:
 
 // The files the program may hold open at once: the display's connection, GLib's wakeup
 // descriptors of every thread with a message loop, the watches of fonts and file dialogs,
-// the OpenGL library's own, a data set and the settings being written at the end. Every
-// window and dialog shown in turn held 59 at most (3 of them the standard ones); twice
-// that leaves room for a workbook written and handed to its application. Under fewer a
-// library ends the process at the first one it cannot open (GLib aborts), or a window
-// waits for ever.
-constexpr long long kPotrebaSouboru = 128;
+// the OpenGL library's own, a data set and the settings being written at the end. Measured
+// with every window and dialog shown in turn: 25 with the main window, 33 with a scan open
+// and its question asked, 59 at most (3 of them the standard ones, which the count of free
+// descriptors leaves out). The floor leaves a few over that for the workbook written and
+// handed to its application, and lets a hard limit of 64 start. Under fewer a library ends
+// the process at the first one it cannot open (GLib aborts), or a window waits for ever.
+constexpr long long kPotrebaSouboru = 60;
 
 // Said on the error output, before any window: with fewer files than the program needs it
 // would end or hang later, with the user's work in it.
@@ -54,6 +56,30 @@ bool dostatekSouboru() {
                                 "potřebuje jich nejméně %2.")
                      .arg(volno)
                      .arg(kPotrebaSouboru)
+                     .toUtf8()
+                     .constData());
+    std::fflush(stderr);
+    return false;
+}
+
+// The address space the program needs (ulimit -v), in MB. Most of it is reserved, not used:
+// the software OpenGL renderer's threads (one per processor, each with its stack and the C
+// library's arena of 64 MB) and the libraries mapped. Measured on 8 processors with the main
+// window and a scan shown: 2,8 GB and more started and ended whole every time, 2,4 to 2,6 GB
+// crashed in the renderer as the window was shown (7 of 8), 1,6 GB hung. The floor leaves
+// room for a machine with more processors.
+constexpr long long kPotrebaPametiMB = 3584;
+
+// Said on the error output, before any window: under less the OpenGL library crashes as the
+// main window is shown, or the program hangs.
+bool dostatekPameti() {
+    const long long mez = limitAdresnihoProstoru();
+    if (mez < 0 || mez >= kPotrebaPametiMB * 1024 * 1024) return true;
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
+                                "potřebuje nejméně %2 MB.")
+                     .arg(mez / (1024 * 1024))
+                     .arg(kPotrebaPametiMB)
                      .toUtf8()
                      .constData());
     std::fflush(stderr);
@@ -77,10 +103,13 @@ void PripravAplikaci() {
     PripojPodsystemy();
 }
 
-int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni) {
+int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni,
+                 std::chrono::milliseconds lhutaKonce) {
     // Before anything is opened or written.
     pripravLimityProcesu();
-    if (!dostatekSouboru()) return 1;
+    if (!dostatekSouboru() || !dostatekPameti()) return 1;
+    // A save of the window's thread to a slow disk is no hang for the end's deadline.
+    nastavHlasUkladani(&SignalyKonce::ukladani);
     PripravPredAplikaci();
     TAplikace app(argc, argv);
     PripravAplikaci();
@@ -96,7 +125,7 @@ int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZ
         QObject::connect(&okno, &TForm1::zavreno, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         // A shutdown, kill or Ctrl+C ends the program as "Konec" does, without its
         // questions: the settings written, the program folder released.
-        SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); });
+        SignalyKonce signaly([&okno] { okno.ukonciBezOtazek(); }, lhutaKonce);
         // The desktop's session about to end asks about unsaved work as "Konec" does (a
         // "Ne" keeps the session and the program) and stores the settings. Nothing ends
         // here: this comes for a mere save of the session too, and another program may

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start and end, as main() runs them. The GUI test programs start with the
 // same two preparing steps, and a test runs the whole of it.
+#include <chrono>
 #include <functional>
 
 class TForm1;
@@ -14,5 +15,7 @@ void PripravAplikaci();
 
 // The whole program: the application object, the main window and the message loop, which
 // ends when the main window has closed. `poZobrazeni` runs in the loop once the main
-// window is shown (a test drives the running program from there). Returns the exit code.
-int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni = {});
+// window is shown (a test drives the running program from there); `lhutaKonce` is the
+// deadline of the end the system asks for (a test shortens it). Returns the exit code.
+int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni = {},
+                 std::chrono::milliseconds lhutaKonce = std::chrono::seconds(10));

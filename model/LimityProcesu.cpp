@@ -39,3 +39,9 @@ long long volnychDeskriptoru() {
     ::closedir(d);
     return (long long)(r.rlim_cur) - otevreno;
 }
+
+long long limitAdresnihoProstoru() {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return -1;
+    return (long long)(r.rlim_cur);
+}

@@ -13,3 +13,7 @@ void pripravLimityProcesu();
 // descriptors below it that are open already (those its starter left open included).
 // -1 when it cannot be told.
 long long volnychDeskriptoru();
+
+// The address space the process may take (ulimit -v, the soft limit), in bytes; -1 when it
+// has no limit or it cannot be told.
+long long limitAdresnihoProstoru();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cp1250.h"
+#include "HlidaniUkladani.h"
 #include "errors.h"
 #include "system_error.h"
 
@@ -310,6 +311,7 @@ QString procNelzeNahradit(const QString& path) {
 }  // namespace
 
 void saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    const UkladaniProbiha ukladani;
     const QString neniSoubor = procNelzeNahradit(path);
     if (!neniSoubor.isEmpty())
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, neniSoubor));
@@ -355,6 +357,7 @@ QString procNeniSouborVeSdilene(int slozka, const QByteArray& jmeno) {
 }  // namespace
 
 void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
+    const UkladaniProbiha ukladani;
     const QFileInfo fi(path);
     const QByteArray jmeno = QFile::encodeName(fi.fileName());
     auto nelze = [&](const QString& pricina) {

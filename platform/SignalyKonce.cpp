@@ -12,10 +12,12 @@
 #include <fcntl.h>
 #include <iterator>
 #include <mutex>
+#include <pthread.h>
 #include <semaphore.h>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -28,10 +30,29 @@ struct sigaction g_predtim[kPocetSignalu];
 // Wakes the watching thread at a signal: a semaphore is what a handler may post.
 sem_t g_probud;
 std::once_flag g_probudZrizen;
-// The signals taken over so far, and the first one's number.
-std::atomic<int> g_pocet{0};
-std::atomic<int> g_prvni{0};
-static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+// The first signal of the request: its number and when it came (CLOCK_MONOTONIC, in
+// milliseconds), packed as time * 64 + number so that one atomic store makes it; 0 until one
+// came. A desktop session's end sends SIGTERM and at once SIGHUP: that pair is one request.
+std::atomic<long long> g_prvni{0};
+// The one pairing signal of the request has come: any further one is a second request.
+std::atomic<bool> g_sparovan{false};
+static_assert(std::atomic<long long>::is_always_lock_free, "used in a signal handler");
+static_assert(std::atomic<bool>::is_always_lock_free, "used in a signal handler");
+constexpr long long kSpolecneMs = 1000;  // SIGTERM and SIGHUP within a second: one request
+
+int cisloPrvniho() { return int(g_prvni.load() % 64); }
+
+// The window's thread and how many of its saves are under way; when its last one ended
+// (CLOCK_MONOTONIC, in nanoseconds; 0: none).
+std::atomic<pthread_t> g_vlaknoOkna{};
+std::atomic<int> g_ukladani{0};
+std::atomic<long long> g_konecUkladani{0};
+
+long long tedNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
+    return (long long)(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
 const char kDruhy[] = "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n";
 
@@ -45,14 +66,30 @@ void napis(const char* text, size_t delka) {
     }
 }
 
+// SIGTERM and SIGHUP, in either order, are one request when they come within a second of
+// each other (a session's end); the same signal twice, SIGINT with either, or a pair more
+// than a second apart is a second request.
+bool jednaZadost(int prvni, int dalsi, long long odstup) {
+    const bool par = (prvni == SIGTERM && dalsi == SIGHUP) || (prvni == SIGHUP && dalsi == SIGTERM);
+    return par && odstup >= 0 && odstup <= kSpolecneMs;
+}
+
 void prijmiSignal(int signal) {
     const int e = errno;
-    // A second one: whoever asks again will not wait for the end (nor may the handler).
-    if (g_pocet.fetch_add(1) > 0) {
+    const long long ted = tedNs() / 1000000;
+    long long prvni = 0;
+    if (!g_prvni.compare_exchange_strong(prvni, ted * 64 + signal)) {
+        // Its pair within a second is the same request, once; anything else asks again, and
+        // whoever asks again will not wait for the end (nor may the handler).
+        if (jednaZadost(int(prvni % 64), signal, ted - prvni / 64) && !g_sparovan.exchange(true)) {
+            // The pair ends as SIGTERM alone, whichever of the two was taken first.
+            g_prvni.store(prvni / 64 * 64 + SIGTERM);
+            errno = e;
+            return;
+        }
         napis(kDruhy, sizeof kDruhy - 1);
         ::_exit(128 + signal);
     }
-    g_prvni.store(signal);
     const char c = static_cast<char>(signal);
     // Non-blocking: a full pipe holds a signal the loop has yet to read already.
     [[maybe_unused]] const ssize_t n = ::write(g_roura[1], &c, 1);
@@ -103,13 +140,25 @@ private:
         }
         std::unique_lock<std::mutex> l(m_);
         unsigned long long videno = tep_.load();
-        while (!cv_.wait_for(l, lhuta_, [this] { return zacato_ || konci_; })) {
-            const unsigned long long ted = tep_.load();
-            if (ted == videno) {
-                napis(vyprseni_.data(), vyprseni_.size());
-                ::_exit(128 + g_prvni.load());
+        auto lhutaDo = std::chrono::steady_clock::now() + lhuta_;
+        while (!cv_.wait_until(l, lhutaDo, [this] { return zacato_ || konci_; })) {
+            const auto ted = std::chrono::steady_clock::now();
+            const unsigned long long tep = tep_.load();
+            // An event handled since the last look, or a save under way (a slow disk or
+            // share): the thread is alive; the deadline counts from the save's end.
+            if (tep != videno || g_ukladani.load() > 0) {
+                videno = tep;
+                lhutaDo = ted + lhuta_;
+                continue;
             }
-            videno = ted;
+            const long long konecUkladani = g_konecUkladani.load();
+            const std::chrono::nanoseconds odKonceUkladani(tedNs() - konecUkladani);
+            if (konecUkladani != 0 && odKonceUkladani < lhuta_) {
+                lhutaDo = ted + (lhuta_ - odKonceUkladani);
+                continue;
+            }
+            napis(vyprseni_.data(), vyprseni_.size());
+            ::_exit(128 + cisloPrvniho());
         }
     }
 
@@ -122,6 +171,16 @@ private:
     std::atomic<unsigned long long> tep_{0};
     std::thread vlakno_;
 };
+
+void SignalyKonce::ukladani(bool zacina) {
+    if (!::pthread_equal(::pthread_self(), g_vlaknoOkna.load())) return;
+    if (zacina) {
+        g_ukladani.fetch_add(1);
+        return;
+    }
+    g_konecUkladani.store(tedNs());
+    g_ukladani.fetch_sub(1);
+}
 
 SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::milliseconds lhuta) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
@@ -145,7 +204,9 @@ SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::millisecond
     }
     while (::sem_trywait(&g_probud) == 0) {
     }
-    g_pocet = 0;
+    g_prvni = 0;
+    g_sparovan = false;
+    g_vlaknoOkna = ::pthread_self();
     hlidac_ = std::make_unique<Hlidac>(lhuta);
     // The window's thread is alive while its loop turns, in the program's loop or in a
     // long operation's own handling of events.

@@ -7,10 +7,15 @@
 //
 // That end has a deadline: a thread of its own watches for the window's thread to begin
 // it. When that thread has neither begun it nor handled any event for `lhuta` (it hangs,
-// in a library or a blocking call), or at a second such signal, the process ends at once
-// with a line on the error output and status 128 + the signal's number. Every save is
-// atomic, so no stored file is left half written. A thread that keeps handling events (a
-// long import keeping its splash alive) is no hang: it is waited for.
+// in a library or a blocking call), or at a second request, the process ends at once with
+// a line on the error output and status 128 + the signal's number. A save under way on the
+// window's thread (a slow disk or share) is a sign of life: the deadline counts from its
+// end. Every save is atomic, so no stored file is left half written. A thread that keeps
+// handling events (a long import keeping its splash alive) is no hang: it is waited for.
+//
+// A second request is the same signal again, SIGINT after another, or SIGTERM and SIGHUP
+// more than a second apart. A desktop session's end sends SIGTERM and at once SIGHUP to each
+// of its processes: SIGTERM and SIGHUP (in either order) within a second are one request.
 #include <QObject>
 #include <chrono>
 #include <functional>
@@ -28,6 +33,10 @@ public:
     // False when the signals could not be taken over (no pipe: too many open files); it
     // has been said on the error output.
     bool prevzato() const { return notifier_ != nullptr; }
+
+    // Every save calls this at its start (true) and its end (false), from any thread; only
+    // the saves of the window's thread (the one that took the signals over) count.
+    static void ukladani(bool zacina);
 
     class Hlidac;
 

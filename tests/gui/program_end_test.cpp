@@ -17,12 +17,14 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/PlochaUnit.h"
@@ -109,6 +111,27 @@ void slozkaBezNastaveni(const QTemporaryDir& dir, QString& ini) {
     ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
     ini = dir.filePath(QStringLiteral("Vidometr.ini"));
     ASSERT_TRUE(QFile::remove(ini));
+}
+
+// A start under a limit: refused with `radek` and status 1 before the lock and the settings,
+// or (`spusti`) the main window shown and the end by signal storing the settings.
+void overStart(QProcess& program, bool spusti, const char* radek, const QString& zamek, const QString& ini) {
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (!spusti) {
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(radek));
+        EXPECT_FALSE(QFileInfo::exists(zamek));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        return;
+    }
+    ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+        << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+    EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    EXPECT_TRUE(zamekVolny(QFileInfo(zamek).absolutePath()));
 }
 
 }  // namespace
@@ -295,20 +318,33 @@ TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
 }
 
 // A main thread that hangs (in a library's wait that never ends) never begins the end a
-// signal asks for: 10 s later the process ends by itself, or at once at a second signal,
+// signal asks for: 10 s later the process ends by itself, or at once at a second request,
 // with a line on the error output and 128 + the number of the signal that ended it. It
-// writes nothing more; the lock goes with the process.
+// writes nothing more; the lock goes with the process. A second request is the same signal
+// again, SIGINT after another, or SIGHUP more than a second after SIGTERM; SIGTERM and SIGHUP
+// sent together (a desktop session's end) are one request, which the deadline ends as it
+// ends SIGTERM alone.
 TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
+    const QString lhuta =
+        QStringLiteral("Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n");
+    const QString druha = QStringLiteral("Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n");
+    enum class Mezi { Prevzat, PoSekunde };
     const struct {
         const char* pripad;
         std::vector<int> signaly;
+        Mezi mezi;  // before the next signal: the last one taken, or that and 1.2 s more
         int stav;
-        const char* radek;
+        const QString& radek;
     } pripady[] = {
-        {"lhůta", {SIGTERM}, 143,
-         "Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n"},
-        {"druhý signál", {SIGTERM, SIGINT}, 130,
-         "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n"},
+        {"lhůta", {SIGTERM}, Mezi::Prevzat, 143, lhuta},
+        {"druhý signál", {SIGTERM, SIGINT}, Mezi::Prevzat, 130, druha},
+        {"SIGTERM dvakrát", {SIGTERM, SIGTERM}, Mezi::Prevzat, 143, druha},
+        {"SIGHUP dvakrát", {SIGHUP, SIGHUP}, Mezi::Prevzat, 129, druha},
+        {"SIGINT dvakrát", {SIGINT, SIGINT}, Mezi::Prevzat, 130, druha},
+        {"SIGHUP po sekundě", {SIGTERM, SIGHUP}, Mezi::PoSekunde, 129, druha},
+        {"konec sezení", {SIGTERM, SIGHUP}, Mezi::Prevzat, 143, lhuta},
+        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, Mezi::Prevzat, 143, lhuta},
+        {"konec sezení a další SIGTERM", {SIGTERM, SIGHUP, SIGTERM}, Mezi::Prevzat, 143, druha},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
@@ -332,11 +368,13 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo::exists(spoustec + QStringLiteral(".visi")); }, 60000));
-        for (const int s : p.signaly) {
+        for (size_t i = 0; i < p.signaly.size(); ++i) {
+            const int s = p.signaly[i];
             ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
             // Taken before the next is sent: signals pending together come in the order of
             // their numbers, and two of a kind as one.
             ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, s); }, 60000));
+            if (p.mezi == Mezi::PoSekunde) QThread::msleep(1200);
         }
         if (!program.waitForFinished(60000)) {
             program.kill();
@@ -346,10 +384,89 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), p.stav);
         const QString chyby = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_TRUE(chyby.endsWith(QString::fromUtf8(p.radek))) << chyby.toStdString();
+        EXPECT_TRUE(chyby.endsWith(p.radek)) << chyby.toStdString();
         EXPECT_FALSE(QFileInfo::exists(ini));
         EXPECT_TRUE(zamekVolny(dir.path()));
     }
+}
+
+// A desktop session's end sends SIGTERM and at once SIGHUP: one request, in either order,
+// which ends the program as SIGTERM alone does (the settings stored, status 0).
+TEST(ProgramEnd, ASessionsEndSendingSigtermAndSighupTogetherStoresTheSettings) {
+    const struct {
+        const char* pripad;
+        int prvni, druhy;
+    } pripady[] = {
+        {"SIGTERM, SIGHUP", SIGTERM, SIGHUP},
+        {"SIGHUP, SIGTERM", SIGHUP, SIGTERM},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+        QProcess program;
+        spust(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+            << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        ASSERT_EQ(::kill(pid_t(program.processId()), p.prvni), 0);
+        EXPECT_TRUE(ukonciSignalem(program, p.druhy)) << program.readAllStandardError().toStdString();
+        const QString chyby = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_FALSE(chyby.contains(QStringLiteral("Druhá žádost"))) << chyby.toStdString();
+        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// A save under way on the window's thread (every sync slowed, as on a slow USB stick or
+// share) is no hang: the end waits for it however long it takes past the deadline (here 1 s),
+// then stores the settings; the confirmed level table is in "Urovne.dat", nothing of the
+// save is left behind.
+TEST(ProgramEnd, ASaveUnderWayIsNotCutByTheDeadline) {
+    QTemporaryDir dir;
+    QString ini;
+    ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+    const QString uvolni = dir.filePath(QStringLiteral("uvolni"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_PATH));
+    env.insert(QStringLiteral("SLOW_SYNC_NAME"), QStringLiteral("Urovne.dat"));
+    env.insert(QStringLiteral("SLOW_SYNC_RELEASE"), uvolni);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QStringLiteral("1000")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa(
+        [&] { return program.state() != QProcess::Running || QFileInfo::exists(uvolni + QStringLiteral(".sync")); },
+        60000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, SIGTERM); }, 60000));
+    // Five deadlines long the save is under way: the program waits.
+    EXPECT_FALSE(program.waitForFinished(5000))
+        << "status " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+    {
+        QFile f(uvolni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    fx::LevelsFile potvrzene;
+    potvrzene.Uroven_Kalibrace = 60;
+    potvrzene.Zakladni_Vada = 3.0f;
+    QFile urovne(dir.filePath(QStringLiteral("Urovne.dat")));
+    ASSERT_TRUE(urovne.open(QIODevice::ReadOnly));
+    EXPECT_EQ(urovne.readAll(), fx::levelsFileBytes(potvrzene));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".Urovne.dat.*"), QStringLiteral(".Vidometr.ini.*")},
+                                         QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(zamekVolny(dir.path()));
 }
 
 // A long operation whose thread handles events now and then (an import keeping its splash
@@ -369,10 +486,30 @@ TEST(ProgramEnd, ALongOperationHandlingEventsIsNotCutByTheDeadline) {
     EXPECT_EQ(dite.readAllStandardOutput(), "konec\n");
 }
 
+// A save under way on the window's thread holds the deadline off however long it takes,
+// and the deadline counts again from the save's end: a thread that hangs after it is ended.
+TEST(ProgramEnd, TheDeadlineCountsFromTheEndOfASave) {
+    QProcess dite;
+    dite.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    // A deadline of 1 s, the save four times that.
+    dite.start(QStringLiteral(SIGNAL_END_CHILD_PATH), {QStringLiteral("1000"), QStringLiteral("uklada")});
+    ASSERT_TRUE(dite.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return dite.canReadLine() || dite.state() != QProcess::Running; }, 60000));
+    ASSERT_EQ(dite.readLine(), "pripraven\n");
+    ASSERT_EQ(::kill(pid_t(dite.processId()), SIGTERM), 0);
+    ASSERT_TRUE(dite.waitForFinished(60000));
+    EXPECT_EQ(dite.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dite.exitCode(), 143);
+    EXPECT_EQ(dite.readAllStandardOutput(), "ulozeno\n");
+    EXPECT_TRUE(QString::fromUtf8(dite.readAllStandardError())
+                    .endsWith(QStringLiteral("Program do 1 s nezačal končit, jak systém žádal (neodpovídá): ukončen "
+                                             "okamžitě, bez uložení.\n")));
+}
+
 // The hard limit of open files (ulimit -Hn) below what the program needs: one line on the
-// error output and status 1, before any window, the lock or the settings. At the need
-// (128 free, 3 of the limit taken by the standard descriptors) it starts, and its end by
-// signal stores the settings.
+// error output and status 1, before any window, the lock or the settings. At 64 (61 free,
+// 3 of the limit taken by the standard descriptors) it starts, and its end by signal stores
+// the settings.
 TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
     const struct {
         rlim_t mez;
@@ -380,12 +517,12 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
         const char* radek;
     } pripady[] = {
         {15, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 12 souborů (ulimit -n), potřebuje jich "
-                    "nejméně 128.\n"},
+                    "nejméně 60.\n"},
         {25, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 22 souborů (ulimit -n), potřebuje jich "
-                    "nejméně 128.\n"},
-        {130, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 127 souborů (ulimit -n), potřebuje "
-                     "jich nejméně 128.\n"},
-        {131, true, ""},
+                    "nejméně 60.\n"},
+        {62, false, "Program nelze spustit: systém mu dovoluje otevřít už jen 59 souborů (ulimit -n), potřebuje jich "
+                    "nejméně 60.\n"},
+        {64, true, ""},
     };
     rlimit r{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &r), 0);
@@ -405,22 +542,39 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
             // starter left open would take places under the limit.
             ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         });
-        ASSERT_TRUE(program.waitForStarted(10000));
-        if (!p.spusti) {
-            ASSERT_TRUE(program.waitForFinished(60000));
-            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(program.exitCode(), 1);
-            EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), QString::fromUtf8(p.radek));
-            EXPECT_FALSE(QFileInfo::exists(zamek));
-            EXPECT_FALSE(QFileInfo::exists(ini));
-            continue;
-        }
-        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
-            << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
-        EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
-        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
-        EXPECT_TRUE(zamekVolny(dir.path()));
+        ASSERT_NO_FATAL_FAILURE(overStart(program, p.spusti, p.radek, zamek, ini));
+    }
+}
+
+// The address space (ulimit -v) below what the main window needs (the software OpenGL
+// renderer crashes or hangs as it is shown): one line on the error output and status 1,
+// before any window, the lock or the settings. At the need it starts, and its end by signal
+// stores the settings.
+TEST(ProgramEnd, TooLittleAddressSpaceForTheProgramEndsItsStartWithALine) {
+    const struct {
+        rlim_t mb;
+        bool spusti;
+        const char* radek;
+    } pripady[] = {
+        {2048, false, "Program nelze spustit: systém mu dovoluje jen 2048 MB adresního prostoru (ulimit -v), "
+                      "potřebuje nejméně 3584 MB.\n"},
+        {3583, false, "Program nelze spustit: systém mu dovoluje jen 3583 MB adresního prostoru (ulimit -v), "
+                      "potřebuje nejméně 3584 MB.\n"},
+        {3584, true, ""},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.mb);
+        QTemporaryDir dir;
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        QProcess program;
+        const rlim_t mez = p.mb * 1024 * 1024;
+        spust(program, dir.path(), [mez] {
+            const rlimit a{mez, mez};
+            ::setrlimit(RLIMIT_AS, &a);
+        });
+        ASSERT_NO_FATAL_FAILURE(overStart(program, p.spusti, p.radek, zamek, ini));
     }
 }
 
@@ -489,4 +643,23 @@ TEST(ProgramEnd, AMainWindowDestroyedWhileShownTakesItsDockAlong) {
     EXPECT_GT(dok->height(), 0);
     delete okno;
     QCoreApplication::processEvents();
+}
+
+// The pair in each order as the handler takes it (raise delivers before it returns): one
+// request, one end; this process goes on. (Last: the signals' pipe is made once a process,
+// and the test of a pipe that cannot be made must come first.)
+TEST(ProgramEnd, SigtermAndSighupWithinASecondAreOneRequest) {
+    for (const auto& [prvni, druhy] : {std::pair{SIGTERM, SIGHUP}, std::pair{SIGHUP, SIGTERM}}) {
+        SCOPED_TRACE(prvni);
+        int konce = 0;
+        {
+            SignalyKonce signaly([&konce] { ++konce; });
+            ASSERT_TRUE(signaly.prevzato());
+            ASSERT_EQ(::raise(prvni), 0);
+            ASSERT_EQ(::raise(druhy), 0);
+            EXPECT_TRUE(gui_test::cekejNa([&] { return konce == 1; }));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(konce, 1);
+    }
 }
