@@ -267,7 +267,7 @@ int cmdTakts(const VmdumpArgs& a, Json& j) {
 void vmdumpMergePd(const QString& path, const QString& scanText) {
     const PathParts p = split(path);
     // A file that cannot be opened is said to be so, not to be of a wrong kind.
-    const FileBytes soubor(path);
+    const FileBytes soubor(path, FileKind{}, 0);
     uint16_t kind = 0;
     if (!ProverPD(path, kind))
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor parametrů PD.").arg(p.name));
