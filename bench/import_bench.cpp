@@ -117,7 +117,7 @@ void importFile(benchmark::State& state, const QString& path, bool mp2, Import i
         {
             // As the program's import reads the file (MICROPLUS II: its peaks with
             // positioned reads).
-            const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path);
+            const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path, FileKind{});
             ScanImportDiagnostics diag;
             import(f->data(), f->size(), *vm, diag, mp2 ? f->handle() : -1);
         }
@@ -161,7 +161,7 @@ void stampCost(benchmark::State& state, const QString& path, bool mp2) {
             auto vm = std::make_unique<VM_Rec>();
             const auto t0 = std::chrono::steady_clock::now();
             {
-                const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path);
+                const std::unique_ptr<FileBytes> f = mp2 ? mp2FileBytes(path) : std::make_unique<FileBytes>(path, FileKind{});
                 ScanImportDiagnostics diag;
                 ContentHash hash(qint64(f->fileSize()));
                 if (mp2) importMP2(f->data(), f->size(), *vm, diag, QString(), QString(), f->handle(),

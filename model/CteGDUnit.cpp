@@ -30,6 +30,34 @@ void pocetSeVejde(size_t pocet, size_t velikost, size_t zbyva, const char* co) {
                                   .arg(pocet)
                                   .arg(zbyva));
 }
+
+// The header of a geometry file of `size` bytes from its first `n` bytes, checked.
+File_Header_GD_Rec ctiHlavicku(const char* data, size_t n, size_t size) {
+    if (size < kHlavicka)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: má jen %1 bajtů, "
+                                             "samotná hlavička souboru geometrie má %2 bajtů.")
+                                  .arg(size)
+                                  .arg(kHlavicka));
+    BinaryReader r(data, n);
+    File_Header_GD_Rec h;
+    r.read(h.offset0);
+    r.read(h.offset1);
+    r.read(h.offset2);
+    r.read(h.Version);
+    r.read(h.date_time_zaloz);
+    r.read(h.date_time_uloz);
+    if (h.offset1 > size)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží za "
+                                             "koncem souboru, který má %2 bajtů.")
+                                  .arg(h.offset1)
+                                  .arg(size));
+    if (h.offset1 < kHlavicka)
+        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží uvnitř "
+                                             "hlavičky souboru, která má %2 bajtů.")
+                                  .arg(h.offset1)
+                                  .arg(kHlavicka));
+    return h;
+}
 }  // namespace
 
 void zmenPocetCar(GPlanesRecord& r, size_t n) {
@@ -51,30 +79,10 @@ PGDRecord cteGDData(const char* data, size_t size) {
     // any file): reading it would give an empty geometry that a save then writes over
     // the file. offset2 only records the length the file was written with and is not
     // followed, so a file that ends early inside its planes still reads as far as it goes.
-    if (size < kHlavicka)
-        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: má jen %1 bajtů, "
-                                             "samotná hlavička souboru geometrie má %2 bajtů.")
-                                  .arg(size)
-                                  .arg(kHlavicka));
-    BinaryReader r(data, size);
     PGDRecord g;
     File_Header_GD_Rec& h = g.Offset0;
-    r.read(h.offset0);
-    r.read(h.offset1);
-    r.read(h.offset2);
-    r.read(h.Version);
-    r.read(h.date_time_zaloz);
-    r.read(h.date_time_uloz);
-    if (h.offset1 > size)
-        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží za "
-                                             "koncem souboru, který má %2 bajtů.")
-                                  .arg(h.offset1)
-                                  .arg(size));
-    if (h.offset1 < kHlavicka)
-        throw FileFormatError(QStringLiteral("Nejde o soubor geometrie, nebo je poškozený: pozice bloku 1 (%1) leží uvnitř "
-                                             "hlavičky souboru, která má %2 bajtů.")
-                                  .arg(h.offset1)
-                                  .arg(kHlavicka));
+    h = ctiHlavicku(data, size, size);
+    BinaryReader r(data, size);
 
     r.seek(h.offset1);
     Data_Rec& d = g.Offset1;
@@ -159,8 +167,14 @@ QByteArray zapisGDData(const PGDRecord& g, double ulozeno) {
 }
 
 PGDRecord cteGDSoubor(const QString& path) {
-    FileBytes fb(path);
+    // The file's length is recorded in 32 bits (offset2): a longer file is none the writer
+    // made. The header is judged before the rest is read.
+    static const FileKind druh(size_t(UINT32_MAX), kHlavicka, [](const char* hlava, size_t n, size_t velikost) {
+                                   ctiHlavicku(hlava, n, velikost);
+                                   return size_t(UINT32_MAX);
+                               });
     try {
+        FileBytes fb(path, druh);
         PGDRecord g = cteGDData(fb.data(), fb.size());
         g.Precteno = fileStamp(path, fb.data(), fb.size());
         return g;

@@ -20,6 +20,9 @@ uint8_t Procenta_MP1 = 0;
 namespace {
 
 const QString kNotMP1 = QStringLiteral("Soubor není platný záznam MICROPLUS I: ");
+// The peak stream runs to the end of the file: a scan has no largest size, its header is
+// checked instead.
+const FileKind kDruhMP1{};
 
 // ---------------------------------------------------------------- header
 
@@ -688,7 +691,7 @@ void UvolniMP1() {
 
 void CteMP1Parametry() {
     // The header lies before the stream.
-    FileBytes f(samePath(), kMP1StreamStart);
+    FileBytes f(samePath(), kDruhMP1, kMP1StreamStart);
     PMP1_Data.assign(1, PMP1Record{});
     cteMP1Parametry(f.data(), f.size(), PMP1_Data[0]);
 }
@@ -698,7 +701,7 @@ void CteMP1Data() {
     ui().progressText(QStringLiteral("Čtení dat <FONT color=\"clRed\"> MP 1. </FONT>"));
     ui().pause(300);
     setProgress(Procenta_MP1, 0);
-    FileBytes f(samePath());
+    FileBytes f(samePath(), kDruhMP1);
     DMP1Record d;
     ScanImportDiagnostics diag;
     cteMP1Data(f.data(), f.size(), PMP1_Data[0], d, diag);
@@ -708,7 +711,7 @@ void CteMP1Data() {
 }
 
 void proverMP1(const QString& path) {
-    FileBytes f(path, kMP1StreamStart);
+    FileBytes f(path, kDruhMP1, kMP1StreamStart);
     if (f.fileSize() < kMP1StreamStart)
         throw FileFormatError(kNotMP1 + QStringLiteral("soubor má jen %1 bajtů, data začínají na pozici %2.")
                                             .arg(f.fileSize())
@@ -720,7 +723,7 @@ void proverMP1(const QString& path) {
 
 void NactiMP1() {
     const QString path = samePath();
-    FileBytes f(path);
+    FileBytes f(path, kDruhMP1);
     const qint64 S = qint64(f.size());
     // The splash closes by itself after T.
     const int T = num::Round<int>((long double)S / 500) + num::Round<int>((long double)S / 4000);

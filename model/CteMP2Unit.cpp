@@ -777,7 +777,7 @@ void CteMP2Data() {
     ui().pause(300);
     setProgress(Procenta_MP2, 0);
     if (!PMP_Data.empty() && PMP_Data[0].Offset0.dwOffset[19] != 0) {
-        FileBytes f(samePath());
+        FileBytes f(samePath(), FileKind{});
         DMPRecord d;
         if (cteMP2Data(f.data(), f.size(), PMP_Data[0], d)) {
             DMP_Data.clear();
@@ -788,7 +788,7 @@ void CteMP2Data() {
 }
 
 std::unique_ptr<FileBytes> mp2FileBytes(const QString& path) {
-    return std::make_unique<FileBytes>(path, kMP2HeaderSize, [](const char* head, size_t n, size_t size) {
+    return std::make_unique<FileBytes>(path, FileKind{}, kMP2HeaderSize, [](const char* head, size_t n, size_t size) {
         PMPRecord h;
         BinaryReader r(head, n);
         rd(r, h.Offset0.szHeader);

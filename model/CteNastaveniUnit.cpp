@@ -87,10 +87,16 @@ PrectenySoubor& precteny(SouborSlozky co) {
     return soubory[int(co)];
 }
 
-// The largest each start-up file can be. Bytes past a settings or levels record are
-// ignored (a longer record of another version), within a bound; the report header's five
-// texts may each announce 65535 code units.
-constexpr size_t kNejvetsiSoubor[3] = {size_t(64) << 10, size_t(64) << 10, 5 * (3 + 2 * 65535) + 1 + 8};
+// What each start-up file can be. Bytes past a settings or levels record are ignored (a
+// longer record of another version), within a bound; the report header's five texts may
+// each announce 65535 code units. A settings file that ends early is read as far as it
+// goes (its tail keeps the defaults); the level table is taken whole or not at all: a
+// part of it would pair the dB values read with defaults of another table.
+const FileKind kDruhSouboru[3] = {
+    FileKind{kNejvetsiSouborZaznamu},
+    FileKind{kNejvetsiSouborZaznamu, size_t(kUrovneSize)},
+    FileKind{5 * (3 + 2 * 65535) + 1 + 8},
+};
 
 // Reads the start-up file `co` into a record with `cti`. Missing: false and quiet (a fresh
 // machine has none). Present but unreadable (no plain file, a link, larger than its kind
@@ -107,7 +113,7 @@ bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
     if (p.chybel) return false;
     try {
         // Opened once: its kind and size are those of the file read.
-        const FileBytes f(path, FileBytes::SharedFolder{kNejvetsiSoubor[int(co)]});
+        const FileBytes f(path, kDruhSouboru[int(co)], FileBytes::SharedFolder{});
         ContentHash h(qint64(f.fileSize()));
         p.razitko = stampOfRead(path, f, h);
         BinaryReader r = f.reader();
@@ -687,7 +693,7 @@ void zkontrolujUrovne(Urovne_Rec& u, const QString& soubor) {
 
 bool CteUrovneSoubor(const QString& path, Urovne_Rec& u) {
     if (!QFileInfo::exists(path)) return false;
-    const FileBytes f(path);
+    const FileBytes f(path, kDruhSouboru[int(SouborSlozky::Urovne)]);
     BinaryReader r = f.reader();
     ctiUrovne(r, u);
     zkontrolujUrovne(u, path);

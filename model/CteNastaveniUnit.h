@@ -38,6 +38,9 @@ struct Urovne_Rec {
     std::array<uint32_t, 100> Barva{};
 };
 constexpr int kUrovneSize = 1205;
+// Bytes past a settings or levels record are ignored (a longer record of another
+// version), within this bound.
+constexpr size_t kNejvetsiSouborZaznamu = size_t(64) << 10;
 
 struct Hlavicka_Zaznamu_Rec {
     QString JE;             // at most 10 characters

@@ -112,10 +112,7 @@ QDomElement loadRoot(const QByteArray& xml, const QString& file) {
     return root;
 }
 
-QByteArray loadFile(const QString& path) {
-    const FileBytes f(path);
-    return QByteArray(f.data(), qsizetype(f.size()));
-}
+QByteArray loadFile(const QString& path) { return nactiSouborXml(path); }
 
 // The element children of an element, in order; the readers address them by position.
 class Kids {
@@ -494,4 +491,9 @@ void CteTaktyXml(uint16_t scan, std::vector<Takty_PVZ_Rec>& takty) {
 void clearXmlParameterRecords() {
     PVP2_Data.clear();
     PPD2_Data.clear();
+}
+
+QByteArray nactiSouborXml(const QString& path) {
+    const FileBytes f(path, FileKind{kNejvetsiSouborXml});
+    return QByteArray(f.data(), qsizetype(f.size()));
 }

@@ -88,6 +88,10 @@ void clearXmlParameterRecords();
 // The scan text of every scan of a PVZ document, in document order: num_scan, then "."
 // and the orientation when there is one, then " - " and the note when there is one.
 QStringList pvzScanTexts(const QByteArray& xml, const QString& fileName);
+// An XML parameter or takt file read whole. Text has no size of its own: a file larger
+// than any parameter file (256 MiB) is refused by its size before it is read.
+constexpr size_t kNejvetsiSouborXml = size_t(256) << 20;
+QByteArray nactiSouborXml(const QString& path);
 // All scans of a PVZ document as the editor reads them, on top of `scans`.
 void readPvzScans(const QByteArray& xml, const QString& fileName, std::vector<PVP2Record>& scans);
 // The scan with the given text (read as the merge reads it), on top of `into`; false when none.

@@ -135,7 +135,7 @@ QString vpPath() { return spojCestu(SOUB_VP.CeleCesta_VP, SOUB_VP.CeleJmeno_VP);
 
 // Reads the fixed part; answers the file's size.
 size_t readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
-    FileBytes file(path);
+    FileBytes file(path, FileKind{kNejvetsiSouborPD1});
     BinaryReader r = file.reader();
     const bool m = readPD1FixedPart(r, rec, QFileInfo(path).fileName());
     if (more) *more = m;
@@ -143,7 +143,7 @@ size_t readFixedFile(const QString& path, PPD1Record& rec, bool* more) {
 }
 
 void readMotionFile(const QString& path, const PPD1Record& rec, DPD1Record& out, bool wholeMovesOnly) {
-    FileBytes file(path);
+    FileBytes file(path, FileKind{kNejvetsiSouborPD1});
     BinaryReader r = file.reader();
     readPD1MotionPart(r, rec, out, wholeMovesOnly);
 }

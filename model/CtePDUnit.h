@@ -24,6 +24,14 @@ constexpr size_t kPD1ChannelSize = 24;
 // 6 bytes each.
 constexpr size_t kPD1StartPositionSize = 18;
 constexpr size_t kPD1MoveSize = 6;
+// The moves run to the end of the file and no count bounds them. A manipulator's raster
+// over the whole range of its 16-bit coordinates turns 131,072 times; 128 times that is
+// more than any scan path, and keeps a file of gigabytes from being read.
+constexpr size_t kMaxPD1Moves = size_t(1) << 24;
+// The largest PD or VP file: every probe and takt slot, the start position and the moves.
+constexpr size_t kNejvetsiSouborPD1 = kPD1HeaderSize + kMaxPD1Probes * kPD1ProbeSize +
+                                      kMaxPD1Channels * kPD1ChannelSize + kPD1StartPositionSize +
+                                      kMaxPD1Moves * kPD1MoveSize;
 
 #pragma pack(push, 1)
 struct probes_parametres_Record {

@@ -16,6 +16,24 @@ constexpr size_t kHlavicka = 26;
 constexpr size_t kSouborMin = 1 + 4 + 4 + 4 + 4 + 4;
 constexpr size_t kTaktMin = 1 + 4 + 4 + 4 + 1 + 5 * 4;
 constexpr size_t kTrida = 9;
+// Largest blocks: names of 65535 code units (behind the 255 mark and its count), 100
+// class entries.
+constexpr size_t kTextMax = 3 + 2 * 65535;
+constexpr size_t kSouborMax = kTextMax + 4 + 4 + 4 + 4 + 4;
+constexpr size_t kTaktMax = kTextMax + 4 + 4 + 4 + 1 + 100 * kTrida + 5 * 4;
+
+// The largest file with this many files and takts: nothing follows the last file block.
+size_t nejvetsiSUM(size_t souboru, size_t taktu) { return kHlavicka + souboru * (kSouborMax + taktu * kTaktMax); }
+
+// The counts are in the header: a file longer than they can fill is refused before the rest
+// of it is read.
+const FileKind kDruhSUM(nejvetsiSUM(65535, 65535), kHlavicka, [](const char* hlava, size_t n, size_t) {
+                            if (n < kHlavicka) return kHlavicka;
+                            BinaryReader r(hlava, n);
+                            r.skip(8);
+                            const uint16_t souboru = r.get<uint16_t>(), taktu = r.get<uint16_t>();
+                            return nejvetsiSUM(souboru, taktu);
+                        });
 
 [[noreturn]] void poskozen(const QString& co) {
     throw FileFormatError(QStringLiteral("Soubor vyhodnocení šumu je poškozený: %1").arg(co));
@@ -172,7 +190,7 @@ void NovySUM(const QString& path) {
 void CteSUM(const QString& path) {
     // The evaluation open so far is replaced only by a file read whole.
     try {
-        const FileBytes f(path);
+        const FileBytes f(path, kDruhSUM);
         SUMRecord s = cteSUMData(f.data(), f.size());
         s.Precteno = fileStamp(path, f.data(), f.size());
         SUM_Data.assign(1, std::move(s));

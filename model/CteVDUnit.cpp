@@ -124,17 +124,16 @@ const char* smerSondy(uint8_t d) {
         default: return "---";
     }
 }
-}  // namespace
 
-PVDRecord cteVDData(const char* data, size_t size) {
+// The header of a results file of `size` bytes from its first `n` bytes, checked.
+File_Header_VD_Rec ctiHlavicku(const char* data, size_t n, size_t size) {
     if (size < kHlavicka)
         throw FileFormatError(QStringLiteral("Nejde o soubor výsledků zaměřování, nebo je poškozený: má jen %1 bajtů, "
                                              "samotná hlavička souboru výsledků má %2 bajtů.")
                                   .arg(size)
                                   .arg(kHlavicka));
-    BinaryReader r(data, size);
-    PVDRecord v;
-    File_Header_VD_Rec& h = v.Offset0;
+    BinaryReader r(data, n);
+    File_Header_VD_Rec h;
     r.read(h.offset0);
     r.read(h.offset1);
     r.read(h.offset2);
@@ -144,6 +143,15 @@ PVDRecord cteVDData(const char* data, size_t size) {
     r.read(h.date_time_zaloz);
     r.read(h.date_time_uloz);
     hlavickaSedi(h, size);
+    return h;
+}
+}  // namespace
+
+PVDRecord cteVDData(const char* data, size_t size) {
+    PVDRecord v;
+    File_Header_VD_Rec& h = v.Offset0;
+    h = ctiHlavicku(data, size, size);
+    BinaryReader r(data, size);
 
     // Block 1 (history) holds nothing.
     r.seek(h.offset1);
@@ -285,9 +293,21 @@ QByteArray zapisVDData(const PVDRecord& v, double ulozeno) {
     return w.bytes();
 }
 
+static const FileKind& druhSouboruVD() {
+    // The block positions are 32-bit: a file the writer could not describe (over 4 GiB) is
+    // none of its. The header is judged before the rest is read: a file of gigabytes with
+    // no header of results costs no more than its header.
+    static const FileKind druh(size_t(UINT32_MAX), kHlavicka,
+                               [](const char* hlava, size_t n, size_t velikost) {
+                                   ctiHlavicku(hlava, n, velikost);
+                                   return size_t(UINT32_MAX);
+                               });
+    return druh;
+}
+
 PVDRecord cteVDSoubor(const QString& path) {
-    FileBytes fb(path);
     try {
+        FileBytes fb(path, druhSouboruVD());
         PVDRecord v = cteVDData(fb.data(), fb.size());
         v.Precteno = fileStamp(path, fb.data(), fb.size());
         return v;

@@ -209,18 +209,18 @@ void cteVMPulseEchoData(const char* data, size_t size, VM_Rec& vm) {
 
 void CteVMHlavicku() {
     const QString path = cestaVM();
-    FileBytes fb(path);
+    FileBytes fb(path, FileKind{});
     sNazvemSouboru(path, [&] { cteVMHlavickuData(fb.data(), fb.size(), aktualniVM()); });
 }
 
 void CteVMPulseEcho() {
     const QString path = cestaVM();
-    FileBytes fb(path);
+    FileBytes fb(path, FileKind{});
     sNazvemSouboru(path, [&] { cteVMPulseEchoData(fb.data(), fb.size(), aktualniVM()); });
 }
 
 HlavickaVM proverVM(const QString& path, int32_t nejvyseTaktu) {
-    FileBytes fb(path);
+    FileBytes fb(path, FileKind{});
     HlavickaVM v;
     sNazvemSouboru(path, [&] {
         auto vm = std::make_unique<VM_Rec>();

@@ -14,19 +14,7 @@
 
 namespace {
 
-// A parameter file this large is not a parameter file; it is not read into memory.
-constexpr qint64 kMaxVelikostXml = 256LL * 1024 * 1024;
-
-QStringList skenyPVZ(const QString& cesta, const QString& jmeno) {
-    QFile f(cesta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(jmeno, fileErrorText(f)));
-    if (f.size() > kMaxVelikostXml)
-        throw FileFormatError(QStringLiteral("Soubor „%1“ je příliš velký (%2 bajtů) na soubor parametrů skenu.")
-                                  .arg(jmeno)
-                                  .arg(f.size()));
-    return pvzScanTexts(f.readAll(), jmeno);
-}
+QStringList skenyPVZ(const QString& cesta, const QString& jmeno) { return pvzScanTexts(nactiSouborXml(cesta), jmeno); }
 
 // The names in `slozka` that no text names again (their bytes are not UTF-8), as shown.
 QStringList nazvyMimoUtf8(const QString& slozka) {

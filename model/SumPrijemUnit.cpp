@@ -182,7 +182,7 @@ SkenSumu statistikaSkenu(const char* data, size_t size, const QString& jmeno) {
 SkenSumu statistikaSkenuSoubor(const QString& cesta) {
     std::unique_ptr<FileBytes> f;
     try {
-        f = std::make_unique<FileBytes>(cesta);
+        f = std::make_unique<FileBytes>(cesta, FileKind{});
     } catch (const FileIoError& e) {
         nelzeOtevrit(cesta, e.message());
     }

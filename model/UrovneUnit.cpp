@@ -145,7 +145,8 @@ Urovne_Rec ctiUrovneCOL(const char* data, size_t size, const QString& jmeno) {
 }
 
 Urovne_Rec CteSouborUrovni(const QString& path) {
-    const FileBytes f(path);
+    // Shorter than the record: refused by ctiUrovneCOL with its own words.
+    const FileBytes f(path, FileKind{kNejvetsiSouborZaznamu});
     return ctiUrovneCOL(f.data(), f.size(), QFileInfo(path).fileName());
 }
 

@@ -143,28 +143,49 @@ int openPlainFile(const QString& path, struct stat& st, bool followLinks) {
     return fd;
 }
 
-void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule) {
+QString oversizedFileMessage(const QString& path, qint64 size, qint64 maxSize, bool byHead) {
+    return byHead ? QStringLiteral("Soubor „%1“ je poškozený: má %2 bajtů, podle své hlavičky nejvýše %3. "
+                                   "Nic dalšího z něj se nečte.")
+                        .arg(path)
+                        .arg(size)
+                        .arg(maxSize)
+                  : QStringLiteral("Soubor „%1“ je poškozený: má %2 bajtů, soubor tohoto druhu nejvýše %3. "
+                                   "Nic z něj se nečte.")
+                        .arg(path)
+                        .arg(size)
+                        .arg(maxSize);
+}
+
+QString shortFileMessage(const QString& path, qint64 size, qint64 minSize) {
+    return QStringLiteral("Soubor „%1“ je poškozený: má %2 bajtů, soubor tohoto druhu nejméně %3. Nic z něj se nečte.")
+        .arg(path)
+        .arg(size)
+        .arg(minSize);
+}
+
+void FileBytes::open(const QString& path, const FileKind& kind, size_t limit, bool followLinks) {
     path_ = path;
     file_ = std::make_unique<QFile>();
     struct stat st {};
-    const int fd = openPlainFile(path, st, !rule);
+    const int fd = openPlainFile(path, st, followLinks);
     if (fd == -2) throw FileIoError(QStringLiteral("„%1“ není běžný soubor a nelze jej číst.").arg(path));
     if (fd < 0) {
         const int e = errno;
         struct stat l {};
-        if (rule && e == ELOOP && ::lstat(QFile::encodeName(path).constData(), &l) == 0 && S_ISLNK(l.st_mode))
+        if (!followLinks && e == ELOOP && ::lstat(QFile::encodeName(path).constData(), &l) == 0 && S_ISLNK(l.st_mode))
             throw FileIoError(QStringLiteral("„%1“ není běžný soubor, je to symbolický odkaz. Složku programu sdílejí "
                                              "všichni jeho uživatelé, program v ní odkazy nenásleduje.")
                                   .arg(path));
         throw FileIoError(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(path, systemErrorText(e)));
     }
-    if (rule && st.st_size > 0 && size_t(st.st_size) > rule->maxSize) {
+    // Said by its size alone, before a byte of it is read or memory is taken for it.
+    if (st.st_size > 0 && size_t(st.st_size) > kind.maxSize) {
         ::close(fd);
-        throw FileIoError(QStringLiteral("Soubor „%1“ je poškozený: má %2 bajtů, soubor tohoto druhu nejvýše %3. "
-                                         "Nic z něj se nečte.")
-                              .arg(path)
-                              .arg(qint64(st.st_size))
-                              .arg(qint64(rule->maxSize)));
+        throw FileIoError(oversizedFileMessage(path, qint64(st.st_size), qint64(kind.maxSize)));
+    }
+    if (size_t(std::max<off_t>(st.st_size, 0)) < kind.minSize) {
+        ::close(fd);
+        throw FileIoError(shortFileMessage(path, qint64(std::max<off_t>(st.st_size, 0)), qint64(kind.minSize)));
     }
     if (!file_->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -174,6 +195,28 @@ void FileBytes::open(const QString& path, size_t limit, const SharedFolder* rule
     openedMs_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     size_ = std::min(fileSize_, limit);
     gapFrom_ = gapTo_ = size_;
+    if (kind.head) {
+        std::vector<char> hlava;
+        readHead(hlava, kind.headSize);
+        const size_t nejvic = std::min(kind.head(hlava.data(), hlava.size(), fileSize_), kind.maxSize);
+        if (fileSize_ > nejvic) throw FileIoError(oversizedFileMessage(path, qint64(fileSize_), qint64(nejvic), true));
+    }
+}
+
+void FileBytes::readHead(std::vector<char>& out, size_t n) {
+    out.assign(std::min(n, fileSize_), '\0');
+    const int fd = file_->handle();
+    for (size_t pos = 0; pos < out.size();) {
+        const ssize_t r = ::pread(fd, out.data() + pos, out.size() - pos, off_t(pos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0)
+            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path_, systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(path_, qint64(fileSize_)));
+        pos += size_t(r);
+    }
+}
+
+void FileBytes::allocate() {
     if (size_ == 0) return;
     // Zeroed: the bytes of a gap read as zero, and a large block is not resident until read.
     // A large one in huge pages: faulting its small pages in one by one costs more than the
@@ -204,26 +247,34 @@ void FileBytes::readRange(size_t from, size_t to) {
     }
 }
 
-FileBytes::FileBytes(const QString& path) {
-    open(path, SIZE_MAX);
+FileBytes::FileBytes(const QString& path, const FileKind& kind) {
+    open(path, kind, SIZE_MAX);
+    allocate();
     readRange(0, size_);
 }
 
-FileBytes::FileBytes(const QString& path, size_t limit) {
-    open(path, limit);
+FileBytes::FileBytes(const QString& path, const FileKind& kind, size_t limit) {
+    open(path, kind, limit);
+    allocate();
     readRange(0, size_);
 }
 
-FileBytes::FileBytes(const QString& path, const SharedFolder& rule) {
-    open(path, SIZE_MAX, &rule);
+FileBytes::FileBytes(const QString& path, const FileKind& kind, SharedFolder) {
+    open(path, kind, SIZE_MAX, false);
+    allocate();
     readRange(0, size_);
 }
 
-FileBytes::FileBytes(const QString& path, size_t head, const Gap& gap) {
-    open(path, SIZE_MAX);
-    head = std::min(head, size_);
-    readRange(0, head);
-    auto [od, po] = gap(buf_.p, head, size_);
+FileBytes::FileBytes(const QString& path, const FileKind& kind, size_t head, const Gap& gap) {
+    open(path, kind, SIZE_MAX);
+    // The head is judged before memory is taken for the whole: a file its head refuses
+    // costs no more than the head.
+    std::vector<char> hlava;
+    readHead(hlava, std::min(head, size_));
+    auto [od, po] = gap(hlava.data(), hlava.size(), size_);
+    head = hlava.size();
+    allocate();
+    if (head) std::memcpy(buf_.p, hlava.data(), head);
     po = std::min(po, size_);
     od = std::clamp(od, head, po);
     gapFrom_ = od;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "file_stamp.h"
 
@@ -121,28 +122,53 @@ private:
     size_t pos_ = 0;
 };
 
+// What a file of one kind can be. Every read of a file names its kind: a file larger than
+// its kind can be is refused by its size before any byte of it is read (a sparse file of
+// gigabytes, or one that would not fit in memory, is called damaged, not short of memory).
+struct FileKind {
+    using HeadRule = std::function<size_t(const char* head, size_t n, size_t fileSize)>;
+    FileKind() = default;
+    explicit FileKind(size_t maxSize_, size_t minSize_ = 0) : maxSize(maxSize_), minSize(minSize_) {}
+    FileKind(size_t maxSize_, size_t headSize_, HeadRule head_)
+        : maxSize(maxSize_), headSize(headSize_), head(std::move(head_)) {}
+    // The largest file of the kind; SIZE_MAX for a kind that is large by nature (a scan).
+    size_t maxSize = SIZE_MAX;
+    // The smallest: a record of fixed size that its file must hold whole (0: any).
+    size_t minSize = 0;
+    // When set, the first `headSize` bytes are read first and handed to `head` with the
+    // file's size, before anything else is read or any memory is taken for it. It refuses a
+    // head of no such file (throws), or answers the largest this file can be by what its
+    // head says (at most maxSize).
+    size_t headSize = 0;
+    HeadRule head;
+};
+
+// What a file that is larger than its kind, or than its head allows, is refused with.
+QString oversizedFileMessage(const QString& path, qint64 size, qint64 maxSize, bool byHead = false);
+// What a file shorter than the record of its kind is refused with.
+QString shortFileMessage(const QString& path, qint64 size, qint64 minSize);
+
 // The content of a file, read into memory block by block. Not mapped: a file that another
 // program cuts or replaces while it is read then gives a message, where a read through a
 // mapping would end the program. Throws FileIoError with a Czech message naming the file
-// when it cannot be opened or read, or ends before the size it had when it was opened.
+// when it cannot be opened or read, is larger than its kind can be, or ends before the size
+// it had when it was opened.
 class FileBytes {
 public:
     // The whole file.
-    explicit FileBytes(const QString& path);
+    FileBytes(const QString& path, const FileKind& kind);
     // Its first `limit` bytes (all of it when it is shorter); fileSize() is the whole size.
-    FileBytes(const QString& path, size_t limit);
+    FileBytes(const QString& path, const FileKind& kind, size_t limit);
     // The whole file but for the bytes [from, to) that gap(first `head` bytes, file size)
     // returns: those stay zero and take no memory, for a caller that reads them itself
-    // with positioned reads through handle() (a large file's bulk).
+    // with positioned reads through handle() (a large file's bulk). The gap sees the head
+    // before memory is taken for the rest, and may refuse the file by it (throws).
     using Gap = std::function<std::pair<size_t, size_t>(const char* head, size_t n, size_t fileSize)>;
-    FileBytes(const QString& path, size_t head, const Gap& gap);
+    FileBytes(const QString& path, const FileKind& kind, size_t head, const Gap& gap);
     // A file of a folder that other users may write too (the program folder): a link is
-    // not followed, and a file larger than `maxSize` is refused by its size before
-    // anything of it is read.
-    struct SharedFolder {
-        size_t maxSize;
-    };
-    FileBytes(const QString& path, const SharedFolder& rule);
+    // not followed.
+    struct SharedFolder {};
+    FileBytes(const QString& path, const FileKind& kind, SharedFolder);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -159,7 +185,10 @@ public:
     qint64 openedChangeMs() const { return openedMs_; }
 
 private:
-    void open(const QString& path, size_t limit, const SharedFolder* rule = nullptr);
+    void open(const QString& path, const FileKind& kind, size_t limit, bool followLinks = true);
+    // Reads up to n bytes from the start into `out` (fewer when the file is shorter).
+    void readHead(std::vector<char>& out, size_t n);
+    void allocate();
     void readRange(size_t from, size_t to);
     // The bytes: from calloc, or (anonymni > 0) an anonymous mapping of that length. Freed
     // also when a read throws in the middle of a constructor.

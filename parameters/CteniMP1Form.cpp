@@ -62,7 +62,7 @@ TFormCteniMP1::TFormCteniMP1() {
     // The viewer shows the open scan: not another file put in its place since.
     proverOtevrenySken(path_, precteno_);
     {
-        FileBytes f(path_);
+        FileBytes f(path_, FileKind{});
         auto h = std::make_shared<PMP1Record>();
         cteMP1Parametry(f.data(), f.size(), *h);
         header_ = std::move(h);
@@ -332,7 +332,7 @@ void TFormCteniMP1::statistiky() {
             }
         } splash;
         proverOtevrenySken(path_, precteno_);
-        FileBytes f(path_);
+        FileBytes f(path_, FileKind{});
         auto d = std::make_shared<DMP1Record>();
         ScanImportDiagnostics diag;
         cteMP1Data(f.data(), f.size(), *header_, *d, diag);

@@ -60,7 +60,7 @@ TFormCteniMP2::TFormCteniMP2() {
     jmeno_ = SOUB_MP.CeleJmeno;
     // The viewer shows the open scan: not another file put in its place since.
     proverOtevrenySken();
-    FileBytes f(spojCestu(SOUB_MP.CeleCesta, SOUB_MP.CeleJmeno));
+    FileBytes f(spojCestu(SOUB_MP.CeleCesta, SOUB_MP.CeleJmeno), FileKind{});
     auto h = std::make_shared<PMPRecord>();
     cteMP2Parametry(f.data(), f.size(), *h);
     header_ = std::move(h);

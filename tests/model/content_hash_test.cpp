@@ -110,7 +110,7 @@ TEST(ContentHash, EqualsTheHashOfTheFileOnDisk) {
     EXPECT_EQ(fileStamp(cesta, vzorek()).celyHash.toHex().toStdString(), kHashVzorku);
 
     // The stamp of a file read whole: its size and time when it was opened.
-    const FileBytes f(cesta);
+    const FileBytes f(cesta, FileKind{});
     ContentHash h(qint64(f.fileSize()));
     const FileStamp s = stampOfRead(cesta, f, h);
     EXPECT_EQ(s.size, 2 * kMiB + kMiB / 2 + 3);

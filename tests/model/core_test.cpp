@@ -224,12 +224,12 @@ TEST(FileBytes, NamedPipeIsRefusedWithoutBlocking) {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("roura.scn"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_THROW(FileBytes{pipe}, FileIoError);
+    EXPECT_THROW((FileBytes{pipe, FileKind{}}), FileIoError);
     bool opened = true;
     EXPECT_TRUE(readFileHead(pipe, 60, &opened).isEmpty());
     EXPECT_FALSE(opened);
     // A missing file still reports itself as missing, not as a pipe.
-    EXPECT_THROW(FileBytes{dir.filePath(QStringLiteral("nic.scn"))}, FileIoError);
+    EXPECT_THROW((FileBytes{dir.filePath(QStringLiteral("nic.scn")), FileKind{}}), FileIoError);
 }
 
 // Two names are one file when they reach it: through links, "..", "." or a relative

@@ -119,7 +119,7 @@ TEST_F(CutWhileRead, FileReaderSaysTheFileWasCut) {
     f.close();
 
     rizni(cesta, 1, 10 << 20);
-    EXPECT_EQ(zprava([&] { FileBytes b(cesta); }),
+    EXPECT_EQ(zprava([&] { FileBytes b(cesta, FileKind{}); }),
               QStringLiteral("Soubor „%1“ nelze přečíst: během čtení skončil dřív, než měl (20971520 bajtů). "
                              "Jiný program jej mezitím zkrátil nebo nahradil.")
                   .arg(cesta)
@@ -129,7 +129,7 @@ TEST_F(CutWhileRead, FileReaderSaysTheFileWasCut) {
     // Its first bytes only: what lies beyond them is not read, and a cut there is no matter.
     ASSERT_TRUE(f.resize(20 << 20));
     rizni(cesta, 1 << 20, 0);
-    const FileBytes hlava(cesta, 4096);
+    const FileBytes hlava(cesta, FileKind{}, 4096);
     EXPECT_EQ(hlava.size(), 4096u);
     EXPECT_EQ(hlava.fileSize(), size_t(20) << 20);
     EXPECT_EQ(g_rez.provedeno, 0);

@@ -285,15 +285,19 @@ TEST_F(StartupFiles, LevelsRoundTripAndShortFile) {
     ZapisujUrovne();
     EXPECT_EQ(readAll(file(kSouborUrovne)), built);
 
-    // Five bytes: calibration level 30 and base reflector 3.0, the tables untouched.
+    // Five bytes (calibration level 30, base reflector 3.0) are no level table: the file is
+    // damaged and the built-in table stays whole.
     Urovne = vychoziUrovne();
     ASSERT_TRUE(saveBytes(file(kSouborUrovne), hex("1e" "00004040")));
-    ASSERT_TRUE(CteUrovne());
-    EXPECT_EQ(Urovne.Uroven_Kalibrace, 30);
-    EXPECT_EQ(Urovne.Zakladni_Vada, 3.0f);
+    EXPECT_FALSE(CteUrovne());
+    EXPECT_EQ(Urovne.Uroven_Kalibrace, 80);
+    EXPECT_EQ(Urovne.Zakladni_Vada, 2.0f);
     EXPECT_EQ(Urovne.dB[99], 0.0f);
     EXPECT_EQ(Urovne.Barva[0], 0x00FF0000u);
-    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text, QStringLiteral("Soubor „%1“ je poškozený: má 5 bajtů, soubor tohoto druhu nejméně 1205. "
+                                                 "Nic z něj se nečte.\nPoužijí se výchozí hodnoty.")
+                                      .arg(file(kSouborUrovne)));
 }
 
 TEST_F(StartupFiles, CalibrationLevelOutOfRangeTakesDefault) {

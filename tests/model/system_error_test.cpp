@@ -104,7 +104,7 @@ TEST(SystemError, MessagesOfTheReadAndWriteRoadsEndInCzech) {
               QStringLiteral("Soubor „%1“ nelze zapsat: soubor nebo složka neexistuje").arg(chybi));
     EXPECT_EQ(zprava([&] { saveFileAtomically(podSouborem, "x"); }),
               QStringLiteral("Soubor „%1“ nelze zapsat: část cesty není složka").arg(podSouborem));
-    EXPECT_EQ(zprava([&] { FileBytes f(chybi); }),
+    EXPECT_EQ(zprava([&] { FileBytes f(chybi, FileKind{}); }),
               QStringLiteral("Soubor „%1“ nelze otevřít: soubor nebo složka neexistuje").arg(chybi));
 
     // The settings file in a program folder that is gone.

@@ -71,7 +71,7 @@ QByteArray importuj(const QString& cesta, bool mp2) {
         const auto f = mp2FileBytes(cesta);
         importMP2(f->data(), f->size(), *vm, diag, QString(), QString(), f->handle());
     } else {
-        const FileBytes f(cesta);
+        const FileBytes f(cesta, FileKind{});
         importMP1(f.data(), f.size(), *vm, diag);
     }
     return otisk(*vm);

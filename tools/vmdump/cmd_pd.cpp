@@ -266,8 +266,9 @@ int cmdTakts(const VmdumpArgs& a, Json& j) {
 
 void vmdumpMergePd(const QString& path, const QString& scanText) {
     const PathParts p = split(path);
-    // A file that cannot be opened is said to be so, not to be of a wrong kind.
-    const FileBytes soubor(path);
+    // A file that cannot be opened is said to be so, not to be of a wrong kind. Opened
+    // only: each kind's reader reads it within its kind's size.
+    const FileBytes soubor(path, FileKind{}, 0);
     uint16_t kind = 0;
     if (!ProverPD(path, kind))
         throw FileFormatError(QStringLiteral("Soubor „%1“ není soubor parametrů PD.").arg(p.name));
@@ -284,7 +285,7 @@ void vmdumpMergePd(const QString& path, const QString& scanText) {
     QString text = scanText;
     if (text.isEmpty()) {
         const QString ocekavany = ocekavanySkenPD(SPUB_PROG.CeleSken, SPUB_PROG.CeleOrientace);
-        const QStringList texts = pvzScanTexts(QByteArray::fromRawData(soubor.data(), qsizetype(soubor.size())), p.name);
+        const QStringList texts = pvzScanTexts(nactiSouborXml(path), p.name);
         const int i = vybranySkenPVZ(texts, ocekavany);
         if (i < 0)
             throw FileFormatError(QStringLiteral("Soubor „%1“ neobsahuje sken „%2“ a volba PD by žádný sken nevybrala.")
