@@ -29,6 +29,10 @@ public:
 // ties each control to its label as it is shown. Once, after the application object.
 void installAccessibility();
 
+// Whether the program's interfaces are made for the controls asked about from now on (on
+// since installAccessibility); off, Qt's own are made, which the tests read beside ours.
+void useProgramInterfaces(bool on);
+
 // The label that names control `w` (a line edit, number box, memo, list or spin box), tied to
 // it as its buddy: the one tied already, or the one beside or over it. Every such control is
 // tied so when first shown (installAccessibility), which names it for assistive tools and
