@@ -77,7 +77,15 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
     QStringList radky;
     for (QAccessibleInterface* i : ovladace) {
         auto* w = static_cast<QWidget*>(i->object());
-        const QString jmeno = i->text(QAccessible::Name);
+        // A list is named by the item it shows; what names it is its label, by the label
+        // relation, or the name the program gave it, as its description.
+        QString jmeno = i->text(QAccessible::Name);
+        if (qobject_cast<QComboBox*>(w)) {
+            jmeno = i->text(QAccessible::Description);
+            const auto popisky = i->relations(QAccessible::Label);
+            if (jmeno.isEmpty() && !popisky.isEmpty())
+                if (auto* l = qobject_cast<QLabel*>(popisky.first().first->object())) jmeno = bezZkratky(l->text());
+        }
         QString ma = w->accessibleName();
         if (ma.isEmpty())
             for (QLabel* l : okno->findChildren<QLabel*>())
@@ -167,8 +175,10 @@ inline void textyDoOvladacu(QWidget* okno, QStringList* nalezy, QStringList* cek
             continue;
         }
         v->setEnabled(false);
-        for (int c = 0; c < t->columnCount(); ++c) {
-            QAccessibleInterface* b = t->cellAt(0, c);
+        // The table's columns are the ones the grid shows.
+        for (int c = 0, sloupec = 0; c < v->model()->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            QAccessibleInterface* b = t->cellAt(0, sloupec++);
             if (!b) continue;
             const QVariant bylo = v->model()->index(0, c).data(Qt::DisplayRole);
             for (const QString& text : textyProchazky()) {
