@@ -375,7 +375,8 @@ bool nameCellEditor(QWidget* w) {
     if (!labelled(w) && !qobject_cast<QComboBox*>(w)) return false;
     QWidget* okno = w->window();
     if (okno == w) return false;
-    const QPoint stred = w->mapTo(okno, w->rect().center());
+    // A point just inside its left edge: a window may make the box wider than the cell.
+    const QPoint stred = w->mapTo(okno, QPoint(std::min(4, w->width() / 2), w->height() / 2));
     for (QTableView* t : okno->findChildren<QTableView*>()) {
         if (!t->isVisible() || !t->model() || t == w || w->isAncestorOf(t)) continue;
         QWidget* vp = t->viewport();

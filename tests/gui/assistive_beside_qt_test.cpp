@@ -10,11 +10,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTableWidget>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/Accessibility.h"
 #include "platform/RecordGrid.h"
+#include "settings/TFormUrovne.h"
 #include "window_activation.h"
 
 namespace {
@@ -281,4 +285,35 @@ TEST(VedleQt, ACellSaysItIsEditableAndItsEditorIsNamedByItsColumn) {
     nad->show();
     QApplication::processEvents();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(nad)->text(QAccessible::Name), QStringLiteral("Zesílení [dB]"));
+}
+
+// The level editor: each grid named by the levels it holds, its kept colour column no column of
+// the table, a colour cell named by its parts, and the box opened over a dB cell by its column.
+TEST(VedleQt, TheLevelEditorsGridsColoursAndCellEditorAreNamed) {
+    TFormUrovne u;
+    ASSERT_TRUE(gui_test::ukazAktivni(u));
+    QList<QTableWidget*> mrizky = u.findChildren<QTableWidget*>();
+    std::sort(mrizky.begin(), mrizky.end(), [](QTableWidget* a, QTableWidget* b) { return a->x() < b->x(); });
+    ASSERT_EQ(mrizky.size(), 4);
+    const char* const jmena[4] = {"Úrovně 1 až 25", "Úrovně 26 až 50", "Úrovně 51 až 75", "Úrovně 76 až 100"};
+    for (int k = 0; k < 4; ++k) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(mrizky[k]);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(jmena[k]));
+        QAccessibleTableInterface* t = a->tableInterface();
+        ASSERT_EQ(t->columnCount(), 4);
+        EXPECT_EQ(t->columnDescription(3), QStringLiteral("[Barva]"));
+        const QString barva = t->cellAt(0, 3)->text(QAccessible::Name);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^červená \\d+, zelená \\d+, modrá \\d+$")).match(barva).hasMatch())
+            << barva.toStdString();
+        for (int i = 0; i < a->childCount(); ++i)
+            if (QAccessibleInterface* d = a->child(i)) EXPECT_NE(d->text(QAccessible::Name), QStringLiteral("[BarvaBy]"));
+    }
+    QTableWidget* g = mrizky[0];
+    const QRect r = g->visualRect(g->model()->index(2, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    QWidget* e = QApplication::focusWidget();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e, g);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(e)->text(QAccessible::Name), QStringLiteral("[dB]"));
 }
