@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QComboBox>
 #include <QTableView>
+#include <QHeaderView>
 #include <memory>
 #include <QFontMetrics>
 #include <QHash>
@@ -550,6 +551,45 @@ bool unnamed(QWidget* w) {
     return i && i->text(QAccessible::Name).trimmed().isEmpty();
 }
 
+// A box opened over a cell of a grid (the grid's own editor, or one its window places over
+// the cell) is named by the cell's column, as its header says, each time it opens; the line
+// edit of a list that takes typed text by the list's name or label. A name the program gave
+// such a box itself stays.
+constexpr const char* kJmenoEditoru = "vidometrEditorName";
+void nameAs(QWidget* w, const QString& n) {
+    if (n.trimmed().isEmpty()) return;
+    if (!w->accessibleName().isEmpty() && w->property(kJmenoEditoru).toString() != w->accessibleName()) return;
+    w->setProperty(kJmenoEditoru, n.trimmed());
+    w->setAccessibleName(n.trimmed());
+}
+bool nameCellEditor(QWidget* w) {
+    if (!labelled(w) && !qobject_cast<QComboBox*>(w)) return false;
+    QWidget* okno = w->window();
+    if (okno == w) return false;
+    // A point just inside its left edge: a window may make the box wider than the cell.
+    const QPoint stred = w->mapTo(okno, QPoint(std::min(4, w->width() / 2), w->height() / 2));
+    for (QTableView* t : okno->findChildren<QTableView*>()) {
+        if (!t->isVisible() || !t->model() || t == w || w->isAncestorOf(t)) continue;
+        QWidget* vp = t->viewport();
+        const QPoint p = vp->mapFrom(okno, stred);
+        if (!vp->rect().contains(p) || (t->isAncestorOf(w) && w->parentWidget() != vp)) continue;
+        const QModelIndex i = t->indexAt(p);
+        if (!i.isValid()) continue;
+        QString n = t->model()->headerData(i.column(), Qt::Horizontal, Qt::AccessibleTextRole).toString();
+        if (n.isEmpty()) n = t->model()->headerData(i.column(), Qt::Horizontal).toString();
+        nameAs(w, n);
+        return true;
+    }
+    return false;
+}
+void nameListText(QComboBox* cb) {
+    if (!cb->lineEdit()) return;
+    QString n = cb->accessibleName();
+    if (n.isEmpty())
+        if (QLabel* l = labelFor(cb)) n = caption(l);
+    nameAs(cb->lineEdit(), n);
+}
+
 // Ties each control to its label as it is first shown.
 class LabelTies : public QObject {
 public:
@@ -557,7 +597,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (labelled(w) && w->accessibleName().isEmpty() && !w->property(kSvazano).toBool()) {
+            const bool editor = nameCellEditor(w);
+            if (!editor && labelled(w) && w->accessibleName().isEmpty() && !w->property(kSvazano).toBool()) {
                 w->setProperty(kSvazano, true);
                 labelFor(w);
             }
@@ -568,6 +609,7 @@ public:
                 w->setProperty(kSvazano, true);
                 nameByPlace(w);
             }
+            if (auto* cb = qobject_cast<QComboBox*>(w)) nameListText(cb);
         }
         return false;
     }
@@ -967,18 +1009,63 @@ private:
     }
 };
 
-// A list to choose from: named by its label (Qt's own names it by its chosen item), its
-// item as the value; a tool's text chooses the item of that text, or goes into the text of
-// a list that takes typed text, while the list is enabled.
+// A list to choose from, as Qt's own interface gives it on this desktop: named by the item it
+// shows (by its text, for a list that takes typed text), tied to its label by the label
+// relation (the label to it by the labelled relation), its item list and, for a list that
+// takes typed text, its line edit as its children. A name the program gave the list that its
+// label does not say is its description. A tool's text chooses the item of that text, or goes
+// into the text of a list that takes typed text, while the list is enabled.
 class ComboInterface : public QAccessibleWidget {
 public:
     explicit ComboInterface(QComboBox* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
+
+    int childCount() const override { return 1 + (combo()->lineEdit() ? 1 : 0); }
+    QAccessibleInterface* child(int i) const override {
+        if (i == 0) return QAccessible::queryAccessibleInterface(combo()->view());
+        if (i == 1 && combo()->lineEdit()) return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        if (!c) return -1;
+        if (c->object() == combo()->view()) return 0;
+        if (combo()->lineEdit() && c->object() == combo()->lineEdit()) return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QLineEdit* e = combo()->lineEdit();
+        if (e && e->isVisible() && QRect(e->mapToGlobal(QPoint(0, 0)), e->size()).contains(x, y)) return child(1);
+        return nullptr;
+    }
+
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            const QString s = combo()->lineEdit() ? combo()->lineEdit()->text() : combo()->currentText();
+            if (!s.isEmpty() || t == QAccessible::Value) return s;
+            // Nothing shown: what names the list, as Qt's falls back to its label.
             return boxName(combo());
         }
-        if (t == QAccessible::Value) return combo()->currentText();
+        if (t == QAccessible::Description) {
+            const QString d = QAccessibleWidget::text(t);
+            if (!d.isEmpty()) return d;
+            // What tells the list apart where its label alone does not: the program's own
+            // name, or the label's caption with the words around it.
+            const QString n = boxName(combo());
+            const QLabel* l = labelFor(combo());
+            return l && caption(l) == n ? QString() : n;
+        }
         return QAccessibleWidget::text(t);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+        auto r = QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Label)) return r;
+        if (QLabel* l = labelFor(combo())) {
+            QAccessibleInterface* li = QAccessible::queryAccessibleInterface(l);
+            const bool uz = std::any_of(r.cbegin(), r.cend(), [li](const auto& p) {
+                return p.first == li && (p.second & QAccessible::Label);
+            });
+            if (li && !uz) r.append({li, QAccessible::Label});
+        }
+        return r;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
@@ -1015,10 +1102,83 @@ private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// One cell of a grid: read as its shown text; a tool's text reaches it only as the user's
-// would, through the cell's own editor (its number box, list or line edit and their rule)
-// and only while the grid lets the user edit that cell.
-class CellInterface : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// The children of a grid are numbered as Qt's item views number them in their events: the
+// corner first, then the header of each column of the model, then each row as its header and
+// its cells, every column of the model counted (also one the grid hides).
+int gridChildIndex(const QTableView* v, int row, int column) {
+    return (row + 1) * (v->model()->columnCount(v->rootIndex()) + 1) + column + 1;
+}
+
+// A header of a grid's column or row, or the corner where they meet, as Qt's own table gives them.
+class HeaderCellInterface : public QAccessibleInterface {
+public:
+    HeaderCellInterface(QTableView* v, int i, Qt::Orientation o, bool roh) : v_(v), i_(i), o_(o), roh_(roh) {}
+
+    bool isValid() const override {
+        if (!v_ || !v_->model()) return false;
+        if (roh_) return true;
+        return i_ < (o_ == Qt::Horizontal ? v_->model()->columnCount(v_->rootIndex()) : v_->model()->rowCount(v_->rootIndex()));
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return v_ ? v_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(v_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (roh_ || !isValid()) return QString();
+        QAbstractItemModel* m = v_->model();
+        if (t == QAccessible::Name) {
+            const QString s = m->headerData(i_, o_, Qt::AccessibleTextRole).toString();
+            return s.isEmpty() ? m->headerData(i_, o_, Qt::DisplayRole).toString() : s;
+        }
+        if (t == QAccessible::Description) return m->headerData(i_, o_, Qt::AccessibleDescriptionRole).toString();
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!v_) return QRect();
+        QHeaderView* h = header();
+        if (roh_) {
+            QHeaderView* hh = v_->horizontalHeader();
+            QHeaderView* vh = v_->verticalHeader();
+            return QRect(vh->mapToGlobal(QPoint(0, -hh->height())), QSize(vh->width(), hh->height()));
+        }
+        const QPoint z = h->mapToGlobal(QPoint(0, 0));
+        const int pos = h->sectionViewportPosition(i_), size = h->sectionSize(i_);
+        return o_ == Qt::Horizontal ? QRect(z.x() + pos, z.y(), size, h->height()) : QRect(z.x(), z.y() + pos, h->width(), size);
+    }
+    QAccessible::Role role() const override {
+        return roh_ ? QAccessible::Pane : o_ == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!v_) return s;
+        QHeaderView* h = header();
+        s.invisible = !h->testAttribute(Qt::WA_WState_Visible) || (!roh_ && h->isSectionHidden(i_));
+        s.disabled = !h->isEnabled();
+        return s;
+    }
+
+private:
+    QHeaderView* header() const { return o_ == Qt::Horizontal ? v_->horizontalHeader() : v_->verticalHeader(); }
+    QPointer<QTableView> v_;
+    int i_;
+    Qt::Orientation o_;
+    bool roh_;
+};
+
+class GridInterface;
+
+// One cell of a grid, as Qt's own table gives it (its text as its name, its row, column and
+// headers, a toggle of its selection), with its text readable as text and its value; a tool's
+// text reaches it only as the user's would, through the cell's own editor (its number box,
+// list or line edit and their rule) and only while the grid lets the user edit that cell.
+class CellInterface : public QAccessibleInterface,
+                      public QAccessibleTableCellInterface,
+                      public QAccessibleActionInterface,
+                      public QAccessibleTextInterface {
 public:
     CellInterface(QTableView* v, int r, int c) : v_(v), r_(r), c_(c) {}
 
@@ -1034,12 +1194,21 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+        if (t == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return nullptr;
     }
 
     QString text(QAccessible::Text t) const override {
-        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return QString();
-        return index().data(Qt::DisplayRole).toString();
+        if (!isValid()) return QString();
+        if (t == QAccessible::Name) {
+            const QString s = index().data(Qt::AccessibleTextRole).toString();
+            return s.isEmpty() ? shown() : s;
+        }
+        if (t == QAccessible::Value) return shown();
+        if (t == QAccessible::Description) return index().data(Qt::AccessibleDescriptionRole).toString();
+        return QString();
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Name || t == QAccessible::Value) take(text);
@@ -1053,25 +1222,86 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s;
         if (!isValid()) return s;
-        s.selectable = true;
-        s.focusable = true;
-        s.selected = isSelected();
+        const QModelIndex i = index();
+        const QRect r = rect();
+        if (r.isEmpty() || !QRect(v_->mapToGlobal(QPoint(0, 0)), v_->size()).intersects(r) || !v_->isVisible() ||
+            v_->isRowHidden(r_) || v_->isColumnHidden(c_))
+            s.invisible = true;
+        if (v_->selectionModel()) {
+            s.selected = v_->selectionModel()->isSelected(i);
+            s.focused = v_->selectionModel()->currentIndex() == i;
+        }
+        if (i.data(Qt::CheckStateRole).toInt() == Qt::Checked) s.checked = true;
+        if (i.flags() & Qt::ItemIsSelectable) {
+            s.selectable = true;
+            s.focusable = true;
+            s.multiSelectable = v_->selectionMode() == QAbstractItemView::MultiSelection;
+            s.extSelectable = v_->selectionMode() == QAbstractItemView::ExtendedSelection;
+        }
         if (!v_->isEnabled()) s.disabled = true;
-        if (!v_->isVisible() || v_->isRowHidden(r_) || v_->isColumnHidden(c_)) s.invisible = true;
-        if (!editable()) s.readOnly = true;
+        if (editable())
+            s.editable = true;
+        else
+            s.readOnly = true;
         return s;
     }
 
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return c_; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
+    int columnIndex() const override;
     int rowIndex() const override { return r_; }
     bool isSelected() const override {
         return isValid() && v_->selectionModel() && v_->selectionModel()->isSelected(index());
     }
     QAccessibleInterface* table() const override { return parent(); }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& a) override {
+        if (a != toggleAction() || !isValid() || !v_->isEnabled() || !v_->selectionModel() ||
+            v_->selectionMode() == QAbstractItemView::NoSelection)
+            return;
+        const auto radky = v_->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                           : v_->selectionBehavior() == QAbstractItemView::SelectColumns ? QItemSelectionModel::Columns
+                                                                                         : QItemSelectionModel::NoUpdate;
+        if (!isSelected()) {
+            const auto jen = v_->selectionMode() == QAbstractItemView::SingleSelection ? QItemSelectionModel::ClearAndSelect
+                                                                                       : QItemSelectionModel::Select;
+            v_->selectionModel()->select(index(), jen | radky);
+        } else if (v_->selectionMode() == QAbstractItemView::MultiSelection ||
+                   v_->selectionMode() == QAbstractItemView::ExtendedSelection) {
+            v_->selectionModel()->select(index(), QItemSelectionModel::Deselect | radky);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The cell's text, read only.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(shown(), offset, b, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(shown(), offset, b, 1, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
+        return kus(shown(), offset, b, 0, start, end);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return QString();
+    }
 
     // Whether the user could edit the cell now.
     bool editable() const {
@@ -1079,9 +1309,10 @@ public:
                !v_->isRowHidden(r_) && !v_->isColumnHidden(c_) && (index().flags() & Qt::ItemIsEditable) &&
                (index().flags() & Qt::ItemIsEnabled);
     }
-
 private:
     QModelIndex index() const { return v_->model()->index(r_, c_, v_->rootIndex()); }
+    QString shown() const { return isValid() ? index().data(Qt::DisplayRole).toString() : QString(); }
+    GridInterface* grid() const;
     // The cell's editor, made as an edit would make it, takes the text and writes the cell.
     bool take(const QString& text) {
         if (!editable()) return false;
@@ -1117,65 +1348,95 @@ private:
     int r_, c_;
 };
 
-// A grid: its cells row by row, and the table's questions. Edits go through each cell.
+// A grid: its children numbered as Qt's own table numbers them (so that the cell an event of
+// the view names is the cell the user is on), and the table's questions, which know only the
+// columns the grid shows: a column it hides (an internal key, a colour kept for the program)
+// is no column for the tools, and its cells and header are offered by no road. The index of
+// such a child, which a selection of a whole row names, leads to the first shown one of its
+// row (the row's first shown cell, the first shown column's header).
+// Edits go through each cell.
 class GridInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit GridInterface(QTableView* v) : QAccessibleWidget(v, QAccessible::Table) {}
     ~GridInterface() override {
-        for (QAccessible::Id id : std::as_const(bunky_)) QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : std::as_const(deti_)) QAccessible::deleteAccessibleInterface(id);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
-    int childCount() const override { return rowCount() * columnCount(); }
+    int childCount() const override {
+        return model() ? (model()->rowCount(view()->rootIndex()) + 1) * (modelColumns() + 1) : 0;
+    }
     QAccessibleInterface* child(int i) const override {
-        const int c = columnCount();
-        if (i < 0 || c == 0 || i >= childCount()) return nullptr;
-        return cellAt(i / c, i % c);
+        if (i < 0 || i >= childCount()) return nullptr;
+        const int r = i / (modelColumns() + 1) - 1, c = i % (modelColumns() + 1) - 1;
+        if (c >= 0 && view()->isColumnHidden(c)) {
+            const QList<int> s = shownColumns();
+            return s.isEmpty() ? dite(r, -1) : dite(r, s.first());
+        }
+        return dite(r, c);
     }
     int indexOfChild(const QAccessibleInterface* i) const override {
-        if (!i || i->role() != QAccessible::Cell || i->parent() != this) return -1;
-        auto* b = static_cast<const CellInterface*>(i);
-        return b->rowIndex() * columnCount() + b->columnIndex();
+        if (!i || !model()) return -1;
+        const auto k = klice_.constFind(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(i)));
+        if (k == klice_.constEnd() || !i->isValid()) return -1;
+        const int r = int(qint32(quint32(k.value() >> 32))), c = int(qint32(quint32(k.value())));
+        if (c >= 0 && view()->isColumnHidden(c)) return -1;
+        return gridChildIndex(view(), r, c);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QModelIndex i = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return i.isValid() ? cellAt(i.row(), i.column()) : nullptr;
+        const QPoint g(x, y);
+        const QPoint p = view()->viewport()->mapFromGlobal(g);
+        if (view()->viewport()->rect().contains(p)) {
+            const QModelIndex i = view()->indexAt(p);
+            return i.isValid() ? dite(i.row(), i.column()) : nullptr;
+        }
+        QHeaderView* h = view()->horizontalHeader();
+        if (h->isVisible() && h->rect().contains(h->mapFromGlobal(g))) {
+            const int c = h->logicalIndexAt(h->mapFromGlobal(g));
+            return c >= 0 ? dite(-1, c) : nullptr;
+        }
+        QHeaderView* vh = view()->verticalHeader();
+        if (vh->isVisible() && vh->rect().contains(vh->mapFromGlobal(g))) {
+            const int r = vh->logicalIndexAt(vh->mapFromGlobal(g));
+            return r >= 0 ? dite(r, -1) : nullptr;
+        }
+        return nullptr;
     }
 
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
-        const quint64 k = (quint64(quint32(row)) << 32) | quint32(column);
-        if (const QAccessible::Id id = bunky_.value(k))
-            if (QAccessibleInterface* a = QAccessible::accessibleInterface(id)) return a;
-        auto* b = new CellInterface(view(), row, column);
-        bunky_.insert(k, QAccessible::registerAccessibleInterface(b));
-        return b;
+        const int c = modelColumn(column);
+        if (row < 0 || c < 0 || row >= rowCount()) return nullptr;
+        return dite(row, c);
     }
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QString columnDescription(int column) const override {
-        return model() ? model()->headerData(column, Qt::Horizontal).toString() : QString();
+        const int c = modelColumn(column);
+        return c >= 0 ? model()->headerData(c, Qt::Horizontal).toString() : QString();
     }
     QString rowDescription(int row) const override {
         return model() ? model()->headerData(row, Qt::Vertical).toString() : QString();
     }
-    int columnCount() const override { return model() ? model()->columnCount(view()->rootIndex()) : 0; }
+    int columnCount() const override { return int(shownColumns().size()); }
     int rowCount() const override { return model() ? model()->rowCount(view()->rootIndex()) : 0; }
-    int selectedCellCount() const override { return int(vybrane().size()); }
+    int selectedCellCount() const override { return int(selectedCells().size()); }
     int selectedColumnCount() const override { return int(selectedColumns().size()); }
     int selectedRowCount() const override { return int(selectedRows().size()); }
     QList<QAccessibleInterface*> selectedCells() const override {
         QList<QAccessibleInterface*> l;
-        for (const QModelIndex& i : vybrane()) l << cellAt(i.row(), i.column());
+        if (auto* s = view()->selectionModel())
+            for (const QModelIndex& i : s->selectedIndexes())
+                if (!view()->isColumnHidden(i.column())) l << dite(i.row(), i.column());
         return l;
     }
     QList<int> selectedColumns() const override {
         QList<int> l;
         if (auto* s = view()->selectionModel())
-            for (const QModelIndex& i : s->selectedColumns(view()->rootIndex().row())) l << i.column();
+            for (const QModelIndex& i : s->selectedColumns())
+                if (const int c = tableColumn(i.column()); c >= 0) l << c;
         return l;
     }
     QList<int> selectedRows() const override {
@@ -1187,26 +1448,64 @@ public:
     bool isColumnSelected(int column) const override { return selectedColumns().contains(column); }
     bool isRowSelected(int row) const override { return selectedRows().contains(row); }
     bool selectRow(int row) override {
+        if (!view()->isEnabled() || row < 0 || row >= rowCount() || view()->selectionBehavior() == QAbstractItemView::SelectColumns ||
+            view()->selectionMode() == QAbstractItemView::NoSelection)
+            return false;
         view()->selectRow(row);
         return true;
     }
     bool selectColumn(int column) override {
-        view()->selectColumn(column);
+        const int c = modelColumn(column);
+        if (!view()->isEnabled() || c < 0 || view()->selectionBehavior() == QAbstractItemView::SelectRows ||
+            view()->selectionMode() == QAbstractItemView::NoSelection)
+            return false;
+        view()->selectColumn(c);
         return true;
     }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {
-        // Cells are found by row and column: those beyond the table now answer as invalid.
+        // Children are found by row and column: those beyond the table now answer as invalid.
+    }
+
+    // The column of the table for column `c` of the model (-1 for one the grid hides), and back.
+    int tableColumn(int c) const { return int(shownColumns().indexOf(c)); }
+    int modelColumn(int column) const {
+        const QList<int> s = shownColumns();
+        return column >= 0 && column < s.size() ? s[column] : -1;
+    }
+    // The child at row `r` and column `c` of the model, -1 standing for the header row or column.
+    QAccessibleInterface* dite(int r, int c) const {
+        const quint64 k = (quint64(quint32(r)) << 32) | quint32(c);
+        if (const QAccessible::Id id = deti_.value(k))
+            if (QAccessibleInterface* a = QAccessible::accessibleInterface(id)) return a;
+        QAccessibleInterface* a = nullptr;
+        if (r < 0 && c < 0)
+            a = new HeaderCellInterface(view(), 0, Qt::Horizontal, true);
+        else if (r < 0)
+            a = new HeaderCellInterface(view(), c, Qt::Horizontal, false);
+        else if (c < 0)
+            a = new HeaderCellInterface(view(), r, Qt::Vertical, false);
+        else
+            a = new CellInterface(view(), r, c);
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(a);
+        deti_.insert(k, id);
+        klice_.insert(id, k);
+        return a;
     }
 
 private:
     QTableView* view() const { return static_cast<QTableView*>(widget()); }
     QAbstractItemModel* model() const { return view()->model(); }
-    QModelIndexList vybrane() const {
-        return view()->selectionModel() ? view()->selectionModel()->selectedIndexes() : QModelIndexList();
+    int modelColumns() const { return model() ? model()->columnCount(view()->rootIndex()) : 0; }
+    QList<int> shownColumns() const {
+        QList<int> l;
+        for (int c = 0; c < modelColumns(); ++c)
+            if (!view()->isColumnHidden(c)) l << c;
+        return l;
     }
-    mutable QHash<quint64, QAccessible::Id> bunky_;
+    mutable QHash<quint64, QAccessible::Id> deti_;
+    mutable QHash<QAccessible::Id, quint64> klice_;
 };
 
 // A control pressed by a tool as by the user's key: a button of what it shows.
@@ -1245,6 +1544,22 @@ public:
     }
 };
 
+GridInterface* CellInterface::grid() const { return dynamic_cast<GridInterface*>(parent()); }
+int CellInterface::columnIndex() const {
+    GridInterface* g = grid();
+    return g ? g->tableColumn(c_) : -1;
+}
+QList<QAccessibleInterface*> CellInterface::columnHeaderCells() const {
+    GridInterface* g = grid();
+    if (!g || !isValid()) return {};
+    return {g->dite(-1, c_)};
+}
+QList<QAccessibleInterface*> CellInterface::rowHeaderCells() const {
+    GridInterface* g = grid();
+    if (!g || !isValid()) return {};
+    return {g->dite(r_, -1)};
+}
+
 std::function<void(QWidget*, int)>& posluchac() {
     static std::function<void(QWidget*, int)> p;
     return p;
@@ -1268,11 +1583,16 @@ void installAccessibility() {
     static bool hotovo = false;
     if (hotovo) return;
     hotovo = true;
-    QAccessible::installFactory(tovarna);
+    useProgramInterfaces(true);
     if (qApp) qApp->installEventFilter(new LabelTies(qApp));
 }
 
 QAccessible::InterfaceFactory accessibilityFactory() { return tovarna; }
+
+void useProgramInterfaces(bool on) {
+    QAccessible::removeFactory(tovarna);
+    if (on) QAccessible::installFactory(tovarna);
+}
 
 void paintedTextChanged(QWidget* w, int i) {
     if (!w) return;

@@ -42,6 +42,9 @@ void installAccessibility();
 // (QAccessible::removeFactory) a control is read through Qt's own interface, as a test
 // does beside the program's.
 QAccessible::InterfaceFactory accessibilityFactory();
+// Whether the program's interfaces are made for the controls asked about from now on (on
+// since installAccessibility); off, Qt's own are made, which the tests read beside ours.
+void useProgramInterfaces(bool on);
 
 // The label that names control `w` (a line edit, number box, memo, list or spin box), tied to
 // it as its buddy: the one tied already, or the one beside or over it. Every such control is

@@ -189,6 +189,8 @@ void TFormUrovne::postav() {
     for (int k = 0; k < 4; ++k) {
         auto* t = new QTableWidget(25, 5, this);
         t->setObjectName(QStringLiteral("GR1%1").arg(k + 1));
+        // What a sighted user reads from the first column: the levels the grid holds.
+        t->setAccessibleName(QStringLiteral("Úrovně %1 až %2").arg(25 * k + 1).arg(25 * k + 25));
         t->setGeometry(20 + 190 * k, 80, 180, 550);
         t->setFont(pismo(9));
         t->setHorizontalHeaderLabels({QStringLiteral("[%]"), QStringLiteral("[dB]"), QStringLiteral("[Dn]"),
@@ -294,7 +296,13 @@ void TFormUrovne::prekresli() {
         if (!t) continue;
         for (int r = 0; r < 25; ++r) {
             const int L = 25 * k + r + 1;
-            if (QTableWidgetItem* it = t->item(r, kBarva)) it->setBackground(qBarva(Urovne_Kopie.Barva[size_t(L - 1)]));
+            if (QTableWidgetItem* it = t->item(r, kBarva)) {
+                const QColor b = qBarva(Urovne_Kopie.Barva[size_t(L - 1)]);
+                it->setBackground(b);
+                // The colour has no text: tools read it by its parts.
+                it->setData(Qt::AccessibleTextRole, QStringLiteral("červená %1, zelená %2, modrá %3")
+                                                        .arg(b.red()).arg(b.green()).arg(b.blue()));
+            }
             const bool kal = L == Urovne_Kopie.Uroven_Kalibrace;
             QFont f = pismo(9, kal);
             for (int c = 0; c < 3; ++c)

@@ -415,7 +415,8 @@ TEST(AsistivniText, TheNumberBoxHasAValueAndNamedArrows) {
 
 // A box is named by its label: the one before it on its row, or the one over it (also over an
 // indented box), never a sign beside it or the title of its group; a second box of the row or
-// a column under one label has the same caption; a list is named by its label, not its item;
+// a column under one label has the same caption (a list has it as its description, being
+// named by its item);
 // a check box without a text by the label after it.
 TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     QWidget okno;
@@ -451,7 +452,10 @@ TEST(AsistivniText, BoxesAreNamedByTheirLabels) {
     ASSERT_TRUE(gui_test::ukazAktivni(okno));
     auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     EXPECT_EQ(jmeno(amplituda), QStringLiteral("Povolená změna amplitudy:"));
-    EXPECT_EQ(jmeno(jednotka), QStringLiteral("Povolená změna amplitudy:"));
+    // A list is named by its item, as Qt's own names it; the caption it shares is its description.
+    EXPECT_EQ(jmeno(jednotka), QStringLiteral("dB"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(jednotka)->text(QAccessible::Description),
+              QStringLiteral("Povolená změna amplitudy:"));
     // A check box without a text is named by the label after it, which still names the box.
     EXPECT_EQ(jmeno(zaskrtnuti), QStringLiteral("Povolená změna amplitudy:"));
     EXPECT_EQ(jmeno(zoom), QStringLiteral("Výchozí zoom:"));

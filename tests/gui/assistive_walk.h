@@ -83,9 +83,17 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
             podleJmena.insert(i->text(QAccessible::Name), QString::fromLatin1(i->object()->metaObject()->className()));
     for (QAccessibleInterface* i : ovladace) {
         auto* w = static_cast<QWidget*>(i->object());
-        const QString jmeno = i->text(QAccessible::Name);
         // The program's own name, else the label's caption (its text up to its colon), which
-        // the name holds with what tells the box from others of the same caption.
+        // the name holds with what tells the box from others of the same caption. A list is
+        // named by the item it shows; what names it is its label, by the label relation, or
+        // what tells it from others of its caption, as its description.
+        QString jmeno = i->text(QAccessible::Name);
+        if (qobject_cast<QComboBox*>(w)) {
+            jmeno = i->text(QAccessible::Description);
+            const auto popisky = i->relations(QAccessible::Label);
+            if (jmeno.isEmpty() && !popisky.isEmpty())
+                if (auto* l = qobject_cast<QLabel*>(popisky.first().first->object())) jmeno = bezZkratky(l->text());
+        }
         QString ma = w->accessibleName();
         bool cely = !ma.isEmpty();
         if (ma.isEmpty())
@@ -184,8 +192,10 @@ inline void textyDoOvladacu(QWidget* okno, QStringList* nalezy, QStringList* cek
             continue;
         }
         v->setEnabled(false);
-        for (int c = 0; c < t->columnCount(); ++c) {
-            QAccessibleInterface* b = t->cellAt(0, c);
+        // The table's columns are the ones the grid shows.
+        for (int c = 0, sloupec = 0; c < v->model()->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            QAccessibleInterface* b = t->cellAt(0, sloupec++);
             if (!b) continue;
             const QVariant bylo = v->model()->index(0, c).data(Qt::DisplayRole);
             for (const QString& text : textyProchazky()) {
