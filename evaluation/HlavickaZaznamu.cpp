@@ -178,25 +178,45 @@ void THlavickaZaznamu::tisk() {
     h.UT_Pristroj = leftCharacters(UT_Pristroj->text(), kLoginUTPristroj);
     h.Manipulator = leftCharacters(Manipulator->text(), kLoginManipulator);
     // The report is printed with this header whether Login.app keeps it or not (kept by
-    // another instance, or another program's file the user keeps).
-    ZapisujLoginApp();
-    if (!zapisujeNastaveni()) ui().message(MessageKind::Warning, QString(), zpravaNeukladani(SouborSlozky::LoginApp));
+    // another instance, another user's file, another program's file the user keeps, or a
+    // save that failed): what kept it from being stored is said after the workbook.
+    QString neulozeno;
+    if (!zapisujeNastaveni()) {
+        neulozeno = zpravaNeukladani(SouborSlozky::LoginApp);
+    } else if (const QString cizi = zpravaCizihoSouboru(SouborSlozky::LoginApp); !cizi.isEmpty()) {
+        neulozeno = QStringLiteral("Hlavička záznamů se neuložila. ") + cizi;
+    } else {
+        try {
+            ZapisujLoginApp();
+        } catch (const ProgramError& e) {
+            neulozeno = QStringLiteral("Hlavička záznamů se neuložila.\n") + e.message();
+        }
+    }
+    auto rekniNeulozeno = [&] {
+        if (!neulozeno.isEmpty()) ui().message(MessageKind::Warning, QString(), neulozeno);
+    };
 
     const QString vysledky = okno_.soubor();
     const QString nazev = (vysledky.isEmpty() ? QStringLiteral("Vysledky") : QFileInfo(vysledky).completeBaseName()) +
                           QStringLiteral(".xlsx");
     const QString vybrano = vyberSouboruVD(QStringLiteral("Sešit Excelu (*.xlsx)|*.xlsx|"), nazev, true);
-    if (vybrano.isEmpty()) return;
+    if (vybrano.isEmpty()) return rekniNeulozeno();
     QString cesta = vybrano;
     if (QFileInfo(cesta).suffix().isEmpty()) cesta += QStringLiteral(".xlsx");
     if (sameFile(cesta, vysledky)) {
         ui().message(MessageKind::Warning, QString(), QStringLiteral("Do souboru výsledků nelze exportovat. Zvolte jiný soubor."));
-        return;
+        return rekniNeulozeno();
     }
-    if (!smiPrepsat(cesta)) return;
+    if (!smiPrepsat(cesta)) return rekniNeulozeno();
     const int prvni = std::clamp(num::Round<int>(PrvniStrana->Value()), 1, 10000);
-    ZapisSestavuVD(radkySestavyVD(okno_.zaznamy()), h, prvni, cesta);
+    try {
+        ZapisSestavuVD(radkySestavyVD(okno_.zaznamy()), h, prvni, cesta);
+    } catch (...) {
+        rekniNeulozeno();
+        throw;
+    }
     ukazSestavu(cesta);
+    rekniNeulozeno();
     hide();
     deleteLater();
 }

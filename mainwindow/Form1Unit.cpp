@@ -203,6 +203,8 @@ void TForm1::FormShow() {
     if (!Komponenty_Plocha.PL_PanelGL_GL.empty() && Komponenty_Plocha.PL_PanelGL_GL.front())
         Komponenty_Plocha.PL_PanelGL_GL.front()->setFocus(Qt::OtherFocusReason);
     if (!vlastniSlozka && !closed_) ui().message(MessageKind::Warning, QString(), zpravaNeukladaniNastaveni(false));
+    // Files of the folder that another user owns: said once, here, not at each save.
+    if (vlastniSlozka && !closed_) ohlasCiziSouboryJednou();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QSysInfo>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "SouboryUnit.h"
@@ -126,8 +128,16 @@ bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
     }
 }
 
+// The user's name, or the number when the system knows no name for it.
+QString jmenoUzivatele(uid_t uid);
+
 bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
     if (!zapisujeNastaveni()) return true;
+    // Another user's file is used but not replaced: said once, then taken as stored.
+    if (!zpravaCizihoSouboru(co).isEmpty()) {
+        ohlasCiziSouboryJednou();
+        return true;
+    }
     const QString path = cestaSouboru(jmeno);
     PrectenySoubor& p = precteny(co);
     // Only a plain file can be another program's work to keep: a link, a folder or a device
@@ -155,6 +165,40 @@ bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& byt
 }
 
 }  // namespace
+
+namespace {
+const char* jmenoSouboru(SouborSlozky co) {
+    switch (co) {
+        case SouborSlozky::Nastaveni: return kSouborNastaveni;
+        case SouborSlozky::Urovne: return kSouborUrovne;
+        case SouborSlozky::LoginApp: break;
+    }
+    return kSouborLoginApp;
+}
+bool g_ciziOhlaseny = false;
+}  // namespace
+
+QString zpravaCizihoSouboru(SouborSlozky co) {
+    const QString path = cestaSouboru(jmenoSouboru(co));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+        return {};
+    return QStringLiteral("Soubor %1 patří uživateli %2: program jej použije, ale vaše změny do něj neuloží. Ve "
+                          "složce programu mění každý soubor jen jeho vlastník.")
+        .arg(QDir::toNativeSeparators(path), jmenoUzivatele(st.st_uid));
+}
+
+void ohlasCiziSouboryJednou() {
+    if (g_ciziOhlaseny || !zapisujeNastaveni()) return;
+    QStringList zpravy;
+    for (SouborSlozky co : {SouborSlozky::Nastaveni, SouborSlozky::Urovne, SouborSlozky::LoginApp})
+        if (const QString z = zpravaCizihoSouboru(co); !z.isEmpty()) zpravy << z;
+    if (zpravy.isEmpty()) return;
+    g_ciziOhlaseny = true;
+    ui().message(MessageKind::Warning, QString(), zpravy.join(QLatin1Char('\n')));
+}
+
+void zapomenOhlaseniCizichSouboru() { g_ciziOhlaseny = false; }
 
 void nastavRozliseniObrazovky(uint16_t w, uint16_t h) {
     if (w > 0 && h > 0) {
@@ -539,12 +583,52 @@ StavZamku zamkni(ZamekSlozky& z) {
 }
 }  // namespace
 
+namespace {
+// Whether `jmeno` is the temporary file of a save of one of the folder's files: "." and the
+// file's name, "." and the random part (digits and small letters), as the save makes it.
+bool jeDocasnySouborSlozky(const char* jmeno) {
+    for (const char* soubor : {kSouborNastaveni, kSouborUrovne, kSouborLoginApp}) {
+        const size_t n = std::strlen(soubor);
+        if (jmeno[0] != '.' || std::strncmp(jmeno + 1, soubor, n) != 0 || jmeno[1 + n] != '.') continue;
+        const char* nahodne = jmeno + n + 2;
+        if (!*nahodne) return false;
+        for (const char* c = nahodne; *c; ++c)
+            if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z'))) return false;
+        return true;
+    }
+    return false;
+}
+
+// What saves of the folder's files cut short left behind (a second signal, a power cut):
+// removed by the instance that holds the folder, which alone writes them, so no save is in
+// flight. Only plain files of this user: a link is removed as a name, never followed, and
+// another user's file is left to him.
+void odstranZbyleDocasne(const QString& slozka) {
+    const int fd = ::open(QFile::encodeName(slozka).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (!jeDocasnySouborSlozky(e->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+}  // namespace
+
 bool zamkniSlozkuProgramu(const QString& folder) {
     ZamekSlozky& z = zamekSlozky();
     if (z.stav == StavZamku::Vlastni && z.slozka == folder) return true;
     uvolniSlozkuProgramu();
     z.slozka = folder;
     z.stav = zamkni(z);
+    if (z.stav == StavZamku::Vlastni) odstranZbyleDocasne(folder);
     return z.stav == StavZamku::Vlastni;
 }
 

@@ -115,6 +115,16 @@ enum class SouborSlozky { Nastaveni, Urovne, LoginApp };
 QString zpravaNeukladaniNastaveni(bool priPotvrzeni);
 // The same at a confirmation whose file `co` is not stored.
 QString zpravaNeukladani(SouborSlozky co);
+// Each user's files of the program folder stay his own (no file there is opened to the
+// others): a file that belongs to another user is read, and its writer above leaves it as
+// it is and returns true, as while another instance holds the folder. Why `co` is not
+// stored for that cause; empty when it is (or no plain file stands there).
+QString zpravaCizihoSouboru(SouborSlozky co);
+// Says once in a run, in the window, which files of the folder belong to other users and are
+// not stored; the start says it, or else the first save that meets one.
+void ohlasCiziSouboryJednou();
+// For tests: the next call says it again.
+void zapomenOhlaseniCizichSouboru();
 
 // The screen size that the default `Rozliseni` takes (1920x1080 until set).
 void nastavRozliseniObrazovky(uint16_t w, uint16_t h);

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -344,91 +344,119 @@ QString procNeniBeznySoubor(mode_t mode) {
     return QStringLiteral("není to běžný soubor");
 }
 
-// A save renames its temporary file over the target: a device, a pipe or a folder would be
-// replaced by a plain file, and a link that leads nowhere by the file itself. Empty when
-// the target is a plain file, a link to one, or not there at all (a path that cannot be
-// looked at is left to the open, which says why).
-QString procNelzeNahradit(const QString& path) {
-    const QByteArray n = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(n.constData(), &st) != 0) return {};
-    if (S_ISLNK(st.st_mode)) {
-        if (::stat(n.constData(), &st) != 0)
-            return errno == ELOOP ? QStringLiteral("je to odkaz, který vede v kruhu sám na sebe")
-                                  : QStringLiteral("je to odkaz, který nevede k žádnému souboru");
+// Links followed one after another before the save calls them a circle (as the system does).
+constexpr int kNejviceOdkazu = 40;
+
+enum class Slozka {
+    // Any folder: a link is followed only where no other user could have put it.
+    Obecna,
+    // The program folder, shared by every user of the program: a link is never followed, and
+    // a file of another user is never replaced (each user's files stay his own).
+    Programu,
+};
+
+struct Zavri {
+    int fd;
+    ~Zavri() {
+        if (fd >= 0) ::close(fd);
     }
-    return procNeniBeznySoubor(st.st_mode);
-}
-}  // namespace
+};
 
-void saveFileAtomically(const QString& path, const QByteArray& bytes) {
-    const UkladaniProbiha ukladani;
-    const QString neniSoubor = procNelzeNahradit(path);
-    if (!neniSoubor.isEmpty())
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, neniSoubor));
-    // Written through, not buffered: QSaveFile::commit() flushes a buffer but renames the
-    // temporary file over the old one even when that flush failed (a full disk), so every
-    // write must fail here, before the commit. The file is then synced and checked too: a
-    // file system may take the data and refuse it only when it writes it out.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, fileErrorText(f)));
-    // Cancelled, the temporary file goes when `f` does; the old file is not touched.
-    auto zrus = [&](const QString& pricina) {
-        f.cancelWriting();
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, pricina));
-    };
-    // A write cut short reports no error; the next one says why.
-    for (qint64 hotovo = 0; hotovo < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + hotovo, bytes.size() - hotovo);
-        if (n <= 0) zrus(fileErrorText(f));
-        hotovo += n;
-    }
-    int r;
-    do r = ::fsync(f.handle());
-    while (r != 0 && errno == EINTR);
-    // A file system that cannot sync at all has refused nothing.
-    if (r != 0 && errno != EINVAL && errno != ENOTSUP) zrus(systemErrorText(errno));
-    if (!f.commit())
-        throw FileIoError(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(path, fileErrorText(f)));
+// Whether a user other than this one (or the system's administrator) may make names in the
+// folder: its group or everyone may write it, or it is another user's.
+bool slozkaProJine(const struct stat& slozka) {
+    const uid_t ja = ::geteuid();
+    return (slozka.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (slozka.st_uid != ja && slozka.st_uid != 0);
 }
 
-namespace {
-// Why what stands under `jmeno` in the folder `slozka` (looked at, never followed) cannot
-// be replaced; empty for a plain file or no name at all.
-QString procNeniSouborVeSdilene(int slozka, const QByteArray& jmeno) {
-    struct stat st;
-    if (::fstatat(slozka, jmeno.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? QString() : systemErrorText(errno);
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("je to symbolický odkaz. Složku programu sdílejí všichni jeho uživatelé, program v ní "
-                              "odkazy nenásleduje.");
-    return procNeniBeznySoubor(st.st_mode);
+QString jmenoVlastnika(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* nalezen = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
+        return QString::fromLocal8Bit(nalezen->pw_name);
+    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
 }
-}  // namespace
 
-void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
-    const UkladaniProbiha ukladani;
-    const QFileInfo fi(path);
+// What stands under `jmeno` in `slozka`, looked at without following it: its kind, mode and
+// owner are those of the name itself (a link's are the link's). False when no name stands
+// there; errno says why when it could not be looked at.
+bool podivejSe(int slozka, const QByteArray& jmeno, struct stat& st) {
+    int fd;
+    do fd = ::openat(slozka, jmeno.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    const int r = ::fstat(fd, &st);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return r == 0;
+}
+
+// The one road of every save: the bytes go to a new file made in the target's folder
+// without following any name, which is then renamed over the name. A rename replaces a
+// link, never what it leads to. A link at the name is followed only in a folder no other
+// user may write and only when it is the user's own; elsewhere (and always in the program
+// folder) it is refused: another user could have put it there to have this user's save
+// replace a file of his. The mode of the file replaced is kept, taken from the file itself
+// (never from a link); a new file takes the user's default. `nazev` is the name the user
+// gave, for the messages; `cesta` where a followed link has led.
+void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArray& bytes, Slozka druh, int odkazu) {
+    const QFileInfo fi(cesta);
     const QByteArray jmeno = QFile::encodeName(fi.fileName());
     auto nelze = [&](const QString& pricina) {
-        return FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(path, pricina));
+        return FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: %2").arg(nazev, pricina));
     };
     // The temporary file and the rename go by the folder opened once: both in one folder.
     int slozka;
     do slozka = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     while (slozka < 0 && errno == EINTR);
+    // A folder this user may write into but not list.
+    if (slozka < 0 && errno == EACCES)
+        slozka = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (slozka < 0) throw nelze(systemErrorText(errno));
-    struct Zavri {
-        int fd;
-        ~Zavri() { ::close(fd); }
-    } zavriSlozku{slozka};
+    const Zavri zavriSlozku{slozka};
+    struct stat oSlozce {};
+    if (::fstat(slozka, &oSlozce) != 0) throw nelze(systemErrorText(errno));
+    const bool proJine = slozkaProJine(oSlozce);
+    auto odkazNelze = [&] {
+        return nelze(druh == Slozka::Programu
+                         ? QStringLiteral("je to symbolický odkaz. Složku programu sdílejí všichni jeho uživatelé, "
+                                          "program v ní odkazy nenásleduje.")
+                         : QStringLiteral("je to symbolický odkaz ve složce, do které smějí zapisovat i jiní "
+                                          "uživatelé; program v ní odkazy nenásleduje."));
+    };
+
     // Said before anything is made: a name that cannot be replaced now.
-    if (const QString proc = procNeniSouborVeSdilene(slozka, jmeno); !proc.isEmpty()) throw nelze(proc);
     struct stat puvodni {};
-    const bool jePuvodni = ::fstatat(slozka, jmeno.constData(), &puvodni, AT_SYMLINK_NOFOLLOW) == 0;
-    // A file its owner made read-only stays, as the atomic save elsewhere keeps it.
-    if (jePuvodni && ::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS) != 0) throw nelze(systemErrorText(errno));
+    const bool jePuvodni = podivejSe(slozka, jmeno, puvodni);
+    if (!jePuvodni && errno != ENOENT) throw nelze(systemErrorText(errno));
+    if (jePuvodni && S_ISLNK(puvodni.st_mode)) {
+        if (druh == Slozka::Programu || proJine || puvodni.st_uid != ::geteuid()) throw odkazNelze();
+        // The user's own link in a folder only he writes: its file is saved, as it always was.
+        if (odkazu >= kNejviceOdkazu) throw nelze(QStringLiteral("je to odkaz, který vede v kruhu sám na sebe"));
+        QByteArray cil(qsizetype(puvodni.st_size > 0 ? puvodni.st_size : 0) + 256, '\0');
+        const ssize_t n = ::readlinkat(slozka, jmeno.constData(), cil.data(), size_t(cil.size()));
+        if (n < 0 || n >= cil.size()) throw nelze(systemErrorText(n < 0 ? errno : ENAMETOOLONG));
+        cil.truncate(n);
+        QString kam = QFile::decodeName(cil);
+        if (QFileInfo(kam).isRelative()) kam = fi.absolutePath() + QLatin1Char('/') + kam;
+        struct stat st {};
+        if (::stat(QFile::encodeName(kam).constData(), &st) != 0)
+            throw nelze(errno == ELOOP ? QStringLiteral("je to odkaz, který vede v kruhu sám na sebe")
+                                       : QStringLiteral("je to odkaz, který nevede k žádnému souboru"));
+        ulozJednouCestou(nazev, kam, bytes, druh, odkazu + 1);
+        return;
+    }
+    if (jePuvodni) {
+        if (const QString proc = procNeniBeznySoubor(puvodni.st_mode); !proc.isEmpty()) throw nelze(proc);
+        if (druh == Slozka::Programu && puvodni.st_uid != ::geteuid())
+            throw nelze(QStringLiteral("patří uživateli %1. Ve složce programu mění každý soubor jen jeho vlastník.")
+                            .arg(jmenoVlastnika(puvodni.st_uid)));
+        // A file its owner made read-only stays, as it always did. Asked of the name itself.
+        if (::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+            throw nelze(systemErrorText(errno));
+    }
 
     // Made here, never through a name that stands (O_EXCL refuses a link too).
     QByteArray docasne;
@@ -443,8 +471,11 @@ void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
         ::unlinkat(slozka, docasne.constData(), 0);
         throw nelze(pricina.isEmpty() ? systemErrorText(chyba) : pricina);
     };
-    // The replaced file's mode stays; a new file takes the user's default.
+    // The replaced file's mode stays (taken from that file, never from a link); a new file
+    // takes the user's default.
     if (jePuvodni && ::fchmod(fd, puvodni.st_mode & 0777) != 0) zrus(errno);
+    // Written through, and synced: a file system may take the data and refuse it only when
+    // it writes it out. A write cut short reports no error; the next one says why.
     for (qsizetype hotovo = 0; hotovo < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + hotovo, size_t(bytes.size() - hotovo));
         if (n < 0 && errno == EINTR) continue;
@@ -459,8 +490,27 @@ void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
     // What stands under the name now, however long the user was asked meanwhile: a link
     // put there is refused, and one put there after this look is replaced by the rename,
     // its target untouched.
-    if (const QString proc = procNeniSouborVeSdilene(slozka, jmeno); !proc.isEmpty()) zrus(0, proc);
+    struct stat ted {};
+    if (podivejSe(slozka, jmeno, ted)) {
+        if (S_ISLNK(ted.st_mode)) {
+            ::close(fd);
+            ::unlinkat(slozka, docasne.constData(), 0);
+            throw odkazNelze();
+        }
+        if (const QString proc = procNeniBeznySoubor(ted.st_mode); !proc.isEmpty()) zrus(0, proc);
+    }
     if (::renameat(slozka, docasne.constData(), slozka, jmeno.constData()) != 0) zrus(errno);
     ::close(fd);  // synced already: the file is whole
     ::fsync(slozka);
+}
+}  // namespace
+
+void saveFileAtomically(const QString& path, const QByteArray& bytes) {
+    const UkladaniProbiha ukladani;
+    ulozJednouCestou(path, path, bytes, Slozka::Obecna, 0);
+}
+
+void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
+    const UkladaniProbiha ukladani;
+    ulozJednouCestou(path, path, bytes, Slozka::Programu, 0);
 }

@@ -223,11 +223,17 @@ int openPlainFile(const QString& path, struct stat& st, bool followLinks = true)
 // it is no plain file).
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
 
-// Saves bytes atomically; throws FileIoError on failure (the old file stays whole). A link
-// to a plain file writes that file: a user's own link to his own file.
+// Saves bytes atomically; throws FileIoError on failure (the old file stays whole). Every
+// save of the program goes this one road: the bytes go to a new file made in the target's
+// folder, never through a name that stands, which is then renamed over the name; the mode of
+// the file replaced stays (taken from the file itself), a new file takes the user's default.
+// A link at the name is followed only when it is the user's own in a folder no other user
+// may write (a user's own link to his own file); in a folder others may write (its group or
+// everyone, sticky or not, or another user's folder) it is refused: another user could have
+// put it there, to have this save replace a file of this user's.
 void saveFileAtomically(const QString& path, const QByteArray& bytes);
-// The same in a folder that other users may write too (the program folder): the bytes go
-// to a new file made there without following any link, which is then renamed over the
-// name. A rename replaces a link, never what it leads to; at that moment the name must be
-// missing or a plain file, anything else (a link put there meanwhile too) is refused.
+// The same in the program folder, which every user of the program shares: a link is never
+// followed, and a file of another user is never replaced (each user's files stay his own;
+// the system's sticky bit says the same in a folder that has it). At the rename the name
+// must be missing or a plain file, anything else (a link put there meanwhile too) is refused.
 void saveFileInSharedFolder(const QString& path, const QByteArray& bytes);

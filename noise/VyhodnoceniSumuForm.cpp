@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QValueAxis>
@@ -39,6 +41,7 @@
 #include "model/SouboryUnit.h"
 #include "model/SumPrijemUnit.h"
 #include "model/SumVyhodnoceniUnit.h"
+#include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/ui_callbacks.h"
 #include "evaluation/export/SestavaUnit.h"
@@ -813,6 +816,31 @@ void TFormVyhodnoceniSumu::SouborSUMClick() {
     d->show();
 }
 
+void tiskniSestavuSUMNaTiskarne(QPrinter& tiskarna, const SestavaSUM& r) {
+    // A printer whose output is a PDF file (the preview's print without a printer, or a
+    // print to a file) would write that file itself, through a link at its name. It paints
+    // into a file of its own in a private folder instead, and the file is then saved by the
+    // one save every file of the program takes. The preview paints on its own engine.
+    const QString cil = tiskarna.outputFormat() == QPrinter::PdfFormat ? tiskarna.outputFileName() : QString();
+    if (cil.isEmpty() || !tiskarna.paintEngine() || tiskarna.paintEngine()->type() != QPaintEngine::Pdf) {
+        tiskniSestavuSUM(tiskarna, r);
+        return;
+    }
+    QTemporaryDir slozka;
+    if (!slozka.isValid())
+        throw FileIoError(QStringLiteral("Soubor „%1“ nelze zapsat: chybí dočasná složka.").arg(cil));
+    const QString docasny = slozka.filePath(QStringLiteral("sestava.pdf"));
+    struct Vrat {
+        QPrinter& p;
+        QString cil;
+        ~Vrat() { p.setOutputFileName(cil); }
+    } vrat{tiskarna, cil};
+    tiskarna.setOutputFileName(docasny);
+    tiskniSestavuSUM(tiskarna, r);
+    const FileBytes pdf(docasny);
+    saveFileAtomically(cil, QByteArray(pdf.data(), qsizetype(pdf.size())));
+}
+
 void TFormVyhodnoceniSumu::NahledClick() {
     if (SUM_Data.empty()) return;
     // A snapshot: later changes of the evaluation do not reach an open preview.
@@ -822,7 +850,7 @@ void TFormVyhodnoceniSumu::NahledClick() {
     n->setAttribute(Qt::WA_DeleteOnClose);
     n->setWindowTitle(QStringLiteral("Vyhodnocení periodické kontroly citlivosti"));
     connect(n, &QPrintPreviewDialog::paintRequested, n,
-            [r](QPrinter* p) { chranene([&] { tiskniSestavuSUM(*p, r); }); });
+            [r](QPrinter* p) { chranene([&] { tiskniSestavuSUMNaTiskarne(*p, r); }); });
     // The screen's free area first: without a window manager nothing maximises it, and
     // the dialog would open at its own small size with the page fitted into a strip.
     if (QScreen* s = n->screen()) n->setGeometry(s->availableGeometry());

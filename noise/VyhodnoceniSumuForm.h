@@ -16,10 +16,17 @@ class QChartView;
 class QGroupBox;
 class QListWidget;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
+struct SestavaSUM;
 class QToolBar;
 class QToolButton;
+
+// Prints the noise report on the preview's printer. A printer that writes a PDF file paints
+// into a private temporary file, which is then saved as every file of the program is (a link
+// another user could have put at the name is refused); FileIoError when it cannot be saved.
+void tiskniSestavuSUMNaTiskarne(QPrinter& tiskarna, const SestavaSUM& r);
 
 class TFormVyhodnoceniSumu : public TDialogWindow {
     Q_OBJECT

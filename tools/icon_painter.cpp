@@ -1,10 +1,14 @@
 #include "icon_painter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+
+#include "binary_io.h"
+#include "errors.h"
 
 namespace ikony {
 namespace {
@@ -385,11 +389,23 @@ void nakresliObsah(QPainter& p, int n) {
     }
 }
 
+// Encoded in memory and saved as every file of the program is: the folder may be a program
+// folder that its users share, where a link at a picture's name is never written through.
 bool zapis(const QImage& img, const QString& path, const char* format, QString* chyba) {
-    QImageWriter w(path, format);
-    if (w.write(img)) return true;
-    if (chyba) *chyba = path + QStringLiteral(": ") + w.errorString();
-    return false;
+    QBuffer pamet;
+    pamet.open(QIODevice::WriteOnly);
+    QImageWriter w(&pamet, format);
+    if (!w.write(img)) {
+        if (chyba) *chyba = path + QStringLiteral(": ") + w.errorString();
+        return false;
+    }
+    try {
+        saveFileAtomically(path, pamet.data());
+    } catch (const ProgramError& e) {
+        if (chyba) *chyba = e.message();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -869,6 +869,75 @@ TEST_F(RecordEditingGui, ASecondInstancePrintsTheHeaderButKeepsTheFirstOnesLogin
     uvolniSlozkuProgramu();
 }
 
+// A report header that this user cannot store (Login.app of another user who shares the
+// program folder, or a save that fails) does not keep the report from printing: the workbook
+// is written with the header the panel shows, and after it the window says that the header
+// was not stored and why. Login.app stays as it was.
+TEST_F(RecordEditingGui, TheReportPrintsWhenTheHeaderCannotBeStored) {
+    const QString login = dir_.filePath(QStringLiteral("Login.app"));
+    const QByteArray n = QFile::encodeName(login);
+    const struct {
+        const char* co;
+        bool jenSpravce;  // needs a second user: the test runs as root
+        std::function<bool()> priprav;
+        QString zprava;
+    } pripady[] = {
+        {"another user's Login.app", true,
+         [&] { return fx::saveLoginFile(fx::LoginFile{}, login) && ::chown(n.constData(), 65534, 65534) == 0; },
+         QStringLiteral("Hlavička záznamů se neuložila. Soubor %1 patří uživateli nobody: program jej použije, ale vaše "
+                        "změny do něj neuloží. Ve složce programu mění každý soubor jen jeho vlastník.")
+             .arg(login)},
+        {"a folder in Login.app's place", false, [&] { return QDir().mkdir(login); },
+         QStringLiteral("Hlavička záznamů se neuložila.\nSoubor „%1“ nelze zapsat: je to složka, ne soubor").arg(login)},
+    };
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    int sesit = 0;
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.co);
+        if (c.jenSpravce && ::geteuid() != 0) continue;
+        ASSERT_TRUE(c.priprav());
+        struct stat pred {};
+        ASSERT_EQ(::lstat(n.constData(), &pred), 0);
+        const QByteArray obsahPred = nacti(login);
+        prikaz(w, PrikazVD::Tisk, false);
+        THlavickaZaznamu* p = hlavickaZaznamu();
+        ASSERT_TRUE(p);
+        p->JE->selectAll();
+        QTest::keyClicks(p->JE, QStringLiteral("DRUHY"));
+        ui_.messages.clear();
+        // How many messages were up when the workbook was shown.
+        size_t zpravPriSesitu = 99;
+        nahrady().otevriSesit = [&](const QString& cesta) {
+            otevreno_ << cesta;
+            zpravPriSesitu = ui_.messages.size();
+            return true;
+        };
+        const QString xlsx = dir_.filePath(QStringLiteral("Sestava%1.xlsx").arg(++sesit));
+        vybery_ << xlsx;
+        otevreno_.clear();
+        QTest::mouseClick(p->Tisk, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(otevreno_, QStringList{xlsx});
+        EXPECT_TRUE(QFileInfo(xlsx).size() > 0);
+        EXPECT_EQ(zpravPriSesitu, 0u);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].kind, MessageKind::Warning);
+        EXPECT_EQ(ui_.messages[0].text, c.zprava);
+        EXPECT_FALSE(hlavickaZaznamu());
+        struct stat po {};
+        ASSERT_EQ(::lstat(n.constData(), &po), 0);
+        EXPECT_EQ(po.st_uid, pred.st_uid);
+        EXPECT_EQ(po.st_ino, pred.st_ino);
+        EXPECT_EQ(nacti(login), obsahPred);
+        if (S_ISDIR(po.st_mode))
+            ASSERT_TRUE(QDir().rmdir(login));
+        else
+            ASSERT_TRUE(QFile::remove(login));
+    }
+}
+
 // The panel reads Login.app again at each opening: a named pipe put there meanwhile is not
 // waited on, and a file larger than a report header can be is not read; either is said,
 // and the panel opens with the defaults. (A hang ends the test by the alarm.)

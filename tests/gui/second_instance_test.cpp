@@ -12,6 +12,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "mainwindow/Form1Unit.h"
@@ -226,6 +227,68 @@ TEST(SecondInstance, ItsLevelEditorTakesTheLevelsButKeepsTheFirstOnesFile) {
     EXPECT_EQ(recordingUi().messages[1].kind, MessageKind::Warning);
     EXPECT_EQ(recordingUi().messages[1].text, zprava);
     EXPECT_EQ(recordingUi().messages[2].text, zprava);
+}
+
+// A user of a shared program folder (1777) whose files belong to another user: the start
+// says once, in the window, that this user's changes of them are not stored; "OK" of the
+// settings and of the level editor and "Konec" say nothing more and leave the files as they
+// were, the other user's. (This test runs as root; the files are made nobody's.)
+TEST(SecondInstance, AnotherUsersFilesOfTheFolderAreNamedOnceAtTheStartAndKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(fx::saveStartupFiles(dir.path()));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 01777);
+    const char* jmena[] = {kSouborNastaveni, kSouborUrovne, kSouborLoginApp};
+    QList<QByteArray> pred;
+    for (const char* j : jmena) {
+        const QString p = dir.filePath(QString::fromLatin1(j));
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+        pred << nacti(p);
+    }
+    recordingUi().messages.clear();
+    zapomenOhlaseniCizichSouboru();
+    {
+        HlavniOkno okno(dir.path());
+        QString ocekavano;
+        for (const char* j : jmena)
+            ocekavano += QStringLiteral("Soubor %1 patří uživateli nobody: program jej použije, ale vaše změny do něj "
+                                        "neuloží. Ve složce programu mění každý soubor jen jeho vlastník.\n")
+                             .arg(QDir::toNativeSeparators(QDir(QDir::currentPath()).filePath(QString::fromLatin1(j))));
+        ocekavano.chop(1);
+        ASSERT_EQ(recordingUi().messages.size(), 1u);
+        EXPECT_EQ(recordingUi().messages[0].kind, MessageKind::Warning);
+        EXPECT_EQ(recordingUi().messages[0].text, ocekavano);
+        {
+            gui_test::Modaly m;
+            m.pak([](QWidget* w) {
+                auto* d = qobject_cast<TFormNastaveni*>(w);
+                ASSERT_NE(d, nullptr);
+                QTest::mouseClick(d->OK, Qt::LeftButton);
+            });
+            ZobrazNastaveni();
+            EXPECT_FALSE(m.zbyva());
+        }
+        {
+            gui_test::Modaly m;
+            m.pak([](QWidget* w) {
+                auto* d = qobject_cast<TFormUrovne*>(w);
+                ASSERT_NE(d, nullptr);
+                d->SE11->setValue(55);
+                QTest::mouseClick(d->OK, Qt::LeftButton);
+            });
+            ZobrazUrovne();
+            EXPECT_FALSE(m.zbyva());
+            EXPECT_EQ(Urovne.Uroven_Kalibrace, 55);
+        }
+        EXPECT_EQ(recordingUi().messages.size(), 1u);
+    }
+    EXPECT_EQ(recordingUi().messages.size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+        const QString p = dir.filePath(QString::fromLatin1(jmena[i]));
+        EXPECT_EQ(nacti(p), pred[i]) << jmena[i];
+        EXPECT_EQ(QFileInfo(p).ownerId(), 65534u) << jmena[i];
+    }
 }
 
 // The end the system asks for (a shutdown or kill: SIGTERM; Ctrl+C: SIGINT) ends the

@@ -21,6 +21,10 @@
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -37,7 +41,9 @@
 #include "modal_answers.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteSUMUnit.h"
+#include "model/errors.h"
 #include "model/ui_callbacks.h"
+#include "noise/export/TiskSumUnit.h"
 #include "mp2_builder.h"
 #include "assistive_road.h"
 #include "noise/KorekceSumuForm.h"
@@ -1398,3 +1404,61 @@ TEST(VyhodnoceniSumu, CriteriaAndCorrectionsEndAnAssistiveToolsTextAtOnce) {
 }
 
 }  // namespace
+
+// The preview's printer, when it writes a PDF file (no printer, or a print to a file), gives
+// the file by the one save: a PDF at the chosen name and nothing beside it; another user's
+// link at the name in a folder both may write (a child process running as nobody puts it
+// there) is refused with the cause and the file it leads to stays. The preview itself paints
+// on its own engine and writes nothing.
+TEST(VyhodnoceniSumu, ThePrintersPdfFileTakesTheOneSave) {
+    SestavaSUM r;
+    r.texty.push_back({0, 10, 10, 10, false, QStringLiteral("Vyhodnocení"), 0});
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    ::chmod(QFile::encodeName(d.path()).constData(), 0711);
+    const QString pdf = d.filePath(QStringLiteral("N.pdf"));
+    {
+        QPrinter p(QPrinter::HighResolution);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        tiskniSestavuSUMNaTiskarne(p, r);
+        EXPECT_EQ(p.outputFileName(), pdf);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5) == "%PDF-");
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("N.pdf")});
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "the link of a second user needs root";
+    const QString sdilena = d.filePath(QStringLiteral("sdilena")), domov = d.filePath(QStringLiteral("domov"));
+    ASSERT_TRUE(QDir().mkpath(sdilena) && QDir().mkpath(domov));
+    ::chmod(QFile::encodeName(sdilena).constData(), 01777);
+    const QString poznamky = domov + QStringLiteral("/notes.txt");
+    {
+        QFile f(poznamky);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("moje poznamky\n") == 14);
+    }
+    const QString cil = sdilena + QStringLiteral("/N.pdf");
+    const pid_t jiny = ::fork();
+    if (jiny == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        ::_exit(::symlink(QFile::encodeName(poznamky).constData(), QFile::encodeName(cil).constData()) == 0 ? 0 : 4);
+    }
+    int stav = -1;
+    ::waitpid(jiny, &stav, 0);
+    ASSERT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(cil);
+    try {
+        tiskniSestavuSUMNaTiskarne(p, r);
+        ADD_FAILURE() << "printed through the link";
+    } catch (const FileIoError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Soubor „%1“ nelze zapsat: je to symbolický odkaz ve složce, do které smějí "
+                                              "zapisovat i jiní uživatelé; program v ní odkazy nenásleduje.")
+                                   .arg(cil));
+    }
+    QFile f(poznamky);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("moje poznamky\n"));
+    EXPECT_TRUE(QFileInfo(cil).isSymLink());
+}
