@@ -837,7 +837,7 @@ void tiskniSestavuSUMNaTiskarne(QPrinter& tiskarna, const SestavaSUM& r) {
     } vrat{tiskarna, cil};
     tiskarna.setOutputFileName(docasny);
     tiskniSestavuSUM(tiskarna, r);
-    const FileBytes pdf(docasny);
+    const FileBytes pdf(docasny, FileKind{});  // our own, just painted
     saveFileAtomically(cil, QByteArray(pdf.data(), qsizetype(pdf.size())));
 }
 
