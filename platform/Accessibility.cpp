@@ -573,6 +573,9 @@ bool nameCellEditor(QWidget* w) {
         QWidget* vp = t->viewport();
         const QPoint p = vp->mapFrom(okno, stred);
         if (!vp->rect().contains(p) || (t->isAncestorOf(w) && w->parentWidget() != vp)) continue;
+        // A box placed over a cell stands beside the grid, in a widget that holds the grid; a
+        // box of a panel laid over the whole grid (a form over the window) edits no cell.
+        if (!t->isAncestorOf(w) && !(w->parentWidget() && w->parentWidget()->isAncestorOf(t))) continue;
         const QModelIndex i = t->indexAt(p);
         if (!i.isValid()) continue;
         QString n = t->model()->headerData(i.column(), Qt::Horizontal, Qt::AccessibleTextRole).toString();
