@@ -128,9 +128,6 @@ bool ctiSoubor(SouborSlozky co, const QString& path, Fn&& cti) {
     }
 }
 
-// The user's name, or the number when the system knows no name for it.
-QString jmenoUzivatele(uid_t uid);
-
 bool zapisSouborSlozky(SouborSlozky co, const char* jmeno, const QByteArray& bytes, bool smiSePtat = true) {
     if (!zapisujeNastaveni()) return true;
     // Another user's file is used but not replaced: said once, then taken as stored.
@@ -454,16 +451,6 @@ QString procNeniZamek(const struct stat& st) {
 bool stejnySoubor(int fd, const QByteArray& cesta) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::lstat(cesta.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The user's name, or the number when the system knows no name for it.
-QString jmenoUzivatele(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* nalezen = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
-        return QString::fromLocal8Bit(nalezen->pw_name);
-    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
 }
 
 // The system's own lock on the file: released by the system when the process ends (on

@@ -333,6 +333,15 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened) {
     return f.read(n);
 }
 
+QString jmenoUzivatele(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* nalezen = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
+        return QString::fromLocal8Bit(nalezen->pw_name);
+    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
+}
+
 namespace {
 // Why a name of kind `mode` is no plain file; empty for a plain file.
 QString procNeniBeznySoubor(mode_t mode) {
@@ -367,15 +376,6 @@ struct Zavri {
 bool slozkaProJine(const struct stat& slozka) {
     const uid_t ja = ::geteuid();
     return (slozka.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (slozka.st_uid != ja && slozka.st_uid != 0);
-}
-
-QString jmenoVlastnika(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* nalezen = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &nalezen) == 0 && nalezen && nalezen->pw_name)
-        return QString::fromLocal8Bit(nalezen->pw_name);
-    return QStringLiteral("s číslem %1").arg(qulonglong(uid));
 }
 
 // What stands under `jmeno` in `slozka`, looked at without following it: its kind, mode and
@@ -452,7 +452,7 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
         if (const QString proc = procNeniBeznySoubor(puvodni.st_mode); !proc.isEmpty()) throw nelze(proc);
         if (druh == Slozka::Programu && puvodni.st_uid != ::geteuid())
             throw nelze(QStringLiteral("patří uživateli %1. Ve složce programu mění každý soubor jen jeho vlastník.")
-                            .arg(jmenoVlastnika(puvodni.st_uid)));
+                            .arg(jmenoUzivatele(puvodni.st_uid)));
         // A file its owner made read-only stays, as it always did. Asked of the name itself.
         if (::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
             throw nelze(systemErrorText(errno));

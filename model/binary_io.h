@@ -223,6 +223,9 @@ int openPlainFile(const QString& path, struct stat& st, bool followLinks = true)
 // it is no plain file).
 QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
 
+// The user's name, or the number when the system knows no name for it (an owner in messages).
+QString jmenoUzivatele(uid_t uid);
+
 // Saves bytes atomically; throws FileIoError on failure (the old file stays whole). Every
 // save of the program goes this one road: the bytes go to a new file made in the target's
 // folder, never through a name that stands, which is then renamed over the name; the mode of
