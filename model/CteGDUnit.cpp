@@ -1,6 +1,7 @@
 #include "CteGDUnit.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "SouboryUnit.h"
 #include "binary_io.h"
@@ -73,31 +74,24 @@ void zmenPocetCar(GPlanesRecord& r, size_t n) {
     r.N_Lines = static_cast<uint16_t>(n);
 }
 
-PGDRecord cteGDData(const char* data, size_t size) {
-    // A file shorter than the header, or one whose block 1 starts inside the header or
-    // past the end of the file, is no geometry (random bytes give a position far beyond
-    // any file): reading it would give an empty geometry that a save then writes over
-    // the file. offset2 only records the length the file was written with and is not
-    // followed, so a file that ends early inside its planes still reads as far as it goes.
-    PGDRecord g;
-    File_Header_GD_Rec& h = g.Offset0;
-    h = ctiHlavicku(data, size, size);
-    BinaryReader r(data, size);
-
-    r.seek(h.offset1);
-    Data_Rec& d = g.Offset1;
+namespace {
+// Block 1: the lines and planes, read from the start of `r`; `konec` is the number of the
+// file's bytes from the block's start, which the counts must fit in.
+void ctiBlok1(BinaryReader& r, size_t konec, Data_Rec& d) {
+    d = Data_Rec{};
+    const auto zbyva = [&] { return r.pos() < konec ? konec - r.pos() : 0; };
     cteBool(r, d.JsouData);
-    if (!d.JsouData) return g;
+    if (!d.JsouData) return;
     r.read(d.N_Lines);
     r.read(d.N_Planes);
     // Free lines carry no bytes: only their count is stored.
     d.Lines.resize(d.N_Lines);
-    pocetSeVejde(d.N_Planes, kRovinaMin, r.remaining(), "počet rovin");
+    pocetSeVejde(d.N_Planes, kRovinaMin, zbyva(), "počet rovin");
     d.Planes.resize(d.N_Planes);
     for (GPlanesRecord& p : d.Planes) {
         cteBool(r, p.JePlane);
         r.read(p.N_Lines);
-        pocetSeVejde(p.N_Lines, kCara, r.remaining(), "počet čar roviny");
+        pocetSeVejde(p.N_Lines, kCara, zbyva(), "počet čar roviny");
         const size_t n = p.N_Lines;
         zmenPocetCar(p, n);
         for (size_t i = 0; i < n; ++i) {
@@ -114,6 +108,20 @@ PGDRecord cteGDData(const char* data, size_t size) {
             r.read(p.Z2[i]);
         }
     }
+}
+}  // namespace
+
+PGDRecord cteGDData(const char* data, size_t size) {
+    // A file shorter than the header, or one whose block 1 starts inside the header or
+    // past the end of the file, is no geometry (random bytes give a position far beyond
+    // any file): reading it would give an empty geometry that a save then writes over
+    // the file. offset2 only records the length the file was written with and is not
+    // followed, so a file that ends early inside its planes still reads as far as it goes.
+    PGDRecord g;
+    File_Header_GD_Rec& h = g.Offset0;
+    h = ctiHlavicku(data, size, size);
+    BinaryReader r(data + h.offset1, size - h.offset1);
+    ctiBlok1(r, r.size(), g.Offset1);
     return g;
 }
 
@@ -174,9 +182,20 @@ PGDRecord cteGDSoubor(const QString& path) {
                                    return size_t(UINT32_MAX);
                                });
     try {
-        FileBytes fb(path, druh);
-        PGDRecord g = cteGDData(fb.data(), fb.size());
-        g.Precteno = fileStamp(path, fb.data(), fb.size());
+        // The header only, then block 1 from where the header says and as far as its counts
+        // go: bytes after it are never read.
+        FileBytes fb(path, druh, kHlavicka);
+        PGDRecord g;
+        g.Offset0 = ctiHlavicku(fb.data(), fb.size(), fb.fileSize());
+        const size_t konec1 = readBlockAsFarAsItGoes(fb, g.Offset0.offset1, [&g](BinaryReader& r, size_t zbyva) {
+            ctiBlok1(r, zbyva, g.Offset1);
+        });
+        // offset2 is the length the file was written with: a file without data still holds
+        // the counts after its flag, which belong to it though nothing reads them.
+        const size_t konec = std::max(konec1, std::min<size_t>(g.Offset0.offset2, fb.fileSize()));
+        g.Precteno = stampOfBlocks(path, fb, konec);
+        if (konec < fb.fileSize())
+            ui().message(MessageKind::Warning, QString(), bytesAfterLastBlockMessage(path, konec, fb.fileSize()));
         return g;
     } catch (const FileFormatError& e) {
         throw FileFormatError(QStringLiteral("Soubor „%1“: %2").arg(path, e.message()));

@@ -25,13 +25,21 @@ constexpr size_t kTaktMax = kTextMax + 4 + 4 + 4 + 1 + 100 * kTrida + 5 * 4;
 // The largest file with this many files and takts: nothing follows the last file block.
 size_t nejvetsiSUM(size_t souboru, size_t taktu) { return kHlavicka + souboru * (kSouborMax + taktu * kTaktMax); }
 
-// The counts are in the header: a file longer than they can fill is refused before the rest
-// of it is read.
-const FileKind kDruhSUM(nejvetsiSUM(65535, 65535), kHlavicka, [](const char* hlava, size_t n, size_t) {
+[[noreturn]] void poskozen(const QString& co);
+
+// The counts are in the header: a file shorter than they need, or longer than they can fill,
+// is refused before the rest of it is read.
+const FileKind kDruhSUM(nejvetsiSUM(65535, 65535), kHlavicka, [](const char* hlava, size_t n, size_t velikost) {
                             if (n < kHlavicka) return kHlavicka;
                             BinaryReader r(hlava, n);
                             r.skip(8);
                             const uint16_t souboru = r.get<uint16_t>(), taktu = r.get<uint16_t>();
+                            const size_t potreba = size_t(souboru) * (kSouborMin + size_t(taktu) * kTaktMin);
+                            if (potreba > velikost - kHlavicka)
+                                poskozen(QStringLiteral("počet souborů (%1 po %2 taktech) se nevejde do zbývajících %3 bajtů souboru.")
+                                             .arg(souboru)
+                                             .arg(taktu)
+                                             .arg(velikost - kHlavicka));
                             return nejvetsiSUM(souboru, taktu);
                         });
 

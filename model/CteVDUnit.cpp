@@ -147,18 +147,14 @@ File_Header_VD_Rec ctiHlavicku(const char* data, size_t n, size_t size) {
 }
 }  // namespace
 
-PVDRecord cteVDData(const char* data, size_t size) {
-    PVDRecord v;
-    File_Header_VD_Rec& h = v.Offset0;
-    h = ctiHlavicku(data, size, size);
-    BinaryReader r(data, size);
-
-    // Block 1 (history) holds nothing.
-    r.seek(h.offset1);
-    r.seek(h.offset2);
-    Work_Data_Rec& w = v.Offset2;
+namespace {
+// Block 2: the scans with their takts and indications, read from the start of `r`; `konec`
+// is the number of the file's bytes from the block's start, which the counts must fit in.
+void ctiBlok2(BinaryReader& r, size_t konec, Work_Data_Rec& w) {
+    w = Work_Data_Rec{};
+    const auto zbyva = [&] { return r.pos() < konec ? konec - r.pos() : 0; };
     r.read(w.NON_Scan);
-    pocetSeVejde(w.NON_Scan, kSkenMin, r.remaining(), "počet skenů");
+    pocetSeVejde(w.NON_Scan, kSkenMin, zbyva(), "počet skenů");
     w.ListOfScan.resize(w.NON_Scan);
     for (ListOfScan_Rec& s : w.ListOfScan) {
         cteText(r, s.Scan);
@@ -167,7 +163,7 @@ PVDRecord cteVDData(const char* data, size_t size) {
         cteText(r, s.NAME_PD);
         cteText(r, s.NAME_GD);
         r.read(s.NON_Chanel_Work);
-        pocetSeVejde(s.NON_Chanel_Work, kTaktMin, r.remaining(), "počet taktů skenu");
+        pocetSeVejde(s.NON_Chanel_Work, kTaktMin, zbyva(), "počet taktů skenu");
         s.Chanel_Work.resize(s.NON_Chanel_Work);
         for (Chanel_Work_Rec& t : s.Chanel_Work) {
             r.read(t.Stav);
@@ -176,7 +172,7 @@ PVDRecord cteVDData(const char* data, size_t size) {
             cteText(r, t.probe_direction);
             cteText(r, t.CH_Note);
             r.read(t.NON_Indik_Chanel);
-            pocetSeVejde(t.NON_Indik_Chanel, kIndikaceMin, r.remaining(), "počet indikací taktu");
+            pocetSeVejde(t.NON_Indik_Chanel, kIndikaceMin, zbyva(), "počet indikací taktu");
             t.Indik_Chanel.resize(t.NON_Indik_Chanel);
             for (Indik_Chanel_VD_Rec& a : t.Indik_Chanel) {
                 for (float* f : {&a.Ax, &a.Ay, &a.Az, &a.Ap, &a.Ad, &a.Dn, &a.dx, &a.dy, &a.dz, &a.x1, &a.x2, &a.y1,
@@ -188,17 +184,18 @@ PVDRecord cteVDData(const char* data, size_t size) {
             }
         }
     }
+}
 
-    // Block 3 (protocols) holds nothing.
-    r.seek(h.offset3);
-    r.seek(h.offset4);
-    Image_Data_Rec& im = v.Offset4;
+// Block 4: the images and their points, the same way.
+void ctiBlok4(BinaryReader& r, size_t konec, Image_Data_Rec& im) {
+    im = Image_Data_Rec{};
+    const auto zbyva = [&] { return r.pos() < konec ? konec - r.pos() : 0; };
     r.read(im.NON_Image);
-    pocetSeVejde(im.NON_Image, kObrazMin, r.remaining(), "počet obrazů");
+    pocetSeVejde(im.NON_Image, kObrazMin, zbyva(), "počet obrazů");
     im.ListOfImage.resize(im.NON_Image);
     for (ListOfImage_Rec& o : im.ListOfImage) {
         r.read(o.NON_Peak);
-        pocetSeVejde(o.NON_Peak, kBod, r.remaining(), "počet bodů obrazu");
+        pocetSeVejde(o.NON_Peak, kBod, zbyva(), "počet bodů obrazu");
         o.Color.resize(o.NON_Peak);
         o.Position.resize(o.NON_Peak);
         for (uint32_t i = 0; i < o.NON_Peak; ++i) {
@@ -214,6 +211,23 @@ PVDRecord cteVDData(const char* data, size_t size) {
             }
         }
     }
+}
+
+// A block of bytes in memory from `od` on.
+BinaryReader blokPameti(const char* data, size_t size, size_t od) {
+    return od < size ? BinaryReader(data + od, size - od) : BinaryReader(data, 0);
+}
+}  // namespace
+
+PVDRecord cteVDData(const char* data, size_t size) {
+    PVDRecord v;
+    File_Header_VD_Rec& h = v.Offset0;
+    h = ctiHlavicku(data, size, size);
+    // Blocks 1 (history) and 3 (protocols) hold nothing.
+    BinaryReader r2 = blokPameti(data, size, h.offset2);
+    ctiBlok2(r2, r2.size(), v.Offset2);
+    BinaryReader r4 = blokPameti(data, size, h.offset4);
+    ctiBlok4(r4, r4.size(), v.Offset4);
     return v;
 }
 
@@ -307,9 +321,21 @@ static const FileKind& druhSouboruVD() {
 
 PVDRecord cteVDSoubor(const QString& path) {
     try {
-        FileBytes fb(path, druhSouboruVD());
-        PVDRecord v = cteVDData(fb.data(), fb.size());
-        v.Precteno = fileStamp(path, fb.data(), fb.size());
+        // The header only, then each block where the header says it begins and as far as
+        // its counts go: bytes after the last block are never read.
+        FileBytes fb(path, druhSouboruVD(), kHlavicka);
+        PVDRecord v;
+        v.Offset0 = ctiHlavicku(fb.data(), fb.size(), fb.fileSize());
+        const size_t konec2 = readBlockAsFarAsItGoes(fb, v.Offset0.offset2, [&v](BinaryReader& r, size_t konec) {
+            ctiBlok2(r, konec, v.Offset2);
+        });
+        const size_t konec4 = readBlockAsFarAsItGoes(fb, v.Offset0.offset4, [&v](BinaryReader& r, size_t konec) {
+            ctiBlok4(r, konec, v.Offset4);
+        });
+        const size_t konec = std::max({konec2, konec4, kHlavicka});
+        v.Precteno = stampOfBlocks(path, fb, konec);
+        if (konec < fb.fileSize())
+            ui().message(MessageKind::Warning, QString(), bytesAfterLastBlockMessage(path, konec, fb.fileSize()));
         return v;
     } catch (const FileFormatError& e) {
         throw FileFormatError(QStringLiteral("Soubor „%1“: %2").arg(path, e.message()));

@@ -310,6 +310,79 @@ FileStamp stampOfRead(const QString& path, const FileBytes& f, ContentHash& h, c
     return fileStampOfRead(path, qint64(f.fileSize()), f.openedChangeMs(), f.data(), whole);
 }
 
+namespace {
+// The first window of a block read by its reader: most blocks are read whole at once.
+constexpr size_t kPrvniOkno = size_t(64) << 10;
+
+// Reads the file's bytes [from, from + n) into `kam` by positioned reads.
+void ctiPozicne(int fd, const QString& path, qint64 fileSize, char* kam, size_t from, size_t n) {
+    for (size_t hotovo = 0; hotovo < n;) {
+        const ssize_t r = ::pread(fd, kam + hotovo, std::min(kBlok, n - hotovo), off_t(from + hotovo));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(path, fileSize));
+        hotovo += size_t(r);
+    }
+}
+}  // namespace
+
+size_t readBlockAsFarAsItGoes(const FileBytes& f, size_t from,
+                              const std::function<void(BinaryReader& r, size_t inFile)>& parse) {
+    const size_t velikost = f.fileSize();
+    const size_t vSouboru = from < velikost ? velikost - from : 0;
+    std::vector<char> okno;
+    size_t delka = std::min(kPrvniOkno, vSouboru);
+    for (;;) {
+        const size_t mam = okno.size();
+        okno.resize(delka);
+        ctiPozicne(f.handle(), f.path(), qint64(velikost), okno.data() + mam, from + mam, delka - mam);
+        BinaryReader r(okno.data(), okno.size());
+        parse(r, vSouboru);
+        // The reader stopped inside the window, or the window holds the rest of the file.
+        if (!r.hitEnd() || delka == vSouboru) return from + std::min(r.pos(), okno.size());
+        // Doubled each time: the bytes read in all stay below twice the block's.
+        delka = delka > vSouboru / 2 ? vSouboru : 2 * delka;
+    }
+}
+
+FileStamp stampOfBlocks(const QString& path, const FileBytes& f, size_t end) {
+    const size_t velikost = f.fileSize();
+    end = std::min(end, velikost);
+    const bool cely = end == velikost;
+    // Of the whole file, block by block: the same hash as its whole content read at once.
+    ContentHash obsah{qint64(end)};
+    std::vector<char> hlava(size_t(std::min<qint64>(qint64(end), kFileStampHeadBytes)));
+    {
+        ContentHash::Run run(obsah, 0, qint64(end));
+        std::vector<char> buf(std::min(end, kBlok));
+        for (size_t pos = 0; pos < end;) {
+            const size_t n = std::min(buf.size(), end - pos);
+            ctiPozicne(f.handle(), f.path(), qint64(velikost), buf.data(), pos, n);
+            if (pos < hlava.size()) std::memcpy(hlava.data() + pos, buf.data(), std::min(n, hlava.size() - pos));
+            run.add(buf.data(), qint64(n));
+            pos += n;
+        }
+    }
+    if (cely) return fileStampOfRead(path, qint64(velikost), f.openedChangeMs(), hlava.data(), obsah.result());
+    // Not all of it was read: the stamp holds the size, the time and the bytes read. The same
+    // time and the same leading bytes say the same file; another time says another file, as
+    // no whole-content hash is there to compare.
+    FileStamp s = fileStampOfRead(path, qint64(end), f.openedChangeMs(), hlava.data(), obsah.result());
+    s.size = qint64(velikost);
+    s.celyHash.clear();
+    return s;
+}
+
+QString bytesAfterLastBlockMessage(const QString& path, size_t end, size_t size) {
+    return QStringLiteral("Soubor „%1“ končí až %2 bajtů za svým posledním blokem (ten končí na pozici %3, soubor má "
+                          "%4 bajtů). Tyto bajty k obsahu souboru nepatří: program je nečte a uložení souboru "
+                          "je nezapíše.")
+        .arg(path)
+        .arg(qulonglong(size - end))
+        .arg(qulonglong(end))
+        .arg(qulonglong(size));
+}
+
 FileBytes::~FileBytes() = default;
 
 FileBytes::Pamet::~Pamet() {

@@ -178,6 +178,8 @@ public:
     BinaryReader reader() const { return BinaryReader(buf_.p, size_); }
     // The open file's descriptor, for positioned reads of the same file.
     int handle() const;
+    // The name it was opened by, for messages.
+    const QString& path() const { return path_; }
     // The bytes [gapFrom(), gapTo()) that the gap left to the caller (none: both size()).
     size_t gapFrom() const { return gapFrom_; }
     size_t gapTo() const { return gapTo_; }
@@ -209,6 +211,22 @@ private:
 // The stamp of the whole file `f` read: the parts no run of `h` took are hashed from `f`'s
 // memory, or read now where its gap lies.
 FileStamp stampOfRead(const QString& path, const FileBytes& f, ContentHash& h, const StampProgress& progress = {});
+
+// A block of an open file read where its file's header says it begins and only as far as
+// its reader goes, by positioned reads: a file padded far past its data costs no more than
+// its data, and nothing else of it is taken into memory. `parse` reads the block from the
+// start of `r`; `inFile` is the number of the file's bytes from `from` to its end, which the
+// block's counts are judged against. It may run more than once, each time over a longer
+// window of the file, and must start afresh each time. Returns where the block ends (a file
+// offset): what the last run read.
+size_t readBlockAsFarAsItGoes(const FileBytes& f, size_t from,
+                              const std::function<void(BinaryReader& r, size_t inFile)>& parse);
+// The stamp of a file whose bytes [0, end) its blocks were read from. When bytes follow its
+// last block they were never read: the stamp knows the file by its size, its time and the
+// bytes read, and a file touched since is taken for another one.
+FileStamp stampOfBlocks(const QString& path, const FileBytes& f, size_t end);
+// What is said of a file read by its header whose last block ends before the file does.
+QString bytesAfterLastBlockMessage(const QString& path, size_t end, size_t size);
 
 // What a file that ended while it was read (cut by another program) is refused with.
 QString cutFileMessage(const QString& path, qint64 expectedSize);

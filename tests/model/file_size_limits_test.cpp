@@ -8,14 +8,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "CteGDUnit.h"
 #include "CtePDUnit.h"
 #include "SouboryUnit.h"
 #include "TypyUnit.h"
+#include "ui_callbacks.h"
 #include "geo_builder.h"
 #include "otp_builder.h"
 #include "pd_builder.h"
@@ -160,6 +163,17 @@ TEST_F(VelikostSouboru, ANoiseFileIsBoundByItsHeadersCounts) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(odmitnuti(r), podleHlavicky.arg(cesta).arg(263126).arg(263125));
 
+    // A header that counts 65535 files of 65535 takts in 3 GiB: the smallest such file would
+    // need 65535 · (21 + 65535 · 34) bytes after the header, said from the header alone, under
+    // a bound on memory smaller than the file.
+    const QByteArray hlavicka = QByteArray(8, '\0') + QByteArray::fromHex("ffffffff") + QByteArray(14, '\0');
+    ASSERT_EQ(hlavicka.size(), 26);
+    ASSERT_TRUE(zapis(cesta, hlavicka, qint64(3) << 30));
+    r = vmdumpSMezi({QStringLiteral("sum"), cesta});
+    EXPECT_EQ(r.exitCode, 2) << r.err.constData();
+    EXPECT_EQ(odmitnuti(r), QStringLiteral("a.sum\nSoubor vyhodnocení šumu je poškozený: počet souborů (65535 po 65535 "
+                                           "taktech) se nevejde do zbývajících 3221225446 bajtů souboru."));
+
     // A header of zeros counts no file: the 26 bytes of the header are all there can be.
     ASSERT_TRUE(zapis(cesta, QByteArray(), k10GiB));
     r = vmdumpSMezi({QStringLiteral("sum"), cesta});
@@ -231,6 +245,97 @@ TEST_F(VelikostSouboru, AShortLevelTableIsDamagedAndTheDefaultsStay) {
     EXPECT_EQ(u.value(QStringLiteral("Uroven_Kalibrace")).toInt(), 50);
     EXPECT_EQ(u.value(QStringLiteral("Zakladni_Vada")).toDouble(), 1.5);
     EXPECT_TRUE(r.json().value(QStringLiteral("messages")).toArray().isEmpty());
+}
+
+
+// A results or geometry file padded far past its last block is read only as far as its header
+// and its blocks' counts go, under a bound on memory smaller than the file: what it holds,
+// and a word that bytes follow its data. Sizes worked out by hand:
+// results: header 38, block 2 = NON_Scan 2 + "A" (1 + 2) + four empty names 4 + NON_Chanel_Work 2
+// = 11, block 4 = NON_Image 2: 51 bytes;
+// geometry: header 30, block 1 = JsouData 1 + N_Lines 2 + N_Planes 2 + plane (1 + 2) + line 41
+// = 49: 79 bytes.
+TEST_F(VelikostSouboru, AFilePaddedPastItsLastBlockIsReadOnlyAsFarAsItsHeaderNames) {
+    fx::otp::File otp;
+    otp.scans.push_back(fx::otp::Scan{});
+    otp.scans[0].Scan = QStringLiteral("A");
+    fx::geo::File geo;
+    geo.planes.push_back(fx::geo::Plane{});
+    geo.planes[0].lines.push_back(fx::geo::Line{});
+    geo.planes[0].lines[0].X2 = 12.5f;
+    const struct {
+        const char* prikaz;
+        const char* jmeno;
+        QByteArray obsah;
+        qint64 data;
+    } pripady[] = {
+        {"otp", "a.otp", fx::otp::fileBytes(otp), 51},
+        {"geo", "a.geo", fx::geo::fileBytes(geo), 79},
+    };
+    const QString zprava = QStringLiteral(
+        "Soubor „%1“ končí až %2 bajtů za svým posledním blokem (ten končí na pozici %3, soubor má %4 bajtů). Tyto "
+        "bajty k obsahu souboru nepatří: program je nečte a uložení souboru je nezapíše.");
+    for (const auto& p : pripady) {
+        for (const qint64 velikost : {qint64(3) << 30, (qint64(4) << 30) - 1}) {
+            SCOPED_TRACE(std::string(p.prikaz) + " " + std::to_string(velikost));
+            ASSERT_EQ(p.obsah.size(), p.data);
+            const QString cesta = dir.filePath(QString::fromLatin1(p.jmeno));
+            ASSERT_TRUE(zapis(cesta, p.obsah, velikost));
+            const VmdumpRun r = vmdumpSMezi({QString::fromLatin1(p.prikaz), cesta});
+            ASSERT_EQ(r.exitCode, 0) << r.err.constData() << r.out.left(400).constData();
+            const QJsonObject j = r.json();
+            if (QByteArray(p.prikaz) == "otp") {
+                const QJsonArray skeny = j.value(QStringLiteral("Offset2")).toObject().value(QStringLiteral("ListOfScan")).toArray();
+                ASSERT_EQ(skeny.size(), 1);
+                EXPECT_EQ(skeny[0].toObject().value(QStringLiteral("Scan")).toString(), QStringLiteral("A"));
+            } else {
+                const QJsonArray roviny = j.value(QStringLiteral("Offset1")).toObject().value(QStringLiteral("Planes")).toArray();
+                ASSERT_EQ(roviny.size(), 1);
+                EXPECT_EQ(roviny[0].toObject().value(QStringLiteral("X2")).toArray().at(0).toDouble(), 12.5);
+            }
+            const QJsonArray zpravy = j.value(QStringLiteral("messages")).toArray();
+            ASSERT_EQ(zpravy.size(), 1);
+            EXPECT_EQ(zpravy[0].toObject().value(QStringLiteral("text")).toString(),
+                      zprava.arg(cesta).arg(velikost - p.data).arg(p.data).arg(velikost));
+            ASSERT_TRUE(QFile::remove(cesta));
+        }
+    }
+}
+
+// A geometry file without data still holds the counts its writer puts after the flag, up to
+// the length its header records: nothing follows its data, and nothing is said.
+TEST_F(VelikostSouboru, AGeometryWithoutDataEndsWhereItsHeaderSays) {
+    fx::geo::File geo;
+    geo.JsouData = 0;
+    const QString cesta = dir.filePath(QStringLiteral("prazdna.geo"));
+    const QByteArray b = fx::geo::fileBytes(geo);
+    ASSERT_EQ(b.size(), 30 + 5);
+    ASSERT_TRUE(zapis(cesta, b));
+    const VmdumpRun r = runVmdumpTool({QStringLiteral("geo"), cesta});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.json().value(QStringLiteral("messages")).toArray().isEmpty()) << r.out.constData();
+}
+
+// The results of a padded file save as they were read, without a word of another program's
+// change: the stamp knows the file by what was read of it. The save leaves the padding out.
+TEST_F(VelikostSouboru, APaddedFileReadSavesAsTheFileRead) {
+    fx::geo::File geo;
+    geo.planes.push_back(fx::geo::Plane{});
+    geo.planes[0].lines.push_back(fx::geo::Line{});
+    const QString cesta = dir.filePath(QStringLiteral("b.geo"));
+    ASSERT_TRUE(zapis(cesta, fx::geo::fileBytes(geo), qint64(64) << 20));
+    Geometrie.Soubor_Editoru = false;
+    SOUB_GD.CeleCesta = dir.path() + QLatin1Char('/');
+    SOUB_GD.CeleJmeno = QStringLiteral("b.geo");
+    recordingUi().questions.clear();
+    recordingUi().messages.clear();
+    CteGD();
+    ASSERT_EQ(PGD_Data.size(), 1u);
+    EXPECT_EQ(recordingUi().messages.size(), 1u);
+    EXPECT_TRUE(ZapisujGD());
+    EXPECT_TRUE(recordingUi().questions.isEmpty()) << recordingUi().questions.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(cesta).size(), 79);
+    NulujGD();
 }
 
 }  // namespace
