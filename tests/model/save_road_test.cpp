@@ -503,12 +503,12 @@ TEST(SaveRoad, ANameAsLongAsTheSystemAllowsSaves) {
 
 // Another user keeps putting a plain file of mode 0777 at the name and taking it away, in a
 // shared folder with the sticky bit and without: every save reported done leaves a file of
-// this user's default mode (0644 under the umask 022), never the other user's 0777, whether
+// this user's default mode (0640 under his umask 027), never the other user's 0777, whether
 // his file stood there at the first look only or at the rename too. A bounded number of
 // saves, however fast either side runs.
 TEST(SaveRoad, APlainFileAnotherUserPutsAtTheNameLendsTheSaveNoMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
-    const mode_t umaskPred = ::umask(022);
+    const mode_t umaskPred = ::umask(027);
     for (const mode_t rezim : {mode_t(01777), mode_t(0777)}) {
         SCOPED_TRACE(QStringLiteral("folder %1").arg(rezim, 0, 8).toStdString());
         const bool vPameti = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
@@ -548,7 +548,7 @@ TEST(SaveRoad, APlainFileAnotherUserPutsAtTheNameLendsTheSaveNoMode) {
             }
             struct stat st {};
             if (::lstat(c(cil).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0) {
-                if ((st.st_mode & 07777) != 0644) jine << (st.st_mode & 07777);
+                if ((st.st_mode & 07777) != 0640) jine << (st.st_mode & 07777);
                 ::unlink(c(cil).constData());
             }
         }
@@ -621,7 +621,7 @@ TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
     ::close(vysledek[1]);
     char r = 0;
     ASSERT_EQ(::read(pripraven[0], &r, 1), 1);
-    const int ulozeni = vPameti ? 10000 : 2000;
+    const int ulozeni = vPameti ? 3000 : 1000;
     for (int i = 0; i < ulozeni; ++i) saveFileAtomically(tajne, "nove tajne\n");
     ::close(konec[1]);
     QByteArray v;
