@@ -605,7 +605,10 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
     // Set only now that the content is whole.
     const bool tenSoubor = jePuvodni && jeTed && ted.st_dev == puvodni.st_dev && ted.st_ino == puvodni.st_ino &&
                            ted.st_uid == ja && puvodni.st_uid == ja;
-    if (::fchmod(fd, tenSoubor ? (ted.st_mode & 0777) : vychoziRezim()) != 0) zrus(errno);
+    // A file system that keeps no modes of its own (a FAT stick) refuses some: the file then
+    // has the mode that file system gives every file, as the one it replaces had.
+    if (::fchmod(fd, tenSoubor ? (ted.st_mode & 0777) : vychoziRezim()) != 0 && errno != EPERM && errno != ENOTSUP)
+        zrus(errno);
     if (::renameat(slozka, docasne.constData(), slozka, jmeno.constData()) != 0) {
         const int e = errno;
         struct stat stoji {};
