@@ -563,7 +563,8 @@ TEST(SaveRoad, APlainFileAnotherUserPutsAtTheNameLendsTheSaveNoMode) {
 
 // Another user watches a folder he may read (0755) and opens every file made in it at once:
 // while the owner saves his private file (0600) over and over, not one of its temporary files
-// opens for him, so none of the new content reaches him. The file stays 0600.
+// opens for him, so none of the new content reaches him. The file stays 0600. Each temporary
+// he sees has the form the start removes.
 TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
     const bool vPameti = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
@@ -591,7 +592,7 @@ TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
         const int dir = ::open(c(slozka).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (in < 0 || dir < 0 || ::inotify_add_watch(in, c(slozka).constData(), IN_CREATE) < 0) ::_exit(4);
         if (::write(pripraven[1], "r", 1) != 1) ::_exit(5);
-        long videl = 0, otevrel = 0;
+        long videl = 0, otevrel = 0, jinehoTvaru = 0;
         alignas(struct inotify_event) char buf[65536];
         for (bool dal = true; dal;) {
             struct pollfd p[2] = {{in, POLLIN, 0}, {konec[0], POLLIN, 0}};
@@ -605,6 +606,13 @@ TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
                 i += ssize_t(sizeof(struct inotify_event) + e->len);
                 if (e->len == 0 || std::strncmp(e->name, ".tajne.txt.", 11) != 0) continue;
                 ++videl;
+                // ".tajne.txt.vidometr-", twelve digits or small letters, ".tmp".
+                const char* nahodne = e->name + 20;
+                bool tvar = std::strlen(e->name) == 36 && std::strncmp(e->name, ".tajne.txt.vidometr-", 20) == 0 &&
+                            std::strcmp(nahodne + 12, ".tmp") == 0;
+                for (int k = 0; tvar && k < 12; ++k)
+                    tvar = (nahodne[k] >= '0' && nahodne[k] <= '9') || (nahodne[k] >= 'a' && nahodne[k] <= 'z');
+                if (!tvar) ++jinehoTvaru;
                 const int fd = ::openat(dir, e->name, O_RDONLY | O_CLOEXEC);
                 if (fd >= 0) {
                     ++otevrel;
@@ -612,7 +620,8 @@ TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
                 }
             }
         }
-        const QByteArray v = QByteArray::number(qlonglong(videl)) + ' ' + QByteArray::number(qlonglong(otevrel));
+        const QByteArray v = QByteArray::number(qlonglong(videl)) + ' ' + QByteArray::number(qlonglong(otevrel)) + ' ' +
+                             QByteArray::number(qlonglong(jinehoTvaru));
         if (::write(vysledek[1], v.constData(), size_t(v.size())) != v.size()) ::_exit(6);
         ::_exit(0);
     }
@@ -634,9 +643,10 @@ TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
     ::waitpid(jiny, &stav, 0);
     ASSERT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
     const QList<QByteArray> cisla = v.split(' ');
-    ASSERT_EQ(cisla.size(), 2) << v.constData();
+    ASSERT_EQ(cisla.size(), 3) << v.constData();
     EXPECT_GT(cisla[0].toLong(), 0) << "the watcher saw no temporary file";
     EXPECT_EQ(cisla[1].toLong(), 0) << "temporary files opened by the other user, of " << cisla[0].constData();
+    EXPECT_EQ(cisla[2].toLong(), 0) << "temporary files of another form than the start removes";
     EXPECT_EQ(mod(tajne), mode_t(S_IFREG | 0600));
     EXPECT_EQ(nacti(tajne), "nove tajne\n");
 }
