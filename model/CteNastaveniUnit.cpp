@@ -571,18 +571,11 @@ StavZamku zamkni(ZamekSlozky& z) {
 }  // namespace
 
 namespace {
-// Whether `jmeno` is the temporary file of a save of one of the folder's files: "." and the
-// file's name, "." and the random part (digits and small letters), as the save makes it.
+// Whether `jmeno` is the temporary file of a save of one of the folder's files, of the form
+// the save gives it (a user's ".Urovne.dat.1" or ".Vidometr.ini.bak" is none).
 bool jeDocasnySouborSlozky(const char* jmeno) {
-    for (const char* soubor : {kSouborNastaveni, kSouborUrovne, kSouborLoginApp}) {
-        const size_t n = std::strlen(soubor);
-        if (jmeno[0] != '.' || std::strncmp(jmeno + 1, soubor, n) != 0 || jmeno[1 + n] != '.') continue;
-        const char* nahodne = jmeno + n + 2;
-        if (!*nahodne) return false;
-        for (const char* c = nahodne; *c; ++c)
-            if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z'))) return false;
-        return true;
-    }
+    for (const char* soubor : {kSouborNastaveni, kSouborUrovne, kSouborLoginApp})
+        if (jeDocasneUlozeni(QByteArray(jmeno), QByteArray(soubor))) return true;
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <mutex>
 #include <new>
 #include <pwd.h>
 #include <sys/mman.h>
@@ -416,6 +418,32 @@ QString jmenoUzivatele(uid_t uid) {
 }
 
 namespace {
+constexpr char kZnackaDocasneho[] = ".vidometr-";
+constexpr char kKonecDocasneho[] = ".tmp";
+constexpr qsizetype kNahodnych = 12;
+}  // namespace
+
+QByteArray jmenoDocasneho(const QByteArray& jmeno, const QByteArray& nahodne, size_t nejvic) {
+    const qsizetype navic = 1 + qsizetype(sizeof kZnackaDocasneho - 1) + nahodne.size() + qsizetype(sizeof kKonecDocasneho - 1);
+    qsizetype n = jmeno.size();
+    if (qsizetype(nejvic) > navic && n > qsizetype(nejvic) - navic) {
+        n = qsizetype(nejvic) - navic;
+        // Cut between characters, never inside one.
+        while (n > 0 && (uchar(jmeno[n]) & 0xC0) == 0x80) --n;
+    }
+    return '.' + jmeno.left(n) + kZnackaDocasneho + nahodne + kKonecDocasneho;
+}
+
+bool jeDocasneUlozeni(const QByteArray& docasne, const QByteArray& jmeno) {
+    const qsizetype od = docasne.size() - qsizetype(sizeof kKonecDocasneho - 1) - kNahodnych;
+    if (od < 0) return false;
+    const QByteArray nahodne = docasne.mid(od, kNahodnych);
+    for (const char z : nahodne)
+        if (!((z >= '0' && z <= '9') || (z >= 'a' && z <= 'z'))) return false;
+    return docasne == jmenoDocasneho(jmeno, nahodne);
+}
+
+namespace {
 // Why a name of kind `mode` is no plain file; empty for a plain file.
 QString procNeniBeznySoubor(mode_t mode) {
     if (S_ISREG(mode)) return {};
@@ -444,11 +472,65 @@ struct Zavri {
     }
 };
 
+// Whether the group has a member other than the user `ja`: one named in it, or one whose own
+// group it is. A group the system does not know counts as others'. A group of the user's own
+// (one user, one group of his name, as the usual accounts have) is no other user.
+bool skupinaJinych(gid_t gid, uid_t ja) {
+    std::vector<char> buf(16384);
+    struct passwd pw {};
+    struct passwd* nalezen = nullptr;
+    QByteArray mojeJmeno;
+    if (::getpwuid_r(ja, &pw, buf.data(), buf.size(), &nalezen) == 0 && nalezen && nalezen->pw_name)
+        mojeJmeno = nalezen->pw_name;
+    struct group gr {};
+    struct group* g = nullptr;
+    int r;
+    while ((r = ::getgrgid_r(gid, &gr, buf.data(), buf.size(), &g)) == ERANGE && buf.size() < (size_t(1) << 24))
+        buf.resize(buf.size() * 2);
+    if (r != 0 || !g) return true;
+    for (char** m = g->gr_mem; m && *m; ++m)
+        if (mojeJmeno.isEmpty() || mojeJmeno != *m) return true;
+    // The list of users is walked by one thread at a time: the system keeps one place in it.
+    static std::mutex seznam;
+    const std::lock_guard<std::mutex> zamek(seznam);
+    bool jiny = false;
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        if (p->pw_gid == gid && p->pw_uid != ja) {
+            jiny = true;
+            break;
+        }
+    ::endpwent();
+    return jiny;
+}
+
 // Whether a user other than this one (or the system's administrator) may make names in the
-// folder: its group or everyone may write it, or it is another user's.
+// folder: everyone may write it, its group may and has another member, or it is another
+// user's.
 bool slozkaProJine(const struct stat& slozka) {
     const uid_t ja = ::geteuid();
-    return (slozka.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (slozka.st_uid != ja && slozka.st_uid != 0);
+    if ((slozka.st_mode & S_IWOTH) != 0 || (slozka.st_uid != ja && slozka.st_uid != 0)) return true;
+    return (slozka.st_mode & S_IWGRP) != 0 && skupinaJinych(slozka.st_gid, ja);
+}
+
+// The mode a new file takes: everything but what the user's umask withholds. Read from the
+// system's record of the process: setting the umask to learn it would change it for every
+// thread meanwhile.
+mode_t vychoziRezim() {
+    mode_t maska = 022;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buf[4096];
+        ssize_t n;
+        do n = ::read(fd, buf, sizeof buf - 1);
+        while (n < 0 && errno == EINTR);
+        ::close(fd);
+        if (n > 0) {
+            buf[n] = '\0';
+            if (const char* u = std::strstr(buf, "\nUmask:")) maska = mode_t(std::strtoul(u + 7, nullptr, 8)) & 0777;
+        }
+    }
+    return 0666 & ~maska;
 }
 
 // What stands under `jmeno` in `slozka`, looked at without following it: its kind, mode and
@@ -471,8 +553,8 @@ bool podivejSe(int slozka, const QByteArray& jmeno, struct stat& st) {
 // link, never what it leads to. A link at the name is followed only in a folder no other
 // user may write and only when it is the user's own; elsewhere (and always in the program
 // folder) it is refused: another user could have put it there to have this user's save
-// replace a file of his. The mode of the file replaced is kept, taken from the file itself
-// (never from a link); a new file takes the user's default. `nazev` is the name the user
+// replace a file of his. The mode of the user's own file replaced is kept, taken from the
+// file itself (never from a link); a new file takes the user's default. `nazev` is the name the user
 // gave, for the messages; `cesta` where a followed link has led.
 void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArray& bytes, Slozka druh, int odkazu) {
     const QFileInfo fi(cesta);
@@ -491,7 +573,7 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
     const Zavri zavriSlozku{slozka};
     struct stat oSlozce {};
     if (::fstat(slozka, &oSlozce) != 0) throw nelze(systemErrorText(errno));
-    const bool proJine = slozkaProJine(oSlozce);
+    const uid_t ja = ::geteuid();
     auto odkazNelze = [&] {
         return nelze(druh == Slozka::Programu
                          ? QStringLiteral("je to symbolický odkaz. Složku programu sdílejí všichni jeho uživatelé, "
@@ -505,7 +587,7 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
     const bool jePuvodni = podivejSe(slozka, jmeno, puvodni);
     if (!jePuvodni && errno != ENOENT) throw nelze(systemErrorText(errno));
     if (jePuvodni && S_ISLNK(puvodni.st_mode)) {
-        if (druh == Slozka::Programu || proJine || puvodni.st_uid != ::geteuid()) throw odkazNelze();
+        if (druh == Slozka::Programu || puvodni.st_uid != ja || slozkaProJine(oSlozce)) throw odkazNelze();
         // The user's own link in a folder only he writes: its file is saved, as it always was.
         if (odkazu >= kNejviceOdkazu) throw nelze(QStringLiteral("je to odkaz, který vede v kruhu sám na sebe"));
         QByteArray cil(qsizetype(puvodni.st_size > 0 ? puvodni.st_size : 0) + 256, '\0');
@@ -521,22 +603,43 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
         ulozJednouCestou(nazev, kam, bytes, druh, odkazu + 1);
         return;
     }
+    // Another user's file where the sticky bit keeps each file its owner's: the rename
+    // could not replace it.
+    auto ciziVeSdilene = [&](uid_t vlastnik) {
+        return nelze(QStringLiteral("patří uživateli %1 a složka dovoluje soubor nahradit jen jeho vlastníkovi.")
+                         .arg(jmenoUzivatele(vlastnik)));
+    };
+    const bool lepkava = (oSlozce.st_mode & S_ISVTX) != 0 && oSlozce.st_uid != ja && ja != 0;
     if (jePuvodni) {
         if (const QString proc = procNeniBeznySoubor(puvodni.st_mode); !proc.isEmpty()) throw nelze(proc);
-        if (druh == Slozka::Programu && puvodni.st_uid != ::geteuid())
+        if (druh == Slozka::Programu && puvodni.st_uid != ja)
             throw nelze(QStringLiteral("patří uživateli %1. Ve složce programu mění každý soubor jen jeho vlastník.")
                             .arg(jmenoUzivatele(puvodni.st_uid)));
+        if (lepkava && puvodni.st_uid != ja) throw ciziVeSdilene(puvodni.st_uid);
         // A file its owner made read-only stays, as it always did. Asked of the name itself.
-        if (::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-            throw nelze(systemErrorText(errno));
+        if (::faccessat(slozka, jmeno.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+            const int e = errno;
+            if (e == EACCES && puvodni.st_uid != ja)
+                throw nelze(QStringLiteral("patří uživateli %1 a ten vám do něj zapisovat nedovolil.")
+                                .arg(jmenoUzivatele(puvodni.st_uid)));
+            throw nelze(systemErrorText(e));
+        }
     }
 
-    // Made here, never through a name that stands (O_EXCL refuses a link too).
+    // Made here, never through a name that stands (O_EXCL refuses a link too), and the
+    // user's alone until it is whole: a descriptor opened by another user meanwhile would
+    // read all that is written later. Its name is of a form of its own, so that the start
+    // removes what a cut save left and nothing a user named.
+    long nejvic = ::fpathconf(slozka, _PC_NAME_MAX);
+    if (nejvic <= 0) nejvic = 255;
     QByteArray docasne;
     int fd = -1;
     for (int pokus = 0; fd < 0; ++pokus) {
-        docasne = '.' + jmeno + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        fd = ::openat(slozka, docasne.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        constexpr quint64 kRozsah = 4738381338321616896ull;  // 36 to the 12th: twelve places
+        const QByteArray nahodne =
+            QByteArray::number(QRandomGenerator::system()->generate64() % kRozsah, 36).rightJustified(12, '0');
+        docasne = jmenoDocasneho(jmeno, nahodne, size_t(nejvic));
+        fd = ::openat(slozka, docasne.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && ((errno != EEXIST && errno != EINTR) || pokus >= 100)) throw nelze(systemErrorText(errno));
     }
     auto zrus = [&](int chyba, const QString& pricina = {}) {
@@ -544,9 +647,6 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
         ::unlinkat(slozka, docasne.constData(), 0);
         throw nelze(pricina.isEmpty() ? systemErrorText(chyba) : pricina);
     };
-    // The replaced file's mode stays (taken from that file, never from a link); a new file
-    // takes the user's default.
-    if (jePuvodni && ::fchmod(fd, puvodni.st_mode & 0777) != 0) zrus(errno);
     // Written through, and synced: a file system may take the data and refuse it only when
     // it writes it out. A write cut short reports no error; the next one says why.
     for (qsizetype hotovo = 0; hotovo < bytes.size();) {
@@ -564,7 +664,8 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
     // put there is refused, and one put there after this look is replaced by the rename,
     // its target untouched.
     struct stat ted {};
-    if (podivejSe(slozka, jmeno, ted)) {
+    const bool jeTed = podivejSe(slozka, jmeno, ted);
+    if (jeTed) {
         if (S_ISLNK(ted.st_mode)) {
             ::close(fd);
             ::unlinkat(slozka, docasne.constData(), 0);
@@ -572,7 +673,25 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
         }
         if (const QString proc = procNeniBeznySoubor(ted.st_mode); !proc.isEmpty()) zrus(0, proc);
     }
-    if (::renameat(slozka, docasne.constData(), slozka, jmeno.constData()) != 0) zrus(errno);
+    // The mode of the file replaced stays only when it is the user's own and the very file
+    // looked at first: one another user put at the name (for a moment or to stay) gives none.
+    // Set only now that the content is whole.
+    const bool tenSoubor = jePuvodni && jeTed && ted.st_dev == puvodni.st_dev && ted.st_ino == puvodni.st_ino &&
+                           ted.st_uid == ja && puvodni.st_uid == ja;
+    // A file system that keeps no modes of its own (a FAT stick) refuses some: the file then
+    // has the mode that file system gives every file, as the one it replaces had.
+    if (::fchmod(fd, tenSoubor ? (ted.st_mode & 0777) : vychoziRezim()) != 0 && errno != EPERM && errno != ENOTSUP)
+        zrus(errno);
+    if (::renameat(slozka, docasne.constData(), slozka, jmeno.constData()) != 0) {
+        const int e = errno;
+        struct stat stoji {};
+        if ((e == EPERM || e == EACCES) && podivejSe(slozka, jmeno, stoji) && stoji.st_uid != ja) {
+            ::close(fd);
+            ::unlinkat(slozka, docasne.constData(), 0);
+            throw ciziVeSdilene(stoji.st_uid);
+        }
+        zrus(e);
+    }
     ::close(fd);  // synced already: the file is whole
     ::fsync(slozka);
 }

@@ -244,10 +244,19 @@ QByteArray readFileHead(const QString& path, qint64 n, bool* opened = nullptr);
 // The user's name, or the number when the system knows no name for it (an owner in messages).
 QString jmenoUzivatele(uid_t uid);
 
+// The name of a save's temporary file for the file `jmeno`: "." and the name, ".vidometr-",
+// `nahodne` (12 digits and small letters) and ".tmp", a form no user gives a file. The part
+// taken from the name is shortened (whole characters) so that the whole fits in `nejvic`
+// bytes whenever the name itself does.
+QByteArray jmenoDocasneho(const QByteArray& jmeno, const QByteArray& nahodne, size_t nejvic = 255);
+// Whether `docasne` is the name of a temporary file of a save of the file `jmeno`.
+bool jeDocasneUlozeni(const QByteArray& docasne, const QByteArray& jmeno);
+
 // Saves bytes atomically; throws FileIoError on failure (the old file stays whole). Every
 // save of the program goes this one road: the bytes go to a new file made in the target's
-// folder, never through a name that stands, which is then renamed over the name; the mode of
-// the file replaced stays (taken from the file itself), a new file takes the user's default.
+// folder, never through a name that stands, which is then renamed over the name. The new
+// file is the user's alone until it is whole; then it takes the mode of the user's own file
+// it replaces (the same file at the rename as at the first look), else the user's default.
 // A link at the name is followed only when it is the user's own in a folder no other user
 // may write (a user's own link to his own file); in a folder others may write (its group or
 // everyone, sticky or not, or another user's folder) it is refused: another user could have

@@ -14,9 +14,12 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,9 +200,10 @@ TEST(SaveRoad, NoWriterFollowsAnotherUsersLinkInASharedFolder) {
 
 // The user's own link in a folder only he writes is followed, as the platform's atomic save
 // (QSaveFile) follows it: the file it leads to is replaced and keeps its mode, the link stays
-// a link, by a relative link and through a chain of two. Side by side with QSaveFile. The
-// same own link in a folder his group may write is refused: another member could have put it
-// there as well.
+// a link, by a relative link and through a chain of two. Side by side with QSaveFile. So it
+// is in a folder of the user's own group that has no other member (0775, as a umask of 002
+// makes every folder). The same own link in a folder a group of other members may write is
+// refused: another member could have put it there as well.
 TEST(SaveRoad, TheUsersOwnLinkInHisOwnFolderIsFollowedAsQSaveFileFollowsIt) {
     const QByteArray novy = "nove urovne\n";
     struct Stav {
@@ -225,8 +229,12 @@ TEST(SaveRoad, TheUsersOwnLinkInHisOwnFolderIsFollowedAsQSaveFileFollowsIt) {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
     int n = 0;
-    for (const char* druh : {"relative", "absolute", "chain"}) {
+    // The user's own group: here the test's precondition, that no other user is in it.
+    const struct group* vlastni = ::getgrgid(::getegid());
+    const bool skupinaJenMoje = vlastni && (!vlastni->gr_mem || !vlastni->gr_mem[0]);
+    for (const char* druh : {"relative", "absolute", "chain", "own group"}) {
         SCOPED_TRACE(druh);
+        if (std::strcmp(druh, "own group") == 0 && !skupinaJenMoje) continue;
         const QString nase = d.filePath(QStringLiteral("nase%1").arg(++n));
         const QString qt = d.filePath(QStringLiteral("qt%1").arg(n));
         const QString k = QString::fromLatin1(druh);
@@ -236,8 +244,9 @@ TEST(SaveRoad, TheUsersOwnLinkInHisOwnFolderIsFollowedAsQSaveFileFollowsIt) {
         ASSERT_TRUE(priprav(qt, k == QStringLiteral("absolute") ? qt + QStringLiteral("/data/Barvy.COL")
                                 : k == QStringLiteral("chain")  ? k
                                                                 : QStringLiteral("data/Barvy.COL")));
-        ::chmod(c(nase).constData(), 0700);
-        ::chmod(c(qt).constData(), 0700);
+        const mode_t rezimSlozky = std::strcmp(druh, "own group") == 0 ? 0775 : 0700;
+        ::chmod(c(nase).constData(), rezimSlozky);
+        ::chmod(c(qt).constData(), rezimSlozky);
         saveFileAtomically(nase + QStringLiteral("/B.COL"), novy);
         QSaveFile s(qt + QStringLiteral("/B.COL"));
         ASSERT_TRUE(s.open(QIODevice::WriteOnly));
@@ -246,9 +255,13 @@ TEST(SaveRoad, TheUsersOwnLinkInHisOwnFolderIsFollowedAsQSaveFileFollowsIt) {
         EXPECT_EQ(stav(nase), stav(qt));
         EXPECT_EQ(stav(nase), (Stav{novy, S_IFREG | 0640, true}));
     }
-    // The same own link where the group may write: refused, the file it leads to stays.
+    // The same own link where a group with other members may write: refused, the file it
+    // leads to stays. (The group of nobody has him; only the administrator may give a folder
+    // a group he is not in.)
+    if (::geteuid() != 0) return;
     const QString skupiny = d.filePath(QStringLiteral("skupiny"));
     ASSERT_TRUE(priprav(skupiny, QStringLiteral("data/Barvy.COL")));
+    ASSERT_EQ(::chown(c(skupiny).constData(), ::geteuid(), kNikdo), 0);
     ::chmod(c(skupiny).constData(), 0770);
     try {
         saveFileAtomically(skupiny + QStringLiteral("/B.COL"), novy);
@@ -328,10 +341,11 @@ TEST(SaveRoad, TheSettingsFileNeverTakesTheModeOfALinkRacedIn) {
     ::umask(umaskPred);
 }
 
-// What saves of the folder's files cut short left behind (".Vidometr.ini.<random>" and the
-// like) is removed by the instance that takes the folder; nothing else is: names of another
-// kind, a link of that kind of name (not followed: its target stays), another user's file.
-// An instance that does not hold the folder removes nothing.
+// What saves of the folder's files cut short left behind (".Vidometr.ini.vidometr-<12
+// digits or small letters>.tmp" and the like) is removed by the instance that takes the
+// folder; nothing else is: the user's own files beside them (".Vidometr.ini.bak",
+// ".Urovne.dat.1"), names near the form, a link of the form (not followed: its target stays),
+// another user's file. An instance that does not hold the folder removes nothing.
 TEST(SaveRoad, TheInstanceThatHoldsTheFolderRemovesLeftoversOfItsSaves) {
     QTemporaryDir d;
     ASSERT_TRUE(d.isValid());
@@ -339,19 +353,28 @@ TEST(SaveRoad, TheInstanceThatHoldsTheFolderRemovesLeftoversOfItsSaves) {
     ASSERT_TRUE(zapis(cilOdkazu, "cil\n"));
     const QString slozka = d.filePath(QStringLiteral("prog"));
     ASSERT_TRUE(QDir().mkpath(slozka));
-    const QStringList zbyle = {QStringLiteral(".Vidometr.ini.3k9zq0a1b2c3d"), QStringLiteral(".Urovne.dat.z"),
-                               QStringLiteral(".Login.app.0123456789")};
-    QStringList zustanou = {QStringLiteral(".Vidometr.ini.ABC"), QStringLiteral(".Vidometr.ini."),
-                            QStringLiteral("Vidometr.ini.abc"), QStringLiteral(".Barvy.COL.abc"),
-                            QStringLiteral(".Urovne.dat.abc.d"), QStringLiteral("Vidometr.ini")};
+    const QStringList zbyle = {QStringLiteral(".Vidometr.ini.vidometr-3k9zq0a1b2c3.tmp"),
+                               QStringLiteral(".Urovne.dat.vidometr-000000000000.tmp"),
+                               QStringLiteral(".Login.app.vidometr-zzzzzzzzzzzz.tmp")};
+    QStringList zustanou = {
+        // The user's own files.
+        QStringLiteral(".Vidometr.ini.bak"), QStringLiteral(".Urovne.dat.1"), QStringLiteral(".Login.app.old"),
+        QStringLiteral(".Vidometr.ini.swp"), QStringLiteral(".Urovne.dat.z"), QStringLiteral(".Vidometr.ini.3k9zq0a1b2c3d"),
+        QStringLiteral("Vidometr.ini"),
+        // Near the form, but not it.
+        QStringLiteral(".Vidometr.ini.vidometr-3K9ZQ0A1B2C3.tmp"), QStringLiteral(".Vidometr.ini.vidometr-3k9zq0a1b2c.tmp"),
+        QStringLiteral(".Vidometr.ini.vidometr-3k9zq0a1b2c3d.tmp"), QStringLiteral(".Vidometr.ini.vidometr-3k9zq0a1b2c3"),
+        QStringLiteral("Vidometr.ini.vidometr-3k9zq0a1b2c3.tmp"), QStringLiteral(".Barvy.COL.vidometr-3k9zq0a1b2c3.tmp"),
+        QStringLiteral(".Urovne.vidometr-3k9zq0a1b2c3.tmp"), QStringLiteral(".Urovne.dat.vidometr-3k9zq0a1b2c3.tmp.1")};
     for (const QString& j : zbyle + zustanou) ASSERT_TRUE(zapis(slozka + QLatin1Char('/') + j, "x"));
-    ASSERT_EQ(::symlink(c(cilOdkazu).constData(), c(slozka + QStringLiteral("/.Login.app.odkaz")).constData()), 0);
-    zustanou << QStringLiteral(".Login.app.odkaz");
+    const QString odkaz = QStringLiteral(".Login.app.vidometr-0dkaz0dkaz0.tmp");
+    ASSERT_EQ(::symlink(c(cilOdkazu).constData(), c(slozka + QLatin1Char('/') + odkaz).constData()), 0);
+    zustanou << odkaz;
     if (::geteuid() == 0) {
-        const QString cizi = slozka + QStringLiteral("/.Urovne.dat.cizi");
-        ASSERT_TRUE(zapis(cizi, "x"));
-        ASSERT_EQ(::chown(c(cizi).constData(), kNikdo, kNikdo), 0);
-        zustanou << QStringLiteral(".Urovne.dat.cizi");
+        const QString cizi = QStringLiteral(".Urovne.dat.vidometr-c1z1c1z1c1z1.tmp");
+        ASSERT_TRUE(zapis(slozka + QLatin1Char('/') + cizi, "x"));
+        ASSERT_EQ(::chown(c(slozka + QLatin1Char('/') + cizi).constData(), kNikdo, kNikdo), 0);
+        zustanou << cizi;
     }
     auto jmena = [&] {
         QStringList l = QDir(slozka).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -428,4 +451,241 @@ TEST(SaveRoad, ASecondUserOfTheFolderIsToldOnceThatHisSettingsAreNotStored) {
     struct stat st {};
     ASSERT_EQ(::stat(c(ini).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
+}
+
+// A file name as long as the system allows (255 bytes, some 121 Czech letters) saves: the
+// temporary file's name takes as much of the name as fits beside its mark and random part,
+// whole characters only, and the start still knows it for a temporary. One byte more is
+// refused with the cause, and nothing is left.
+TEST(SaveRoad, ANameAsLongAsTheSystemAllowsSaves) {
+    const QByteArray nahodne = "0123456789ab";
+    const QByteArray z = "\xc5\xbe";  // ž, two bytes
+    const QByteArray cesky = 'a' + z.repeated(127);  // 255 bytes
+    const struct {
+        QByteArray jmeno, docasne;
+    } jmena[] = {
+        {"Urovne.dat", ".Urovne.dat.vidometr-0123456789ab.tmp"},
+        // 255 bytes in all: 1 + 228 + 26.
+        {QByteArray(255, 'a'), '.' + QByteArray(228, 'a') + ".vidometr-0123456789ab.tmp"},
+        // The 228th byte would be the first half of a letter: 227 are taken.
+        {cesky, ".a" + z.repeated(113) + ".vidometr-0123456789ab.tmp"},
+    };
+    for (const auto& j : jmena) {
+        EXPECT_EQ(jmenoDocasneho(j.jmeno, nahodne), j.docasne);
+        EXPECT_TRUE(jeDocasneUlozeni(j.docasne, j.jmeno));
+        EXPECT_FALSE(jeDocasneUlozeni(j.docasne, 'x' + j.jmeno));
+    }
+
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    for (const QByteArray& jmeno : {QByteArray(255, 'a'), cesky}) {
+        const QString cesta = d.filePath(QFile::decodeName(jmeno));
+        try {
+            saveFileAtomically(cesta, "obsah\n");
+        } catch (const FileIoError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_EQ(nacti(cesta), "obsah\n");
+        EXPECT_EQ(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QFile::decodeName(jmeno)});
+        ASSERT_TRUE(QFile::remove(cesta));
+    }
+    const QString prilis = d.filePath(QString(256, QLatin1Char('a')));
+    try {
+        saveFileAtomically(prilis, "obsah\n");
+        ADD_FAILURE() << "saved a name longer than the system allows";
+    } catch (const FileIoError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Soubor „%1“ nelze zapsat: název souboru nebo cesta je příliš dlouhá").arg(prilis));
+    }
+    EXPECT_TRUE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Another user keeps putting a plain file of mode 0777 at the name and taking it away, in a
+// shared folder with the sticky bit and without: every save reported done leaves a file of
+// this user's default mode (0640 under his umask 027), never the other user's 0777, whether
+// his file stood there at the first look only or at the rename too. A bounded number of
+// saves, however fast either side runs.
+TEST(SaveRoad, APlainFileAnotherUserPutsAtTheNameLendsTheSaveNoMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    const mode_t umaskPred = ::umask(027);
+    for (const mode_t rezim : {mode_t(01777), mode_t(0777)}) {
+        SCOPED_TRACE(QStringLiteral("folder %1").arg(rezim, 0, 8).toStdString());
+        const bool vPameti = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+        DvaUzivatele u(rezim, vPameti ? QStringLiteral("/dev/shm") : QString());
+        ASSERT_TRUE(u.d.isValid());
+        const QString cil = u.sdilena + QStringLiteral("/R.otp");
+        int konec[2];
+        ASSERT_EQ(::pipe(konec), 0);
+        const pid_t jiny = ::fork();
+        if (jiny == 0) {
+            ::close(konec[1]);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNikdo) != 0 || ::setuid(kNikdo) != 0) ::_exit(3);
+            ::fcntl(konec[0], F_SETFL, O_NONBLOCK);
+            const QByteArray j = c(cil);
+            char b;
+            for (int i = 0; i < 2000000 && ::read(konec[0], &b, 1) < 0; ++i) {
+                const int fd = ::open(j.constData(), O_WRONLY | O_CREAT | O_EXCL, 0777);
+                if (fd >= 0) {
+                    ::fchmod(fd, 0777);
+                    ::close(fd);
+                }
+                ::usleep(20);
+                ::unlink(j.constData());
+                ::usleep(20);
+            }
+            ::_exit(0);
+        }
+        ::close(konec[0]);
+        QList<mode_t> jine;
+        int ulozeno = 0;
+        for (int i = 0; i < (vPameti ? 3000 : 1000); ++i) {
+            try {
+                saveFileAtomically(cil, "vysledky\n");
+                ++ulozeno;
+            } catch (const FileIoError&) {
+                continue;
+            }
+            struct stat st {};
+            if (::lstat(c(cil).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0) {
+                if ((st.st_mode & 07777) != 0640) jine << (st.st_mode & 07777);
+                ::unlink(c(cil).constData());
+            }
+        }
+        ::close(konec[1]);
+        ::waitpid(jiny, nullptr, 0);
+        EXPECT_TRUE(jine.isEmpty()) << jine.size() << " of " << ulozeno << " saves left another mode, first "
+                                    << (jine.isEmpty() ? 0 : int(jine.front()));
+        EXPECT_GT(ulozeno, 0);
+    }
+    ::umask(umaskPred);
+}
+
+// Another user watches a folder he may read (0755) and opens every file made in it at once:
+// while the owner saves his private file (0600) over and over, not one of its temporary files
+// opens for him, so none of the new content reaches him. The file stays 0600. Each temporary
+// he sees has the form the start removes.
+TEST(SaveRoad, AnotherUserWatchingTheFolderOpensNoTemporaryOfAPrivateFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    const bool vPameti = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir d(vPameti ? QStringLiteral("/dev/shm/save_road-XXXXXX") : QDir::tempPath() + QStringLiteral("/save_road-XXXXXX"));
+    ASSERT_TRUE(d.isValid());
+    ::chmod(c(d.path()).constData(), 0711);
+    const QString slozka = d.filePath(QStringLiteral("moje"));
+    ASSERT_TRUE(QDir().mkpath(slozka));
+    ::chmod(c(slozka).constData(), 0755);
+    const QString tajne = slozka + QStringLiteral("/tajne.txt");
+    ASSERT_TRUE(zapis(tajne, "stare\n"));
+    ::chmod(c(tajne).constData(), 0600);
+
+    int pripraven[2], konec[2], vysledek[2];
+    ASSERT_EQ(::pipe(pripraven), 0);
+    ASSERT_EQ(::pipe(konec), 0);
+    ASSERT_EQ(::pipe(vysledek), 0);
+    const pid_t jiny = ::fork();
+    if (jiny == 0) {
+        ::close(pripraven[0]);
+        ::close(konec[1]);
+        ::close(vysledek[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNikdo) != 0 || ::setuid(kNikdo) != 0) ::_exit(3);
+        const int in = ::inotify_init1(IN_CLOEXEC);
+        const int dir = ::open(c(slozka).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (in < 0 || dir < 0 || ::inotify_add_watch(in, c(slozka).constData(), IN_CREATE) < 0) ::_exit(4);
+        if (::write(pripraven[1], "r", 1) != 1) ::_exit(5);
+        long videl = 0, otevrel = 0, jinehoTvaru = 0;
+        alignas(struct inotify_event) char buf[65536];
+        for (bool dal = true; dal;) {
+            struct pollfd p[2] = {{in, POLLIN, 0}, {konec[0], POLLIN, 0}};
+            ::poll(p, 2, -1);
+            // The end is taken only once every event before it is handled.
+            if (!(p[0].revents & POLLIN) && p[1].revents) dal = false;
+            if (!(p[0].revents & POLLIN)) continue;
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(buf + i);
+                i += ssize_t(sizeof(struct inotify_event) + e->len);
+                if (e->len == 0 || std::strncmp(e->name, ".tajne.txt.", 11) != 0) continue;
+                ++videl;
+                // ".tajne.txt.vidometr-", twelve digits or small letters, ".tmp".
+                const char* nahodne = e->name + 20;
+                bool tvar = std::strlen(e->name) == 36 && std::strncmp(e->name, ".tajne.txt.vidometr-", 20) == 0 &&
+                            std::strcmp(nahodne + 12, ".tmp") == 0;
+                for (int k = 0; tvar && k < 12; ++k)
+                    tvar = (nahodne[k] >= '0' && nahodne[k] <= '9') || (nahodne[k] >= 'a' && nahodne[k] <= 'z');
+                if (!tvar) ++jinehoTvaru;
+                const int fd = ::openat(dir, e->name, O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++otevrel;
+                    ::close(fd);
+                }
+            }
+        }
+        const QByteArray v = QByteArray::number(qlonglong(videl)) + ' ' + QByteArray::number(qlonglong(otevrel)) + ' ' +
+                             QByteArray::number(qlonglong(jinehoTvaru));
+        if (::write(vysledek[1], v.constData(), size_t(v.size())) != v.size()) ::_exit(6);
+        ::_exit(0);
+    }
+    ::close(pripraven[1]);
+    ::close(konec[0]);
+    ::close(vysledek[1]);
+    char r = 0;
+    ASSERT_EQ(::read(pripraven[0], &r, 1), 1);
+    const int ulozeni = vPameti ? 3000 : 1000;
+    for (int i = 0; i < ulozeni; ++i) saveFileAtomically(tajne, "nove tajne\n");
+    ::close(konec[1]);
+    QByteArray v;
+    char b[64];
+    ssize_t n;
+    while ((n = ::read(vysledek[0], b, sizeof b)) > 0) v.append(b, int(n));
+    ::close(vysledek[0]);
+    ::close(pripraven[0]);
+    int stav = 0;
+    ::waitpid(jiny, &stav, 0);
+    ASSERT_TRUE(WIFEXITED(stav) && WEXITSTATUS(stav) == 0) << stav;
+    const QList<QByteArray> cisla = v.split(' ');
+    ASSERT_EQ(cisla.size(), 3) << v.constData();
+    EXPECT_GT(cisla[0].toLong(), 0) << "the watcher saw no temporary file";
+    EXPECT_EQ(cisla[1].toLong(), 0) << "temporary files opened by the other user, of " << cisla[0].constData();
+    EXPECT_EQ(cisla[2].toLong(), 0) << "temporary files of another form than the start removes";
+    EXPECT_EQ(mod(tajne), mode_t(S_IFREG | 0600));
+    EXPECT_EQ(nacti(tajne), "nove tajne\n");
+}
+
+// Another user's file at the name in a folder both may write: the save is refused saying
+// whose file it is, and why it stays (the sticky bit, or a file its owner lets no one else
+// write); the file stays his and whole, and nothing is left beside it.
+TEST(SaveRoad, AnotherUsersFileAtTheNameIsRefusedSayingWhose) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root";
+    const QString lepkava = QStringLiteral("patří uživateli root a složka dovoluje soubor nahradit jen jeho vlastníkovi.");
+    const struct {
+        mode_t slozka, soubor;
+        QString pricina;
+    } pripady[] = {
+        {01777, 0644, lepkava},
+        {01777, 0666, lepkava},
+        {0777, 0644, QStringLiteral("patří uživateli root a ten vám do něj zapisovat nedovolil.")},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(QStringLiteral("folder %1, file %2").arg(p.slozka, 0, 8).arg(p.soubor, 0, 8).toStdString());
+        DvaUzivatele u(p.slozka);
+        ASSERT_TRUE(u.d.isValid());
+        const QString cil = u.sdilena + QStringLiteral("/R.otp");
+        ASSERT_TRUE(zapis(cil, "rootovy\n"));
+        ::chmod(c(cil).constData(), p.soubor);
+        const QByteArray v = jakoNikdo([&] {
+            try {
+                saveFileAtomically(cil, "nikoho\n");
+                return QByteArray("ulozeno");
+            } catch (const FileIoError& e) {
+                return e.message().toUtf8();
+            }
+        });
+        EXPECT_EQ(QString::fromUtf8(v), QStringLiteral("Soubor „%1“ nelze zapsat: ").arg(cil) + p.pricina);
+        EXPECT_EQ(nacti(cil), "rootovy\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat(c(cil).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(QDir(u.sdilena).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("R.otp")});
+    }
 }
