@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "SirkyPisma.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -347,31 +349,50 @@ QString cisloMimoFormat(const QByteArray& z) {
 }
 
 namespace {
-// Advance widths of the default font (Calibri 11) in em; a letter with a diacritic takes
-// its base letter's. Another character takes the width of a wide letter.
-double emZnaku(QChar z) {
-    static const double kMala[26] = {.479, .525, .423, .525, .498, .305, .471, .525, .229, .239, .455, .229, .799,
-                                     .525, .527, .525, .525, .349, .391, .335, .525, .452, .715, .433, .453, .395};
-    static const double kVelka[26] = {.579, .544, .533, .615, .488, .459, .631, .623, .252, .319, .455, .420, .855,
-                                      .646, .662, .517, .673, .543, .459, .487, .642, .567, .890, .519, .487, .468};
-    const QString rozlozeny = QString(z).normalized(QString::NormalizationForm_D);
-    const QChar c = rozlozeny.isEmpty() ? z : rozlozeny.front();
-    const char16_t u = c.unicode();
-    if (u >= 'a' && u <= 'z') return kMala[u - 'a'];
-    if (u >= 'A' && u <= 'Z') return kVelka[u - 'A'];
-    if (u >= '0' && u <= '9') return .507;
-    switch (u) {
-        case ' ': return .226;
-        case '.': case ',': case ':': case ';': case '\'': case '!': case '|': return .27;
-        case '-': case '(': case ')': case '[': case ']': case '/': return .39;
-        default: return .70;
+// A text's width in the two fonts LibreOffice prints the sheet's font (Calibri 11) in, in
+// em: Carlito, of Calibri's widths, where it is installed, and DejaVu Sans where it is not.
+struct Em {
+    double calibri = 0, dejavu = 0;
+    Em operator+(const Em& o) const { return {calibri + o.calibri, dejavu + o.dejavu}; }
+    Em& operator+=(const Em& o) { return *this = *this + o; }
+};
+// A character neither table knows (another script, a pictograph drawn by a fallback font):
+// wider than any letter of either font.
+constexpr Em kNeznamy{.91, 1.21};
+
+// The advance of `u` in one table; 0 where the table has no glyph for it.
+double zTabulky(const uint16_t* tabulka, char16_t u) {
+    size_t i = 0;
+    for (const pismo::Rozsah& r : pismo::kRozsahy) {
+        if (u >= r.od && u <= r.po) return tabulka[i + size_t(u - r.od)] / 2048.0;
+        i += size_t(r.po - r.od) + 1;
     }
+    return 0;
 }
-// A column width counts the 7 px of a digit of the 11 pt default font at 96 dpi.
-constexpr double kEmNaSirku = 11.0 * 96 / 72 / 7;
-// DejaVu Sans, which prints in the default font's place where that is missing, is this much
-// wider, its bold more so ("Dukovany": 5.03 and 5.59 em against 4.03).
-constexpr double kNahradni = 1.3, kNahradniTucne = 1.4;
+Em emZnaku(QChar z, bool tucne) {
+    auto sirky = [&](char16_t u) {
+        return Em{zTabulky(tucne ? pismo::kCalibriTucne : pismo::kCalibri, u),
+                  zTabulky(tucne ? pismo::kDejaVuTucne : pismo::kDejaVu, u)};
+    };
+    Em e = sirky(z.unicode());
+    if (e.calibri <= 0 || e.dejavu <= 0) {
+        // A letter with an accent the tables lack is as wide as its base letter.
+        const QString rozlozeny = QString(z).normalized(QString::NormalizationForm_D);
+        if (!rozlozeny.isEmpty() && rozlozeny.front() != z) e = sirky(rozlozeny.front().unicode());
+    }
+    if (e.calibri <= 0) e.calibri = kNeznamy.calibri;
+    if (e.dejavu <= 0) e.dejavu = kNeznamy.dejavu;
+    return e;
+}
+// LibreOffice counts a column's width as stored (the set width + 5/7, as the library writes
+// it, its pixels rounded) in digits of the font it draws, and keeps 2 pt of margin in a cell;
+// a quarter em is taken.
+constexpr double kCisliceCalibri = 1038.0 / 2048, kCisliceDejaVu = 1303.0 / 2048;
+constexpr double kOkraj = .25, kPridanoKSirce = 4.5 / 7;
+// The width a text of `em` needs, in the units of a column width: that of the font that needs more.
+double sirkaSloupcu(const Em& em) {
+    return std::max((em.calibri + kOkraj) / kCisliceCalibri, (em.dejavu + kOkraj) / kCisliceDejaVu) - kPridanoKSirce;
+}
 constexpr double kVychoziSirka = 8.43;  // a column no width was set for
 }  // namespace
 
@@ -380,9 +401,9 @@ namespace {
 // a character outside the basic plane), from `od`, `delka` UTF-16 units, `em` wide.
 struct Shluk {
     qsizetype od, delka;
-    double em;
+    Em em;
 };
-std::vector<Shluk> shluky(const QString& s) {
+std::vector<Shluk> shluky(const QString& s, bool tucne) {
     std::vector<Shluk> out;
     QTextBoundaryFinder b(QTextBoundaryFinder::Grapheme, s);
     qsizetype od = 0;
@@ -391,41 +412,38 @@ std::vector<Shluk> shluky(const QString& s) {
         if (dalsi <= od || dalsi > s.size()) dalsi = od + 1;
         // A whole surrogate pair whatever the finder says.
         if (dalsi < s.size() && s[dalsi].isLowSurrogate() && s[dalsi - 1].isHighSurrogate()) ++dalsi;
-        // A character outside the basic plane (a pictograph) is as wide as a wide letter.
-        out.push_back({od, dalsi - od, s[od].isSurrogate() ? .70 : emZnaku(s[od])});
+        out.push_back({od, dalsi - od, s[od].isSurrogate() ? kNeznamy : emZnaku(s[od], tucne)});
         od = dalsi;
         b.setPosition(od);
     }
     return out;
 }
-double koeficient(bool tucne) { return kEmNaSirku * (tucne ? kNahradniTucne : kNahradni); }
 
 // Where each line of a wrapped text in `sirka` begins, as a spreadsheet program lays it out:
 // a line takes words while they fit, the spaces where a line ends stay on it, a '\n' ends
 // it, and a word wider than a whole line is broken between its characters, as many as fit
-// on each line (one at least).
+// on each line (one at least). A line fits when it fits in both fonts.
 std::vector<qsizetype> zacatkyRadku(const QString& s, bool tucne, double sirka) {
-    const double k = koeficient(tucne);
-    auto vejde = [&](double em) { return em * k + 1 <= sirka + 1e-9; };
-    const std::vector<Shluk> sh = shluky(s);
+    auto vejde = [&](const Em& em) { return sirkaSloupcu(em) <= sirka + 1e-9; };
+    const std::vector<Shluk> sh = shluky(s, tucne);
     auto znak = [&](size_t i) { return s[sh[i].od]; };
     std::vector<qsizetype> zacatky{0};
-    double radek = 0;      // em of the line up to the end of its last word
+    Em radek;              // the line up to the end of its last word
     bool prazdny = true;   // nothing but leading spaces on the line yet
     size_t i = 0;
     while (i < sh.size()) {
         if (znak(i) == QLatin1Char('\n')) {
             ++i;
             zacatky.push_back(i < sh.size() ? sh[i].od : s.size());
-            radek = 0;
+            radek = {};
             prazdny = true;
             continue;
         }
         size_t j = i;
-        double mezery = 0;
+        Em mezery;
         for (; j < sh.size() && znak(j) == QLatin1Char(' '); ++j) mezery += sh[j].em;
         size_t konec = j;
-        double slovo = 0;
+        Em slovo;
         for (; konec < sh.size() && znak(konec) != QLatin1Char(' ') && znak(konec) != QLatin1Char('\n'); ++konec)
             slovo += sh[konec].em;
         i = konec;
@@ -437,7 +455,7 @@ std::vector<qsizetype> zacatkyRadku(const QString& s, bool tucne, double sirka) 
         }
         if (!prazdny) {  // the word begins the next line; the spaces stay behind
             zacatky.push_back(sh[j].od);
-            radek = mezery = 0;
+            radek = mezery = {};
         }
         if (vejde(radek + mezery + slovo)) {
             radek += mezery + slovo;
@@ -445,12 +463,14 @@ std::vector<qsizetype> zacatkyRadku(const QString& s, bool tucne, double sirka) 
             continue;
         }
         radek += mezery;
+        bool zacatek = radek.calibri <= 0;
         for (size_t m = j; m < konec; ++m) {
-            if (radek > 0 && !vejde(radek + sh[m].em)) {
+            if (!zacatek && !vejde(radek + sh[m].em)) {
                 zacatky.push_back(sh[m].od);
-                radek = 0;
+                radek = {};
             }
             radek += sh[m].em;
+            zacatek = false;
         }
         prazdny = false;
     }
@@ -459,9 +479,9 @@ std::vector<qsizetype> zacatkyRadku(const QString& s, bool tucne, double sirka) 
 }  // namespace
 
 double sirkaTextu(const QString& s, bool tucne) {
-    double em = 0;
-    for (const Shluk& z : shluky(s)) em += z.em;
-    return em * koeficient(tucne) + 1;  // + the cell's margins
+    Em em;
+    for (const Shluk& z : shluky(s, tucne)) em += z.em;
+    return sirkaSloupcu(em);
 }
 
 int radkuTextu(const QString& s, bool tucne, double sirka) { return int(zacatkyRadku(s, tucne, sirka).size()); }
@@ -471,7 +491,7 @@ QStringList dilyTextu(const QString& s, bool tucne, double sirka) {
     const qsizetype radku = qsizetype(z.size());
     QStringList out;
     for (qsizetype p = 0; p < radku;) {
-        qsizetype e = p + kRadkuNaRadek;
+        qsizetype e = p + kRadkuNaDil;
         if (e >= radku) {
             out << s.mid(z[size_t(p)]);
             break;
@@ -516,7 +536,7 @@ Format List::tvar(int c1, int c2, const QString& s, const Format& f) const {
     Format g = f;
     if (!g.zalamovat && !s.isEmpty() &&
         (nejdelsiRadek(s, g.tucne) > std::max(sirka(c1, c2), kNejsirsiText) ||
-         s.count(QLatin1Char('\n')) >= kRadkuNaRadek))
+         s.count(QLatin1Char('\n')) >= kRadkuNaDil))
         g.zalamovat = true;
     return g;
 }

@@ -44,23 +44,27 @@ struct Format {
 
 class Workbook;
 
-// The width of a text in the units of a column width (the width of a digit of the default
-// font), with the padding a cell keeps: as wide as the widest font a spreadsheet program
-// prints it in (the default font or its usual stand-in, DejaVu Sans), so that it fits there.
+// The width of a text in the units of a column width, with the margin a cell keeps, as
+// LibreOffice lays it out: measured with the advance widths of the fonts it prints the
+// sheet's font in (Carlito, of Calibri's widths, or DejaVu Sans where that is missing), each
+// in digits of its own font, as it counts a column's width; the wider counts.
 double sirkaTextu(const QString& s, bool tucne);
 // The lines a wrapped text takes in a width: broken between words, at '\n' too, and a word
 // wider than the width between its characters, as a spreadsheet program breaks it.
 int radkuTextu(const QString& s, bool tucne, double sirka);
 // The height of one line of the default font, in points.
 constexpr double kVyskaRadku = 15;
-// The tallest row the file format keeps, in points, and the lines of text it holds.
+// The tallest row the file format keeps, in points.
 constexpr double kNejvyssiRadek = 409;
-constexpr int kRadkuNaRadek = int(kNejvyssiRadek / kVyskaRadku);
+// The most lines of one row of a text: a longer one goes on in the rows below. 20 lines
+// (300 pt) keep two rows on one A4 page with the report's repeated titles even at full
+// size (742 pt between the margins), where two of 27 lines (405 pt) each took a page.
+constexpr int kRadkuNaDil = 20;
 // The widest a text makes the columns it stands in (in characters): a wrapped text's longer
 // word, or a one-line text wider than this, is broken over lines instead, so that a sheet
 // printed one page wide is not scaled down to an unreadable size by one long text.
 constexpr double kNejsirsiText = 30;
-// A wrapped text cut into the pieces that each fill at most one row (kRadkuNaRadek lines)
+// A wrapped text cut into the pieces that each fill at most one row (kRadkuNaDil lines)
 // in `sirka`: between lines, so between words, or between the characters of a word broken
 // over lines (never inside a character outside the basic plane or a combining sequence).
 // The pieces joined give back `s` exactly; a space where a piece ends stays with it.

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "evaluation/export/SestavaUnit.h"
+#include "platform/workbook/Workbook.h"
 #include "workbook_reader.h"
 
 namespace {
@@ -181,28 +182,70 @@ double celkem(const QJsonArray& w) {
 
 TEST(LongNotePrint, NotesContinueOverRowsNoTallerThanARowAndTheColumnStaysNarrow) {
     // Widths as the file stores them: the set width + 0.71 (the cell's 5 px of padding).
-    // The header of these reports alone widens the columns to 124.96 in all (B for
-    // "Dukovany" in bold, and the others as the report's own page test shows); the note
-    // column is set to 14.
+    // The header of these reports alone widens the columns to 105.82 in all (B, set to 4,
+    // to 9.29 for "Dukovany" in bold, as the report's own page test shows); the note column
+    // is set to 14.
     {
-        // 600 characters in the note column of 14 (98 px): DejaVu Sans at 11 pt draws these
-        // sentences at about 7 px a character, so 14 a line, over 40 lines; a row holds 27.
+        // 600 characters in the note column of 14: a line has 9.07 em of DejaVu Sans, these
+        // sentences take about 0.55 em a character, so about 16 a line, over 35 lines; a row
+        // holds 20.
         const QJsonArray w = overZaznamy({vety(600), QStringLiteral("indikace v oblasti kořene svaru")}, {2, 1},
                                          QStringLiteral("workbook_note_600.xlsx"));
         EXPECT_NEAR(w[12].toDouble(), 14.71, 0.01);  // its words fit the column: not widened
-        EXPECT_NEAR(celkem(w), 124.96, 0.01);
+        EXPECT_NEAR(celkem(w), 105.82, 0.01);
     }
     {
         // With a word of 2000 characters the note column is widened to 30 and no more: the
-        // page printed one page wide keeps 539 pt / (140.96 × 5.25 pt) = 73 % of the size
-        // (a column of 255 would leave 28 %). At 30 (210 px) a line holds under 40 of these
-        // characters: 2000 take over 50 lines; the 60 lines by their breaks take 60 lines;
-        // a smiley is no narrower than a digit: 1000 take over 33 lines; a row holds 27.
+        // page printed one page wide by LibreOffice keeps 539 pt / (121.82 × 7.0 pt, a digit
+        // of DejaVu Sans at 11 pt) = 63 % of the size (a column of 255 would leave 24 %). At
+        // 30 a line has 19.25 em: under 40 of these characters; 2000 take over 50 lines; the
+        // 60 lines by their breaks take 60 lines; a smiley is taken as 1.21 em: 1000 take
+        // over 60 lines; a row holds 20.
         const QStringList p = poznamky();
         const QJsonArray w = overZaznamy(p, {1, 2, 2, 2, 3, 2, 1}, QStringLiteral("workbook_long_notes.xlsx"));
         EXPECT_NEAR(w[12].toDouble(), 30.71, 0.01);
-        EXPECT_NEAR(celkem(w), 140.96, 0.01);
+        EXPECT_NEAR(celkem(w), 121.82, 0.01);
     }
+}
+
+// The wrap of a note is laid out with the advance widths of the fonts LibreOffice prints the
+// sheet's font in, Carlito (Calibri's widths) and DejaVu Sans, each counted in digits of its
+// own font as LibreOffice counts a column's width. In a column set to 14 (stored as 14 + 4.5/7
+// at least) a line has (14.643 × digit − 0.25 em of margin) of room: DejaVu Sans (digit
+// 1303/2048 em) 18567/2048 em, Carlito (digit 1038/2048 em) 14687/2048 em. Advances in
+// 1/2048 em, DejaVu / Carlito: 'a' 1255 / 981, 'm' 1995 / 1636, ' ' 651 / 463.
+TEST(LongNotePrint, TheWrapIsLaidOutWithTheFontsWidthsAndAPieceHoldsTwentyLines) {
+    struct Pripad {
+        const char* co;
+        QString text;
+        int radku;
+    } pripady[] = {
+        // 14 of 'a' take 17570 / 13734, 15 would take 18825 / 14715: 14 a line, 10 lines.
+        {"a word of 140 a", QString(140, QLatin1Char('a')), 10},
+        // 9 of 'm' fit DejaVu Sans (17955) but Carlito only 8 (13088; 9 take 14724): 10 lines.
+        {"a word of 80 m", QString(80, QLatin1Char('m')), 10},
+        // "aaaa aaaa aaaa" takes 16362 / 12698; a fourth word would make 22033 / 17085:
+        // three words a line, 10 lines.
+        {"30 words of aaaa", QStringList(30, QStringLiteral("aaaa")).join(QLatin1Char(' ')), 10},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.co);
+        EXPECT_EQ(xlsx::radkuTextu(p.text, false, 14), p.radku);
+    }
+    // 500 of 'a': 36 lines of 14 (the last of 10), cut into pieces of 20 lines: 280 and 220.
+    const QStringList a = xlsx::dilyTextu(QString(500, QLatin1Char('a')), false, 14);
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0].size(), 280);
+    EXPECT_EQ(a[1].size(), 220);
+    // 45 short lines by their breaks: a piece that ends with a break shows an empty line
+    // after it, so 19 lines and the break make its 20; the rest, 7 lines, the third.
+    QStringList cisla;
+    for (int i = 1; i <= 45; ++i) cisla << QString::number(i);
+    const QStringList d = xlsx::dilyTextu(cisla.join(QLatin1Char('\n')), false, 14);
+    ASSERT_EQ(d.size(), 3);
+    EXPECT_EQ(d[0], cisla.mid(0, 19).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(d[1], cisla.mid(19, 19).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    EXPECT_EQ(d[2], cisla.mid(38).join(QLatin1Char('\n')));
 }
 
 // ---- The print, as LibreOffice makes it ------------------------------------------------
@@ -241,6 +284,35 @@ bool slovaPdf(const QString& pdf, std::vector<Slovo>* slova, std::vector<Strana>
 
 QString bezMezer(QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
+// The words of the notes on each page, in reading order. On each page the notes lie below
+// the column titles (repeated on every page; "Poznámka" the last of them), right of the
+// titles of A..C ("Sonda": A and B hold the scan name and the takt) and above the footer
+// ("PODPIS").
+std::vector<std::vector<Slovo>> poznamkyNaStranach(const std::vector<Slovo>& slova, const std::vector<Strana>& strany) {
+    std::vector<std::vector<Slovo>> out(strany.size());
+    for (size_t st = 0; st < strany.size(); ++st) {
+        double titulky = -1, pata = -1, vpravoOdC = -1;
+        for (const Slovo& s : slova) {
+            if (s.strana != int(st)) continue;
+            if (s.text == QStringLiteral("Poznámka")) titulky = s.y1;
+            if (s.text == QStringLiteral("PODPIS")) pata = s.y0;
+            if (s.text == QStringLiteral("Sonda")) vpravoOdC = s.x1;
+        }
+        EXPECT_GT(titulky, 0) << st;
+        EXPECT_GT(pata, titulky) << st;
+        EXPECT_GT(vpravoOdC, 0) << st;
+        std::vector<Slovo>& poznamka = out[st];
+        for (const Slovo& s : slova)
+            if (s.strana == int(st) && s.y0 > titulky && s.y1 < pata && s.x0 > vpravoOdC) poznamka.push_back(s);
+        // Reading order: line by line (a line's words share their top within a point).
+        std::sort(poznamka.begin(), poznamka.end(), [](const Slovo& a, const Slovo& b) {
+            if (std::abs(a.y0 - b.y0) > 1) return a.y0 < b.y0;
+            return a.x0 < b.x0;
+        });
+    }
+    return out;
+}
+
 void vytiskniCele(const QStringList& p, const QString& soffice);
 
 TEST(LongNotePrint, LibreOfficePrintsEveryCharacterOfEveryNoteInItsColumn) {
@@ -255,19 +327,25 @@ TEST(LongNotePrint, LibreOfficePrintsEveryCharacterOfEveryNoteInItsColumn) {
     }
 }
 
-void vytiskniCele(const QStringList& p, const QString& soffice) {
-    QTemporaryDir d;
+// The report of `zaznamy` printed to PDF by LibreOffice; empty when it made none.
+QString pdfSestavy(const QTemporaryDir& d, const std::vector<RadekSestavyVD>& radky, const QString& soffice) {
     const QString cesta = d.filePath(QStringLiteral("poznamky.xlsx"));
-    ZapisSestavuVD(zaznamy(p), hlavicka(), 1, cesta);
-
+    ZapisSestavuVD(radky, hlavicka(), 1, cesta);
     QProcess lo;
     lo.setWorkingDirectory(d.path());
     lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + d.filePath(QStringLiteral("profil")),
                        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
                        QStringLiteral("pdf"), QStringLiteral("--outdir"), d.path(), cesta});
-    ASSERT_TRUE(lo.waitForFinished(300000));  // a hang guard only
+    EXPECT_TRUE(lo.waitForFinished(600000));  // a hang guard only
     const QString pdf = d.filePath(QStringLiteral("poznamky.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << lo.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(pdf)) << lo.readAllStandardError().toStdString();
+    return QFile::exists(pdf) ? pdf : QString();
+}
+
+void vytiskniCele(const QStringList& p, const QString& soffice) {
+    QTemporaryDir d;
+    const QString pdf = pdfSestavy(d, zaznamy(p), soffice);
+    ASSERT_FALSE(pdf.isEmpty());
     ponech(pdf, QStringLiteral("workbook_long_notes_%1.pdf").arg(p.size()));
 
     std::vector<Slovo> slova;
@@ -280,32 +358,99 @@ void vytiskniCele(const QStringList& p, const QString& soffice) {
         EXPECT_LE(s.x1, strany[size_t(s.strana)].sirka) << s.text.toStdString();
         EXPECT_LE(s.y1, strany[size_t(s.strana)].vyska) << s.text.toStdString();
     }
-    // On each page the notes lie below the column titles (repeated on every page; "Poznámka"
-    // the last of them), right of the titles of A..C ("Sonda": A and B hold the scan name
-    // and the takt) and above the footer ("PODPIS").
     QString vytisteno;
-    for (size_t st = 0; st < strany.size(); ++st) {
-        double titulky = -1, pata = -1, vpravoOdC = -1;
-        for (const Slovo& s : slova) {
-            if (s.strana != int(st)) continue;
-            if (s.text == QStringLiteral("Poznámka")) titulky = s.y1;
-            if (s.text == QStringLiteral("PODPIS")) pata = s.y0;
-            if (s.text == QStringLiteral("Sonda")) vpravoOdC = s.x1;
-        }
-        ASSERT_GT(titulky, 0) << st;
-        ASSERT_GT(pata, titulky) << st;
-        ASSERT_GT(vpravoOdC, 0) << st;
-        std::vector<Slovo> poznamka;
-        for (const Slovo& s : slova)
-            if (s.strana == int(st) && s.y0 > titulky && s.y1 < pata && s.x0 > vpravoOdC) poznamka.push_back(s);
-        // Reading order: line by line (a line's words share their top within a point).
-        std::sort(poznamka.begin(), poznamka.end(), [](const Slovo& a, const Slovo& b) {
-            if (std::abs(a.y0 - b.y0) > 1) return a.y0 < b.y0;
-            return a.x0 < b.x0;
-        });
-        for (const Slovo& s : poznamka) vytisteno += s.text;
-    }
+    for (const std::vector<Slovo>& strana : poznamkyNaStranach(slova, strany))
+        for (const Slovo& s : strana) vytisteno += s.text;
     EXPECT_EQ(vytisteno, bezMezer(p.join(QString())));
+}
+
+// A long note's rows are filled by its lines as LibreOffice draws them, and a page holds
+// more than one of them. On every page the note column's lines follow each other with a gap
+// of at most 6 lines: where one row of a note ends and the next begins, a row sized at 15 pt
+// a line holds DejaVu Sans's lines of 12.8 pt (20 of them leave 3.4 lines of room), and the
+// estimate may give a line more than is drawn; a row of 27 lines with half of them drawn, as
+// the estimate by the widest glyphs made, leaves 13 and more. No two words overlap (a piece
+// taller than its row would run into the next). A page but the last holds at least 36 lines
+// of the notes: the sheet prints at under 75 % (its columns are 105 characters of 7 pt and
+// more for 539 pt), so a page holds over 900 pt of rows, and a row of a note is at most
+// 300 pt: over 600 pt of rows of at least 18 lines in 300 pt stand on it before a break.
+struct Tisk {
+    int stran = 0;
+    double nejvetsiMezera = 0;  // in lines
+    int prekryvu = 0;
+    int nejmeneNaStrane = 1 << 30;  // the fewest lines of the notes on a page but the last
+    QString vytisteno;
+};
+
+Tisk vytiskni(const std::vector<RadekSestavyVD>& radky, const QString& soffice, const QString& jmeno) {
+    QTemporaryDir d;
+    const QString pdf = pdfSestavy(d, radky, soffice);
+    Tisk t;
+    if (pdf.isEmpty()) return t;
+    ponech(pdf, jmeno);
+    std::vector<Slovo> slova;
+    std::vector<Strana> strany;
+    EXPECT_TRUE(slovaPdf(pdf, &slova, &strany));
+    t.stran = int(strany.size());
+    const std::vector<std::vector<Slovo>> poznamky = poznamkyNaStranach(slova, strany);
+    for (const std::vector<Slovo>& strana : poznamky) {
+        std::vector<double> vrchy;  // the top of each line
+        for (const Slovo& s : strana) {
+            t.vytisteno += s.text;
+            if (vrchy.empty() || std::abs(s.y0 - vrchy.back()) > 1) vrchy.push_back(s.y0);
+        }
+        for (size_t a = 0; a < strana.size(); ++a)
+            for (size_t b = a + 1; b < strana.size(); ++b) {
+                const Slovo &x = strana[a], &y = strana[b];
+                // Side by side, less than a line apart (a word's box is taller than the pitch).
+                if (x.x0 < y.x1 - .5 && y.x0 < x.x1 - .5 && std::abs(x.y0 - y.y0) < .8 * (x.y1 - x.y0)) ++t.prekryvu;
+            }
+        if (&strana != &poznamky.back()) t.nejmeneNaStrane = std::min(t.nejmeneNaStrane, int(vrchy.size()));
+        // The line pitch: the least step from one line to the next.
+        double krok = 1e9;
+        for (size_t k = 1; k < vrchy.size(); ++k) krok = std::min(krok, vrchy[k] - vrchy[k - 1]);
+        for (size_t k = 1; k < vrchy.size(); ++k)
+            t.nejvetsiMezera = std::max(t.nejvetsiMezera, (vrchy[k] - vrchy[k - 1]) / krok - 1);
+    }
+    return t;
+}
+
+QString radky(int n) {
+    QString s;
+    for (int i = 1; i <= n; ++i) s += QStringLiteral("řádek %1%2").arg(i).arg(i < n ? QStringLiteral("\n") : QString());
+    return s;
+}
+
+TEST(LongNotePrint, ContinuedNotesFillTheirRowsAndShareThePages) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+    {
+        // Eight long notes: sentences of 10,000, 3000, 2000 and 600 characters, 200 and 60
+        // lines by their breaks, words of 5000 and 2000 characters.
+        const QStringList p{vety(10000), radky(200), slovo(5000), vety(3000), slovo(2000), vety(600), radky(60), vety(2000)};
+        const Tisk t = vytiskni(zaznamy(p), soffice, QStringLiteral("workbook_eight_notes.pdf"));
+        EXPECT_EQ(t.vytisteno, bezMezer(p.join(QString())));
+        EXPECT_EQ(t.prekryvu, 0);
+        EXPECT_LE(t.nejvetsiMezera, 6);
+        EXPECT_GE(t.nejmeneNaStrane, 36);
+    }
+    {
+        // Forty records, six of them with long notes, the others with a short one.
+        QStringList p;
+        for (int i = 1; i <= 40; ++i) p << QStringLiteral("indikace v oblasti kořene svaru %1").arg(i);
+        p[2] = vety(600);
+        p[8] = vety(1200);
+        p[14] = vety(600);
+        p[20] = vety(2000);
+        p[26] = vety(600);
+        p[32] = vety(1000);
+        const Tisk t = vytiskni(zaznamy(p), soffice, QStringLiteral("workbook_forty_records.pdf"));
+        EXPECT_EQ(t.vytisteno, bezMezer(p.join(QString())));
+        EXPECT_EQ(t.prekryvu, 0);
+        EXPECT_LE(t.nejvetsiMezera, 6);
+        EXPECT_GE(t.nejmeneNaStrane, 36);
+    }
 }
 
 }  // namespace

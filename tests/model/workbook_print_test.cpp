@@ -1,8 +1,10 @@
 // Both report workbooks as they print: one A4 page wide, every header text whole in its
 // cells and every row of wrapped texts as tall as its lines, read back by a spreadsheet
-// reader (python3 with openpyxl). The widths a text needs are those of DejaVu Sans, the
-// widest font a spreadsheet program prints the default font in (its stand-in where that is
-// missing): measured once, in column-width units of 7 px at 11 pt, and kept as literals here.
+// reader (python3 with openpyxl). The width a text needs is the larger of its widths in the
+// two fonts LibreOffice prints the default font (Calibri 11) in, Carlito (Calibri's widths)
+// and DejaVu Sans, each counted as LibreOffice counts a column's width, in digits of that
+// font (1038/2048 and 1303/2048 em), with a quarter em of margin and less the 4.5/7 the file
+// adds to a set width: worked out once from the fonts' advance widths, kept as literals here.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -49,7 +51,7 @@ double sirka(const QJsonObject& j, int od, int do_) {
     return w;
 }
 double vyska(const QJsonObject& j, int r) {
-    const QJsonValue v = j["heights"].toObject()[QString::number(r)];
+    const QJsonValue v = j["heights"].toObject().value(QString::number(r));
     return v.isUndefined() ? 15.0 : v.toDouble();
 }
 
@@ -68,15 +70,15 @@ void ponech(const QString& cesta, const char* jmeno) {
     QFile::copy(cesta, cil);
 }
 
-// Bold texts (header labels and values, column titles) and their DejaVu Sans Bold widths,
-// plus 0.7 for the cell's margins (5 px).
+// Bold texts (header labels and values, column titles) and the widths they need (DejaVu
+// Sans Bold's, the larger here), plus 0.7 that the file adds (5 px).
 TEST(WorkbookPrint, ResultsReportOnePageWideWithWholeHeaderAndTallRows) {
     QTemporaryDir d;
     const QString cesta = d.filePath(QStringLiteral("vysledky.xlsx"));
     Hlavicka_Zaznamu_Rec h;
-    h.JE = QStringLiteral("Dukovany");                // 11.64
+    h.JE = QStringLiteral("Dukovany");                // 8.53
     h.Blok = 3;
-    h.Jmeno = QStringLiteral("Žofie Řeháková");       // 18.16
+    h.Jmeno = QStringLiteral("Žofie Řeháková");       // 13.47
     h.Datum = 46036;                                  // 14. 1. 2026
     h.Zkousena_cast = QStringLiteral("svar 1");
     h.UT_Pristroj = QStringLiteral("MP2");
@@ -86,36 +88,38 @@ TEST(WorkbookPrint, ResultsReportOnePageWideWithWholeHeaderAndTallRows) {
     r1[1] = 1;
     r1[12] = QStringLiteral("trhlina\nv kořeni\nsvaru");  // three lines by its breaks
     RadekSestavyVD r2 = r1;
-    r2[12] = QStringLiteral("indikace v oblasti kořene svaru ověřit ručně");  // 45.91 in one line
+    r2[12] = QStringLiteral("indikace v oblasti kořene svaru ověřit ručně");  // 34.66 in one line (Carlito)
     ZapisSestavuVD({r1, r2}, h, 1, cesta);
     ponech(cesta, "workbook_results.xlsx");
 
     const QJsonObject j = precti(cesta);
     jednaStranaNaSirku(j);
-    // Header: B1 "Dukovany", G1:I1 the name, A3:C3 "ZKOUŠENÁ ČÁST" (19.67), F3:G3
-    // "UT PŘÍSTROJ" (14.90), J3:L3 "MANIPULÁTOR" (17.09), L1:M1 the date "14. 1. 2026"
-    // (bold 13.4 at most), E1:F1 "JMÉNO" (7.83).
-    EXPECT_GE(sirka(j, 1, 1), 11.64 + 0.7);
-    EXPECT_GE(sirka(j, 6, 8), 18.16 + 0.7);
-    EXPECT_GE(sirka(j, 0, 2), 19.67 + 0.7);
-    EXPECT_GE(sirka(j, 5, 6), 14.90 + 0.7);
-    EXPECT_GE(sirka(j, 9, 11), 17.09 + 0.7);
-    EXPECT_GE(sirka(j, 11, 12), 13.4 + 0.7);
-    EXPECT_GE(sirka(j, 4, 5), 7.83 + 0.7);
-    // Row 6: "Xm [mm]" (10.81) in column E, narrower: two lines, its longest word "[mm]"
-    // (6.28) whole; "An [dB]" (8.85) in H the same, "[dB]" whole; "Poznámka" (12.09) in M.
+    // Header: B1 "Dukovany", G1:I1 the name, A3:C3 "ZKOUŠENÁ ČÁST" (14.58), F3:G3
+    // "UT PŘÍSTROJ" (10.93), J3:L3 "MANIPULÁTOR" (12.70), L1:M1 the date "14. 1. 2026"
+    // (bold 9.69), E1:F1 "JMÉNO" (5.82, Carlito's the larger).
+    EXPECT_GE(sirka(j, 1, 1), 8.53 + 0.7);
+    EXPECT_GE(sirka(j, 6, 8), 13.47 + 0.7);
+    EXPECT_GE(sirka(j, 0, 2), 14.58 + 0.7);
+    EXPECT_GE(sirka(j, 5, 6), 10.93 + 0.7);
+    EXPECT_GE(sirka(j, 9, 11), 12.70 + 0.7);
+    EXPECT_GE(sirka(j, 11, 12), 9.69 + 0.7);
+    EXPECT_GE(sirka(j, 4, 5), 5.82 + 0.7);
+    // Row 6: "Xm [mm]" (7.86) in column E, set to 7: two lines, its longest word "[mm]"
+    // (4.46) whole; "An [dB]" (6.39) in H, set to 5, the same, "[dB]" (3.51) whole;
+    // "Poznámka" (8.82) in M.
     const double e = sirka(j, 4, 4);
-    EXPECT_LT(e, 10.81);
-    EXPECT_GE(e, 6.28 + 0.7);
-    EXPECT_LT(sirka(j, 7, 7), 8.85);
-    EXPECT_GE(sirka(j, 12, 12), 12.09 + 0.7);
+    EXPECT_LT(e, 7.86);
+    EXPECT_GE(e, 4.46 + 0.7);
+    EXPECT_LT(sirka(j, 7, 7), 6.39);
+    EXPECT_GE(sirka(j, 7, 7), 3.51 + 0.7);
+    EXPECT_GE(sirka(j, 12, 12), 8.82 + 0.7);
     EXPECT_GE(vyska(j, 6), 2 * 15.0);
     // Rows 7 and 8: the notes in M, wrapped: three lines, and the sentence in as many lines
     // as its width takes at least.
     EXPECT_GE(vyska(j, 7), 3 * 15.0);
     const double m = sirka(j, 12, 12);
-    EXPECT_LT(m, 45.91);
-    EXPECT_GE(vyska(j, 8), std::ceil(45.91 / m) * 15.0);
+    EXPECT_LT(m, 34.66);
+    EXPECT_GE(vyska(j, 8), std::ceil(34.66 / m) * 15.0);
 }
 
 TEST(WorkbookPrint, NoiseWorkbookOnePageWideWithWholeTitles) {
@@ -141,16 +145,15 @@ TEST(WorkbookPrint, NoiseWorkbookOnePageWideWithWholeTitles) {
 
     const QJsonObject j = precti(out);
     jednaStranaNaSirku(j);
-    EXPECT_GE(sirka(j, 1, 1), 11.64 + 0.7);  // "Dukovany"
-    // The file name (13.71, not bold) whole in A; row 6: "Soubor MP" (12.76) in A, "Takt"
-    // (4.97) in B, "Zesílení" (9.25) in F:G, and "Celkem záznamů" (19.78) in H:J, narrower:
-    // two lines, "záznamů" (10.43) whole.
-    EXPECT_GE(sirka(j, 0, 0), 13.71 + 0.7);
-    EXPECT_GE(sirka(j, 1, 1), 4.97 + 0.7);
-    EXPECT_GE(sirka(j, 5, 6), 9.25 + 0.7);
-    EXPECT_LT(sirka(j, 7, 9), 19.78);
-    EXPECT_GE(sirka(j, 7, 9), 10.43 + 0.7);
-    EXPECT_GE(vyska(j, 6), 2 * 15.0);
+    EXPECT_GE(sirka(j, 1, 1), 8.53 + 0.7);  // "Dukovany"
+    // The file name (10.04, not bold) whole in A; row 6: "Soubor MP" (9.32) in A, "Takt"
+    // (3.68) in B, "Zesílení" (6.69) in F:G, and "Celkem záznamů" (14.63) in H:J, set to
+    // 5 + 5 + 6 and so one line: every title of the row is one line.
+    EXPECT_GE(sirka(j, 0, 0), 10.04 + 0.7);
+    EXPECT_GE(sirka(j, 1, 1), 3.68 + 0.7);
+    EXPECT_GE(sirka(j, 5, 6), 6.69 + 0.7);
+    EXPECT_GE(sirka(j, 7, 9), 14.63 + 0.7);
+    EXPECT_EQ(vyska(j, 6), 15.0);
 }
 
 }  // namespace
