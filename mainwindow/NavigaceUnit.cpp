@@ -2,8 +2,11 @@
 
 #include <Qt>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CasovaceUnit.h"
 #include "OknoGLUnit.h"
@@ -823,4 +826,51 @@ int qtZVk(int vk, bool* keypad) {
         }
     if (keypad) *keypad = false;
     return 0;
+}
+
+namespace {
+
+// The letters of the US layout's letter keys, by X11 key code (evdev code + 8).
+char usPismeno(unsigned keycode) {
+    static const char* const rady[3] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const unsigned zacatky[3] = {24, 38, 52};
+    for (int i = 0; i < 3; ++i) {
+        const unsigned n = unsigned(std::strlen(rady[i]));
+        if (keycode >= zacatky[i] && keycode < zacatky[i] + n) return rady[i][keycode - zacatky[i]];
+    }
+    return 0;
+}
+
+// Whether the platform's native scan code is the X11 key code (xcb, and Wayland's xkb).
+bool kodyX11() {
+    static const bool x11 = [] {
+        const QString p = QGuiApplication::platformName();
+        return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
+    }();
+    return x11;
+}
+
+}  // namespace
+
+int vkZKlavesy(unsigned keycode, unsigned keysym, int qtKey, bool keypad) {
+    if (keycode >= 8) {
+        // The layout's Latin letter names the key (the QWERTZ "Z" is 'Z'), as the stored
+        // codes of the letter keys always meant the letter the user sees.
+        if (keysym >= 'a' && keysym <= 'z') return int(keysym - 'a' + 'A');
+        if (keysym >= 'A' && keysym <= 'Z') return int(keysym);
+        // The top row is the digits whatever it types: "+ ě š č ř ž ý á í é" in Czech.
+        if (keycode >= 10 && keycode <= 18) return int('1' + (keycode - 10));
+        if (keycode == 19) return '0';
+    }
+    if (const int vk = vkZQt(qtKey, keypad)) return vk;
+    if (keycode >= 8)
+        if (const char c = usPismeno(keycode)) return c;
+    return 0;
+}
+
+int vkKlavesy(const QKeyEvent& e) {
+    const bool keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    // Synthetic events and platforms without X11 key codes carry only the Qt key.
+    const unsigned kod = kodyX11() ? unsigned(e.nativeScanCode()) : 0u;
+    return vkZKlavesy(kod, unsigned(e.nativeVirtualKey()), e.key(), keypad);
 }

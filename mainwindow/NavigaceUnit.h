@@ -11,6 +11,8 @@
 
 #include "model/CteVMUnit.h"
 
+class QKeyEvent;
+
 // Mouse position over the view: Mys_X from the left, Mys_Y from the bottom edge (panel
 // pixels); the press, drag and release positions from the top-left corner.
 struct Poloha_Mysi_Rec {
@@ -123,3 +125,12 @@ const std::vector<KlavesaVK>& tabulkaKlaves();
 int vkZQt(int qtKey, bool keypad);
 // Qt key of a Windows key code (0 when unknown); `keypad` tells the numeric keypad.
 int qtZVk(int vk, bool* keypad = nullptr);
+// Windows key code of a key as the keyboard names it, whatever layout types on it: the
+// top-row digit keys are the digits ("1 +" of the Czech layout is '1'), a key that types a
+// Latin letter is that letter, any other key is its Qt key (`vkZQt`), and a letter key
+// whose layout types no Latin letter (Cyrillic, Greek) is the letter of its US place.
+// `keycode` is the X11 key code (evdev code + 8; 0 when the platform gives none, and then
+// only the Qt key counts), `keysym` the symbol the layout gives the key.
+int vkZKlavesy(unsigned keycode, unsigned keysym, int qtKey, bool keypad);
+// The same for a key event: every reader of the keys the program binds calls this.
+int vkKlavesy(const QKeyEvent& e);

@@ -175,7 +175,7 @@ void TMujPanelGL::mouseReleaseEvent(QMouseEvent* e) {
 void TMujPanelGL::keyReleaseEvent(QKeyEvent* e) {
     // One step per release: the auto-repeated releases of a held key do not count.
     if (e->isAutoRepeat()) return;
-    const int vk = vkZQt(e->key(), e->modifiers().testFlag(Qt::KeypadModifier));
+    const int vk = vkKlavesy(*e);
     if (vk == 0) return;
     chranene([vk] { KlavesaUvolnena(vk); });
 }

@@ -1516,14 +1516,14 @@ class PressInterface : public QAccessibleWidget {
 public:
     explicit PressInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        if ((t == QAccessible::Name || t == QAccessible::Value) && widget()->accessibleName().isEmpty())
             if (auto* l = qobject_cast<QLabel*>(widget())) {
-                // A field that shows nothing (a key not bound) by its label's caption.
-                if (const QString n = bezZnacky(l->text()).trimmed(); !n.isEmpty()) return n;
-                if (QWidget* r = widget()->parentWidget())
-                    for (QLabel* p : r->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-                        if (p->buddy() == widget()) return caption(p).trimmed();
-                return QString();
+                // A field with a caption before it (a key field) is named by the caption, and
+                // what it shows (the key) is its value; one without (a colour field) is named
+                // by what it shows.
+                const QString ukazano = bezZnacky(l->text()).trimmed();
+                if (QLabel* p = popisek()) return t == QAccessible::Name ? caption(p).trimmed() : ukazano;
+                if (t == QAccessible::Name) return ukazano;
             }
         return QAccessibleWidget::text(t);
     }
@@ -1544,6 +1544,14 @@ public:
     QStringList keyBindingsForAction(const QString& a) const override {
         if (a == pressAction()) return {QStringLiteral("Space"), QStringLiteral("Return")};
         return QAccessibleWidget::keyBindingsForAction(a);
+    }
+
+private:
+    QLabel* popisek() const {
+        if (QWidget* r = widget()->parentWidget())
+            for (QLabel* p : r->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (p->buddy() == widget()) return p;
+        return nullptr;
     }
 };
 

@@ -25,8 +25,10 @@ public:
 };
 
 // A control that does one thing when pressed (a field that starts a key capture or opens a
-// colour choice): tools see it as a button named by what it shows, with the press action,
-// which reaches it from the event loop (a tool's call returns before a dialog opens).
+// colour choice): tools see it as a button with the press action, which reaches it from the
+// event loop (a tool's call returns before a dialog opens). A field with a label tied to it
+// (a key field) is named by the label, and what it shows (the key) is its value; one
+// without is named by what it shows (a colour field).
 class PressableControl {
 public:
     virtual ~PressableControl() = default;

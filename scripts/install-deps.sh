@@ -6,7 +6,9 @@ PKGS=(cmake g++ pkg-config ninja-build qt6-base-dev qt6-base-dev-tools libqt6ope
       xvfb xauth fonts-dejavu-core fonts-liberation clang libclang-rt-14-dev python3-openpyxl ccache
       qt6-translations-l10n locales x11-utils libxxhash-dev
       # The printed report of long notes is checked in LibreOffice's PDF, read by pdftotext.
-      libreoffice-calc-nogui poppler-utils)
+      libreoffice-calc-nogui poppler-utils
+      # The keys are tested under real keyboard layouts with real key presses.
+      x11-xkb-utils libxtst-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -217,6 +217,8 @@ TFormKlavesnice::TFormKlavesnice(QWidget* parent) : QDialog(parent) {
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(166, 202, 240));
     setPalette(p);
+    // Its caption stays empty: tools name the box by what it asks.
+    setAccessibleName(QStringLiteral("Stiskni klávesu!"));
     auto* l = new QLabel(QStringLiteral("Stiskni klávesu!"), this);
     l->setFont(pismo(12, true));
     l->setStyleSheet(QStringLiteral("color: red;"));
@@ -229,7 +231,7 @@ TFormKlavesnice::TFormKlavesnice(QWidget* parent) : QDialog(parent) {
 TFormKlavesnice::~TFormKlavesnice() { JeForm[JeFormOkno::TFormKlavesnice] = false; }
 
 void TFormKlavesnice::keyPressEvent(QKeyEvent* e) {
-    Promene_Nastaveni.Klavesa = uint16_t(vkZQt(e->key(), e->modifiers().testFlag(Qt::KeypadModifier)));
+    Promene_Nastaveni.Klavesa = uint16_t(vkKlavesy(*e));
     e->accept();
     accept();
 }

@@ -20,8 +20,8 @@ class TFloatSpinEdit;
 class TNahledGL;
 
 // A plain panel that reports a click (the key fields and the colour fields). It takes the
-// focus: Space or Return works as the click, and tools press it as a button named by what
-// it shows.
+// focus: Space or Return works as the click, and tools press it as a button: a key field
+// named by its caption with the key as its value, a colour field by what it shows.
 class TKlikaciPanel : public QLabel, public PressableControl {
     Q_OBJECT
 public:

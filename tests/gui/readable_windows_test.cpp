@@ -202,11 +202,12 @@ protected:
         const QSize s = GetParam();
         return s.isEmpty() ? jmeno : QStringLiteral("%1x%2/").arg(s.width()).arg(s.height()) + jmeno;
     }
-    // Checks window `w` on every page; the findings go to `nalezy_`.
-    void zkontroluj(QWidget* w, const QString& jmeno) {
+    // Checks window `w` on every page; the findings go to `nalezy_`. Tools read the window
+    // by its caption, or by `nazevBezTitulku` when it has none.
+    void zkontroluj(QWidget* w, const QString& jmeno, const QString& nazevBezTitulku = QString()) {
         const QStringList n = fit::zkontrolujOkno(w, nazev(jmeno));
         nalezy_ << n;
-        jeOknem(w, w->windowTitle());
+        jeOknem(w, w->windowTitle().isEmpty() ? nazevBezTitulku : w->windowTitle());
     }
     // The plain boxes that take a number: they are to take it by the number box's rule.
     static QStringList ciselneRadky() {
@@ -287,8 +288,11 @@ TEST_P(CitelnaOkna, ModalWindowsOfTheMainWindow) {
             pump(200);
             zkontroluj(w, jmeno);
             if (auto* n = qobject_cast<TFormNastaveni*>(w)) {
-                // The key capture opens from a key field.
-                m_.pak([&](QWidget* k) { zkontroluj(k, QStringLiteral("settings_key")); });
+                // The key capture opens from a key field; it has no caption and is read by
+                // its question.
+                m_.pak([&](QWidget* k) {
+                    zkontroluj(k, QStringLiteral("settings_key"), QStringLiteral("Stiskni klávesu!"));
+                });
                 QTest::mouseClick(n->Klavesy[0], Qt::LeftButton);
             }
         });

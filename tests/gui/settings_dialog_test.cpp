@@ -355,8 +355,9 @@ TEST_F(NastaveniDialogu, KeyCaptureBindsAndEmptiesTheDuplicate) {
 }
 
 // The key fields and the colour fields work without a mouse: each takes the focus, Space or
-// Return starts the key capture or opens the colour choice, and a tool sees a button named by
-// what it shows, labelled by the caption before it, whose press action does the same.
+// Return starts the key capture or opens the colour choice, and a tool sees a button whose
+// press action does the same: a key field named by the caption before it, with its key as its
+// value, a colour field by what it shows.
 TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAction) {
     Nastaveni.Klavesy[0] = 39;  // RIGHT
     Nastaveni.Klavesy[1] = 37;  // LEFT
@@ -378,11 +379,12 @@ TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAct
         klavesa(Qt::Key_B);
         QTest::keyClick(d->Klavesy[0], Qt::Key_Space);
         EXPECT_EQ(d->Klavesy[0]->text(), QStringLiteral("B"));
-        // Through the interface: a button named "LEFT", labelled "Směr -X:".
+        // Through the interface: a button named "Směr -X:", labelled by it, its key "LEFT".
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(d->Klavesy[1]);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), QAccessible::Button);
-        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("LEFT"));
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Směr -X:"));
+        EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("LEFT"));
         EXPECT_TRUE(a->state().focusable);
         QStringList popisky;
         for (const auto& r : a->relations(QAccessible::Label)) popisky << r.first->text(QAccessible::Name);
@@ -393,13 +395,17 @@ TEST_F(NastaveniDialogu, KeyAndColourFieldsWorkByKeyboardAndThroughTheirPressAct
         klavesa(Qt::Key_C);
         akce->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(gui_test::cekejNa([&] { return d->Klavesy[1]->text() == QStringLiteral("C"); }));
-        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("C"));
-        // A key bound to another field leaves its old field empty, which is then read by its
-        // caption: "B" onto "Směr -Y:" by Return empties "Směr +X:".
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Směr -X:"));
+        EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("C"));
+        // A key bound to another field leaves its old field empty, still named by its caption,
+        // with no value: "B" onto "Směr -Y:" by Return empties "Směr +X:".
         klavesa(Qt::Key_B);
         QTest::keyClick(d->Klavesy[3], Qt::Key_Return);
         EXPECT_EQ(d->Klavesy[0]->text(), QString());
         EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[0])->text(QAccessible::Name), QStringLiteral("Směr +X:"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[0])->text(QAccessible::Value), QString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[3])->text(QAccessible::Name), QStringLiteral("Směr -Y:"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d->Klavesy[3])->text(QAccessible::Value), QStringLiteral("B"));
         // The colour of "Pozadí" by Return, from the focus on it.
         d->Pager->setCurrentIndex(1);
         d->PagerZobrazeni->setCurrentIndex(2);
