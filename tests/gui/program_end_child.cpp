@@ -1,7 +1,8 @@
 // The whole program with a short deadline for the end by signal (in milliseconds, the first
 // argument). Without a second argument, once its main window is shown, it confirms a changed
 // level table as "Úrovně" → "OK" does (Uroven_Kalibrace 60, Zakladni_Vada 3), on the window's
-// thread; the program then runs on until it is ended. With "klid" it confirms nothing. With
+// thread; the program then runs on until it is ended. With "klid" it confirms nothing and says
+// "bezi" once its loop runs (the window built). With
 // "stavba" and a file's path it says "stavim" as the main window is about to be built and
 // holds the building, handling no event, until that file exists; it confirms nothing.
 #include <QFileInfo>
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
                 u.Zakladni_Vada = 3.0f;
                 if (ZapisujUrovne(u)) Urovne = u;
             });
+        };
+    if (rezim == "klid")
+        poZobrazeni = [](TForm1&) {
+            std::puts("bezi");
+            std::fflush(stdout);
         };
     std::function<void()> priStavbe;
     if (rezim == "stavba") {

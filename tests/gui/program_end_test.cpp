@@ -377,7 +377,10 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
         const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
             << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        // The window built and the loop running: a hang before would be one in the building.
+        ASSERT_TRUE(gui_test::cekejNa([&] { return program.canReadLine() || program.state() != QProcess::Running; },
+                                      60000));
+        ASSERT_EQ(program.readLine(), "bezi\n") << program.readAllStandardError().toStdString();
         {
             QFile f(spoustec);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
