@@ -52,23 +52,26 @@ long long tedNs() {
 // way; when the last one ended (CLOCK_MONOTONIC, in nanoseconds; 0: none).
 std::atomic<pthread_t> g_vlaknoOkna{};
 std::atomic<int> g_ukladani{0};
+std::atomic<int> g_ukladaniSouboru{0};  // of them the saves (the building is no save)
 std::atomic<long long> g_konecUkladani{0};
 // What each of them waits for, the innermost last (said when the end waits for it).
 std::mutex g_coMutex;
 std::vector<QString> g_co;
 
-void drzeni(bool zacina, const QString& co) {
+void drzeni(bool zacina, const QString& co, bool soubor) {
     if (!::pthread_equal(::pthread_self(), g_vlaknoOkna.load())) return;
     if (zacina) {
         {
             std::lock_guard<std::mutex> l(g_coMutex);
             g_co.push_back(co);
         }
+        if (soubor) g_ukladaniSouboru.fetch_add(1);
         g_ukladani.fetch_add(1);
         return;
     }
     g_konecUkladani.store(tedNs());
     g_ukladani.fetch_sub(1);
+    if (soubor) g_ukladaniSouboru.fetch_sub(1);
     std::lock_guard<std::mutex> l(g_coMutex);
     if (!g_co.empty()) g_co.pop_back();
 }
@@ -174,9 +177,10 @@ private:
             const auto ted = std::chrono::steady_clock::now();
             const unsigned long long tep = tep_.load();
             // A save under way (a slow disk or share) or the window being built holds the
-            // deadline off, also once the end has begun (it saves the settings), but not
-            // for ever: a sync that never returns would keep the program past any shutdown.
-            if (g_ukladani.load() > 0) {
+            // deadline off, but not for ever: a sync that never returns would keep the
+            // program past any shutdown. Once the end has begun, only a save does (the
+            // settings'); the end itself is not cut.
+            if ((zacato_ ? g_ukladaniSouboru.load() : g_ukladani.load()) > 0) {
                 const QString co = naCoCeka();
                 if (ted - signal >= mez_) {
                     const std::string text =
@@ -236,10 +240,10 @@ private:
 };
 
 void SignalyKonce::ukladani(bool zacina, const QString& soubor) {
-    drzeni(zacina, QStringLiteral("ukládání souboru „%1“").arg(soubor));
+    drzeni(zacina, QStringLiteral("ukládání souboru „%1“").arg(soubor), true);
 }
 
-void SignalyKonce::stavbaOkna(bool zacina) { drzeni(zacina, QStringLiteral("stavby hlavního okna")); }
+void SignalyKonce::stavbaOkna(bool zacina) { drzeni(zacina, QStringLiteral("stavby hlavního okna"), false); }
 SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::milliseconds lhuta) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
     if (g_roura[0] < 0 && ::pipe2(g_roura, O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -470,12 +470,14 @@ private:
 };
 
 // The whole program with `lhutaMs` as the deadline of the end by signal, every sync of
-// "Urovne.dat" held (a slow or stalled USB stick or share) until `uvolni` exists, and the
-// level table confirmed once its window is shown: returns when that save is under way.
-void spustSPomalymUlozenim(QProcess& program, const QTemporaryDir& dir, const QString& uvolni, int lhutaMs) {
+// `soubor` ("Urovne.dat" unless given) held (a slow or stalled USB stick or share) until
+// `uvolni` exists, and the level table confirmed once its window is shown: returns when that
+// save is under way, or for another `soubor` when it is done.
+void spustSPomalymUlozenim(QProcess& program, const QTemporaryDir& dir, const QString& uvolni, int lhutaMs,
+                           const QString& soubor = QStringLiteral("Urovne.dat")) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_PATH));
-    env.insert(QStringLiteral("SLOW_SYNC_NAME"), QStringLiteral("Urovne.dat"));
+    env.insert(QStringLiteral("SLOW_SYNC_NAME"), soubor);
     env.insert(QStringLiteral("SLOW_SYNC_RELEASE"), uvolni);
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
@@ -485,6 +487,20 @@ void spustSPomalymUlozenim(QProcess& program, const QTemporaryDir& dir, const QS
     });
     program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QString::number(lhutaMs)});
     ASSERT_TRUE(program.waitForStarted(10000));
+    if (soubor != QStringLiteral("Urovne.dat")) {
+        fx::LevelsFile potvrzene;
+        potvrzene.Uroven_Kalibrace = 60;
+        potvrzene.Zakladni_Vada = 3.0f;
+        const QByteArray ocekavane = fx::levelsFileBytes(potvrzene);
+        ASSERT_TRUE(gui_test::cekejNa(
+            [&] {
+                QFile f(dir.filePath(QStringLiteral("Urovne.dat")));
+                return program.state() != QProcess::Running || (f.open(QIODevice::ReadOnly) && f.readAll() == ocekavane);
+            },
+            60000));
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        return;
+    }
     ASSERT_TRUE(gui_test::cekejNa(
         [&] { return program.state() != QProcess::Running || QFileInfo::exists(uvolni + QStringLiteral(".sync")); },
         60000));
@@ -534,19 +550,24 @@ TEST(ProgramEnd, ASaveUnderWayIsNotCutByTheDeadline) {
 // A save whose sync never returns (a stalled share, a pulled USB stick) holds the end no
 // longer than six deadlines after the signal (here 2 s and 12 s): the error output says what
 // the end waits for and then that it ended without it, status 128 + the signal's number. A
-// second signal meanwhile ends it at once. Nothing is stored; the levels file keeps what it
-// had before the save.
+// second signal meanwhile ends it at once. The save is the user's, under way as the signal
+// comes, or the end's own of the settings. Nothing more is stored; the levels file keeps what
+// it had before the save.
 TEST(ProgramEnd, ASaveThatNeverEndsHoldsTheEndOnlyToItsBound) {
+    const QString mez = QStringLiteral(
+        "Program do 12 s od žádosti systému o ukončení neskončil (čekal na dokončení ukládání souboru „%1“): ukončen "
+        "okamžitě, bez uložení.\n");
+    const QString druha = QStringLiteral("Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n");
     const struct {
         const char* pripad;
-        int druhy;  // 0: none
+        const char* soubor;  // whose sync never returns
+        int druhy;           // 0: none
         int stav;
-        const char* posledni;
+        const QString& posledni;
     } pripady[] = {
-        {"mez", 0, 143,
-         "Program do 12 s od žádosti systému o ukončení neskončil (čekal na dokončení ukládání souboru „%1“): "
-         "ukončen okamžitě, bez uložení.\n"},
-        {"druhý signál", SIGINT, 130, "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n"},
+        {"mez", "Urovne.dat", 0, 143, mez},
+        {"druhý signál", "Urovne.dat", SIGINT, 130, druha},
+        {"nastavení při konci", "Vidometr.ini", 0, 143, mez},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
@@ -554,19 +575,26 @@ TEST(ProgramEnd, ASaveThatNeverEndsHoldsTheEndOnlyToItsBound) {
         QString ini;
         ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         const QString urovne = dir.filePath(QStringLiteral("Urovne.dat"));
+        const bool priKonci = QString::fromLatin1(p.soubor) != QStringLiteral("Urovne.dat");
         QByteArray predtim;
-        {
+        if (priKonci) {
+            fx::LevelsFile potvrzene;
+            potvrzene.Uroven_Kalibrace = 60;
+            potvrzene.Zakladni_Vada = 3.0f;
+            predtim = fx::levelsFileBytes(potvrzene);
+        } else {
             QFile f(urovne);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             predtim = f.readAll();
         }
         const QString uvolni = dir.filePath(QStringLiteral("nikdy"));
         QProcess program;
-        ASSERT_NO_FATAL_FAILURE(spustSPomalymUlozenim(program, dir, uvolni, 2000));
+        ASSERT_NO_FATAL_FAILURE(spustSPomalymUlozenim(program, dir, uvolni, 2000, QString::fromLatin1(p.soubor)));
         ChybovyVystup chyby(program);
         ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        const QString drzeny = dir.filePath(QString::fromLatin1(p.soubor));
         const QString ceka = QStringLiteral("Konec programu, jak systém žádal, čeká na dokončení ukládání souboru „") +
-                             urovne + QStringLiteral("“ (nejvýše 12 s).\n");
+                             drzeny + QStringLiteral("“ (nejvýše 12 s).\n");
         ASSERT_TRUE(chyby.cekejNa(ceka)) << chyby.text().toStdString();
         if (p.druhy) {
             ASSERT_EQ(::kill(pid_t(program.processId()), p.druhy), 0);
@@ -578,8 +606,7 @@ TEST(ProgramEnd, ASaveThatNeverEndsHoldsTheEndOnlyToItsBound) {
         }
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), p.stav);
-        QString posledni = QString::fromUtf8(p.posledni);
-        if (posledni.contains(QStringLiteral("%1"))) posledni = posledni.arg(urovne);
+        const QString posledni = &p.posledni == &mez ? mez.arg(drzeny) : p.posledni;
         EXPECT_TRUE(chyby.text().endsWith(ceka + posledni)) << chyby.text().toStdString();
         EXPECT_FALSE(QFileInfo::exists(ini));
         QFile f(urovne);
