@@ -81,7 +81,6 @@ QString naCoCeka() {
     return g_co.empty() ? QString() : g_co.back();
 }
 
-
 const char kDruhy[] = "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n";
 
 void napis(const char* text, size_t delka) {
@@ -244,6 +243,7 @@ void SignalyKonce::ukladani(bool zacina, const QString& soubor) {
 }
 
 void SignalyKonce::stavbaOkna(bool zacina) { drzeni(zacina, QStringLiteral("stavby hlavního okna"), false); }
+
 SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::milliseconds lhuta) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
     if (g_roura[0] < 0 && ::pipe2(g_roura, O_CLOEXEC | O_NONBLOCK) != 0) {
