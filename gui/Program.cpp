@@ -1,5 +1,6 @@
 #include "gui/Program.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSessionManager>
 #include <QTimer>
 #include <clocale>
@@ -62,29 +63,66 @@ bool dostatekSouboru() {
     return false;
 }
 
-// The address space the program needs (ulimit -v), in MB. Most of it is reserved, not used:
-// the software OpenGL renderer's threads (one per processor, each with its stack and the C
-// library's arena of 64 MB) and the libraries mapped. Measured on 8 processors with the main
-// window and a scan shown: 2,8 GB and more started and ended whole every time, 2,4 to 2,6 GB
-// crashed in the renderer as the window was shown (7 of 8), 1,6 GB hung. The floor leaves
-// room for a machine with more processors.
-constexpr long long kPotrebaPametiMB = 3584;
-
-// Said on the error output, before any window: under less the OpenGL library crashes as the
-// main window is shown, or the program hangs.
+// The address space (ulimit -v, the soft limit): under the least any machine needs the
+// program is refused, with a line on the error output, before any window (the OpenGL library
+// would crash as the main window is shown, or the program hang). Under the estimate of this
+// machine's need (most of it the software renderer's threads, one per processor) it is
+// warned of and goes on: the estimate must never refuse a limit the program works under.
 bool dostatekPameti() {
     const long long mez = limitAdresnihoProstoru();
-    if (mez < 0 || mez >= kPotrebaPametiMB * 1024 * 1024) return true;
-    std::fprintf(stderr, "%s\n",
-                 QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
-                                "potřebuje nejméně %2 MB.")
-                     .arg(mez / (1024 * 1024))
-                     .arg(kPotrebaPametiMB)
-                     .toUtf8()
-                     .constData());
-    std::fflush(stderr);
-    return false;
+    if (mez < 0) return true;
+    const long long mb = mez / (1024 * 1024);
+    if (mez < kNejmeneAdresnihoProstoruMB * 1024 * 1024) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit "
+                                    "-v), potřebuje nejméně %2 MB.")
+                         .arg(mb)
+                         .arg(kNejmeneAdresnihoProstoruMB)
+                         .toUtf8()
+                         .constData());
+        std::fflush(stderr);
+        return false;
+    }
+    const int procesoru = procesoruProcesu();
+    const long long potreba = potrebaAdresnihoProstoruMB(procesoru, vlakenKresleni(procesoru));
+    if (mez < potreba * 1024 * 1024) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
+                                    "na tomto počítači potřebuje asi %2 MB. Při zobrazení okna může skončit chybou.")
+                         .arg(mb)
+                         .arg(potreba)
+                         .toUtf8()
+                         .constData());
+        std::fflush(stderr);
+    }
+    return true;
 }
+
+// The main window's building, told to the end's deadline: from before it is shown until the
+// program's loop first waits (the loops of start-up messages in between are the user's).
+class StavbaOkna {
+public:
+    StavbaOkna() { SignalyKonce::stavbaOkna(true); }
+    ~StavbaOkna() { konec(); }
+    StavbaOkna(const StavbaOkna&) = delete;
+    StavbaOkna& operator=(const StavbaOkna&) = delete;
+    void poZobrazeni() {
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+            spojeni_ = QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this] { konec(); });
+        else
+            konec();
+    }
+    void konec() {
+        if (!stavi_) return;
+        stavi_ = false;
+        QObject::disconnect(spojeni_);
+        SignalyKonce::stavbaOkna(false);
+    }
+
+private:
+    bool stavi_ = true;
+    QMetaObject::Connection spojeni_;
+};
 
 }  // namespace
 
@@ -104,7 +142,7 @@ void PripravAplikaci() {
 }
 
 int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni,
-                 std::chrono::milliseconds lhutaKonce) {
+                 std::chrono::milliseconds lhutaKonce, const std::function<void()>& priStavbe) {
     // Before anything is opened or written.
     pripravLimityProcesu();
     if (!dostatekSouboru() || !dostatekPameti()) return 1;
@@ -138,11 +176,18 @@ int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZ
         // The session's real end comes as the application's quit, which would close the
         // windows with their questions once more: it ends as a signal does.
         KonecAplikace konecSezeni(&app, [&okno] { okno.ukonciBezOtazek(); });
+        // Building the window (its views, the start-up files, the first drawing on a loaded
+        // machine) is work, not a hang: a signal meanwhile is taken once it stands. It
+        // stands when the program's loop first has nothing left to do.
+        StavbaOkna stavba;
+        if (priStavbe) priStavbe();
         okno.show();
+        stavba.poZobrazeni();
         if (poZobrazeni) QTimer::singleShot(0, &okno, [&okno, &poZobrazeni] { poZobrazeni(okno); });
         // A signal during a start-up message ended the program inside that message's own
         // loop, which took the exit along: the loop would now run for ever.
         if (!okno.ukonceno()) rc = QApplication::exec();
+        stavba.konec();
         // Ended from outside the main window: as by a signal.
         okno.ukonciBezOtazek();
     }

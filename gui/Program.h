@@ -16,6 +16,9 @@ void PripravAplikaci();
 // The whole program: the application object, the main window and the message loop, which
 // ends when the main window has closed. `poZobrazeni` runs in the loop once the main
 // window is shown (a test drives the running program from there); `lhutaKonce` is the
-// deadline of the end the system asks for (a test shortens it). Returns the exit code.
+// deadline of the end the system asks for (a test shortens it); `priStavbe` runs as the
+// main window is about to be built, within its building (a test holds it there). Returns
+// the exit code.
 int SpustProgram(int& argc, char** argv, const std::function<void(TForm1&)>& poZobrazeni = {},
-                 std::chrono::milliseconds lhutaKonce = std::chrono::seconds(10));
+                 std::chrono::milliseconds lhutaKonce = std::chrono::seconds(10),
+                 const std::function<void()>& priStavbe = {});

@@ -9,10 +9,10 @@ std::atomic<HlasUkladani> g_hlas{nullptr};
 void nastavHlasUkladani(HlasUkladani hlas) { g_hlas.store(hlas); }
 
 // The end goes to the watcher the start went to.
-UkladaniProbiha::UkladaniProbiha() : hlas_(g_hlas.load()) {
-    if (hlas_) hlas_(true);
+UkladaniProbiha::UkladaniProbiha(const QString& soubor) : hlas_(g_hlas.load()), soubor_(soubor) {
+    if (hlas_) hlas_(true, soubor_);
 }
 
 UkladaniProbiha::~UkladaniProbiha() {
-    if (hlas_) hlas_(false);
+    if (hlas_) hlas_(false, soubor_);
 }

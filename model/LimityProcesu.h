@@ -17,3 +17,19 @@ long long volnychDeskriptoru();
 // The address space the process may take (ulimit -v, the soft limit), in bytes; -1 when it
 // has no limit or it cannot be told.
 long long limitAdresnihoProstoru();
+
+// How many processors this process may run on (its affinity, as `taskset` sets it).
+int procesoruProcesu();
+
+// How many threads the software OpenGL renderer starts with `procesoru` processors:
+// LP_NUM_THREADS where it is set, else one per processor (none on a single one), at most
+// `kNejvyseVlakenKresleni`.
+int vlakenKresleni(int procesoru);
+constexpr int kNejvyseVlakenKresleni = 32;
+
+// Under this address space (ulimit -v, MB) the program cannot show its window on any machine.
+constexpr long long kNejmeneAdresnihoProstoruMB = 1000;
+
+// The address space (ulimit -v) the program needs, in MB, with `procesoru` processors and
+// `vlaken` renderer threads: an estimate, a little below where it was seen to work.
+long long potrebaAdresnihoProstoruMB(int procesoru, int vlaken);

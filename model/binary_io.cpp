@@ -698,11 +698,11 @@ void ulozJednouCestou(const QString& nazev, const QString& cesta, const QByteArr
 }  // namespace
 
 void saveFileAtomically(const QString& path, const QByteArray& bytes) {
-    const UkladaniProbiha ukladani;
+    const UkladaniProbiha ukladani(path);
     ulozJednouCestou(path, path, bytes, Slozka::Obecna, 0);
 }
 
 void saveFileInSharedFolder(const QString& path, const QByteArray& bytes) {
-    const UkladaniProbiha ukladani;
+    const UkladaniProbiha ukladani(path);
     ulozJednouCestou(path, path, bytes, Slozka::Programu, 0);
 }

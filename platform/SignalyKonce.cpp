@@ -19,6 +19,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr int kSignaly[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kPocetSignalu = int(std::size(kSignaly));
 
 int g_roura[2] = {-1, -1};
-struct sigaction g_predtim[kPocetSignalu];
 // Wakes the watching thread at a signal: a semaphore is what a handler may post.
 sem_t g_probud;
 std::once_flag g_probudZrizen;
@@ -42,16 +42,43 @@ constexpr long long kSpolecneMs = 1000;  // SIGTERM and SIGHUP within a second: 
 
 int cisloPrvniho() { return int(g_prvni.load() % 64); }
 
-// The window's thread and how many of its saves are under way; when its last one ended
-// (CLOCK_MONOTONIC, in nanoseconds; 0: none).
-std::atomic<pthread_t> g_vlaknoOkna{};
-std::atomic<int> g_ukladani{0};
-std::atomic<long long> g_konecUkladani{0};
-
 long long tedNs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
     return (long long)(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The window's thread and how many of its saves (and the building of the window) are under
+// way; when the last one ended (CLOCK_MONOTONIC, in nanoseconds; 0: none).
+std::atomic<pthread_t> g_vlaknoOkna{};
+std::atomic<int> g_ukladani{0};
+std::atomic<int> g_ukladaniSouboru{0};  // of them the saves (the building is no save)
+std::atomic<long long> g_konecUkladani{0};
+// What each of them waits for, the innermost last (said when the end waits for it).
+std::mutex g_coMutex;
+std::vector<QString> g_co;
+
+void drzeni(bool zacina, const QString& co, bool soubor) {
+    if (!::pthread_equal(::pthread_self(), g_vlaknoOkna.load())) return;
+    if (zacina) {
+        {
+            std::lock_guard<std::mutex> l(g_coMutex);
+            g_co.push_back(co);
+        }
+        if (soubor) g_ukladaniSouboru.fetch_add(1);
+        g_ukladani.fetch_add(1);
+        return;
+    }
+    g_konecUkladani.store(tedNs());
+    g_ukladani.fetch_sub(1);
+    if (soubor) g_ukladaniSouboru.fetch_sub(1);
+    std::lock_guard<std::mutex> l(g_coMutex);
+    if (!g_co.empty()) g_co.pop_back();
+}
+
+QString naCoCeka() {
+    std::lock_guard<std::mutex> l(g_coMutex);
+    return g_co.empty() ? QString() : g_co.back();
 }
 
 const char kDruhy[] = "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n";
@@ -103,11 +130,10 @@ void prijmiSignal(int signal) {
 // is alive (an event handled) within the deadline; else ends the process.
 class SignalyKonce::Hlidac {
 public:
-    explicit Hlidac(std::chrono::milliseconds lhuta) : lhuta_(lhuta) {
-        const long long s = (lhuta.count() + 999) / 1000;
+    explicit Hlidac(std::chrono::milliseconds lhuta) : lhuta_(lhuta), mez_(lhuta * kNasobekMeze) {
         vyprseni_ = QStringLiteral("Program do %1 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, "
                                    "bez uložení.\n")
-                        .arg(s)
+                        .arg(sekundy(lhuta_))
                         .toStdString();
         // Without a thread (a limit on processes) the end has no deadline; a second
         // signal still ends it at once.
@@ -135,22 +161,61 @@ public:
     void tep() { tep_.fetch_add(1, std::memory_order_relaxed); }
 
 private:
+    static long long sekundy(std::chrono::milliseconds t) { return (t.count() + 999) / 1000; }
+
     void hlidej() {
         while (::sem_wait(&g_probud) != 0 && errno == EINTR) {
         }
         std::unique_lock<std::mutex> l(m_);
         unsigned long long videno = tep_.load();
-        auto lhutaDo = std::chrono::steady_clock::now() + lhuta_;
-        while (!cv_.wait_until(l, lhutaDo, [this] { return zacato_ || konci_; })) {
+        const auto signal = std::chrono::steady_clock::now();
+        auto lhutaDo = signal + lhuta_;
+        QString receno;  // what the end was said to wait for
+        for (;;) {
+            if (cv_.wait_until(l, lhutaDo, [this] { return konci_; })) return;
             const auto ted = std::chrono::steady_clock::now();
             const unsigned long long tep = tep_.load();
-            // An event handled since the last look, or a save under way (a slow disk or
-            // share): the thread is alive; the deadline counts from the save's end.
-            if (tep != videno || g_ukladani.load() > 0) {
+            // A save under way (a slow disk or share) or the window being built holds the
+            // deadline off, but not for ever: a sync that never returns would keep the
+            // program past any shutdown. Once the end has begun, only a save does (the
+            // settings'); the end itself is not cut.
+            if ((zacato_ ? g_ukladaniSouboru.load() : g_ukladani.load()) > 0) {
+                const QString co = naCoCeka();
+                if (ted - signal >= mez_) {
+                    const std::string text =
+                        QStringLiteral("Program do %1 s od žádosti systému o ukončení neskončil (čekal na dokončení %2): "
+                                       "ukončen okamžitě, bez uložení.\n")
+                            .arg(sekundy(mez_))
+                            .arg(co)
+                            .toStdString();
+                    napis(text.data(), text.size());
+                    ::_exit(128 + cisloPrvniho());
+                }
+                if (co != receno) {
+                    receno = co;
+                    const std::string text =
+                        QStringLiteral("Konec programu, jak systém žádal, čeká na dokončení %1 (nejvýše %2 s).\n")
+                            .arg(co)
+                            .arg(sekundy(mez_))
+                            .toStdString();
+                    napis(text.data(), text.size());
+                }
+                videno = tep;
+                lhutaDo = std::min(ted + lhuta_, signal + mez_);
+                continue;
+            }
+            // The end under way is no longer this thread's to cut, but for a save it waits for.
+            if (zacato_) {
+                lhutaDo = ted + lhuta_;
+                continue;
+            }
+            // An event handled since the last look: the thread is alive.
+            if (tep != videno) {
                 videno = tep;
                 lhutaDo = ted + lhuta_;
                 continue;
             }
+            // The deadline counts from a save's end.
             const long long konecUkladani = g_konecUkladani.load();
             const std::chrono::nanoseconds odKonceUkladani(tedNs() - konecUkladani);
             if (konecUkladani != 0 && odKonceUkladani < lhuta_) {
@@ -163,6 +228,7 @@ private:
     }
 
     const std::chrono::milliseconds lhuta_;
+    const std::chrono::milliseconds mez_;
     std::string vyprseni_;
     std::mutex m_;
     std::condition_variable cv_;
@@ -172,15 +238,11 @@ private:
     std::thread vlakno_;
 };
 
-void SignalyKonce::ukladani(bool zacina) {
-    if (!::pthread_equal(::pthread_self(), g_vlaknoOkna.load())) return;
-    if (zacina) {
-        g_ukladani.fetch_add(1);
-        return;
-    }
-    g_konecUkladani.store(tedNs());
-    g_ukladani.fetch_sub(1);
+void SignalyKonce::ukladani(bool zacina, const QString& soubor) {
+    drzeni(zacina, QStringLiteral("ukládání souboru „%1“").arg(soubor), true);
 }
+
+void SignalyKonce::stavbaOkna(bool zacina) { drzeni(zacina, QStringLiteral("stavby hlavního okna"), false); }
 
 SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::milliseconds lhuta) : konec_(std::move(konec)) {
     // Made once: a handler still in place while another object takes over must find it.
@@ -231,16 +293,17 @@ SignalyKonce::SignalyKonce(std::function<void()> konec, std::chrono::millisecond
     for (const int s : kSignaly) sigaddset(&sa.sa_mask, s);
     sa.sa_flags = SA_RESTART;
     for (int i = 0; i < kPocetSignalu; ++i) {
-        ::sigaction(kSignaly[i], nullptr, &g_predtim[i]);
+        struct sigaction predtim {};
+        ::sigaction(kSignaly[i], nullptr, &predtim);
         // A signal ignored by whoever started the program (Ctrl+C for a program started
         // in the background, SIGHUP under nohup) stays ignored.
-        if (g_predtim[i].sa_handler != SIG_IGN) ::sigaction(kSignaly[i], &sa, nullptr);
+        if (predtim.sa_handler != SIG_IGN) ::sigaction(kSignaly[i], &sa, nullptr);
     }
 }
 
 SignalyKonce::~SignalyKonce() {
     if (!notifier_) return;
-    for (int i = 0; i < kPocetSignalu; ++i) ::sigaction(kSignaly[i], &g_predtim[i], nullptr);
+    // The handlers stay: the process is ending, and a signal now must not end it otherwise.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(thread())) d->disconnect(this);
     // A signal whose byte the loop never read came when the end was under way already.
     hlidac_.reset();

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -56,8 +57,9 @@ bool hlavniOknoStoji() {
 }
 
 // The real program in `slozka`, SIGTERM, SIGINT and SIGHUP at their defaults as under a
-// desktop, `limity` run in the child before it starts.
-void spust(QProcess& program, const QString& slozka, std::function<void()> limity = {}) {
+// desktop, `limity` run in the child before it starts. With `lhutaMs` the whole program with
+// that deadline for the end by signal, confirming nothing.
+void spust(QProcess& program, const QString& slozka, std::function<void()> limity = {}, int lhutaMs = 0) {
     program.setWorkingDirectory(slozka);
     program.setChildProcessModifier([limity] {
         ::signal(SIGINT, SIG_DFL);
@@ -66,7 +68,10 @@ void spust(QProcess& program, const QString& slozka, std::function<void()> limit
         ::signal(SIGXFSZ, SIG_DFL);
         if (limity) limity();
     });
-    program.start(QStringLiteral(VIDOMETR_PATH), {});
+    if (lhutaMs > 0)
+        program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QString::number(lhutaMs), QStringLiteral("klid")});
+    else
+        program.start(QStringLiteral(VIDOMETR_PATH), {});
 }
 
 // The signal, and the program's end awaited: true when it ended by itself with status 0.
@@ -130,6 +135,12 @@ void overStart(QProcess& program, bool spusti, const char* radek, const QString&
         << program.readAllStandardError().toStdString();
     ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
     EXPECT_TRUE(ukonciSignalem(program)) << program.readAllStandardError().toStdString();
+    // What the program's start says comes first (a library may add its own later).
+    const QString chyby = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(chyby.startsWith(QString::fromUtf8(radek))) << chyby.toStdString();
+    if (!*radek) {
+        EXPECT_FALSE(chyby.contains(QStringLiteral("adresního prostoru"))) << chyby.toStdString();
+    }
     EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
     EXPECT_TRUE(zamekVolny(QFileInfo(zamek).absolutePath()));
 }
@@ -323,28 +334,31 @@ TEST(ProgramEnd, TheTerminalClosingEndsTheProgramAsAShutdownDoes) {
 // writes nothing more; the lock goes with the process. A second request is the same signal
 // again, SIGINT after another, or SIGHUP more than a second after SIGTERM; SIGTERM and SIGHUP
 // sent together (a desktop session's end) are one request, which the deadline ends as it
-// ends SIGTERM alone.
+// ends SIGTERM alone. Where a second request is to end it, the deadline is ten minutes, so
+// that however slowly the test sends it, it comes first; the pair of a session's end is sent
+// at once, taken in whichever order.
 TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
     const QString lhuta =
         QStringLiteral("Program do 10 s nezačal končit, jak systém žádal (neodpovídá): ukončen okamžitě, bez uložení.\n");
     const QString druha = QStringLiteral("Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n");
-    enum class Mezi { Prevzat, PoSekunde };
+    // Before the next signal: none (sent at once), the last one taken, or that and 1.2 s more.
+    enum class Mezi { Hned, Prevzat, PoSekunde };
     const struct {
         const char* pripad;
         std::vector<int> signaly;
-        Mezi mezi;  // before the next signal: the last one taken, or that and 1.2 s more
+        std::vector<Mezi> mezi;  // after each signal but the last
         int stav;
         const QString& radek;
     } pripady[] = {
-        {"lhůta", {SIGTERM}, Mezi::Prevzat, 143, lhuta},
-        {"druhý signál", {SIGTERM, SIGINT}, Mezi::Prevzat, 130, druha},
-        {"SIGTERM dvakrát", {SIGTERM, SIGTERM}, Mezi::Prevzat, 143, druha},
-        {"SIGHUP dvakrát", {SIGHUP, SIGHUP}, Mezi::Prevzat, 129, druha},
-        {"SIGINT dvakrát", {SIGINT, SIGINT}, Mezi::Prevzat, 130, druha},
-        {"SIGHUP po sekundě", {SIGTERM, SIGHUP}, Mezi::PoSekunde, 129, druha},
-        {"konec sezení", {SIGTERM, SIGHUP}, Mezi::Prevzat, 143, lhuta},
-        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, Mezi::Prevzat, 143, lhuta},
-        {"konec sezení a další SIGTERM", {SIGTERM, SIGHUP, SIGTERM}, Mezi::Prevzat, 143, druha},
+        {"lhůta", {SIGTERM}, {}, 143, lhuta},
+        {"druhý signál", {SIGTERM, SIGINT}, {Mezi::Prevzat}, 130, druha},
+        {"SIGTERM dvakrát", {SIGTERM, SIGTERM}, {Mezi::Prevzat}, 143, druha},
+        {"SIGHUP dvakrát", {SIGHUP, SIGHUP}, {Mezi::Prevzat}, 129, druha},
+        {"SIGINT dvakrát", {SIGINT, SIGINT}, {Mezi::Prevzat}, 130, druha},
+        {"SIGHUP po sekundě", {SIGTERM, SIGHUP}, {Mezi::PoSekunde}, 129, druha},
+        {"konec sezení", {SIGTERM, SIGHUP}, {Mezi::Hned}, 143, lhuta},
+        {"konec sezení, SIGHUP první", {SIGHUP, SIGTERM}, {Mezi::Hned}, 143, lhuta},
+        {"konec sezení a další SIGTERM", {SIGTERM, SIGHUP, SIGTERM}, {Mezi::Hned, Mezi::Prevzat}, 143, druha},
     };
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.pripad);
@@ -357,24 +371,34 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HANG_MAIN_THREAD_PATH));
         env.insert(QStringLiteral("HANG_MAIN_THREAD_FILE"), spoustec);
         program.setProcessEnvironment(env);
-        spust(program, dir.path());
+        const bool koncilhutou = &p.radek == &lhuta;
+        spust(program, dir.path(), {}, koncilhutou ? 10000 : 600000);
         ASSERT_TRUE(program.waitForStarted(10000));
         const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
             << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+        // The window built and the loop running: a hang before would be one in the building.
+        ASSERT_TRUE(gui_test::cekejNa([&] { return program.canReadLine() || program.state() != QProcess::Running; },
+                                      60000));
+        ASSERT_EQ(program.readLine(), "bezi\n") << program.readAllStandardError().toStdString();
         {
             QFile f(spoustec);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo::exists(spoustec + QStringLiteral(".visi")); }, 60000));
         for (size_t i = 0; i < p.signaly.size(); ++i) {
-            const int s = p.signaly[i];
-            ASSERT_EQ(::kill(pid_t(program.processId()), s), 0);
-            // Taken before the next is sent: signals pending together come in the order of
+            ASSERT_EQ(::kill(pid_t(program.processId()), p.signaly[i]), 0);
+            if (i + 1 == p.signaly.size() || p.mezi[i] == Mezi::Hned) continue;
+            // All taken before the next is sent: signals pending together come in the order of
             // their numbers, and two of a kind as one.
-            ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, s); }, 60000));
-            if (p.mezi == Mezi::PoSekunde) QThread::msleep(1200);
+            ASSERT_TRUE(gui_test::cekejNa(
+                [&] {
+                    for (size_t j = 0; j <= i; ++j)
+                        if (cekaSignal(program, p.signaly[j])) return false;
+                    return true;
+                },
+                60000));
+            if (p.mezi[i] == Mezi::PoSekunde) QThread::msleep(1200);
         }
         if (!program.waitForFinished(60000)) {
             program.kill();
@@ -391,7 +415,9 @@ TEST(ProgramEnd, AHangingProgramEndsByTheDeadlineOrAtASecondSignal) {
 }
 
 // A desktop session's end sends SIGTERM and at once SIGHUP: one request, in either order,
-// which ends the program as SIGTERM alone does (the settings stored, status 0).
+// which ends the program as SIGTERM alone does (the settings stored, status 0). Each order a
+// few times over: wherever the second half falls (before the end, during it, or as the
+// window is torn down), the end is the same.
 TEST(ProgramEnd, ASessionsEndSendingSigtermAndSighupTogetherStoresTheSettings) {
     const struct {
         const char* pripad;
@@ -401,61 +427,113 @@ TEST(ProgramEnd, ASessionsEndSendingSigtermAndSighupTogetherStoresTheSettings) {
         {"SIGHUP, SIGTERM", SIGHUP, SIGTERM},
     };
     for (const auto& p : pripady) {
-        SCOPED_TRACE(p.pripad);
-        QTemporaryDir dir;
-        QString ini;
-        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
-        QProcess program;
-        spust(program, dir.path());
-        ASSERT_TRUE(program.waitForStarted(10000));
-        const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
-        ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
-            << program.readAllStandardError().toStdString();
-        ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
-        ASSERT_EQ(::kill(pid_t(program.processId()), p.prvni), 0);
-        EXPECT_TRUE(ukonciSignalem(program, p.druhy)) << program.readAllStandardError().toStdString();
-        const QString chyby = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_FALSE(chyby.contains(QStringLiteral("Druhá žádost"))) << chyby.toStdString();
-        EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
-        EXPECT_TRUE(zamekVolny(dir.path()));
+        for (int kolo = 0; kolo < 4; ++kolo) {
+            SCOPED_TRACE(::testing::Message() << p.pripad << ", " << kolo);
+            QTemporaryDir dir;
+            QString ini;
+            ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+            QProcess program;
+            spust(program, dir.path());
+            ASSERT_TRUE(program.waitForStarted(10000));
+            const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+            ASSERT_TRUE(gui_test::cekejNa([&] { return QFileInfo(zamek).size() > 0; }, 60000))
+                << program.readAllStandardError().toStdString();
+            ASSERT_TRUE(gui_test::cekejNa(hlavniOknoStoji, 60000));
+            ASSERT_EQ(::kill(pid_t(program.processId()), p.prvni), 0);
+            EXPECT_TRUE(ukonciSignalem(program, p.druhy)) << program.readAllStandardError().toStdString();
+            const QString chyby = QString::fromUtf8(program.readAllStandardError());
+            EXPECT_FALSE(chyby.contains(QStringLiteral("Druhá žádost"))) << chyby.toStdString();
+            EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+            EXPECT_TRUE(zamekVolny(dir.path()));
+        }
     }
 }
 
+// The program's error output as it comes, kept whole.
+class ChybovyVystup {
+public:
+    explicit ChybovyVystup(QProcess& program) : program_(program) {}
+    const QString& text() {
+        text_ += QString::fromUtf8(program_.readAllStandardError());
+        return text_;
+    }
+    // Waits (bounded) until `radek` was said or the program ended.
+    bool cekejNa(const QString& radek) {
+        return gui_test::cekejNa(
+            [&] { return text().contains(radek) || program_.state() != QProcess::Running; }, 60000) &&
+               text().contains(radek);
+    }
+
+private:
+    QProcess& program_;
+    QString text_;
+};
+
+// The whole program with `lhutaMs` as the deadline of the end by signal, every sync of
+// `soubor` ("Urovne.dat" unless given) held (a slow or stalled USB stick or share) until
+// `uvolni` exists, and the level table confirmed once its window is shown: returns when that
+// save is under way, or for another `soubor` when it is done.
+void spustSPomalymUlozenim(QProcess& program, const QTemporaryDir& dir, const QString& uvolni, int lhutaMs,
+                           const QString& soubor = QStringLiteral("Urovne.dat")) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_PATH));
+    env.insert(QStringLiteral("SLOW_SYNC_NAME"), soubor);
+    env.insert(QStringLiteral("SLOW_SYNC_RELEASE"), uvolni);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.setChildProcessModifier([] {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+    });
+    program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QString::number(lhutaMs)});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    if (soubor != QStringLiteral("Urovne.dat")) {
+        fx::LevelsFile potvrzene;
+        potvrzene.Uroven_Kalibrace = 60;
+        potvrzene.Zakladni_Vada = 3.0f;
+        const QByteArray ocekavane = fx::levelsFileBytes(potvrzene);
+        ASSERT_TRUE(gui_test::cekejNa(
+            [&] {
+                QFile f(dir.filePath(QStringLiteral("Urovne.dat")));
+                return program.state() != QProcess::Running || (f.open(QIODevice::ReadOnly) && f.readAll() == ocekavane);
+            },
+            60000));
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        return;
+    }
+    ASSERT_TRUE(gui_test::cekejNa(
+        [&] { return program.state() != QProcess::Running || QFileInfo::exists(uvolni + QStringLiteral(".sync")); },
+        60000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+}
+
 // A save under way on the window's thread (every sync slowed, as on a slow USB stick or
-// share) is no hang: the end waits for it however long it takes past the deadline (here 1 s),
-// then stores the settings; the confirmed level table is in "Urovne.dat", nothing of the
-// save is left behind.
+// share) is no hang: the end waits for it past the deadline (here 2 s), says so with the
+// file's name, then stores the settings; the confirmed level table is in "Urovne.dat",
+// nothing of the save is left behind.
 TEST(ProgramEnd, ASaveUnderWayIsNotCutByTheDeadline) {
     QTemporaryDir dir;
     QString ini;
     ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
     const QString uvolni = dir.filePath(QStringLiteral("uvolni"));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_PATH));
-    env.insert(QStringLiteral("SLOW_SYNC_NAME"), QStringLiteral("Urovne.dat"));
-    env.insert(QStringLiteral("SLOW_SYNC_RELEASE"), uvolni);
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.path());
-    program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
-    program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QStringLiteral("1000")});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(gui_test::cekejNa(
-        [&] { return program.state() != QProcess::Running || QFileInfo::exists(uvolni + QStringLiteral(".sync")); },
-        60000));
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(spustSPomalymUlozenim(program, dir, uvolni, 2000));
+    ChybovyVystup chyby(program);
     ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
-    ASSERT_TRUE(gui_test::cekejNa([&] { return !cekaSignal(program, SIGTERM); }, 60000));
-    // Five deadlines long the save is under way: the program waits.
-    EXPECT_FALSE(program.waitForFinished(5000))
-        << "status " << program.exitCode() << ": " << program.readAllStandardError().toStdString();
+    // Said once the deadline has passed with the save under way; released as soon as seen,
+    // long before the wait's bound (12 s).
+    const QString ceka = QStringLiteral("Konec programu, jak systém žádal, čeká na dokončení ukládání souboru „") +
+                         dir.filePath(QStringLiteral("Urovne.dat")) + QStringLiteral("“ (nejvýše 12 s).\n");
+    ASSERT_TRUE(chyby.cekejNa(ceka)) << chyby.text().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running);
     {
         QFile f(uvolni);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << chyby.text().toStdString();
+    EXPECT_TRUE(chyby.text().endsWith(ceka)) << chyby.text().toStdString();
     EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
     fx::LevelsFile potvrzene;
     potvrzene.Uroven_Kalibrace = 60;
@@ -467,6 +545,144 @@ TEST(ProgramEnd, ASaveUnderWayIsNotCutByTheDeadline) {
                                          QDir::Files | QDir::Hidden),
               QStringList());
     EXPECT_TRUE(zamekVolny(dir.path()));
+}
+
+// A save whose sync never returns (a stalled share, a pulled USB stick) holds the end no
+// longer than six deadlines after the signal (here 2 s and 12 s): the error output says what
+// the end waits for and then that it ended without it, status 128 + the signal's number. A
+// second signal meanwhile ends it at once. The save is the user's, under way as the signal
+// comes, or the end's own of the settings. Nothing more is stored; the levels file keeps what
+// it had before the save.
+TEST(ProgramEnd, ASaveThatNeverEndsHoldsTheEndOnlyToItsBound) {
+    const QString mez = QStringLiteral(
+        "Program do 12 s od žádosti systému o ukončení neskončil (čekal na dokončení ukládání souboru „%1“): ukončen "
+        "okamžitě, bez uložení.\n");
+    const QString druha = QStringLiteral("Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n");
+    const struct {
+        const char* pripad;
+        const char* soubor;  // whose sync never returns
+        int druhy;           // 0: none
+        int stav;
+        const QString& posledni;
+    } pripady[] = {
+        {"mez", "Urovne.dat", 0, 143, mez},
+        {"druhý signál", "Urovne.dat", SIGINT, 130, druha},
+        {"nastavení při konci", "Vidometr.ini", 0, 143, mez},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QTemporaryDir dir;
+        QString ini;
+        ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+        const QString urovne = dir.filePath(QStringLiteral("Urovne.dat"));
+        const bool priKonci = QString::fromLatin1(p.soubor) != QStringLiteral("Urovne.dat");
+        QByteArray predtim;
+        if (priKonci) {
+            fx::LevelsFile potvrzene;
+            potvrzene.Uroven_Kalibrace = 60;
+            potvrzene.Zakladni_Vada = 3.0f;
+            predtim = fx::levelsFileBytes(potvrzene);
+        } else {
+            QFile f(urovne);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            predtim = f.readAll();
+        }
+        const QString uvolni = dir.filePath(QStringLiteral("nikdy"));
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(spustSPomalymUlozenim(program, dir, uvolni, 2000, QString::fromLatin1(p.soubor)));
+        ChybovyVystup chyby(program);
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+        const QString drzeny = dir.filePath(QString::fromLatin1(p.soubor));
+        const QString ceka = QStringLiteral("Konec programu, jak systém žádal, čeká na dokončení ukládání souboru „") +
+                             drzeny + QStringLiteral("“ (nejvýše 12 s).\n");
+        ASSERT_TRUE(chyby.cekejNa(ceka)) << chyby.text().toStdString();
+        if (p.druhy) {
+            ASSERT_EQ(::kill(pid_t(program.processId()), p.druhy), 0);
+        }
+        if (!program.waitForFinished(120000)) {
+            program.kill();
+            program.waitForFinished(10000);
+            FAIL() << "still running two minutes after the signal";
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), p.stav);
+        const QString posledni = &p.posledni == &mez ? mez.arg(drzeny) : p.posledni;
+        EXPECT_TRUE(chyby.text().endsWith(ceka + posledni)) << chyby.text().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        QFile f(urovne);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), predtim);
+        EXPECT_TRUE(zamekVolny(dir.path()));
+    }
+}
+
+// A signal while the main window is being built (held here past the deadline of 2 s, as a
+// loaded machine holds it) waits for the building, which is work, not a hang, and says so;
+// the program then ends as at rest: status 0, the settings stored, the folder free.
+TEST(ProgramEnd, ASignalWhileTheWindowIsBuiltWaitsForTheBuilding) {
+    QTemporaryDir dir;
+    QString ini;
+    ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
+    const QString uvolni = dir.filePath(QStringLiteral("postaveno"));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.setChildProcessModifier([] { ::signal(SIGTERM, SIG_DFL); });
+    program.start(QStringLiteral(PROGRAM_END_CHILD_PATH), {QStringLiteral("2000"), QStringLiteral("stavba"), uvolni});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(gui_test::cekejNa([&] { return program.canReadLine() || program.state() != QProcess::Running; }, 60000));
+    ASSERT_EQ(program.readLine(), "stavim\n") << program.readAllStandardError().toStdString();
+    ChybovyVystup chyby(program);
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGTERM), 0);
+    const QString ceka =
+        QStringLiteral("Konec programu, jak systém žádal, čeká na dokončení stavby hlavního okna (nejvýše 12 s).\n");
+    ASSERT_TRUE(chyby.cekejNa(ceka)) << chyby.text().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running);
+    {
+        QFile f(uvolni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << chyby.text().toStdString();
+    EXPECT_TRUE(chyby.text().endsWith(ceka)) << chyby.text().toStdString();
+    EXPECT_EQ(QFileInfo(ini).size(), fx::kSettingsFileSize);
+    EXPECT_TRUE(zamekVolny(dir.path()));
+}
+
+// Once the object that took the signals over is gone (the window being torn down), the
+// signals are still the program's: the pair of a session's end (SIGTERM and SIGHUP, either
+// first) is one request, so its second half ends nothing; any other signal is a second
+// request and ends the process at once with its line.
+TEST(ProgramEnd, TheSignalsStayTheProgramsWhileTheWindowIsTornDown) {
+    const struct {
+        const char* pripad;
+        int druhy;  // raised after the object; the first is its pair, or SIGTERM
+        int stav;
+        const char* vystup;
+        const char* chyby;
+    } pripady[] = {
+        {"SIGHUP, pak SIGTERM", SIGTERM, 0, "konec\ndobehl\n", ""},
+        {"SIGTERM, pak SIGHUP", SIGHUP, 0, "konec\ndobehl\n", ""},
+        {"SIGTERM, pak SIGINT", SIGINT, 130, "konec\n",
+         "Druhá žádost systému o ukončení: program ukončen okamžitě, bez uložení.\n"},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.pripad);
+        QProcess dite;
+        dite.setChildProcessModifier([] {
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            ::signal(SIGHUP, SIG_DFL);
+        });
+        dite.start(QStringLiteral(SIGNAL_END_CHILD_PATH),
+                   {QStringLiteral("600000"), QStringLiteral("po-konci"), QString::number(p.druhy)});
+        ASSERT_TRUE(dite.waitForStarted(10000));
+        ASSERT_TRUE(dite.waitForFinished(60000));
+        EXPECT_EQ(dite.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dite.exitCode(), p.stav);
+        EXPECT_EQ(dite.readAllStandardOutput(), QByteArray(p.vystup));
+        EXPECT_EQ(QString::fromUtf8(dite.readAllStandardError()), QString::fromUtf8(p.chyby));
+    }
 }
 
 // A long operation whose thread handles events now and then (an import keeping its splash
@@ -546,33 +762,59 @@ TEST(ProgramEnd, TooFewFilesForTheProgramEndItsStartWithALine) {
     }
 }
 
-// The address space (ulimit -v) below what the main window needs (the software OpenGL
-// renderer crashes or hangs as it is shown): one line on the error output and status 1,
-// before any window, the lock or the settings. At the need it starts, and its end by signal
-// stores the settings.
+// The address space (ulimit -v) below what the main window needs on any machine (the
+// software OpenGL renderer crashes or hangs as it is shown): one line on the error output and
+// status 1, before any window, the lock or the settings. Above it the program starts, and its
+// end by signal stores the settings; below the estimate of this machine's need (1024 MB on
+// one processor, 40 MB more for each further one, 170 MB for each thread of the renderer) it
+// warns first. The processors are set by the affinity, the renderer's threads by
+// LP_NUM_THREADS (unset: one per processor, none on one).
 TEST(ProgramEnd, TooLittleAddressSpaceForTheProgramEndsItsStartWithALine) {
     const struct {
         rlim_t mb;
+        int procesoru;
+        const char* vlaken;  // LP_NUM_THREADS, nullptr: unset
         bool spusti;
         const char* radek;
     } pripady[] = {
-        {2048, false, "Program nelze spustit: systém mu dovoluje jen 2048 MB adresního prostoru (ulimit -v), "
-                      "potřebuje nejméně 3584 MB.\n"},
-        {3583, false, "Program nelze spustit: systém mu dovoluje jen 3583 MB adresního prostoru (ulimit -v), "
-                      "potřebuje nejméně 3584 MB.\n"},
-        {3584, true, ""},
+        {999, 1, nullptr, false,
+         "Program nelze spustit: systém mu dovoluje jen 999 MB adresního prostoru (ulimit -v), potřebuje nejméně "
+         "1000 MB.\n"},
+        // 1024 + 2 × 170
+        {1350, 1, "2", true,
+         "Upozornění: systém programu dovoluje jen 1350 MB adresního prostoru (ulimit -v), na tomto počítači "
+         "potřebuje asi 1364 MB. Při zobrazení okna může skončit chybou.\n"},
+        {1400, 1, "2", true, ""},
+        // At most 1024 + 7 × 40 + 8 × 170 = 2664 MB: 3 GB is enough.
+        {3072, 8, nullptr, true, ""},
     };
+    cpu_set_t vlastni;
+    CPU_ZERO(&vlastni);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof vlastni, &vlastni), 0);
     for (const auto& p : pripady) {
         SCOPED_TRACE(p.mb);
         QTemporaryDir dir;
         QString ini;
         ASSERT_NO_FATAL_FAILURE(slozkaBezNastaveni(dir, ini));
         const QString zamek = dir.filePath(QString::fromLatin1(kZamekSlozky));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LP_NUM_THREADS"));
+        if (p.vlaken) env.insert(QStringLiteral("LP_NUM_THREADS"), QString::fromLatin1(p.vlaken));
+        // The first processors this test may run on.
+        cpu_set_t procesory;
+        CPU_ZERO(&procesory);
+        for (int c = 0, n = 0; c < CPU_SETSIZE && n < p.procesoru; ++c)
+            if (CPU_ISSET(c, &vlastni)) {
+                CPU_SET(c, &procesory);
+                ++n;
+            }
         QProcess program;
+        program.setProcessEnvironment(env);
         const rlim_t mez = p.mb * 1024 * 1024;
-        spust(program, dir.path(), [mez] {
+        spust(program, dir.path(), [mez, procesory] {
             const rlimit a{mez, mez};
             ::setrlimit(RLIMIT_AS, &a);
+            ::sched_setaffinity(0, sizeof procesory, &procesory);
         });
         ASSERT_NO_FATAL_FAILURE(overStart(program, p.spusti, p.radek, zamek, ini));
     }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "KonecUnit.h"
 #include "PocitejThread.h"
 #include "TypyUnit.h"
 #include "errors.h"
@@ -348,6 +349,45 @@ TEST_F(RecomputeThread, RequestDuringARunIsQueuedAndMerged) {
     EXPECT_EQ(hlaseni.vsechnyFlagy, (QStringList{"1000", "0101"}));
     EXPECT_FALSE(Stav_VM.Pocitej_Oblasti);
     EXPECT_FALSE(Stav_VM.Vypocet);
+}
+
+// Once the program's end has begun, no run starts: neither a new one nor one queued behind
+// a run under way. The run under way ends as it would; nothing is said and no data changes.
+TEST_F(RecomputeThread, NoRunStartsOnceTheEndHasBegun) {
+    struct KonecZrusen {
+        ~KonecZrusen() { ZrusKonec(); }
+    } zrus;
+    for (const bool behem : {false, true}) {
+        SCOPED_TRACE(behem ? "a run under way" : "no run");
+        hlaseni.zaznam.clear();
+        hlaseni.vStartu = false;
+        recordingUi().messages.clear();
+        ZrusKonec();
+        tritakty();
+        vsechnyFlagy();
+        if (behem) {
+            hlaseni.drzet = true;
+            SpustPocitejData(false, 2, false);
+            hlaseni.cekejNaStart();
+            ASSERT_TRUE(PocitejDataBezi());
+        }
+        ZacniKonec();
+        vsechnyFlagy();
+        SpustPocitejData(true, 0, true);
+        if (!behem) EXPECT_FALSE(PocitejDataBezi());
+        hlaseni.pust();
+        CekejNaPocitejData();
+        EXPECT_FALSE(PocitejDataBezi());
+        if (behem) {
+            EXPECT_EQ(hlaseni.zaznam, (QStringList{"start 0 2", "takt 2", "end"}));
+        } else {
+            EXPECT_EQ(hlaseni.zaznam, QStringList());
+        }
+        EXPECT_TRUE(zpravy().isEmpty());
+        // Takt 0 was in no run: its arrays were never made.
+        EXPECT_TRUE(rfx::takt(0).RE_Position.empty());
+        EXPECT_FALSE(rfx::takt(0).Spoctena_Data);
+    }
 }
 
 TEST_F(RecomputeThread, StopDropsTheQueuedRequest) {
