@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "gui/Podsystemy.h"
 #include "mainwindow/AplikaceUnit.h"
@@ -66,8 +67,9 @@ bool dostatekSouboru() {
 // The address space (ulimit -v, the soft limit): under the least any machine needs the
 // program is refused, with a line on the error output, before any window (the OpenGL library
 // would crash as the main window is shown, or the program hang). Under the estimate of this
-// machine's need (most of it the software renderer's threads, one per processor) it is
-// warned of and goes on: the estimate must never refuse a limit the program works under.
+// machine's need (most of it the software renderer's threads, one per processor) the
+// renderer gets fewer threads, or where none fit it is warned of and goes on: the estimate
+// must never refuse a limit the program works under.
 bool dostatekPameti() {
     const long long mez = limitAdresnihoProstoru();
     if (mez < 0) return true;
@@ -84,7 +86,27 @@ bool dostatekPameti() {
         return false;
     }
     const int procesoru = procesoruProcesu();
-    const long long potreba = potrebaAdresnihoProstoruMB(procesoru, vlakenKresleni(procesoru));
+    const int vlaken = vlakenKresleni(procesoru);
+    const long long potreba = potrebaAdresnihoProstoruMB(procesoru, vlaken);
+    // The renderer's threads take most of it: where the user has not set their number, the
+    // renderer starts only as many as fit, and draws more slowly rather than failing.
+    const char* nastaveno = std::getenv("LP_NUM_THREADS");
+    if (mez < potreba * 1024 * 1024 && !(nastaveno && *nastaveno)) {
+        if (const int vejde = vlakenKresleniDoMeze(mb, procesoru, vlaken); vejde >= 0) {
+            ::setenv("LP_NUM_THREADS", QByteArray::number(vejde).constData(), 1);
+            std::fprintf(stderr, "%s\n",
+                         QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v): "
+                                        "program kreslí s %2 %3 místo %4, aby se do něj vešel.")
+                             .arg(mb)
+                             .arg(vejde)
+                             .arg(vejde == 1 ? QStringLiteral("vláknem") : QStringLiteral("vlákny"))
+                             .arg(vlaken)
+                             .toUtf8()
+                             .constData());
+            std::fflush(stderr);
+            return true;
+        }
+    }
     if (mez < potreba * 1024 * 1024) {
         std::fprintf(stderr, "%s\n",
                      QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v), "

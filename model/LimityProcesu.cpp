@@ -83,3 +83,9 @@ long long potrebaAdresnihoProstoruMB(int procesoru, int vlaken) {
     return kZakladAdresnihoProstoruMB + (long long)(std::max(procesoru, 1) - 1) * kNaProcesorMB +
            (long long)(std::max(vlaken, 0)) * kNaVlaknoKresleniMB;
 }
+
+int vlakenKresleniDoMeze(long long mezMB, int procesoru, int chtenych) {
+    const long long bezVlaken = potrebaAdresnihoProstoruMB(procesoru, 0);
+    if (mezMB < bezVlaken) return -1;
+    return int(std::min<long long>(std::max(chtenych, 0), (mezMB - bezVlaken) / kNaVlaknoKresleniMB));
+}

@@ -33,3 +33,7 @@ constexpr long long kNejmeneAdresnihoProstoruMB = 1000;
 // The address space (ulimit -v) the program needs, in MB, with `procesoru` processors and
 // `vlaken` renderer threads: an estimate, a little below where it was seen to work.
 long long potrebaAdresnihoProstoruMB(int procesoru, int vlaken);
+
+// The most renderer threads (at most `chtenych`) with which the program's need fits in
+// `mezMB` on `procesoru` processors; -1 when it does not fit even with none.
+int vlakenKresleniDoMeze(long long mezMB, int procesoru, int chtenych);

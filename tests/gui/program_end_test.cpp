@@ -785,6 +785,11 @@ TEST(ProgramEnd, TooLittleAddressSpaceForTheProgramEndsItsStartWithALine) {
          "Upozornění: systém programu dovoluje jen 1350 MB adresního prostoru (ulimit -v), na tomto počítači "
          "potřebuje asi 1364 MB. Při zobrazení okna může skončit chybou.\n"},
         {1400, 1, "2", true, ""},
+        // 1024 + 40 + 2 × 170 = 1404 with the renderer's own count of threads; with none
+        // 1064, and one more thread of 170 MB fits in what is left: (1300 − 1064) / 170 = 1.
+        {1300, 2, nullptr, true,
+         "Upozornění: systém programu dovoluje jen 1300 MB adresního prostoru (ulimit -v): program kreslí s 1 "
+         "vláknem místo 2, aby se do něj vešel.\n"},
         // At most 1024 + 7 × 40 + 8 × 170 = 2664 MB: 3 GB is enough.
         {3072, 8, nullptr, true, ""},
     };
