@@ -569,7 +569,9 @@ QString zakladOvladace(QWidget* w) {
     if (!moje.isEmpty() && w->accessibleName() == moje) return w->property(kZaklad).toString();
     if (!w->accessibleName().isEmpty()) return w->accessibleName();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return bezZnacky(b->text()).simplified();
-    return QString();
+    // What else names it (a grid in a group: the group's title).
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name).simplified() : QString();
 }
 
 void nastavJmeno(QWidget* w, const QString& zaklad, const QString& n) {

@@ -76,13 +76,13 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
     QStringList ostatniRadky;
     for (QAccessibleInterface* i : ostatni) {
         auto* w = static_cast<QWidget*>(i->object());
-        if (qobject_cast<QAbstractButton*>(w)) continue;
         const QString jmeno = i->text(QAccessible::Name).trimmed();
         const QString kde = QStringLiteral("%1 (%2, role %3)")
                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                                 .arg(int(i->role()));
         ostatniRadky << QStringLiteral("%1 <- %2").arg(jmeno.isEmpty() ? QStringLiteral("(nothing)") : jmeno, kde);
-        if (jmeno.isEmpty()) *nalezy << QStringLiteral("%1 has no name").arg(kde);
+        // A button is named by its text or icon, which is not this walk's.
+        if (jmeno.isEmpty() && !qobject_cast<QAbstractButton*>(w)) *nalezy << QStringLiteral("%1 has no name").arg(kde);
     }
     QStringList radky;
     // Every control that takes the focus, by name among the controls of its kind (a tool
