@@ -557,7 +557,9 @@ constexpr const char* kZaklad = "vidometrBaseName";
 constexpr const char* kOdliseno = "vidometrToldApartName";
 
 bool odlisovany(const QWidget* w) {
-    if (!w || w->isWindow() || w->focusPolicy() == Qt::NoFocus || labelled(w) || qobject_cast<const QLineEdit*>(w))
+    // Fields pressed (a key's field) are named by their label as boxes are.
+    if (!w || w->isWindow() || w->focusPolicy() == Qt::NoFocus || labelled(w) || qobject_cast<const QLineEdit*>(w) ||
+        dynamic_cast<const PressableControl*>(w))
         return false;
     const QWidget* r = w->parentWidget();
     return !qobject_cast<const QComboBox*>(r) && !qobject_cast<const QAbstractSpinBox*>(r);
