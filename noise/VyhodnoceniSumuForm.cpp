@@ -212,6 +212,8 @@ TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
         l->setGeometry(i == 0 ? 10 : 190, 10, i == 0 ? 170 : 70, i == 0 ? 130 : 160);
         l->setFont(f8);
         l->setEnabled(false);
+        // No label stands by the lists or the grid: what each holds names it.
+        l->setAccessibleName(i == 0 ? QStringLiteral("Soubory skenů") : QStringLiteral("Takty"));
         lbox_[size_t(i)] = l;
     }
     // A move with the keys selects as a click does; the window's own fills block these.
@@ -250,6 +252,7 @@ TFormVyhodnoceniSumu::TFormVyhodnoceniSumu() {
     const int sirky[5] = {90, 80, 80, 80, 70};
     for (int c = 0; c < 5; ++c) sg1_->setColumnWidth(c, sirky[c]);
     sg1_->setEnabled(false);
+    sg1_->setAccessibleName(QStringLiteral("Výsledky"));
     // Selecting a cell selects its file's row.
     connect(sg1_, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (r < 0) return;

@@ -277,7 +277,11 @@ QLabel* findLabel(QWidget* w, bool jenNad = false) {
                 for (const QRect& j : jine)
                     if ((j.top() >= r.bottom() - 2 && j.bottom() < b.top() && j.left() < r.right() && j.right() > r.left()) ||
                         (j.left() >= r.right() - 4 && j.left() - r.right() < 300 && j.top() <= r.center().y() &&
-                         j.bottom() >= r.center().y()))
+                         j.bottom() >= r.center().y()) ||
+                        // A box after another of its row: the label over it heads its column,
+                        // the row's caption is its own (the second probe's X beside the first's).
+                        (j.right() < b.left() && b.left() - j.right() <= 60 && j.center().y() >= b.top() &&
+                         j.center().y() <= b.bottom()))
                         d = -1;
             }
             if (d >= 0 && d < nejBlize) nejBlize = d, nej = l;
@@ -498,8 +502,8 @@ QString boxName(QWidget* w) {
 
 namespace {
 
-// A check box without a text of its own: the label just after it on its row is its caption.
-void nameFromCaption(QAbstractButton* b) {
+// The label just after check box `b` on its row, which is its caption when it has no text.
+QLabel* captionAfter(QAbstractButton* b) {
     const QRect r = inWindow(b);
     QLabel* nej = nullptr;
     for (QLabel* l : b->parentWidget() ? b->parentWidget()->findChildren<QLabel*>() : QList<QLabel*>()) {
@@ -509,9 +513,141 @@ void nameFromCaption(QAbstractButton* b) {
             p.center().y() <= r.bottom() + 4 && (!nej || p.left() < inWindow(nej).left()))
             nej = l;
     }
+    return nej;
+}
+
+// A check box without a text of its own: the label just after it on its row is its caption.
+void nameFromCaption(QAbstractButton* b) {
+    QLabel* nej = captionAfter(b);
     if (!nej) return;
     // Only the name: the label may name the box after it as well.
     b->setAccessibleName(caption(nej));
+}
+
+// The line that goes on with the caption of check box `b` under it ("Redukovat body" over
+// "v závislosti na poloze:"): a label just under the caption's row, from the box's left side
+// to the caption's, with no control on its row. Empty without one.
+QString captionGoesOn(QAbstractButton* b) {
+    const QLabel* c = captionAfter(b);
+    if (!c) return QString();
+    QWidget* okno = b->window();
+    const QRect r = inWindow(c), k = inWindow(b);
+    const int dolni = std::max(r.bottom(), k.bottom());
+    QList<QRect> jine;
+    for (QWidget* o : c->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (o != b && o->isVisibleTo(okno) && o->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(o))
+            jine << inWindow(o);
+    const QLabel* nej = nullptr;
+    for (QLabel* l : c->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l == c || !l->isVisibleTo(okno) || l->buddy() || !maPismeno(l->text())) continue;
+        const QRect p = inWindow(l);
+        if (p.top() < dolni - 2 || p.top() - dolni > r.height() || p.left() < k.left() - 4 || p.left() > r.left() + 4) continue;
+        if (std::any_of(jine.cbegin(), jine.cend(), [&](const QRect& j) { return naRadku(p, j); })) continue;
+        if (!nej || p.top() < inWindow(nej).top()) nej = l;
+    }
+    return nej ? cast(nej->text()) : QString();
+}
+
+// Controls that take the focus and are no boxes (buttons, check boxes, grids, lists of items,
+// page controls): one named as another of its window is told apart as boxes are. The name a
+// control had before (its text, the program's name or the one its place gave it) is kept
+// beside the one that tells it apart, which is set as its name while another of that name is
+// shown with it.
+constexpr const char* kZaklad = "vidometrBaseName";
+constexpr const char* kOdliseno = "vidometrToldApartName";
+
+bool odlisovany(const QWidget* w) {
+    // Fields pressed (a key's field) are named by their label as boxes are.
+    if (!w || w->isWindow() || w->focusPolicy() == Qt::NoFocus || labelled(w) || qobject_cast<const QLineEdit*>(w) ||
+        dynamic_cast<const PressableControl*>(w))
+        return false;
+    const QWidget* r = w->parentWidget();
+    return !qobject_cast<const QComboBox*>(r) && !qobject_cast<const QAbstractSpinBox*>(r);
+}
+
+// The name of such a control before it is told apart.
+QString zakladOvladace(QWidget* w) {
+    const QString moje = w->property(kOdliseno).toString();
+    if (!moje.isEmpty() && w->accessibleName() == moje) return w->property(kZaklad).toString();
+    if (!w->accessibleName().isEmpty()) return w->accessibleName();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return bezZnacky(b->text()).simplified();
+    // What else names it (a grid in a group: the group's title).
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name).simplified() : QString();
+}
+
+void nastavJmeno(QWidget* w, const QString& zaklad, const QString& n) {
+    if (n == zaklad) {
+        // Alone again: its own name back (a button's is its text).
+        if (!w->property(kOdliseno).toString().isEmpty() && w->accessibleName() == w->property(kOdliseno).toString()) {
+            const bool text = qobject_cast<QAbstractButton*>(w) && bezZnacky(static_cast<QAbstractButton*>(w)->text()).simplified() == zaklad;
+            w->setAccessibleName(text ? QString() : zaklad);
+        }
+        w->setProperty(kOdliseno, QVariant());
+        return;
+    }
+    w->setProperty(kZaklad, zaklad);
+    w->setProperty(kOdliseno, n);
+    w->setAccessibleName(n);
+}
+
+// Tells control `w` apart from the controls of its kind shown in its window under the same name:
+// by the line its caption goes on with, its group's title, its heading, both, else counted in
+// reading order ("Nastavit velikost bodu pole 2 z 4"). Each of them is named anew.
+void odlis(QWidget* w) {
+    if (!odlisovany(w)) return;
+    const QString zaklad = zakladOvladace(w);
+    if (zaklad.isEmpty()) return;
+    QWidget* okno = w->window();
+    // Among the controls of its kind: a tool says the kind with the name (a grid and the page
+    // control under it may both bear the window's title).
+    auto druh = [](QWidget* x) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(x);
+        return i ? i->role() : QAccessible::NoRole;
+    };
+    const QAccessible::Role muj = druh(w);
+    QList<QWidget*> stejne;
+    for (QWidget* x : okno->findChildren<QWidget*>())
+        if ((x == w || x->isVisibleTo(okno)) && odlisovany(x) && zakladOvladace(x) == zaklad && druh(x) == muj) stejne << x;
+    if (stejne.size() < 2) {
+        nastavJmeno(w, zaklad, zaklad);
+        return;
+    }
+    std::sort(stejne.begin(), stejne.end(), [](QWidget* p, QWidget* q) {
+        const QRect a = inWindow(p), b = inWindow(q);
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    // A control named by its group's title has it once.
+    auto spoj = [](const QString& a, const QString& b) {
+        return a.isEmpty() || b.startsWith(a) ? b : b.isEmpty() ? a : a + QLatin1Char(' ') + b;
+    };
+    QList<std::array<QString, 4>> urovne;
+    for (QWidget* x : std::as_const(stejne)) {
+        const Okoli o = okoli(x, zaklad);
+        auto* b = qobject_cast<QAbstractButton*>(x);
+        const QString dal = b && b->text().isEmpty() ? captionGoesOn(b) : QString();
+        const QString n2 = spoj(o.nadpis, zaklad);
+        urovne.push_back({spoj(zaklad, dal), spoj(o.skupina, zaklad), n2, spoj(o.skupina, n2)});
+    }
+    for (int i = 0; i < stejne.size(); ++i) {
+        QString n;
+        for (int k = 0; k < 4 && n.isEmpty(); ++k) {
+            const QString m = urovne[i][size_t(k)];
+            int kolik = 0;
+            for (const auto& u : std::as_const(urovne)) kolik += u[size_t(k)] == m;
+            if (kolik == 1) n = m;
+        }
+        if (n.isEmpty()) {
+            int poradi = 0, z = 0;
+            for (int j = 0; j < urovne.size(); ++j)
+                if (urovne[j][3] == urovne[i][3]) {
+                    ++z;
+                    if (j <= i) ++poradi;
+                }
+            n = QStringLiteral("%1 pole %2 z %3").arg(urovne[i][3]).arg(poradi).arg(z);
+        }
+        nastavJmeno(stejne[i], zaklad, n);
+    }
 }
 
 // A control that takes the focus and that no label beside it names as a box's names it (a
@@ -613,6 +749,7 @@ public:
                 nameByPlace(w);
             }
             if (auto* cb = qobject_cast<QComboBox*>(w)) nameListText(cb);
+            odlis(w);
         }
         return false;
     }
@@ -807,9 +944,11 @@ public:
         if (!ok || !std::isfinite(d)) return;
         // The shortest decimal that reads back as the value: 2.55 is "2,55", which the box
         // rounds as it rounds those typed digits (never 2.54999… from the binary value).
+        // Written out without an exponent, which no one types into the box: 1e-7 is
+        // "0,0000001" and 1e300 its 301 digits, which the box's decimals and limits then judge.
         QLocale l;
         l.setNumberOptions(QLocale::OmitGroupSeparator);
-        takeText(l.toString(d, 'g', QLocale::FloatingPointShortest));
+        takeText(l.toString(d, 'f', QLocale::FloatingPointShortest));
     }
     QVariant maximumValue() const override { return limited() ? QVariant(box()->MaxValue) : QVariant(); }
     QVariant minimumValue() const override { return limited() ? QVariant(box()->MinValue) : QVariant(); }
@@ -1130,7 +1269,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        if (roh_ || !isValid()) return QString();
+        if (roh_ || !isValid() || skryty()) return QString();
         QAbstractItemModel* m = v_->model();
         if (t == QAccessible::Name) {
             const QString s = m->headerData(i_, o_, Qt::AccessibleTextRole).toString();
@@ -1166,6 +1305,8 @@ public:
 
 private:
     QHeaderView* header() const { return o_ == Qt::Horizontal ? v_->horizontalHeader() : v_->verticalHeader(); }
+    // The header of a column the grid hides says nothing of it.
+    bool skryty() const { return o_ == Qt::Horizontal && v_->isColumnHidden(i_); }
     QPointer<QTableView> v_;
     int i_;
     Qt::Orientation o_;
@@ -1204,7 +1345,7 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (!isValid()) return QString();
+        if (!isValid() || skryta()) return QString();
         if (t == QAccessible::Name) {
             const QString s = index().data(Qt::AccessibleTextRole).toString();
             return s.isEmpty() ? shown() : s;
@@ -1287,7 +1428,14 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    // Offsets and counts in characters, as in every other text of ours.
+    QString text(int start, int end) const override {
+        const QString t = shown();
+        const int n = znaku(t);
+        start = naJednotky(t, std::clamp(start, 0, n));
+        end = naJednotky(t, std::clamp(end, 0, n));
+        return end > start ? t.mid(start, end - start) : QString();
+    }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), offset, b, -1, start, end);
     }
@@ -1297,7 +1445,7 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), offset, b, 0, start, end);
     }
-    int characterCount() const override { return int(shown().size()); }
+    int characterCount() const override { return znaku(shown()); }
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -1314,7 +1462,9 @@ public:
     }
 private:
     QModelIndex index() const { return v_->model()->index(r_, c_, v_->rootIndex()); }
-    QString shown() const { return isValid() ? index().data(Qt::DisplayRole).toString() : QString(); }
+    // A cell of a column the grid hides says nothing of it.
+    bool skryta() const { return v_->isColumnHidden(c_); }
+    QString shown() const { return isValid() && !skryta() ? index().data(Qt::DisplayRole).toString() : QString(); }
     GridInterface* grid() const;
     // The cell's editor, made as an edit would make it, takes the text and writes the cell.
     bool take(const QString& text) {
@@ -1354,9 +1504,9 @@ private:
 // A grid: its children numbered as Qt's own table numbers them (so that the cell an event of
 // the view names is the cell the user is on), and the table's questions, which know only the
 // columns the grid shows: a column it hides (an internal key, a colour kept for the program)
-// is no column for the tools, and its cells and header are offered by no road. The index of
-// such a child, which a selection of a whole row names, leads to the first shown one of its
-// row (the row's first shown cell, the first shown column's header).
+// is no column for the tools. Its cells and header are still children at their own indices,
+// each its own object, invisible and without a text: a tool walking the children meets every
+// child once, at the index it says it has, and reads nothing of the hidden column.
 // Edits go through each cell.
 class GridInterface : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
@@ -1374,19 +1524,13 @@ public:
     }
     QAccessibleInterface* child(int i) const override {
         if (i < 0 || i >= childCount()) return nullptr;
-        const int r = i / (modelColumns() + 1) - 1, c = i % (modelColumns() + 1) - 1;
-        if (c >= 0 && view()->isColumnHidden(c)) {
-            const QList<int> s = shownColumns();
-            return s.isEmpty() ? dite(r, -1) : dite(r, s.first());
-        }
-        return dite(r, c);
+        return dite(i / (modelColumns() + 1) - 1, i % (modelColumns() + 1) - 1);
     }
     int indexOfChild(const QAccessibleInterface* i) const override {
         if (!i || !model()) return -1;
         const auto k = klice_.constFind(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(i)));
         if (k == klice_.constEnd() || !i->isValid()) return -1;
         const int r = int(qint32(quint32(k.value() >> 32))), c = int(qint32(quint32(k.value())));
-        if (c >= 0 && view()->isColumnHidden(c)) return -1;
         return gridChildIndex(view(), r, c);
     }
     QAccessibleInterface* childAt(int x, int y) const override {

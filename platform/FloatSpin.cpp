@@ -429,28 +429,30 @@ void TFloatSpinEdit::commitEntry() {
         normalising_ = true;
         setText(n);
         normalising_ = false;
-        // Only the separator changed: nothing to say.
-        const QString napsano = QString(t.trimmed()).replace(QLatin1Char(','), QLatin1Char('.'));
-        const QString ulozeno = QString(n).replace(QLatin1Char(','), QLatin1Char('.'));
-        if (napsano != ulozeno) {
-            beep();
-            const std::optional<double> v = cisloVBoxu(t);
-            const QString jako = n.isEmpty() ? QStringLiteral("pole zůstává prázdné") : QStringLiteral("platí %1").arg(n);
-            if (!v) {
-                say(QStringLiteral("„%1“ není číslo: %2.").arg(t, jako));
-            } else if (Decimals >= 0 && typedDecimals(t) > Decimals) {
-                say(Decimals == 0 ? QStringLiteral("Pole bere jen celá čísla: %1 je uloženo jako %2.").arg(t, n)
-                                  : QStringLiteral("Pole bere nejvýše %1: %2 je uloženo jako %3.")
-                                        .arg(desetinnych(Decimals), t, n));
-            } else {
-                say(QStringLiteral("Pole bere hodnoty od %1 do %2: %3 je uloženo jako %4.")
-                        .arg(numtext::show(MinValue, Decimals, locale_), numtext::show(MaxValue, Decimals, locale_), t, n));
-            }
-        }
+        sayEntryEnd(t, n);
     }
     setModified(false);
     programCleared_ = false;
     lastText_ = text();
+}
+
+void TFloatSpinEdit::sayEntryEnd(const QString& t, const QString& n) {
+    // Only the separator changed: nothing to say.
+    const QString napsano = QString(t.trimmed()).replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString ulozeno = QString(n).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (napsano == ulozeno) return;
+    beep();
+    const std::optional<double> v = cisloVBoxu(t);
+    const QString jako = n.isEmpty() ? QStringLiteral("pole zůstává prázdné") : QStringLiteral("platí %1").arg(n);
+    if (!v) {
+        say(QStringLiteral("„%1“ není číslo: %2.").arg(t, jako));
+    } else if (Decimals >= 0 && typedDecimals(t) > Decimals) {
+        say(Decimals == 0 ? QStringLiteral("Pole bere jen celá čísla: %1 je uloženo jako %2.").arg(t, n)
+                          : QStringLiteral("Pole bere nejvýše %1: %2 je uloženo jako %3.").arg(desetinnych(Decimals), t, n));
+    } else {
+        say(QStringLiteral("Pole bere hodnoty od %1 do %2: %3 je uloženo jako %4.")
+                .arg(numtext::show(MinValue, Decimals, locale_), numtext::show(MaxValue, Decimals, locale_), t, n));
+    }
 }
 
 void TFloatSpinEdit::endFocusedEntry() {
@@ -499,7 +501,23 @@ bool TFloatSpinEdit::takeOutsideText(const QString& t) {
     QString s = t;
     int pos = int(s.size());
     if (rule_->validate(s, pos) != QValidator::Acceptable) return false;
-    setText(s);
+    const QString n = hasFocus() ? s : entryText(s);
+    if (n == s) {
+        setText(s);
+        return true;
+    }
+    // Without the focus the entry ends at once. The box goes straight to the text it ends in:
+    // a change made while the first one is under way would reach who follows the text (an
+    // assistive tool) before it, and the last change heard would be a text the box does not show.
+    outsidePending_ = false;
+    normalising_ = true;
+    setText(n);
+    normalising_ = false;
+    sayEntryEnd(s, n);
+    setModified(false);
+    programCleared_ = false;
+    lastText_ = text();
+    announceEnd();
     return true;
 }
 

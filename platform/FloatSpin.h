@@ -187,6 +187,8 @@ protected:
 private:
     friend class FloatSpinRule;
     void say(const QString& note);
+    // Says in a note why entry `t` ended as `n` (rounded, brought within the limits, no number).
+    void sayEntryEnd(const QString& t, const QString& n);
     void held(const QString& t);
     void beep();
     void setEditRect();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTableWidget>
 #include <QWidget>
@@ -316,4 +317,39 @@ TEST(VedleQt, TheLevelEditorsGridsColoursAndCellEditorAreNamed) {
     ASSERT_NE(e, nullptr);
     ASSERT_NE(e, g);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(e)->text(QAccessible::Name), QStringLiteral("[dB]"));
+}
+
+// A tool walking a grid's children meets each once, at the index the child says it has: a
+// column the grid hides (the level editor's kept colour) has its own children there, which
+// are invisible and say nothing of it.
+TEST(VedleQt, EveryChildOfAGridIsMetOnceAtItsOwnIndex) {
+    TFormUrovne u;
+    ASSERT_TRUE(gui_test::ukazAktivni(u));
+    QList<QTableWidget*> mrizky = u.findChildren<QTableWidget*>();
+    ASSERT_EQ(mrizky.size(), 4);
+    for (QTableWidget* g : mrizky) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        ASSERT_EQ(g->columnCount(), 5);
+        ASSERT_TRUE(g->isColumnHidden(4));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g);
+        // 25 rows and the header row, 5 columns and the row headers.
+        ASSERT_EQ(a->childCount(), 26 * 6);
+        QSet<QAccessibleInterface*> potkane;
+        for (int i = 0; i < a->childCount(); ++i) {
+            SCOPED_TRACE(i);
+            QAccessibleInterface* d = a->child(i);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(a->indexOfChild(d), i);
+            EXPECT_FALSE(potkane.contains(d));
+            potkane.insert(d);
+        }
+        // Child 5 is the hidden column's header, child 11 its cell in the first row.
+        for (int i : {5, 11}) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(a->child(i)->state().invisible);
+            EXPECT_EQ(a->child(i)->text(QAccessible::Name), QString());
+        }
+        EXPECT_EQ(a->child(1)->text(QAccessible::Name), QStringLiteral("[%]"));
+        EXPECT_FALSE(a->child(1)->state().invisible);
+    }
 }

@@ -874,3 +874,196 @@ TEST(AsistivniText, BoxesOfOneCaptionAreToldApartByWhatStandsBesideThem) {
     zacatek[1]->hide();
     EXPECT_EQ(jmeno(zacatek[0]), QStringLiteral("Začátek"));
 }
+
+// A grid's cell counts its text in characters as the boxes do: "x😀a" is three characters,
+// the second of them the emoji (two UTF-16 units).
+TEST(AsistivniText, ACellsTextIsCountedInCharacters) {
+    QWidget okno;
+    okno.resize(400, 200);
+    auto* t = new QTableWidget(1, 1, &okno);
+    t->setGeometry(10, 10, 300, 150);
+    t->setItem(0, 0, new QTableWidgetItem(QStringLiteral("x😀a")));
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(t)->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(b, nullptr);
+    QAccessibleTextInterface* x = b->textInterface();
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->characterCount(), 3);
+    EXPECT_EQ(x->text(0, 1), QStringLiteral("x"));
+    EXPECT_EQ(x->text(1, 2), QStringLiteral("😀"));
+    EXPECT_EQ(x->text(2, 3), QStringLiteral("a"));
+    EXPECT_EQ(x->text(0, 3), QStringLiteral("x😀a"));
+    int od = -1, po = -1;
+    EXPECT_EQ(x->textAtOffset(2, QAccessible::CharBoundary, &od, &po), QStringLiteral("a"));
+    EXPECT_EQ(od, 2);
+    EXPECT_EQ(po, 3);
+}
+
+namespace {
+
+// The Czech locale for the boxes made while it lives (a box takes the locale it is made in).
+struct CeskyZapis {
+    CeskyZapis() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
+    ~CeskyZapis() { QLocale::setDefault(QLocale::c()); }
+};
+
+}  // namespace
+
+// A value a tool sets in a form with an exponent (as 1e-7 and 1e300 are written by default) is
+// written out as the decimal it is, which the box then judges by its rule as typed digits:
+// rounded to its decimals, brought within its limits, or shown whole.
+TEST(AsistivniText, AValueSetByAToolIsWrittenWithoutAnExponent) {
+    CeskyZapis cesky;
+    const QString dlouhe = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    const struct {
+        const char* co;
+        int desetinnych;
+        double od, po;
+        double hodnota;
+        QString ukaze;
+    } pripady[] = {
+        {"any decimals, no limits, a small value", -1, 0, 0, 1e-7, QStringLiteral("0,0000001")},
+        {"any decimals, no limits, a large value", -1, 0, 0, 1e300, dlouhe},
+        {"any decimals, no limits, 1e21", -1, 0, 0, 1e21, QStringLiteral("1000000000000000000000")},
+        {"one decimal, a small value rounds", 1, 0, 100, 1e-7, QStringLiteral("0,0")},
+        {"one decimal, a large value is brought within the limits", 1, 0, 100, 1e300, QStringLiteral("100,0")},
+        {"whole numbers, a small negative value", 0, -50, 50, -2.5e-5, QStringLiteral("0")},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.co);
+        QWidget okno;
+        auto* box = new TFloatSpinEdit(&okno);
+        box->Decimals = p.desetinnych;
+        box->MinValue = p.od;
+        box->MaxValue = p.po;
+        box->setValue(3);
+        // The focus elsewhere, as while a tool sets the value.
+        auto* jinam = new QLineEdit(&okno);
+        jinam->move(0, 40);
+        ASSERT_TRUE(gui_test::ukazAktivni(okno));
+        jinam->setFocus();
+        ASSERT_FALSE(box->hasFocus());
+        QAccessible::queryAccessibleInterface(box)->valueInterface()->setCurrentValue(p.hodnota);
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), p.ukaze);
+    }
+}
+
+// A text a tool puts into a box without the focus ends its entry at once, and the box goes
+// there in one change: from the text it showed straight to the text it shows now. Each change
+// of the text is one text event for the tools (the old text removed, the new inserted); a
+// change made while another is under way reaches them before it, so that the last event a
+// tool hears would name a text the box does not show.
+TEST(AsistivniText, ABoxGoesStraightToTheTextItsEntryEndsIn) {
+    CeskyZapis cesky;
+    QWidget okno;
+    auto* box = new TFloatSpinEdit(&okno);
+    box->Decimals = 1;
+    box->MinValue = 0;
+    box->MaxValue = 10;
+    box->setValue(3);
+    auto* jinam = new QLineEdit(&okno);
+    jinam->move(0, 40);
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    jinam->setFocus();
+    ASSERT_EQ(box->text(), QStringLiteral("3,0"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+    QStringList zmeny;
+    QObject::connect(box, &QLineEdit::textChanged, box, [&zmeny](const QString& t) { zmeny << t; });
+    const struct {
+        const char* co;
+        std::function<void()> udelej;
+        QStringList zmeny;  // each change of the text, in order
+    } kroky[] = {
+        {"a value rounded", [a] { a->valueInterface()->setCurrentValue(2.55); }, {QStringLiteral("2,6")}},
+        {"a text rounded", [a] { a->setText(QAccessible::Value, QStringLiteral("4,25")); }, {QStringLiteral("4,3")}},
+        {"a value beyond the limit", [a] { a->valueInterface()->setCurrentValue(40.0); }, {QStringLiteral("10,0")}},
+        {"a text taken as it is", [a] { a->setText(QAccessible::Value, QStringLiteral("7,5")); }, {QStringLiteral("7,5")}},
+        {"the point for the comma", [a] { a->setText(QAccessible::Value, QStringLiteral("6.5")); }, {QStringLiteral("6,5")}},
+        {"no number: the box stays", [a] { a->setText(QAccessible::Value, QStringLiteral("25e-1")); }, {}},
+        {"emptied: the box stays", [a] { a->setText(QAccessible::Value, QString()); }, {}},
+        {"an insert that rounds", [a] { a->editableTextInterface()->insertText(3, QStringLiteral("7")); },
+         {QStringLiteral("6,6")}},
+    };
+    for (const auto& k : kroky) {
+        SCOPED_TRACE(k.co);
+        zmeny.clear();
+        k.udelej();
+        QApplication::processEvents();
+        EXPECT_EQ(zmeny, k.zmeny);
+        EXPECT_EQ(box->text(), k.zmeny.isEmpty() ? QStringLiteral("6,5") : k.zmeny.last());
+    }
+}
+
+// Controls that take the focus and share a caption are told apart as boxes are: a check box by
+// the line its caption goes on with, by its group's title, grids that nothing tells apart by
+// their count; a box after another of its row by the row's caption with its column's heading,
+// never by that heading alone. A control whose caption no other has keeps it.
+TEST(AsistivniText, ControlsOfOneCaptionAreToldApart) {
+    QWidget okno;
+    okno.setWindowTitle(QStringLiteral("Zkouška"));
+    okno.resize(900, 700);
+    auto popisek = [](QWidget* rodic, const char* t, int x, int y) {
+        auto* l = new QLabel(QString::fromUtf8(t), rodic);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    // Two gates, each with its "Povoleno".
+    QCheckBox* povoleno[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* g = new QGroupBox(i ? QStringLiteral("Brána 2") : QStringLiteral("Brána 1"), &okno);
+        g->setGeometry(10 + 220 * i, 10, 210, 80);
+        povoleno[i] = new QCheckBox(QStringLiteral("Povoleno"), g);
+        povoleno[i]->setGeometry(10, 25, 110, 20);
+    }
+    auto* jen = new QCheckBox(QStringLiteral("Korekce"), &okno);
+    jen->setGeometry(470, 35, 110, 20);
+    // Two check boxes without a text: a caption after each, going on in the line under it.
+    auto* r = new QWidget(&okno);
+    r->setGeometry(10, 100, 400, 200);
+    QCheckBox* redukce[2];
+    for (int i = 0; i < 2; ++i) {
+        const int y = 10 + 90 * i;
+        redukce[i] = new QCheckBox(r);
+        redukce[i]->setGeometry(10, y, 30, 20);
+        popisek(r, "Redukovat body", 60, y + 2);
+        popisek(r, i ? "při pohybu zobrazení:" : "v závislosti na poloze:", 10, y + 25);
+    }
+    // Four grids of one panel with nothing beside them.
+    auto* panel = new QWidget(&okno);
+    panel->setGeometry(420, 100, 460, 200);
+    QTableWidget* mrizky[4];
+    for (int i = 0; i < 4; ++i) {
+        mrizky[i] = new QTableWidget(2, 2, panel);
+        mrizky[i]->setGeometry(10 + 110 * i, 10, 100, 150);
+    }
+    // Probes: two columns under their headings, a row's caption before each row.
+    auto* s = new QGroupBox(QStringLiteral("Sonda(y)"), &okno);
+    s->setGeometry(10, 320, 220, 120);
+    popisek(s, "Tx/Rx", 95, 20);
+    popisek(s, "Rx", 160, 20);
+    QLineEdit* sonda[2][2];
+    for (int radek = 0; radek < 2; ++radek) {
+        popisek(s, radek ? "Y (mm)" : "X (mm)", 10, 50 + 30 * radek);
+        for (int k = 0; k < 2; ++k) {
+            sonda[radek][k] = new QLineEdit(s);
+            sonda[radek][k]->setGeometry(k ? 150 : 90, 47 + 30 * radek, 50, 22);
+        }
+    }
+    ASSERT_TRUE(gui_test::ukazAktivni(okno));
+    QApplication::processEvents();
+    auto jmeno = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(jmeno(povoleno[0]), QStringLiteral("Brána 1 Povoleno"));
+    EXPECT_EQ(jmeno(povoleno[1]), QStringLiteral("Brána 2 Povoleno"));
+    EXPECT_EQ(jmeno(jen), QStringLiteral("Korekce"));
+    EXPECT_EQ(jmeno(redukce[0]), QStringLiteral("Redukovat body v závislosti na poloze"));
+    EXPECT_EQ(jmeno(redukce[1]), QStringLiteral("Redukovat body při pohybu zobrazení"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(jmeno(mrizky[i]), QStringLiteral("Zkouška pole %1 z 4").arg(i + 1));
+    EXPECT_EQ(jmeno(sonda[0][0]), QStringLiteral("Tx/Rx X (mm)"));
+    EXPECT_EQ(jmeno(sonda[0][1]), QStringLiteral("Rx X (mm)"));
+    EXPECT_EQ(jmeno(sonda[1][0]), QStringLiteral("Tx/Rx Y (mm)"));
+    EXPECT_EQ(jmeno(sonda[1][1]), QStringLiteral("Rx Y (mm)"));
+    // A button's text that no other has is its name.
+    EXPECT_EQ(povoleno[0]->text(), QStringLiteral("Povoleno"));
+}

@@ -58,6 +58,15 @@ inline void ostatniVeStromu(QAccessibleInterface* i, QList<QAccessibleInterface*
     for (int k = 0; k < i->childCount(); ++k) ostatniVeStromu(i->child(k), out, hloubka + 1);
 }
 
+// The kind a name is told apart within: boxes and the fields a user presses are one kind, the
+// lists another, every other control its role.
+inline QString druhOvladace(QAccessibleInterface* i) {
+    auto* w = qobject_cast<QWidget*>(i->object());
+    if (qobject_cast<QComboBox*>(w)) return QStringLiteral("list: ");
+    if (zadavaciOvladac(w) || dynamic_cast<PressableControl*>(w)) return QStringLiteral("field: ");
+    return QStringLiteral("role %1: ").arg(int(i->role()));
+}
+
 inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringList* nalezy) {
     QList<QAccessibleInterface*> ovladace;
     zadavaciVeStromu(QAccessible::queryAccessibleInterface(okno), ovladace);
@@ -67,20 +76,27 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
     QStringList ostatniRadky;
     for (QAccessibleInterface* i : ostatni) {
         auto* w = static_cast<QWidget*>(i->object());
-        if (qobject_cast<QAbstractButton*>(w)) continue;
         const QString jmeno = i->text(QAccessible::Name).trimmed();
         const QString kde = QStringLiteral("%1 (%2, role %3)")
                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
                                 .arg(int(i->role()));
         ostatniRadky << QStringLiteral("%1 <- %2").arg(jmeno.isEmpty() ? QStringLiteral("(nothing)") : jmeno, kde);
-        if (jmeno.isEmpty()) *nalezy << QStringLiteral("%1 has no name").arg(kde);
+        // A button is named by its text or icon, which is not this walk's.
+        if (jmeno.isEmpty() && !qobject_cast<QAbstractButton*>(w)) *nalezy << QStringLiteral("%1 has no name").arg(kde);
     }
     QStringList radky;
-    // Boxes a user types in and fields a user presses, by name: no two of them share one.
+    // Every control that takes the focus, by name among the controls of its kind (a tool
+    // says the kind with the name): no two of them share one (a tool that lists the window's
+    // controls, or a user who jumps to one by its name, could not tell which is which). A
+    // list by what names it, its item aside.
     QMultiHash<QString, QString> podleJmena;
-    for (QAccessibleInterface* i : ostatni)
-        if (dynamic_cast<PressableControl*>(static_cast<QWidget*>(i->object())))
-            podleJmena.insert(i->text(QAccessible::Name), QString::fromLatin1(i->object()->metaObject()->className()));
+    for (QAccessibleInterface* i : ostatni) {
+        auto* w = static_cast<QWidget*>(i->object());
+        const QString jmeno = i->text(QAccessible::Name).trimmed();
+        if (!jmeno.isEmpty())
+            podleJmena.insert(druhOvladace(i) + jmeno,
+                              QStringLiteral("%1 (%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName()));
+    }
     for (QAccessibleInterface* i : ovladace) {
         auto* w = static_cast<QWidget*>(i->object());
         // The program's own name, else the label's caption (its text up to its colon), which
@@ -115,8 +131,10 @@ inline QStringList jmenaOvladacu(QWidget* okno, const QString& soubor, QStringLi
             *nalezy << QStringLiteral("%1 is named by a value: \"%2\"").arg(kde, jmeno);
         else if (cely ? jmeno != ma : !jmeno.contains(ma))
             *nalezy << QStringLiteral("%1 is named \"%2\", its label says \"%3\"").arg(kde, jmeno, ma);
-        // A list is named by its item (the desktop's convention): its label tells it apart.
-        if (!qobject_cast<QComboBox*>(w) && !jmeno.trimmed().isEmpty()) podleJmena.insert(jmeno, kde);
+        // A list among lists: its name is its item, and a box of its caption beside it (its
+        // number before its unit) is told from it by its kind.
+        if (!jmeno.trimmed().isEmpty())
+            podleJmena.insert(druhOvladace(i) + jmeno.trimmed(), kde);
     }
     for (const QString& j : podleJmena.uniqueKeys())
         if (podleJmena.count(j) > 1)
