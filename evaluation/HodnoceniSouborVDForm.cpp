@@ -367,8 +367,8 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         for (size_t i : {size_t(2), size_t(3)}) panely_[i]->setGeometry(panely_[i]->geometry().adjusted(navic, 0, 0, 0));
     }
     connect(stav_, &QComboBox::activated, this, [this](int i) {
-        // One choice at a time: the question a choice asks takes the focus from the box,
-        // whose typed entry would end once more and choose again under it.
+        // One choice at a time: while a choice's question is open, the box still takes a
+        // text by another road (an assistive tool), which must not choose under it.
         if (menimStav_ || !SlotyHodnoceni.ZmenaStavu) return;
         const QScopedValueRollback<bool> b(menimStav_, true);
         spust([this, i] { SlotyHodnoceni.ZmenaStavu(*this, i); });

@@ -42,6 +42,8 @@
 #include "model/ui_callbacks.h"
 #include "assistive_road.h"
 #include "window_activation.h"
+#include "modal_answers.h"
+#include "mainwindow/GuiUi.h"
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "program_folder_holder.h"
@@ -381,6 +383,54 @@ TEST_F(RecordEditingGui, TheStateBoxRemovesIndicationsOnlyByAChoiceAnsweredYes) 
     QApplication::processEvents();
     EXPECT_EQ(ui_.questions.size(), 4);
     EXPECT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
+}
+
+// The program's own question window takes the focus from the box while it asks, and the
+// box's typed entry ends with it: still one question per choice, and "Ne" keeps the rows.
+TEST_F(RecordEditingGui, TheStateQuestionInItsWindowComesOncePerChoice) {
+    otp_ = dir_.filePath(QStringLiteral("Tri.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(triIndikace(), otp_));
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    const QStringList vsechny{"4/1", "4/1", "4/1", "2/2"};
+    vyber(w, 3);
+    GuiUi gui;
+    setUi(&gui);
+    struct Zpet {
+        RecordingUi& ui;
+        ~Zpet() { setUi(&ui); }
+    } zpet{ui_};
+    QComboBox* box = w->stavBox();
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+
+    gui_test::Modaly m;
+    m.pak([](QWidget* q) { gui_test::Modaly::klikni(q, QStringLiteral("Ne")); });
+    box->lineEdit()->selectAll();
+    box->lineEdit()->insert(QStringLiteral("bez indikací"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    ASSERT_EQ(m.videno.size(), 1);
+    EXPECT_EQ(m.videno[0], QStringLiteral("zprava: Chystáte se odstranit všechny záznamy o indikacích skenu 0100/X "
+                                          "taktu 1. Jste si tím jist?"));
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+    EXPECT_EQ(w->table()->RecNo(), 3);
+    EXPECT_FALSE(w->zmeneno());
+
+    // "Ano" in the window: the takt folds, asked once.
+    m.pak([](QWidget* q) { gui_test::Modaly::klikni(q, QStringLiteral("Ano")); });
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("NEHODNOCENO"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    EXPECT_EQ(m.videno.size(), 2);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("NEHODNOCENO"));
 }
 
 TEST_F(RecordEditingGui, RemovingEveryScanEmptiesAndDisablesTheGrid) {
