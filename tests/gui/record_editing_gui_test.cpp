@@ -420,15 +420,39 @@ TEST_F(RecordEditingGui, TheStateQuestionInItsWindowComesOncePerChoice) {
     EXPECT_EQ(w->table()->RecNo(), 3);
     EXPECT_FALSE(w->zmeneno());
 
+    // While the question is open an assistive tool sets another state into the box: no
+    // second question under the first, and "Ne" keeps every row.
+    m.pak([box](QWidget* q) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->lineEdit());
+        ASSERT_NE(a, nullptr);
+        a->setText(QAccessible::Value, QStringLiteral("NEHODNOCENO"));
+        QApplication::processEvents();
+        gui_test::Modaly::klikni(q, QStringLiteral("Ne"));
+    });
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->lineEdit()->selectAll();
+    box->lineEdit()->insert(QStringLiteral("BEZ INDIKACÍ"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    EXPECT_EQ(m.videno.size(), 2);
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+
     // "Ano" in the window: the takt folds, asked once.
     m.pak([](QWidget* q) { gui_test::Modaly::klikni(q, QStringLiteral("Ano")); });
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
     box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("NEHODNOCENO"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QTest::qWait(100);
     EXPECT_FALSE(m.zbyva());
-    EXPECT_EQ(m.videno.size(), 2);
+    EXPECT_EQ(m.videno.size(), 3);
+    EXPECT_TRUE(ui_.questions.isEmpty());
     EXPECT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("NEHODNOCENO"));
 }
