@@ -425,8 +425,22 @@ TEST_F(RecordEditingGui, TheStateQuestionInItsWindowComesOncePerChoice) {
     m.pak([box](QWidget* q) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->lineEdit());
         ASSERT_NE(a, nullptr);
+        // A second question under this one would wait for an answer: closed and counted.
+        int pod = 0;
+        QTimer hlidac;
+        hlidac.setInterval(20);
+        QObject::connect(&hlidac, &QTimer::timeout, [&pod, q] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (d && d != q) {
+                ++pod;
+                gui_test::Modaly::zavri(d);
+            }
+        });
+        hlidac.start();
         a->setText(QAccessible::Value, QStringLiteral("NEHODNOCENO"));
         QApplication::processEvents();
+        hlidac.stop();
+        EXPECT_EQ(pod, 0);
         gui_test::Modaly::klikni(q, QStringLiteral("Ne"));
     });
     ASSERT_TRUE(gui_test::ukazAktivni(*w));
