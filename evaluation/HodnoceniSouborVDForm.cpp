@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -366,7 +367,11 @@ void TFormHodnoceniSouborVD::vytvorPanely() {
         for (size_t i : {size_t(2), size_t(3)}) panely_[i]->setGeometry(panely_[i]->geometry().adjusted(navic, 0, 0, 0));
     }
     connect(stav_, &QComboBox::activated, this, [this](int i) {
-        if (SlotyHodnoceni.ZmenaStavu) spust([this, i] { SlotyHodnoceni.ZmenaStavu(*this, i); });
+        // One choice at a time: while a choice's question is open, the box still takes a
+        // text by another road (an assistive tool), which must not choose under it.
+        if (menimStav_ || !SlotyHodnoceni.ZmenaStavu) return;
+        const QScopedValueRollback<bool> b(menimStav_, true);
+        spust([this, i] { SlotyHodnoceni.ZmenaStavu(*this, i); });
     });
     // A typed text is no new state: the entry ends in one of the listed states.
     stav_->setInsertPolicy(QComboBox::NoInsert);

@@ -150,6 +150,7 @@ private:
     bool zmeneno_ = false;
     bool plni_ = false;
     bool plnimStav_ = false;  // the state box is being filled for the current row
+    bool menimStav_ = false;  // a choice of the state box is being carried out
 };
 
 // The launcher's creator: raises the window that exists (returns null then).

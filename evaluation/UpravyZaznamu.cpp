@@ -110,6 +110,15 @@ void StavZaznamuChange(TFormHodnoceniSouborVD& w, int index) {
     const int stav = text == textStavu(kStavNehodnoceno)   ? kStavNehodnoceno
                      : text == textStavu(kStavBezIndikaci) ? kStavBezIndikaci
                                                            : -1;
+    // The takt's indications go with its new state: asked first, as a removed record is.
+    // "Ne" keeps every row, and the box shows the state the takt still has.
+    if (stav >= 0 && w.table()->hodnota(VD_P_Stav).toInt() == kStavHodnoceno &&
+        !ui().question(QString(), QStringLiteral("Chystáte se odstranit všechny záznamy o indikacích skenu ") +
+                                      pole(w, VD_P_Sken) + QStringLiteral(" taktu ") + pole(w, VD_P_Takt) +
+                                      QStringLiteral(". Jste si tím jist?"))) {
+        w.DataSource_DataChange();
+        return;
+    }
     const int a = w.table()->RecNo() - 1;
     zmenZaznamy(w, [a, stav](std::vector<ZaznamVD>& z, PVDRecord& v) {
         return stav < 0 ? a : ZmenStavTaktuVD(z, a, stav, v);

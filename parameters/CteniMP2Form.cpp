@@ -47,6 +47,8 @@ TFloatSpinEdit* spin(QWidget* g, int y, double mn, double mx, double krok, doubl
     s->MinValue = mn;
     s->MaxValue = mx;
     s->Increment = krok;
+    // A viewer writes nothing back: its values are read, not edited.
+    s->setReadOnly(true);
     // The value as stored, not limited to the box's range.
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -196,8 +198,7 @@ void TFormCteniMP2::buildReport(QWidget* t) {
     for (const auto& radek : radky) {
         label(t, radek.x, radek.y, QString::fromUtf8(radek.l), 9, false);
         if (!radek.v) continue;
-        QLineEdit* e = box(t, radek.bx, radek.y - 3, 100, *radek.v, 8, false);
-        e->setReadOnly(false);
+        box(t, radek.bx, radek.y - 3, 100, *radek.v, 8, false);
     }
     label(t, 10, 240, QStringLiteral("Poznámky"), 9, false);
     auto* m = new QPlainTextEdit(t);
@@ -205,6 +206,7 @@ void TFormCteniMP2::buildReport(QWidget* t) {
     m->setFont(arial(8, false));
     m->setGeometry(110, 240, 550, 100);
     m->setPlainText(r.m_szComment);
+    m->setReadOnly(true);
 }
 
 void TFormCteniMP2::zmenaZalozky(int i) {

@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include "CteniMPLogika.h"
 #include "CteniMPPrvky.h"
 #include "platform/FloatSpin.h"
+#include "platform/ListChoice.h"
 #include "platform/TextFit.h"
 
 using namespace mpview;
@@ -33,6 +36,8 @@ TFloatSpinEdit* spin(QWidget* g, int x, int y, int w, double mn, double mx, doub
     s->MinValue = mn;
     s->MaxValue = mx;
     s->Increment = krok;
+    // The page shows the file's settings; nothing typed here would go anywhere.
+    s->setReadOnly(true);
     return s;
 }
 
@@ -42,13 +47,20 @@ QComboBox* seznam(QWidget* g, int x, int y, int w, const QStringList& items) {
     c->setGeometry(x, y, w, 21);
     c->addItems(items);
     c->setCurrentIndex(-1);
+    setListReadOnly(c);
     return c;
 }
 
-QCheckBox* zaskrtavaci(QWidget* g, int x, int y, int w, const char* text) {
+QCheckBox* zaskrtavaci(QWidget* g, int x, int y, int w, const char* text, const bool& plnim) {
     auto* c = new QCheckBox(QString::fromUtf8(text), g);
     c->setFont(arial(9, false));
     c->setGeometry(x, y, w, 17);
+    // Read only: a click, a key or an assistive tool leaves the file's setting shown.
+    QObject::connect(c, &QCheckBox::toggled, c, [c, &plnim](bool zapnuto) {
+        if (plnim) return;
+        const QSignalBlocker b(c);
+        c->setChecked(!zapnuto);
+    });
     return c;
 }
 
@@ -96,7 +108,7 @@ TaktMP2Page::TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* paren
     growToChildren(g, 10);
 
     g = skupina(this, "DAC", 560, 10, 100, 95);
-    c_.zapnuto = zaskrtavaci(g, 10, 20, 80, "Zapnuto");
+    c_.zapnuto = zaskrtavaci(g, 10, 20, 80, "Zapnuto", plnim_);
     popisek(g, 10, 45, "Křivka");
     QStringList krivky;
     for (int i = 1; i <= header_->Offset4.INumDACs && i <= 1000; ++i) krivky << QString::number(i);
@@ -106,12 +118,12 @@ TaktMP2Page::TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* paren
     c_.edit->setGeometry(25, 70, 50, 20);
 
     g = skupina(this, "Skok", 560, 105, 100, 45);
-    c_.korekce = zaskrtavaci(g, 10, 20, 80, "Korekce");
+    c_.korekce = zaskrtavaci(g, 10, 20, 80, "Korekce", plnim_);
 
     for (int b = 0; b < 2; ++b) {
         g = skupina(this, b == 0 ? "Brána 1" : "Brána 2", b == 0 ? 10 : 230, 160, 210, 170);
         Gate& k = c_.brana[size_t(b)];
-        k.povoleno = zaskrtavaci(g, 10, 20, 110, "Povoleno");
+        k.povoleno = zaskrtavaci(g, 10, 20, 110, "Povoleno", plnim_);
         popisek(g, 10, 50, "Režim");
         k.rezim = seznam(g, 60, 47, 140,
                          {"RF", "Peaks", "Echo Dynamic", "Thickness (Min)", "Thickness (Diff)", "Loss of Signal",
@@ -139,6 +151,7 @@ TaktMP2Page::TaktMP2Page(std::shared_ptr<const PMPRecord> header, QWidget* paren
 
 void TaktMP2Page::Napln(int t) {
     if (!header_) return;
+    const QScopedValueRollback<bool> plni(plnim_, true);
     const PMPRecord& h = *header_;
     // 1. Reset, so that nothing of the previous takt remains.
     for (Gate& k : c_.brana) {

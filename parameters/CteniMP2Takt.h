@@ -40,5 +40,6 @@ public:
 
 private:
     std::shared_ptr<const PMPRecord> header_;
+    bool plnim_ = false;  // the controls are being filled for a takt
     Controls c_{};
 };

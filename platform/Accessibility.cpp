@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "FloatSpin.h"
+#include "ListChoice.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
@@ -1211,7 +1212,7 @@ public:
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
-        if (!combo()->isEnabled()) return;
+        if (!combo()->isEnabled() || isListReadOnly(combo())) return;
         if (combo()->isEditable()) {
             if (auto* i = dynamic_cast<TextBoxInterface*>(QAccessible::queryAccessibleInterface(combo()->lineEdit())))
                 i->takeText(text);
@@ -1224,13 +1225,17 @@ public:
         s.expandable = true;
         s.expanded = combo()->view() && combo()->view()->isVisible();
         s.editable = combo()->isEditable();
-        if (!combo()->isEnabled()) s.readOnly = true;
+        if (!combo()->isEnabled() || isListReadOnly(combo())) s.readOnly = true;
         return s;
     }
 
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QStringList actionNames() const override {
+        // A read-only list offers nothing to choose.
+        if (isListReadOnly(combo())) return {};
+        return {showMenuAction(), pressAction()};
+    }
     void doAction(const QString& a) override {
-        if (!combo()->isEnabled()) return;
+        if (!combo()->isEnabled() || isListReadOnly(combo())) return;
         if (a == showMenuAction() || a == pressAction()) {
             if (combo()->view() && combo()->view()->isVisible())
                 combo()->hidePopup();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "mainwindow/JeFormUnit.h"
 #include "mainwindow/ZobrazUnit.h"
@@ -625,6 +628,90 @@ TEST_F(CteniMPTest, MicroplusIIViewerAndTaktPage) {
     v->close();
     pump(20);
     EXPECT_FALSE(JeForm[JeFormOkno::TFormCteniMP2]);
+}
+
+// The viewer shows the file's settings and takes no edit: its number boxes, text boxes and
+// note take no key and no assistive tool's text, its lists open nothing and keep their
+// item, its check boxes keep their mark; each stays focusable and readable.
+TEST_F(CteniMPTest, MicroplusIIViewerTakesNoEdit) {
+    fx::mp2::Scan scan = mp2Scan();
+    scan.system->m_nPrf = 1000;
+    ASSERT_TRUE(fx::mp2::save(scan, cesta("SK0203B.scn")));
+    nastavSoubor("SK0203B.scn");
+    TFormCteniMP2* v = otevriMP2();
+    ASSERT_NE(v, nullptr);
+    auto cteni = [](QWidget* w) {
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        EXPECT_NE(a, nullptr);
+        if (a) {
+            EXPECT_TRUE(a->state().readOnly) << w->objectName().toStdString();
+        }
+        return a;
+    };
+
+    auto* prf = v->findChild<TFloatSpinEdit*>("PRF");
+    ASSERT_NE(prf, nullptr);
+    EXPECT_EQ(prf->text(), "1000");
+    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_5, Qt::Key_Backspace})
+        QTest::keyClick(prf, k);
+    EXPECT_EQ(prf->text(), "1000");
+    if (QAccessibleInterface* a = cteni(prf)) a->setText(QAccessible::Value, QStringLiteral("1010"));
+    EXPECT_EQ(prf->text(), "1000");
+
+    QTabWidget* t = v->tabs();
+    t->setCurrentIndex(6);
+    pump(20);
+    QLineEdit* cislo = nullptr;
+    for (QLineEdit* e : t->widget(6)->findChildren<QLineEdit*>())
+        if (e->text() == "Z-17") cislo = e;
+    ASSERT_NE(cislo, nullptr);
+    QTest::keyClicks(cislo, "X");
+    QTest::keyClick(cislo, Qt::Key_Backspace);
+    EXPECT_EQ(cislo->text(), "Z-17");
+    if (QAccessibleInterface* a = cteni(cislo)) a->setText(QAccessible::Value, QStringLiteral("Z-18"));
+    EXPECT_EQ(cislo->text(), "Z-17");
+    auto* poznamky = t->widget(6)->findChild<QPlainTextEdit*>("Poznamky");
+    ASSERT_NE(poznamky, nullptr);
+    QTest::keyClicks(poznamky, "X");
+    EXPECT_EQ(poznamky->toPlainText(), "Poznamka");
+    cteni(poznamky);
+
+    t->setCurrentIndex(2);
+    pump(20);
+    const TaktMP2Page::Controls& c = v->taktPage()->controls();
+    ASSERT_EQ(c.prumerovani->currentText(), "16");
+    QTest::mouseClick(c.prumerovani, Qt::LeftButton);
+    EXPECT_FALSE(c.prumerovani->view()->isVisible());
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_F4, Qt::Key_Space}) {
+        QTest::keyClick(c.prumerovani, k);
+        EXPECT_FALSE(c.prumerovani->view()->isVisible()) << k;
+    }
+    const QPointF p(c.prumerovani->width() / 2.0, c.prumerovani->height() / 2.0);
+    QWheelEvent kolecko(p, c.prumerovani->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c.prumerovani, &kolecko);
+    if (QAccessibleInterface* a = cteni(c.prumerovani)) a->setText(QAccessible::Value, QStringLiteral("32"));
+    EXPECT_EQ(c.prumerovani->currentText(), "16");
+
+    ASSERT_TRUE(c.zapnuto->isChecked());
+    QTest::mouseClick(c.zapnuto, Qt::LeftButton);
+    QTest::keyClick(c.zapnuto, Qt::Key_Space);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.zapnuto);
+    ASSERT_NE(a, nullptr);
+    for (const QString& akce : a->actionInterface()->actionNames()) a->actionInterface()->doAction(akce);
+    EXPECT_TRUE(c.zapnuto->isChecked());
+
+    // Another takt and back: the page still shows each takt's own settings.
+    QTest::mouseClick(v->dalsi(), Qt::LeftButton);
+    pump(20);
+    EXPECT_FALSE(c.zapnuto->isChecked());
+    EXPECT_EQ(c.prumerovani->currentIndex(), -1);
+    QTest::mouseClick(v->predchozi(), Qt::LeftButton);
+    pump(20);
+    EXPECT_TRUE(c.zapnuto->isChecked());
+    EXPECT_EQ(c.prumerovani->currentText(), "16");
+    v->close();
 }
 
 TEST_F(CteniMPTest, TwoMicroplusIIViewersAtOnce) {

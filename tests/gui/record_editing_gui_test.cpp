@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@
 #include "model/ole_date.h"
 #include "model/ui_callbacks.h"
 #include "assistive_road.h"
+#include "window_activation.h"
+#include "modal_answers.h"
+#include "mainwindow/GuiUi.h"
 #include "evaluation_test_support.h"
 #include "otp_builder.h"
 #include "program_folder_holder.h"
@@ -213,8 +217,8 @@ TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
     // The value edits stay locked by this command.
     EXPECT_FALSE(w->edit(VD_Ax)->isEnabled());
 
-    // The state box from the takt's second indication: "BEZ INDIKACÍ" without a question,
-    // the takt's rows fold into its first row, the image slot is emptied but kept.
+    // The state box from the takt's second indication: "BEZ INDIKACÍ" asks, then the
+    // takt's rows fold into its first row, the image slot is emptied but kept.
     ASSERT_EQ(PVD_Data.front().Offset4.ListOfImage.size(), 1u);
     EXPECT_EQ(PVD_Data.front().Offset4.ListOfImage[0].NON_Peak, 2u);
     const int otazekPred = ui_.questions.size();
@@ -225,7 +229,9 @@ TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
     box->setCurrentIndex(bez);
     emit box->activated(bez);
     QApplication::processEvents();
-    EXPECT_EQ(ui_.questions.size(), otazekPred);
+    ASSERT_EQ(ui_.questions.size(), otazekPred + 1);
+    EXPECT_EQ(ui_.questions.last(),
+              QStringLiteral(": Chystáte se odstranit všechny záznamy o indikacích skenu 0200/Y taktu 3. Jste si tím jist?"));
     EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "3/3", "0/", "2/1"}));
     EXPECT_EQ(w->table()->RecNo(), 3);
     EXPECT_EQ(w->table()->textPole(2, VD_Ay), QStringLiteral("0"));
@@ -238,6 +244,7 @@ TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
     emit box->activated(box->findText(QStringLiteral("HODNOCENO")));
     QApplication::processEvents();
     EXPECT_EQ(radky(w), (QStringList{"2/1", "4/2", "3/3", "0/", "2/1"}));
+    EXPECT_EQ(ui_.questions.size(), otazekPred + 1);
 
     // The takt's only indication removed: the takt is "BEZ INDIKACÍ" in its place.
     prikaz(w, PrikazVD::OdstranitZaznam, true);
@@ -265,6 +272,203 @@ TEST_F(RecordEditingGui, CommandsAskChangeRowsAndFollowTheCurrentRow) {
     EXPECT_EQ(stavZaznamu(zpet[2]), kStavBezIndikaci);
     EXPECT_TRUE(ui_.messages.empty());
     w->grab().save(vystup(QStringLiteral("record_editing_after.png")));
+}
+
+// Scan 0100/X: takt 1 with three indications, takt 2 not evaluated.
+fx::otp::File triIndikace() {
+    fx::otp::File f;
+    fx::otp::Scan s;
+    s.Scan = QStringLiteral("0100/X");
+    fx::otp::Takt t1 = evaltest::takt(4, 1);
+    for (int k = 0; k < 3; ++k) {
+        fx::otp::Indication i;
+        i.Ax = float(10 + 20 * k), i.Ay = 5, i.Az = 30, i.dx = 2, i.dy = 3, i.dz = 4;
+        i.Note = QStringLiteral("indikace %1").arg(k + 1);
+        t1.indications.push_back(i);
+    }
+    s.takts = {t1, evaltest::takt(2, 2)};
+    f.scans = {s};
+    return f;
+}
+
+// Keys and the wheel on the closed state box move nothing and remove nothing; a choice that
+// removes the takt's indications asks first by every road (the open list, a typed text, an
+// assistive tool), and "Ne" keeps every row and shows the takt's state again.
+TEST_F(RecordEditingGui, TheStateBoxRemovesIndicationsOnlyByAChoiceAnsweredYes) {
+    otp_ = dir_.filePath(QStringLiteral("Tri.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(triIndikace(), otp_));
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    const QStringList vsechny{"4/1", "4/1", "4/1", "2/2"};
+    ASSERT_EQ(radky(w), vsechny);
+    vyber(w, 2);
+    prikaz(w, PrikazVD::UpravitZaznam, true);
+    QComboBox* box = w->stavBox();
+    ASSERT_TRUE(box->isEnabled());
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_EQ(box->currentText(), QStringLiteral("HODNOCENO"));
+
+    for (const Qt::Key k : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        QTest::keyClick(box, k);
+        box->hidePopup();
+        QApplication::processEvents();
+        EXPECT_EQ(radky(w), vsechny) << k;
+        EXPECT_EQ(box->currentText(), QStringLiteral("HODNOCENO")) << k;
+    }
+    for (int krok : {1, -1, 1}) {
+        const QPointF p(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent e(p, box->mapToGlobal(p), QPoint(), QPoint(0, 120 * krok), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->currentText(), QStringLiteral("HODNOCENO"));
+    EXPECT_TRUE(ui_.questions.isEmpty());
+    EXPECT_FALSE(w->zmeneno());
+
+    const QString otazka =
+        QStringLiteral(": Chystáte se odstranit všechny záznamy o indikacích skenu 0100/X taktu 1. Jste si tím jist?");
+    ui_.answer = false;
+    // Picked from the open list: "BEZ INDIKACÍ" is the item above "HODNOCENO".
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(ui_.questions.size(), 1);
+    EXPECT_EQ(ui_.questions[0], otazka);
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->currentText(), QStringLiteral("HODNOCENO"));
+    // Typed and confirmed.
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("nehodnoceno"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.questions.size(), 2);
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+    // Set by an assistive tool.
+    gui_test::bezFokusu(box->lineEdit(), QStringLiteral("BEZ INDIKACÍ"), gui_test::Zpristupneni::Nastav, w->memo());
+    EXPECT_EQ(ui_.questions.size(), 3);
+    EXPECT_EQ(ui_.questions.last(), otazka);
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+    EXPECT_EQ(w->table()->textPole(1, VD_Poznamka), QStringLiteral("indikace 2"));
+    EXPECT_FALSE(w->zmeneno());
+
+    // "Ano": the takt is one row without indications, current.
+    ui_.answer = true;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_TRUE(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.questions.size(), 4);
+    EXPECT_EQ(radky(w), (QStringList{"3/1", "2/2"}));
+    EXPECT_EQ(w->table()->RecNo(), 1);
+    EXPECT_EQ(w->table()->textPole(0, VD_Ay), QStringLiteral("0"));
+    EXPECT_EQ(w->table()->textPole(0, VD_Poznamka), QString());
+    EXPECT_EQ(box->currentText(), QStringLiteral("BEZ INDIKACÍ"));
+    EXPECT_TRUE(w->zmeneno());
+    // From "BEZ INDIKACÍ" to "NEHODNOCENO" nothing is removed: no question.
+    QTest::keyClick(box, Qt::Key_F4);
+    ASSERT_TRUE(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ui_.questions.size(), 4);
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
+}
+
+// The program's own question window takes the focus from the box while it asks, and the
+// box's typed entry ends with it: still one question per choice, and "Ne" keeps the rows.
+TEST_F(RecordEditingGui, TheStateQuestionInItsWindowComesOncePerChoice) {
+    otp_ = dir_.filePath(QStringLiteral("Tri.OTP"));
+    ASSERT_TRUE(fx::otp::saveFile(triIndikace(), otp_));
+    TFormHodnoceniSouborVD* w = otevriSoubor();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    const QStringList vsechny{"4/1", "4/1", "4/1", "2/2"};
+    vyber(w, 3);
+    GuiUi gui;
+    setUi(&gui);
+    struct Zpet {
+        RecordingUi& ui;
+        ~Zpet() { setUi(&ui); }
+    } zpet{ui_};
+    QComboBox* box = w->stavBox();
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+
+    gui_test::Modaly m;
+    m.pak([](QWidget* q) { gui_test::Modaly::klikni(q, QStringLiteral("Ne")); });
+    box->lineEdit()->selectAll();
+    box->lineEdit()->insert(QStringLiteral("bez indikací"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    ASSERT_EQ(m.videno.size(), 1);
+    EXPECT_EQ(m.videno[0], QStringLiteral("zprava: Chystáte se odstranit všechny záznamy o indikacích skenu 0100/X "
+                                          "taktu 1. Jste si tím jist?"));
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+    EXPECT_EQ(w->table()->RecNo(), 3);
+    EXPECT_FALSE(w->zmeneno());
+
+    // While the question is open an assistive tool sets another state into the box: no
+    // second question under the first, and "Ne" keeps every row.
+    m.pak([box](QWidget* q) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box->lineEdit());
+        ASSERT_NE(a, nullptr);
+        // A second question under this one would wait for an answer: closed and counted.
+        int pod = 0;
+        QTimer hlidac;
+        hlidac.setInterval(20);
+        QObject::connect(&hlidac, &QTimer::timeout, [&pod, q] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (d && d != q) {
+                ++pod;
+                gui_test::Modaly::zavri(d);
+            }
+        });
+        hlidac.start();
+        a->setText(QAccessible::Value, QStringLiteral("NEHODNOCENO"));
+        QApplication::processEvents();
+        hlidac.stop();
+        EXPECT_EQ(pod, 0);
+        gui_test::Modaly::klikni(q, QStringLiteral("Ne"));
+    });
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->lineEdit()->selectAll();
+    box->lineEdit()->insert(QStringLiteral("BEZ INDIKACÍ"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    EXPECT_EQ(m.videno.size(), 2);
+    EXPECT_EQ(radky(w), vsechny);
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("HODNOCENO"));
+
+    // "Ano" in the window: the takt folds, asked once.
+    m.pak([](QWidget* q) { gui_test::Modaly::klikni(q, QStringLiteral("Ano")); });
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("NEHODNOCENO"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(m.zbyva());
+    EXPECT_EQ(m.videno.size(), 3);
+    EXPECT_TRUE(ui_.questions.isEmpty());
+    EXPECT_EQ(radky(w), (QStringList{"2/1", "2/2"}));
+    EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("NEHODNOCENO"));
 }
 
 TEST_F(RecordEditingGui, RemovingEveryScanEmptiesAndDisablesTheGrid) {
