@@ -216,15 +216,17 @@ RecordGrid::RecordGrid(std::vector<RecordColumn> columns, bool editable, QWidget
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     // Qt's triggers open an editor on a click into the current cell and not on Return; the
-    // editors open as in every grid of the program instead.
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // editors open as in every grid of the program instead. Of Qt's triggers only F2 is kept,
+    // which the grid's own road takes first: they stay the switch that makes the grid
+    // read-only (NoEditTriggers), as for any view of Qt's.
+    setEditTriggers(editable ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
     if (editable) {
         CellEditorRoads cesty;
         cesty.itemDelegate = true;
         cesty.editable = [this](int r, int c) {
             const QModelIndex i = model_->index(r, c);
-            return (model_->flags(i) & Qt::ItemIsEditable) && (model_->flags(i) & Qt::ItemIsEnabled) &&
-                   !isColumnHidden(c);
+            return editTriggers() != QAbstractItemView::NoEditTriggers && (model_->flags(i) & Qt::ItemIsEditable) &&
+                   (model_->flags(i) & Qt::ItemIsEnabled) && !isColumnHidden(c);
         };
         cesty.open = [this](int r, int c, bool) -> QWidget* {
             auto* d = static_cast<RecordCellEditors*>(itemDelegate());
