@@ -14,12 +14,15 @@ constexpr const char* kKlavesyEditoru = "cellEditorKeys";
 
 Qt::KeyboardModifiers bezKlavesnice(const QKeyEvent* k) { return k->modifiers() & ~Qt::KeypadModifier; }
 
-// The open editor's keys: those that move end the entry and move the grid's current cell.
+// The open editor's keys: Return and Enter end the entry and give the keyboard back to the
+// grid; those that move end it and move the grid's current cell.
 class KlavesyEditoru : public QObject {
 public:
     KlavesyEditoru(QAbstractItemView* grid, QWidget* editor) : QObject(editor), grid_(grid), editor_(editor) {
         setObjectName(QString::fromLatin1(kKlavesyEditoru));
     }
+
+    void setGrid(QAbstractItemView* grid) { grid_ = grid; }
 
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Wheel) {
@@ -29,7 +32,8 @@ public:
         if (e->type() == QEvent::FocusOut) odesel_ = true;
         if (e->type() != QEvent::KeyPress || !grid_ || !editor_) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        if (bezKlavesnice(k) != Qt::NoModifier || !pohyb(k->key())) return false;
+        const bool konec = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (bezKlavesnice(k) != Qt::NoModifier || (!konec && !pohyb(k->key()))) return false;
         // The grid takes the keyboard: the entry ends as leaving its editor ends it.
         odesel_ = false;
         grid_->setFocus(Qt::OtherFocusReason);
@@ -39,7 +43,7 @@ public:
             QApplication::sendEvent(editor_, &ven);
         }
         // An entry that could not end (the window is not active) keeps the editor.
-        if (editor_ && editor_->isVisible() && jeVEditoru(QApplication::focusWidget())) return true;
+        if (konec || (editor_ && editor_->isVisible() && jeVEditoru(QApplication::focusWidget()))) return true;
         QKeyEvent kopie(QEvent::KeyPress, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
         QApplication::sendEvent(grid_, &kopie);
         return true;
@@ -143,8 +147,14 @@ void opensCellEditors(QAbstractItemView* grid, CellEditorRoads roads) {
 
 void keepsCellEditorKeys(QAbstractItemView* grid, QWidget* editor) {
     if (!grid || !editor) return;
+    // One editor may serve several grids (the level editor's four): it moves in the one it
+    // was opened over last.
     for (QObject* o : editor->children())
-        if (o->objectName() == QLatin1String(kKlavesyEditoru)) return;
+        if (o->objectName() == QLatin1String(kKlavesyEditoru))
+            if (auto* k = dynamic_cast<KlavesyEditoru*>(o)) {
+                k->setGrid(grid);
+                return;
+            }
     auto* k = new KlavesyEditoru(grid, editor);
     editor->installEventFilter(k);
     // A list's own edit gets the keys first.

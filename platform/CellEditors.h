@@ -5,6 +5,8 @@
 //    never changes a value;
 //  - the editor of the current cell opens on a typed character (which begins the entry,
 //    over the cell's value), F2, Return or Enter, and a double click;
+//  - inside an open editor, Return and Enter end the entry as leaving the editor does and
+//    give the keyboard back to the grid (never to the dialog's default button);
 //  - inside an open editor, Up, Down, Page Up and Page Down end the entry as leaving the
 //    editor does (the value is stored) and move to the neighbouring cell, as a spreadsheet
 //    does; Left, Right, Home and End do so too in an editor without a text to move through

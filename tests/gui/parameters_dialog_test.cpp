@@ -239,6 +239,15 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         g->setCurrentCell(1, 9);
         EXPECT_EQ(d->radky()[0].Uhel, 90.0f);
         EXPECT_EQ(uhel->text(), QStringLiteral("90"));
+        // Return ends an entry: the value stored, the editor closed, the keyboard in the grid.
+        gui_test::otevriF2(g, 1, 3);
+        ASSERT_TRUE(uhel->isVisible());
+        QTest::keyClicks(uhel, QStringLiteral("45"));
+        QTest::keyClick(uhel, Qt::Key_Return);
+        EXPECT_FALSE(uhel->isVisible());
+        EXPECT_EQ(d->radky()[1].Uhel, 45.0f);
+        EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("45"));
+        EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() > pred; }));
 
         K.Pager->setCurrentIndex(2);

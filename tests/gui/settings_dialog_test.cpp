@@ -1015,6 +1015,19 @@ TEST_F(NastaveniDialogu, LevelGridsMoveWithoutEditing) {
     EXPECT_EQ(d.SE21->text(), QStringLiteral("5"));
     QTest::keyClick(d.SE21, Qt::Key_Return);
     EXPECT_EQ(d.Urovne_Kopie.dB[3], 5.0f);
+
+    // The same editor opened over the second grid moves in that grid.
+    QTableWidget* g2 = d.GR[1];
+    const float db26 = d.Urovne_Kopie.dB[25];
+    g2->setCurrentCell(0, 1);
+    QTest::keyClick(g2, Qt::Key_F2);
+    ASSERT_TRUE(d.SE21->isVisible());
+    QTest::keyClick(d.SE21, Qt::Key_Down);
+    EXPECT_FALSE(d.SE21->isVisible());
+    EXPECT_EQ(g2->currentRow(), 1);
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_EQ(d.Urovne_Kopie.dB[25], db26);
+    EXPECT_EQ(QApplication::focusWidget(), g2);
 }
 
 TEST_F(NastaveniDialogu, LevelEditorSaysALimitedValueBesideTheCell) {
