@@ -19,6 +19,7 @@
 #include "model/PocitejThread.h"
 #include "model/TypyUnit.h"
 #include "model/errors.h"
+#include "platform/CellEditors.h"
 #include "platform/FloatSpin.h"
 
 using parametry::arial;
@@ -104,20 +105,25 @@ void TFormDAC::FormShow() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setWordWrap(true);
-    // Moving to a cell only selects its point (and ends an edit under way): the arrows move
-    // between the cells and never change a value. A click opens the cell's editor, as in
-    // the level editor; so do typing, F2, Return and a double click.
+    // Moving to a cell (the keys or a click) only selects its point and ends an edit under
+    // way; typing, F2, Return and a double click open the cell's editor.
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r) {
         chranene([&] {
             VybranyBod = int16_t(r);
             if (editRadek_ >= 0) UkonciEditaciDAC(editor(editSloupec_));
         });
     });
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { chranene([&] { VyberBunkuDAC(r + 1, c); }); });
-    opensCellEditors(grid_, [this](int r, int c, bool) -> TCellSpinEdit* {
+    CellEditorRoads cesty;
+    cesty.editable = [this](int r, int c) {
+        const Peak_Channels_rec* t = takt();
+        return (c == 1 || c == 2) && t && t->RE_DAC.DAC_Data && r < int(t->RE_DAC.DR_DAC_Data.size()) &&
+               !PocitejDataBezi();
+    };
+    cesty.open = [this](int r, int c, bool) -> QWidget* {
         chranene([&] { VyberBunkuDAC(r + 1, c); });
-        return editRadek_ == r + 1 && editSloupec_ == c ? (c == 1 ? se11_ : se12_) : nullptr;
-    });
+        return editRadek_ == r + 1 && editSloupec_ == c ? editor(c) : nullptr;
+    };
+    opensCellEditors(grid_, std::move(cesty));
 
     auto spin = [&](const char* jmeno, double min, double max, double krok) {
         auto* s = new TCellSpinEdit(this);

@@ -28,6 +28,7 @@
 #include "model/binary_io.h"
 #include "model/errors.h"
 #include "model/numeric.h"
+#include "platform/CellEditors.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
 #include "platform/RecordGrid.h"
@@ -591,8 +592,18 @@ void TFormParametry::VytvorTakty() {
     Komponenty_Parametry.Nahled = nahled_;
 
     naplnTakty();
-    connect(g, &QTableWidget::currentCellChanged, this, [this](int r, int c) { ZobrazEditorTakty(r, c); });
-    connect(g, &QTableWidget::cellClicked, this, [this](int r, int c) { ZobrazEditorTakty(r, c); });
+    // Moving to another cell ends an edit under way and opens nothing; typing, F2, Return or
+    // a double click open the cell's editor.
+    connect(g, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (editRadek_ >= 0 && (editRadek_ != r || editSloupec_ != c)) UlozEditorTakty();
+    });
+    CellEditorRoads cesty;
+    cesty.editable = [this](int r, int c) { return r >= 0 && r < int(pole_.Takty.size()) && c >= 2 && c <= 10; };
+    cesty.open = [this](int r, int c, bool) -> QWidget* {
+        ZobrazEditorTakty(r, c);
+        return editRadek_ == r && editSloupec_ == c ? editory_[size_t(c)] : nullptr;
+    };
+    opensCellEditors(g, std::move(cesty));
 }
 
 void TFormParametry::naplnTakty() {

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "CellEditors.h"
 #include "FloatSpin.h"
 #include "ListChoice.h"
 
@@ -1460,10 +1461,19 @@ public:
     }
 
     // Whether the user could edit the cell now.
+    // A cell the user edits by its grid's editor: one the grid opens by its keys, or where the
+    // grid leaves that to Qt, by Qt's triggers and the cell's flags.
     bool editable() const {
-        return isValid() && v_->isEnabled() && v_->editTriggers() != QAbstractItemView::NoEditTriggers &&
-               !v_->isRowHidden(r_) && !v_->isColumnHidden(c_) && (index().flags() & Qt::ItemIsEditable) &&
-               (index().flags() & Qt::ItemIsEnabled);
+        if (!isValid() || !v_->isEnabled() || v_->isRowHidden(r_) || v_->isColumnHidden(c_) ||
+            !(index().flags() & Qt::ItemIsEnabled))
+            return false;
+        switch (cellEditing(v_, r_, c_)) {
+            case CellEditing::ReadOnly: return false;
+            case CellEditing::WindowBox:
+            case CellEditing::ItemDelegate: return true;
+            case CellEditing::NotTold: break;
+        }
+        return v_->editTriggers() != QAbstractItemView::NoEditTriggers && (index().flags() & Qt::ItemIsEditable);
     }
 private:
     QModelIndex index() const { return v_->model()->index(r_, c_, v_->rootIndex()); }
@@ -1473,7 +1483,9 @@ private:
     GridInterface* grid() const;
     // The cell's editor, made as an edit would make it, takes the text and writes the cell.
     bool take(const QString& text) {
-        if (!editable()) return false;
+        // A box the window lays over the cell stores the value itself: the item delegate
+        // would write the cell's text only.
+        if (!editable() || cellEditing(v_, r_, c_) == CellEditing::WindowBox) return false;
         const QModelIndex i = index();
         QAbstractItemDelegate* d = v_->itemDelegateForIndex(i);
         if (!d) return false;

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTableWidget>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
@@ -717,57 +716,10 @@ void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
         if (ukonci) ukonci(k != Qt::Key_Escape);
         return;
     }
-    TFloatSpinEdit::keyPressEvent(e);
-}
-
-// ------------------------------------------------------------------ opensCellEditors
-
-namespace {
-
-class OtviraniEditoru : public QObject {
-public:
-    OtviraniEditoru(QTableWidget* grid, std::function<TCellSpinEdit*(int, int, bool)> open)
-        : QObject(grid), grid_(grid), open_(std::move(open)) {}
-
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        const int r = grid_->currentRow(), c = grid_->currentColumn();
-        if (r < 0 || c < 0 || !grid_->isEnabled()) return false;
-        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
-        const bool pozadavek = mod == Qt::NoModifier && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return ||
-                                                         k->key() == Qt::Key_Enter);
-        const QString t = k->text();
-        const bool znak = !pozadavek && !(mod & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                          !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127;
-        if (!pozadavek && !znak) return false;
-        TCellSpinEdit* ed = open_(r, c, znak);
-        if (!ed || !ed->isVisible()) return false;
-        ed->setFocus(Qt::OtherFocusReason);
-        ed->selectAll();
-        // The typed key goes into the editor, as typed there: by the box's rule.
-        if (znak) {
-            QKeyEvent kopie(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
-            QApplication::sendEvent(ed, &kopie);
-        }
-        return true;
+    // Over a cell the arrows belong to the grid (keepsCellEditorKeys): they step no value.
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        e->accept();
+        return;
     }
-
-private:
-    QTableWidget* grid_;
-    std::function<TCellSpinEdit*(int, int, bool)> open_;
-};
-
-}  // namespace
-
-void opensCellEditors(QTableWidget* grid, std::function<TCellSpinEdit*(int, int, bool)> open) {
-    auto* o = new OtviraniEditoru(grid, open);
-    grid->installEventFilter(o);
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, o, [grid, open](int r, int c) {
-        if (TCellSpinEdit* ed = open(r, c, false); ed && ed->isVisible()) {
-            ed->setFocus(Qt::MouseFocusReason);
-            ed->selectAll();
-        }
-        (void)grid;
-    });
+    TFloatSpinEdit::keyPressEvent(e);
 }

@@ -9,7 +9,6 @@
 #include <QValidator>
 #include <functional>
 
-class QTableWidget;
 class QTimer;
 class TFloatSpinEdit;
 
@@ -226,7 +225,7 @@ private:
 
 // A number box laid over a cell of a grid: Return or Enter ends the cell's edit and stores
 // it, Escape ends it and leaves the cell as it was; neither reaches the dialog (its
-// default button, its Escape).
+// default button, its Escape). Up and Down step no value: they move in the grid.
 class TCellSpinEdit : public TFloatSpinEdit {
     Q_OBJECT
 public:
@@ -236,14 +235,3 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
-
-class TCellSpinEdit;
-
-// How a grid with number cells opens the editor of its current cell: by typing (the key goes
-// into the editor, over the cell's value), F2, Return or Enter, and a double click. Moving by
-// the arrow keys, Tab or Page keys never opens it, so moving never edits: the arrows move
-// between the cells and step no value. `open` opens the editor of cell (row, column) and
-// gives it, or null where the cell has none (the key then does what it does in the grid).
-// `typed` says the editor is asked for by a typed key, which a cell with other means of
-// editing (a colour choice) does not take.
-void opensCellEditors(QTableWidget* grid, std::function<TCellSpinEdit*(int row, int column, bool typed)> open);

@@ -15,6 +15,7 @@
 #include <exception>
 #include <QtGlobal>
 
+#include "CellEditors.h"
 #include "FloatSpin.h"
 #include "NumberText.h"
 #include "TextFit.h"
@@ -131,7 +132,11 @@ void RecordCellEditors::paint(QPainter* p, const QStyleOptionViewItem& option, c
 }
 
 QWidget* RecordCellEditors::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return makeColumnEditor(columnOf(index), parent);
+    QWidget* e = makeColumnEditor(columnOf(index), parent);
+    // Over a cell of its grid the editor takes the grid's keys, however it was opened.
+    if (e && parent) keepsCellEditorKeys(qobject_cast<QAbstractItemView*>(parent->parentWidget()), e);
+    made_ = e;
+    return e;
 }
 
 QWidget* makeColumnEditor(const RecordColumn& c, QWidget* parent) {
@@ -210,9 +215,27 @@ RecordGrid::RecordGrid(std::vector<RecordColumn> columns, bool editable, QWidget
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                              : QAbstractItemView::NoEditTriggers);
+    // Qt's triggers open an editor on a click into the current cell and not on Return; the
+    // editors open as in every grid of the program instead. Of Qt's triggers only F2 is kept,
+    // which the grid's own road takes first: they stay the switch that makes the grid
+    // read-only (NoEditTriggers), as for any view of Qt's.
+    setEditTriggers(editable ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+    if (editable) {
+        CellEditorRoads cesty;
+        cesty.itemDelegate = true;
+        cesty.editable = [this](int r, int c) {
+            const QModelIndex i = model_->index(r, c);
+            return editTriggers() != QAbstractItemView::NoEditTriggers && (model_->flags(i) & Qt::ItemIsEditable) &&
+                   (model_->flags(i) & Qt::ItemIsEnabled) && !isColumnHidden(c);
+        };
+        cesty.open = [this](int r, int c, bool) -> QWidget* {
+            auto* d = static_cast<RecordCellEditors*>(itemDelegate());
+            d->made_ = nullptr;
+            edit(model_->index(r, c));
+            return d->made_;
+        };
+        opensCellEditors(this, std::move(cesty));
+    }
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     setPalette(p);

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -125,6 +126,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The editor made last (the grid opens one and asks which).
+    mutable QPointer<QWidget> made_;
 };
 
 class RecordGrid : public QTableView {

@@ -29,6 +29,7 @@
 #include "model/TypyUnit.h"
 #include "model/UrovneUnit.h"
 #include "model/errors.h"
+#include "platform/CellEditors.h"
 #include "model/numeric.h"
 #include "model/stale_copy.h"
 #include "model/ui_callbacks.h"
@@ -213,14 +214,16 @@ void TFormUrovne::postav() {
         // nothing to scroll; it shows only where something is cut after all.
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        connect(t, &QTableWidget::cellClicked, this,
-                [this, k](int r, int c) { chranene([this, k, r, c] { D_GridClick(k + 1, r, c); }); });
-        // The keyboard opens a value's editor as a click does (typing, F2, Return, a double click).
-        opensCellEditors(t, [this, k](int r, int c, bool) -> TCellSpinEdit* {
-            if (c != kDB && c != kDn) return nullptr;
+        // A click or an arrow only moves; typing, F2, Return or a double click open a value's
+        // editor, and F2, Return or a double click the colour dialog of a colour cell.
+        CellEditorRoads cesty;
+        cesty.editable = [](int, int c) { return c == kDB || c == kDn || c == kBarva; };
+        cesty.open = [this, k](int r, int c, bool typed) -> QWidget* {
+            if (c == kBarva && typed) return nullptr;
             chranene([this, k, r, c] { D_GridClick(k + 1, r, c); });
-            return upravovany_ ? static_cast<TCellSpinEdit*>(upravovany_) : nullptr;
-        });
+            return c != kBarva && upravovany_ ? static_cast<QWidget*>(upravovany_) : nullptr;
+        };
+        opensCellEditors(t, std::move(cesty));
         // Every row shows: the grid is as high as its header, its rows and its frame,
         // however high the style draws them.
         t->ensurePolished();

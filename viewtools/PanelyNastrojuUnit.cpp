@@ -31,6 +31,7 @@
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
 #include "model/errors.h"
+#include "platform/CellEditors.h"
 #include "platform/FloatSpin.h"
 #include "platform/NumberText.h"
 #include "platform/TextFit.h"
@@ -391,10 +392,15 @@ void vytvorVelikostBodu() {
         e->Increment = 0.5;
         e->hide();
         K.EditoryVelikosti[size_t(t)] = e;
-        QObject::connect(g, &QTableWidget::currentCellChanged, g,
-                         [t](int r, int c, int, int) { chranene([=] { otevriEditorVelikosti(t, r, c); }); });
-        QObject::connect(g, &QTableWidget::cellClicked, g,
-                         [t](int r, int c) { chranene([=] { otevriEditorVelikosti(t, r, c); }); });
+        // Moving to a size (the arrows, a click) opens nothing; typing, F2, Return or a
+        // double click open its editor.
+        CellEditorRoads cesty;
+        cesty.editable = [t](int r, int c) { return c == 1 && r >= 0 && size_t(r) < g_radky[size_t(t)].size(); };
+        cesty.open = [t, e](int r, int c, bool) -> QWidget* {
+            chranene([=] { otevriEditorVelikosti(t, r, c); });
+            return e->isVisible() && e->property("Radek").toInt() == r ? e : nullptr;
+        };
+        opensCellEditors(g, std::move(cesty));
         QObject::connect(e, &QLineEdit::textChanged, e, [t](const QString&) { chranene([t] { zmenaVelikosti(t); }); });
         e->setProperty("Radek", -1);
         e->installEventFilter(new KonecEditoru(t, e));
@@ -447,7 +453,10 @@ void konecEditaceVelikosti(int t) {
     const int r = e->property("Radek").toInt();
     // Once per edit: hiding the editor takes its focus away again.
     e->setProperty("Radek", -1);
+    // Return ends the edit in the grid, as in the other grids.
+    const bool klavesnice = e->hasFocus();
     e->hide();
+    if (klavesnice) g->setFocus(Qt::OtherFocusReason);
     if (r < 0 || size_t(r) >= g_radky[size_t(t)].size()) return;
     RadekVelikosti& radek = g_radky[size_t(t)][size_t(r)];
     const QString text = e->text();

@@ -21,6 +21,7 @@
 #include "platform/RecordGrid.h"
 #include "settings/TFormUrovne.h"
 #include "window_activation.h"
+#include "cell_editor.h"
 
 namespace {
 
@@ -310,8 +311,7 @@ TEST(VedleQt, TheLevelEditorsGridsColoursAndCellEditorAreNamed) {
             if (QAccessibleInterface* d = a->child(i)) EXPECT_NE(d->text(QAccessible::Name), QStringLiteral("[BarvaBy]"));
     }
     QTableWidget* g = mrizky[0];
-    const QRect r = g->visualRect(g->model()->index(2, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    gui_test::dvojklik(g, 2, 1);
     QApplication::processEvents();
     QWidget* e = QApplication::focusWidget();
     ASSERT_NE(e, nullptr);
@@ -353,3 +353,38 @@ TEST(VedleQt, EveryChildOfAGridIsMetOnceAtItsOwnIndex) {
         EXPECT_FALSE(a->child(1)->state().invisible);
     }
 }
+
+// A cell the user edits through the box the window lays over it is editable, as a cell of a
+// grid whose own editor Qt opens is (Qt's own interface says neither); a cell without a box
+// stays read-only, and a tool's text does not go round the box into the cell.
+TEST(VedleQt, ACellEditedThroughTheWindowsBoxIsEditable) {
+    QTableWidget qt(1, 1);
+    qt.setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
+    ASSERT_TRUE(gui_test::ukazAktivni(qt));
+    QAccessibleInterface* b = rozhrani(&qt, true)->tableInterface()->cellAt(0, 0);
+    EXPECT_TRUE(b->state().editable);
+    EXPECT_FALSE(b->state().readOnly);
+    EXPECT_FALSE(rozhrani(&qt, false)->tableInterface()->cellAt(0, 0)->state().editable);
+
+    TFormUrovne u;
+    ASSERT_TRUE(gui_test::ukazAktivni(u));
+    QTableWidget* g = u.GR[0];
+    QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(g)->tableInterface();
+    const struct {
+        int sloupec;
+        bool upravitelna;
+    } bunky[] = {{0, false}, {1, true}, {2, true}, {3, true}};  // [%], [dB], [Dn], [Barva]
+    for (const auto& b : bunky) {
+        SCOPED_TRACE(b.sloupec);
+        QAccessibleInterface* c = t->cellAt(4, b.sloupec);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->state().editable, b.upravitelna);
+        EXPECT_EQ(c->state().readOnly, !b.upravitelna);
+    }
+    const float db = u.Urovne_Kopie.dB[4];
+    const QString text = g->item(4, 1)->text();
+    t->cellAt(4, 1)->setText(QAccessible::Value, QStringLiteral("12"));
+    EXPECT_EQ(u.Urovne_Kopie.dB[4], db);
+    EXPECT_EQ(g->item(4, 1)->text(), text);
+}
+

@@ -3,6 +3,7 @@
 // kind in the grid's viewport, null when none came up.
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "platform/RecordGrid.h"
 
@@ -17,6 +18,22 @@ Editor* editorBunky(RecordGrid* g, int r, int c) {
     for (Editor* e : g->viewport()->template findChildren<Editor*>())
         if (e->isVisible()) return e;
     return nullptr;
+}
+
+// Opens the editor of cell (r, c) as F2 opens it in every grid of the program (moving to a
+// cell opens none).
+inline void otevriF2(QAbstractItemView* g, int r, int c) {
+    g->setCurrentIndex(g->model()->index(r, c));
+    QTest::keyClick(g, Qt::Key_F2);
+}
+
+// A double click as a user makes it: the press first (a double click alone is no click
+// into the cell for Qt's view).
+inline void dvojklik(QAbstractItemView* g, int r, int c) {
+    const QPoint p = g->visualRect(g->model()->index(r, c)).center();
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, p);
 }
 
 }  // namespace gui_test

@@ -44,6 +44,7 @@
 #include "viewtools/MereniUnit.h"
 #include "viewtools/PanelyNastrojuUnit.h"
 #include "window_activation.h"
+#include "cell_editor.h"
 
 namespace {
 
@@ -533,7 +534,7 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     ASSERT_TRUE(g2->isVisible());
     EXPECT_EQ(g2->horizontalHeaderItem(0)->text(), QStringLiteral("%"));
     const float pred27 = Nastaveni.Velikost_Bodu[27];
-    g2->setCurrentCell(2, 1);
+    gui_test::otevriF2(g2, 2, 1);
     TFloatSpinEdit* e2 = K.EditoryVelikosti[1];
     ASSERT_TRUE(e2->isVisible());
     e2->setText(QStringLiteral("4,5"));
@@ -547,7 +548,7 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
 
     // Refused text: refused whole as it comes, the editor shows the row's size again and
     // the row keeps it.
-    g2->setCurrentCell(3, 1);
+    gui_test::otevriF2(g2, 3, 1);
     ASSERT_TRUE(e2->isVisible());
     const float pred29 = Nastaveni.Velikost_Bodu[29];
     const QString drzeno = e2->text();
@@ -574,7 +575,7 @@ TEST_F(PanelyVOkne, PointSizesAndTheSettingsFile) {
     if (j >= 0) {
         const int t = j <= 25 ? 0 : j <= 50 ? 1 : j <= 75 ? 2 : 3;
         const int r = t == 0 ? j : j - 26 - 25 * (t - 1);
-        K.Velikosti[size_t(t)]->setCurrentCell(r, 1);
+        gui_test::otevriF2(K.Velikosti[size_t(t)], r, 1);
         ASSERT_TRUE(K.EditoryVelikosti[size_t(t)]->isVisible());
         K.EditoryVelikosti[size_t(t)]->setText(QStringLiteral("7"));
         for (size_t i = 0; i < w.N_Pole_Am_dB[size_t(j)]; ++i)
@@ -616,8 +617,7 @@ TEST_F(PanelyVOkne, PointSizeCellStoresWhatItShows) {
     EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("1"));
     EXPECT_EQ(g2->item(3, 1)->text(), QStringLiteral("2,25"));
     auto otevriBunku = [&](int r) {
-        g2->setCurrentCell(-1, -1);
-        g2->setCurrentCell(r, 1);
+        gui_test::otevriF2(g2, r, 1);
         ASSERT_TRUE(e2->isVisible());
     };
     // The size from the file: kept by an edit that leaves or types again what it shows.
@@ -659,6 +659,59 @@ TEST_F(PanelyVOkne, PointSizeCellStoresWhatItShows) {
     }
 }
 
+// Moving through the sizes edits nothing: Right onto a size and Down from it open no editor
+// and change no size. F2 opens it; Down in it ends the entry (the typed size stored) and
+// moves to the next level, whose size stays; Up in an untouched editor steps nothing.
+TEST_F(PanelyVOkne, PointSizeGridMovesWithoutEditing) {
+    Zpravy zpravy;
+    otevriTriTakty();
+    auto& K = Komponenty_Nastroje;
+    nastavJednotku(1);
+    // Rows 3 and 4 of grid 2: levels 28 and 29.
+    Nastaveni.Velikost_Bodu[28] = 4.0f;
+    Nastaveni.Velikost_Bodu[29] = 2.0f;
+    rozbal(4);
+    QTableWidget* g2 = K.Velikosti[1];
+    TFloatSpinEdit* e2 = K.EditoryVelikosti[1];
+    ASSERT_TRUE(g2->isVisible());
+    ASSERT_EQ(g2->item(2, 1)->text(), QStringLiteral("4"));
+    g2->setFocus();
+    g2->setCurrentCell(2, 0);
+    QTest::keyClick(g2, Qt::Key_Right);
+    EXPECT_EQ(g2->currentColumn(), 1);
+    EXPECT_FALSE(e2->isVisible());
+    // Where the keyboard is (an editor opened by moving would have it).
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f ? f : g2, Qt::Key_Down);
+    pump(150);
+    EXPECT_EQ(g2->currentRow(), 3);
+    EXPECT_FALSE(e2->isVisible());
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[28], 4.0f);
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[29], 2.0f);
+    EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("4"));
+
+    g2->setCurrentCell(2, 1);
+    QTest::keyClick(g2, Qt::Key_F2);
+    ASSERT_TRUE(e2->isVisible());
+    QTest::keyClicks(e2, QStringLiteral("3,5"));
+    QTest::keyClick(e2, Qt::Key_Down);
+    pump(150);
+    EXPECT_FALSE(e2->isVisible());
+    EXPECT_EQ(g2->currentRow(), 3);
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[28], 3.5f);
+    EXPECT_EQ(g2->item(2, 1)->text(), QStringLiteral("3,5"));
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[29], 2.0f);
+
+    QTest::keyClick(g2, Qt::Key_F2);
+    ASSERT_TRUE(e2->isVisible());
+    QTest::keyClick(e2, Qt::Key_Up);
+    pump(150);
+    EXPECT_FALSE(e2->isVisible());
+    EXPECT_EQ(Nastaveni.Velikost_Bodu[29], 2.0f);
+    EXPECT_EQ(g2->item(3, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g2->currentRow(), 2);
+}
+
 // Last: an edit in the table, then "Konec" writes the settings; the sizes are in the
 // 622-byte file. (Self-contained: ctest runs each test in a program of its own.)
 TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {
@@ -669,7 +722,7 @@ TEST_F(PanelyVOkne, KonecKeepsThePointSizes) {
     rozbal(4);
     Nastaveni.Velikost_Bodu[0] = 2.0f;
     Nastaveni.Velikost_Bodu[27] = 3.0f;
-    K.Velikosti[1]->setCurrentCell(2, 1);
+    gui_test::otevriF2(K.Velikosti[1], 2, 1);
     ASSERT_TRUE(K.EditoryVelikosti[1]->isVisible());
     K.EditoryVelikosti[1]->setText(QStringLiteral("4,5"));
     QTest::keyClick(K.EditoryVelikosti[1], Qt::Key_Return);
@@ -734,7 +787,7 @@ TEST_F(PanelyVOkne, LegendFollowsTheLevelTableAndShowsLowLevelsWhole) {
             if (!d || !d->isVisible() || hotovo) continue;
             hotovo = true;
             QTableWidget* g = d->GR[0];
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(0, 1)).center());
+            gui_test::otevriF2(g, 0, 1);
             EXPECT_TRUE(d->SE21->isVisible());
             d->SE21->setText(QStringLiteral("-100,0"));
             QTest::mouseClick(d->OK, Qt::LeftButton);

@@ -32,6 +32,8 @@
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
+#include <QWheelEvent>
+#include "cell_editor.h"
 
 namespace {
 
@@ -221,7 +223,7 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
 
         // A cell edit: the editor over the cell, its value into the row, the preview redrawn.
         const uint64_t pred = K.Nahled->pocetKresleni();
-        g->setCurrentCell(0, 2);
+        gui_test::otevriF2(g, 0, 2);
         auto* ed = najdi<QLineEdit>(d, "EditorTakty2");
         EXPECT_TRUE(ed->isVisible());
         ed->setText(QStringLiteral("NOVA"));
@@ -230,11 +232,22 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
         // A spin value beyond its range reaches the row as the nearest limit, shown so.
         auto* uhel = najdi<TFloatSpinEdit>(d, "EditorTakty3");
+        EXPECT_FALSE(uhel->isVisible());  // moving opens no editor
+        gui_test::otevriF2(g, 0, 3);
         EXPECT_TRUE(uhel->isVisible());
         uhel->setText(QStringLiteral("120"));
         g->setCurrentCell(1, 9);
         EXPECT_EQ(d->radky()[0].Uhel, 90.0f);
         EXPECT_EQ(uhel->text(), QStringLiteral("90"));
+        // Return ends an entry: the value stored, the editor closed, the keyboard in the grid.
+        gui_test::otevriF2(g, 1, 3);
+        ASSERT_TRUE(uhel->isVisible());
+        QTest::keyClicks(uhel, QStringLiteral("45"));
+        QTest::keyClick(uhel, Qt::Key_Return);
+        EXPECT_FALSE(uhel->isVisible());
+        EXPECT_EQ(d->radky()[1].Uhel, 45.0f);
+        EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("45"));
+        EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() > pred; }));
 
         K.Pager->setCurrentIndex(2);
@@ -442,7 +455,7 @@ TEST_F(ParametryGui, ProbeNumberCellKeepsWholeCharacters) {
         };
         for (const auto& p : pripady) {
             SCOPED_TRACE(p.text.toStdString());
-            g->setCurrentCell(p.radek, 2);
+            gui_test::otevriF2(g, p.radek, 2);
             auto* ed = najdi<QLineEdit>(d, "EditorTakty2");
             ASSERT_TRUE(ed->isVisible());
             ed->setText(p.text);
@@ -670,3 +683,50 @@ TEST_F(ParametryGui, DacMovingBetweenCellsNeverEdits) {
         EXPECT_EQ(body[1].Gain, -3.0f);
     });
 }
+
+// A click on a value selects its point only; F2 opens its editor, and in it Down ends the
+// entry (the typed gain stored) and moves to the next point, whose gain stays; Up and the
+// wheel in an open editor step no value.
+TEST_F(ParametryGui, DacClickOpensNothingAndTheArrowsEndAnEntry) {
+    vDialogu<TFormDAC>([] { prikaz(33); }, [](TFormDAC* d) {
+        QTableWidget* g = d->mrizka();
+        najdi<QPushButton>(d, "PridatBod")->click();
+        najdi<QPushButton>(d, "PridatBod")->click();
+        ASSERT_EQ(g->rowCount(), 2);
+        auto& body = takt0().RE_DAC.DR_DAC_Data;
+        body[0].Gain = -27.96f;
+        body[1].Gain = 5.0f;
+        d->NaplnDAC();
+        g->setFocus();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(0, 2)).center());
+        EXPECT_EQ(VybranyBod, 0);
+        EXPECT_FALSE(d->editor(2)->isVisible());
+        EXPECT_EQ(body[0].Gain, -27.96f);
+
+        QTest::keyClick(g, Qt::Key_F2);
+        TFloatSpinEdit* zes = d->editor(2);
+        ASSERT_TRUE(zes->isVisible());
+        QTest::keyClicks(zes, QStringLiteral("-12,5"));
+        QTest::keyClick(zes, Qt::Key_Down);
+        EXPECT_FALSE(zes->isVisible());
+        EXPECT_EQ(body[0].Gain, -12.5f);
+        EXPECT_EQ(body[1].Gain, 5.0f);
+        EXPECT_EQ(g->currentRow(), 1);
+        EXPECT_EQ(VybranyBod, 1);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(zes->isVisible());
+        const QPointF p(zes->width() / 2.0, zes->height() / 2.0);
+        QWheelEvent kolo(p, zes->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zes, &kolo);
+        EXPECT_EQ(zes->text(), QStringLiteral("5"));
+        QTest::keyClick(zes, Qt::Key_Up);
+        EXPECT_FALSE(zes->isVisible());
+        EXPECT_EQ(body[1].Gain, 5.0f);
+        EXPECT_EQ(body[0].Gain, -12.5f);
+        EXPECT_EQ(g->currentRow(), 0);
+    });
+}
+

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +137,98 @@ TEST(RecordGrid, AReadOnlyColumnOpensNoEditor) {
     EXPECT_TRUE(m.grid.table()->flags(m.grid.table()->index(0, Nazev)) & Qt::ItemIsEditable);
     EXPECT_FALSE(m.napis(0, Pevne, "q"));
     EXPECT_EQ(m.radky[0].pevne, "x");
+}
+
+// Moving never edits: the arrows only move, Return opens the current cell's editor, and in an
+// open editor Down and Up end the entry (what was typed is stored) and move to the next row;
+// they step no number. Left moves inside a text, and typing begins an entry over the value.
+TEST(RecordGrid, TheArrowsMoveAndEndAnEntryButNeverStepAValue) {
+    Mrizka m;
+    auto otevreny = [&]() -> QLineEdit* {
+        for (QLineEdit* x : m.grid.viewport()->findChildren<QLineEdit*>())
+            if (x->isVisible()) return x;
+        return nullptr;
+    };
+    m.grid.setFocus();
+    m.grid.setCurrentIndex(m.grid.table()->index(1, Hodnota));
+    QTest::keyClick(&m.grid, Qt::Key_Down);
+    QTest::keyClick(&m.grid, Qt::Key_Up);
+    EXPECT_EQ(m.grid.currentIndex().row(), 1);
+    EXPECT_EQ(otevreny(), nullptr);
+
+    QTest::keyClick(&m.grid, Qt::Key_Return);
+    QLineEdit* e = otevreny();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->selectedText(), "2");
+    QTest::keyClicks(e, "25");
+    QTest::keyClick(e, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(m.radky[1].hodnota, 25.0);
+    EXPECT_EQ(m.radky[2].hodnota, 3.0);
+    EXPECT_EQ(m.grid.currentIndex(), m.grid.table()->index(2, Hodnota));
+    EXPECT_EQ(otevreny(), nullptr);
+    EXPECT_EQ(m.zapisu, 1);
+
+    // Up in an editor left untouched: no step, nothing written, the row above current.
+    QTest::keyClick(&m.grid, Qt::Key_F2);
+    e = otevreny();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(m.radky[2].hodnota, 3.0);
+    EXPECT_EQ(m.zapisu, 1);
+    EXPECT_EQ(m.grid.currentIndex(), m.grid.table()->index(1, Hodnota));
+    EXPECT_EQ(otevreny(), nullptr);
+
+    // A typed key begins the entry; Left moves in its text; Down stores it.
+    m.grid.setCurrentIndex(m.grid.table()->index(0, Nazev));
+    QTest::keyClick(&m.grid, 'b');
+    e = otevreny();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, 'd');
+    QTest::keyClick(e, Qt::Key_Left);
+    QTest::keyClick(e, 'c');
+    QTest::keyClick(e, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(m.radky[0].nazev, "bcd");
+    EXPECT_EQ(m.grid.currentIndex(), m.grid.table()->index(1, Nazev));
+    EXPECT_EQ(otevreny(), nullptr);
+}
+
+// A closed list in a cell chooses nothing by the wheel, and Right ends its entry (it has no
+// text to move through) and moves to the next cell, the cell as it was.
+TEST(RecordGrid, AListInACellChoosesNothingByTheWheelOrTheArrows) {
+    QStringList bunky{"-x", "5"};
+    RecordGrid g({RecordColumn::list("Směr", 0.5, {"+x", "-x", "+y"}), RecordColumn::number("N", 0.5, 0, 100, 1)},
+                 true);
+    g.table()->rows = [] { return 1; };
+    g.table()->cell = [&bunky](int, int c) { return bunky[c]; };
+    g.table()->setCell = [&bunky](int, int c, const QString& t) { bunky[c] = t; };
+    g.resize(300, 120);
+    g.refresh();
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    g.setCurrentIndex(g.table()->index(0, 0));
+    QTest::keyClick(&g, Qt::Key_F2);
+    QPointer<QComboBox> cb;
+    for (QComboBox* x : g.viewport()->findChildren<QComboBox*>())
+        if (x->isVisible()) cb = x;
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->currentText(), "-x");
+    for (const int krok : {-120, 120, -120}) {
+        const QPointF p(cb->width() / 2.0, cb->height() / 2.0);
+        QWheelEvent w(p, cb->mapToGlobal(p), QPoint(), QPoint(0, krok), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(cb, &w);
+    }
+    EXPECT_EQ(cb->currentText(), "-x");
+    QTest::keyClick(cb, Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_EQ(bunky[0], "-x");
+    EXPECT_EQ(g.currentIndex(), g.table()->index(0, 1));
+    EXPECT_TRUE(!cb || !cb->isVisible());
 }
 
 TEST(RecordGrid, NavigatorMovesInsertsAndDeletes) {

@@ -57,6 +57,7 @@
 #include "startup_files_builder.h"
 #include "text_fit_support.h"
 #include "window_activation.h"
+#include "cell_editor.h"
 #include "wait_until.h"
 #include "../model/vmdump_runner.h"
 
@@ -738,8 +739,7 @@ TEST_F(NastaveniDialogu, LevelEditorDnRulePaletteFilesAndOk) {
         // A dB value typed into the cell editor is stored when "OK" is pressed directly, also
         // one above the next level's (-18.4 dB at level 6): the table need not rise.
         QTableWidget* g = d->GR[0];
-        const QRect r = g->visualItemRect(g->item(4, 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        gui_test::otevriF2(g, 4, 1);
         ASSERT_TRUE(d->SE21->isVisible());
         d->SE21->setText(QLocale().toString(1.5, 'f', 1));
         QTest::mouseClick(d->OK, Qt::LeftButton);
@@ -783,10 +783,9 @@ TEST_F(NastaveniDialogu, LevelEditorRoundsAsPrintfAndReadsCellsWithEitherSeparat
         // The base reflector's box holds the value itself, shown whole.
         EXPECT_EQ(d.SE12->text(), QStringLiteral("0") + c + QStringLiteral("125"));
 
-        // Clicks the cell of level `radek` + 1, types or pastes into its editor and leaves it.
+        // Opens the cell of level `radek` + 1, types or pastes into its editor and leaves it.
         auto zadej = [&](int radek, int sloupec, const std::function<void(TFloatSpinEdit*)>& pis) {
-            const QRect r = g->visualItemRect(g->item(radek, sloupec));
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            gui_test::otevriF2(g, radek, sloupec);
             TFloatSpinEdit* e = sloupec == 1 ? d.SE21 : d.SE22;
             ASSERT_TRUE(e->isVisible());
             ASSERT_TRUE(e->hasFocus());
@@ -840,10 +839,9 @@ struct CeskyJazyk {
 };
 
 
-// Clicks the cell of level row `radek` + 1 in column `sloupec` (1 dB, 2 Dn) of grid `g`.
+// Opens the cell of level row `radek` + 1 in column `sloupec` (1 dB, 2 Dn) of grid `g` by F2.
 TFloatSpinEdit* otevriBunku(TFormUrovne& d, QTableWidget* g, int radek, int sloupec) {
-    const QRect r = g->visualItemRect(g->item(radek, sloupec));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    gui_test::otevriF2(g, radek, sloupec);
     TFloatSpinEdit* e = sloupec == 1 ? d.SE21 : d.SE22;
     EXPECT_TRUE(e->isVisible());
     EXPECT_TRUE(e->hasFocus());
@@ -978,6 +976,66 @@ TEST_F(NastaveniDialogu, LevelEditorCellEditorReturnStoresEscapeEndsTheCellOnly)
 // A value the cell editor limits is said in the note beside its cell, as every number box
 // says it, whichever way the edit ends: Return (the keyboard goes back to the grid) or a
 // click into another cell (the editor hides as the focus leaves it).
+// A click or an arrow in a level grid only moves. F2 opens a value's editor, and in it Down
+// ends the entry (the typed value stored) and moves to the next level, whose value stays;
+// Up in an editor left untouched steps nothing; a typed key begins an entry over the value.
+TEST_F(NastaveniDialogu, LevelGridsMoveWithoutEditing) {
+    const CeskyJazyk cesky;
+    Urovne.dB[2] = -27.96f;
+    Urovne.dB[3] = -26.0f;
+    TFormUrovne d;
+    d.resize(800, 680);
+    ASSERT_TRUE(ukazAktivni(d));
+    QTableWidget* g = d.GR[0];
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(2, 1)).center());
+    EXPECT_FALSE(d.SE21->isVisible());
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_FALSE(d.SE21->isVisible());
+    EXPECT_EQ(d.Urovne_Kopie.dB[2], -27.96f);
+
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(d.SE21->isVisible());
+    EXPECT_EQ(d.SE21->selectedText(), d.SE21->text());
+    QTest::keyClick(d.SE21, Qt::Key_Up);
+    EXPECT_FALSE(d.SE21->isVisible());
+    EXPECT_EQ(d.Urovne_Kopie.dB[2], -27.96f);
+    EXPECT_EQ(g->currentRow(), 1);
+
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_TRUE(d.SE21->isVisible());
+    QTest::keyClicks(d.SE21, QStringLiteral("-30"));
+    QTest::keyClick(d.SE21, Qt::Key_Down);
+    EXPECT_FALSE(d.SE21->isVisible());
+    EXPECT_EQ(d.Urovne_Kopie.dB[2], -30.0f);
+    EXPECT_EQ(g->item(2, 1)->text(), QStringLiteral("-30,00"));
+    EXPECT_EQ(d.Urovne_Kopie.dB[3], -26.0f);
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+
+    QTest::keyClick(g, '5');
+    ASSERT_TRUE(d.SE21->isVisible());
+    EXPECT_EQ(d.SE21->text(), QStringLiteral("5"));
+    QTest::keyClick(d.SE21, Qt::Key_Return);
+    EXPECT_EQ(d.Urovne_Kopie.dB[3], 5.0f);
+
+    // The same editor opened over the second grid moves in that grid.
+    QTableWidget* g2 = d.GR[1];
+    const float db26 = d.Urovne_Kopie.dB[25];
+    g2->setCurrentCell(0, 1);
+    QTest::keyClick(g2, Qt::Key_F2);
+    ASSERT_TRUE(d.SE21->isVisible());
+    QTest::keyClick(d.SE21, Qt::Key_Down);
+    EXPECT_FALSE(d.SE21->isVisible());
+    EXPECT_EQ(g2->currentRow(), 1);
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_EQ(d.Urovne_Kopie.dB[25], db26);
+    EXPECT_EQ(QApplication::focusWidget(), g2);
+}
+
 TEST_F(NastaveniDialogu, LevelEditorSaysALimitedValueBesideTheCell) {
     const CeskyJazyk cesky;
     TFormUrovne d;
@@ -1257,7 +1315,7 @@ TEST_F(NastaveniDialogu, LevelEditorFileRoadsThatFailChangeNothing) {
         const StavEditoru pred = stavEditoru(d);
         zrus();
         QTableWidget* g = d.GR[2];
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualItemRect(g->item(3, 3)).center());
+        gui_test::dvojklik(g, 3, 3);
         pump(20);
         EXPECT_EQ(m.zbyva(), 0);
         EXPECT_TRUE(stavEditoru(d) == pred);
