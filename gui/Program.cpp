@@ -38,6 +38,13 @@ private:
     std::function<void()> konec_;
 };
 
+// A line on the error output, written at once: it is all the user sees of a start refused
+// before any window.
+void naChybovyVystup(const QString& radek) {
+    std::fprintf(stderr, "%s\n", radek.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 // The files the program may hold open at once: the display's connection, GLib's wakeup
 // descriptors of every thread with a message loop, the watches of fonts and file dialogs,
 // the OpenGL library's own, a data set and the settings being written at the end. Measured
@@ -53,14 +60,10 @@ constexpr long long kPotrebaSouboru = 60;
 bool dostatekSouboru() {
     const long long volno = volnychDeskriptoru();
     if (volno < 0 || volno >= kPotrebaSouboru) return true;
-    std::fprintf(stderr, "%s\n",
-                 QStringLiteral("Program nelze spustit: systém mu dovoluje otevřít už jen %1 souborů (ulimit -n), "
-                                "potřebuje jich nejméně %2.")
-                     .arg(volno)
-                     .arg(kPotrebaSouboru)
-                     .toUtf8()
-                     .constData());
-    std::fflush(stderr);
+    naChybovyVystup(QStringLiteral("Program nelze spustit: systém mu dovoluje otevřít už jen %1 souborů (ulimit -n), "
+                                   "potřebuje jich nejméně %2.")
+                    .arg(volno)
+                    .arg(kPotrebaSouboru));
     return false;
 }
 
@@ -75,14 +78,10 @@ bool dostatekPameti() {
     if (mez < 0) return true;
     const long long mb = mez / (1024 * 1024);
     if (mez < kNejmeneAdresnihoProstoruMB * 1024 * 1024) {
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit "
-                                    "-v), potřebuje nejméně %2 MB.")
-                         .arg(mb)
-                         .arg(kNejmeneAdresnihoProstoruMB)
-                         .toUtf8()
-                         .constData());
-        std::fflush(stderr);
+        naChybovyVystup(QStringLiteral("Program nelze spustit: systém mu dovoluje jen %1 MB adresního prostoru (ulimit "
+                                       "-v), potřebuje nejméně %2 MB.")
+                        .arg(mb)
+                        .arg(kNejmeneAdresnihoProstoruMB));
         return false;
     }
     const int procesoru = procesoruProcesu();
@@ -94,28 +93,20 @@ bool dostatekPameti() {
     if (mez < potreba * 1024 * 1024 && !(nastaveno && *nastaveno)) {
         if (const int vejde = vlakenKresleniDoMeze(mb, procesoru, vlaken); vejde >= 0) {
             ::setenv("LP_NUM_THREADS", QByteArray::number(vejde).constData(), 1);
-            std::fprintf(stderr, "%s\n",
-                         QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v): "
-                                        "program kreslí s %2 %3 místo %4, aby se do něj vešel.")
-                             .arg(mb)
-                             .arg(vejde)
-                             .arg(vejde == 1 ? QStringLiteral("vláknem") : QStringLiteral("vlákny"))
-                             .arg(vlaken)
-                             .toUtf8()
-                             .constData());
-            std::fflush(stderr);
+            naChybovyVystup(QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v): "
+                                           "program kreslí s %2 %3 místo %4, aby se do něj vešel.")
+                            .arg(mb)
+                            .arg(vejde)
+                            .arg(vejde == 1 ? QStringLiteral("vláknem") : QStringLiteral("vlákny"))
+                            .arg(vlaken));
             return true;
         }
     }
     if (mez < potreba * 1024 * 1024) {
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
-                                    "na tomto počítači potřebuje asi %2 MB. Při zobrazení okna může skončit chybou.")
-                         .arg(mb)
-                         .arg(potreba)
-                         .toUtf8()
-                         .constData());
-        std::fflush(stderr);
+        naChybovyVystup(QStringLiteral("Upozornění: systém programu dovoluje jen %1 MB adresního prostoru (ulimit -v), "
+                                       "na tomto počítači potřebuje asi %2 MB. Při zobrazení okna může skončit chybou.")
+                        .arg(mb)
+                        .arg(potreba));
     }
     return true;
 }

@@ -168,6 +168,14 @@ int naJednotky(const QString& t, int z) {
     return i;
 }
 int znaku(const QString& t) { return naZnaky(t, int(t.size())); }
+
+// The characters [start, end) of `t`, offsets in characters as tools count them.
+QString znakyOdDo(const QString& t, int start, int end) {
+    const int n = znaku(t);
+    start = naJednotky(t, std::clamp(start, 0, n));
+    end = naJednotky(t, std::clamp(end, 0, n));
+    return end > start ? t.mid(start, end - start) : QString();
+}
 // The units of character `z` of `t`: where it begins and how many.
 std::pair<int, int> znak(const QString& t, int z) {
     const int a = naJednotky(t, z);
@@ -798,13 +806,7 @@ public:
     }
 
     // Offsets, counts, the cursor and selections in characters, as tools count them.
-    QString text(int start, int end) const override {
-        const QString t = shown();
-        const int n = znaku(t);
-        start = naJednotky(t, std::clamp(start, 0, n));
-        end = naJednotky(t, std::clamp(end, 0, n));
-        return end > start ? t.mid(start, end - start) : QString();
-    }
+    QString text(int start, int end) const override { return znakyOdDo(shown(), start, end); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), kurzor(offset), b, -1, start, end);
     }
@@ -1435,13 +1437,7 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     // Offsets and counts in characters, as in every other text of ours.
-    QString text(int start, int end) const override {
-        const QString t = shown();
-        const int n = znaku(t);
-        start = naJednotky(t, std::clamp(start, 0, n));
-        end = naJednotky(t, std::clamp(end, 0, n));
-        return end > start ? t.mid(start, end - start) : QString();
-    }
+    QString text(int start, int end) const override { return znakyOdDo(shown(), start, end); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType b, int* start, int* end) const override {
         return kus(shown(), offset, b, -1, start, end);
     }
