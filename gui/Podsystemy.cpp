@@ -7,6 +7,7 @@
 #include "parameters/PripojParametry.h"
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 #include "platform/Accessibility.h"
+#include "platform/FocusKeys.h"
 #include "platform/Pisma.h"
 #include "settings/PripojNastaveni.h"
 #include "viewtools/PripojNastroje.h"
@@ -16,6 +17,7 @@
 void PripojPodsystemy() {
     nahradWindowsPisma();
     installAccessibility();
+    installFocusKeys();
     PripojNastroje();
     PripojCteniMP();
     PripojParametry();

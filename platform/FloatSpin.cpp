@@ -702,6 +702,24 @@ void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
     TFloatSpinEdit::keyPressEvent(e);
 }
 
+QWidget* TCellSpinEdit::gridBelow() const {
+    const QPoint stred = mapToGlobal(rect().center());
+    for (QAbstractItemView* v : window()->findChildren<QAbstractItemView*>())
+        if (v->isVisible() && v->isEnabled() && v->focusPolicy() != Qt::NoFocus && v->window() == window() &&
+            v->rect().contains(v->mapFromGlobal(stred)))
+            return v;
+    return nullptr;
+}
+
+void TCellSpinEdit::setVisible(bool visible) {
+    if (!visible && isVisible()) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && (f == this || isAncestorOf(f)))
+            if (QWidget* g = gridBelow()) g->setFocus(Qt::OtherFocusReason);
+    }
+    TFloatSpinEdit::setVisible(visible);
+}
+
 // ------------------------------------------------------------------ opensCellEditors
 
 namespace {
