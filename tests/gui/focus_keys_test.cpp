@@ -114,7 +114,7 @@ TEST(FocusKeys, TabLeavesEveryGridWhileArrowsMoveInside) {
     struct Pripad {
         const char* jmeno;
         std::function<QAbstractItemView*()> udelej;
-        int klavesa;                 // the arrow that moves inside
+        Qt::Key klavesa;             // the arrow that moves inside
         int radek, sloupec;          // where it moves from (0, 0)
     };
     std::vector<std::unique_ptr<std::vector<QString>>> drzene;

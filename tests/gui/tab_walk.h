@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -40,8 +41,8 @@ inline QList<QWidget*> ovladaceProTab(QWidget* okno) {
 inline QWidget* fokus() { return QApplication::focusWidget(); }
 
 // Walks window `okno` by Tab from `zacatek` (its first control when null) and back by
-// Shift+Tab; answers the findings.
-inline QStringList obejdiTabem(QWidget* okno, QWidget* zacatek = nullptr) {
+// Shift+Tab; answers the findings (and in `dosazeno` how many controls Tab reached).
+inline QStringList obejdiTabem(QWidget* okno, QWidget* zacatek = nullptr, int* dosazeno = nullptr) {
     QStringList chyby;
     const QList<QWidget*> ocekavane = ovladaceProTab(okno);
     if (ocekavane.isEmpty()) return {QStringLiteral("no control takes the focus by Tab")};
@@ -67,8 +68,18 @@ inline QStringList obejdiTabem(QWidget* okno, QWidget* zacatek = nullptr) {
         if (n == zacatek) break;
     }
     const QSet<QWidget*> navstivene(poradi.begin(), poradi.end());
-    for (QWidget* w : ocekavane)
-        if (!navstivene.contains(w)) chyby << QStringLiteral("not reached by Tab: ") + popisOvladace(w);
+    for (QWidget* w : ocekavane) {
+        if (navstivene.contains(w)) continue;
+        // A group of radio buttons is one stop: Tab reaches its checked button, the
+        // arrows the others.
+        bool skupina = false;
+        if (auto* r = qobject_cast<QRadioButton*>(w); r && r->autoExclusive())
+            for (QWidget* x : navstivene)
+                if (auto* y = qobject_cast<QRadioButton*>(x); y && y->autoExclusive() && y->parentWidget() == r->parentWidget())
+                    skupina = true;
+        if (!skupina) chyby << QStringLiteral("not reached by Tab: ") + popisOvladace(w);
+    }
+    if (dosazeno) *dosazeno = int(navstivene.size());
     if (!chyby.isEmpty()) return chyby;
     // Back: Shift+Tab visits the same controls in the reverse order.
     for (int i = int(poradi.size()) - 1; i >= 0; --i) {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <cstdio>
 #include <functional>
 
 #include "evaluation_test_support.h"
@@ -28,6 +29,7 @@
 #include "pd_builder.h"
 #include "platform/FloatSpin.h"
 #include "platform/MessageDialog.h"
+#include "platform/RecordGrid.h"
 #include "settings/TFormNastaveni.h"
 #include "settings/TFormUrovne.h"
 #include "tab_walk.h"
@@ -112,8 +114,10 @@ protected:
         pump(30);
     }
     static void zkontrolujObchuzku(QWidget* okno, const char* jmeno) {
-        const QStringList chyby = gui_test::obejdiTabem(okno);
+        int dosazeno = 0;
+        const QStringList chyby = gui_test::obejdiTabem(okno, nullptr, &dosazeno);
         EXPECT_TRUE(chyby.isEmpty()) << jmeno << ":\n  " << chyby.join(QStringLiteral("\n  ")).toStdString();
+        std::printf("[ walked   ] %s: %d controls\n", jmeno, dosazeno);
     }
     Odpovidac odpovidac_;
 };
@@ -256,6 +260,14 @@ TEST_F(TabemOkny, EvaluationWindowAsShownAndWhileARecordIsEdited) {
     s.Scan = QStringLiteral("0101/A");
     s.takts.push_back(evaltest::takt(1, 1, QStringLiteral("bez dat")));
     s.takts.push_back(evaltest::takt(3, 2, QStringLiteral("čisto")));
+    fx::otp::Takt t4 = evaltest::takt(4, 4, QStringLiteral("trhlina u svaru"));
+    fx::otp::Indication i;
+    i.Ax = 30, i.Ay = 10, i.Az = 45, i.Ap = 73, i.Ad = -2.5f, i.Dn = 1.5f;
+    i.dx = 40, i.dy = 20, i.dz = 30;
+    i.x1 = 10, i.x2 = 50, i.y1 = 0, i.y2 = 20, i.z1 = 30, i.z2 = 60;
+    i.Note = QStringLiteral("trhlina");
+    t4.indications.push_back(i);
+    s.takts.push_back(t4);
     f.scans.push_back(s);
     const QString otp = cesta(QStringLiteral("Vysledky.OTP"));
     ASSERT_TRUE(fx::otp::saveFile(f, otp));
@@ -269,8 +281,15 @@ TEST_F(TabemOkny, EvaluationWindowAsShownAndWhileARecordIsEdited) {
     ASSERT_TRUE(gui_test::ukazAktivni(*w));
     w->akce(PrikazVD::Otevrit, true)->trigger();
     pump(100);
-    ASSERT_EQ(w->table()->RecordCount(), 2);
+    ASSERT_GT(w->table()->RecordCount(), 2);
     zkontrolujObchuzku(w, "evaluation window");
+    // The row of the indication, whose values "Upravit záznam" opens for editing.
+    for (int r = 1; r <= w->table()->RecordCount(); ++r) {
+        w->table()->setRecNo(r);
+        pump(30);
+        if (w->akce(PrikazVD::UpravitZaznam, true)->isEnabled()) break;
+    }
+    ASSERT_TRUE(w->akce(PrikazVD::UpravitZaznam, true)->isEnabled());
     w->akce(PrikazVD::UpravitZaznam, true)->trigger();
     pump(100);
     zkontrolujObchuzku(w, "evaluation window, a record edited");
