@@ -58,7 +58,8 @@ inline QStringList obejdiTabem(QWidget* okno, QWidget* zacatek = nullptr, int* d
         QTest::keyClick(w, Qt::Key_Tab);
         QWidget* n = fokus();
         if (n == w) {
-            chyby << QStringLiteral("Tab stays in ") + popisOvladace(w);
+            // The one control of a window is where Tab comes round to.
+            if (ocekavane.size() > 1) chyby << QStringLiteral("Tab stays in ") + popisOvladace(w);
             break;
         }
         if (!n || n->window() != okno) {

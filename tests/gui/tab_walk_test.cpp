@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "evaluation_test_support.h"
+#include "geometry/FormGeometrie.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/VyberPDForm.h"
@@ -20,6 +21,7 @@
 #include "model/CteVMUnit.h"
 #include "model/TypyUnit.h"
 #include "mp2_builder.h"
+#include "noise/VyhodnoceniSumuForm.h"
 #include "open_road_test_support.h"
 #include "parameters/DACForm.h"
 #include "parameters/ParametryForm.h"
@@ -333,4 +335,44 @@ TEST_F(TabemOkny, ParameterFileEditorWithAnXmlFile) {
     nahrady().souborEditoruPD = nullptr;
     w->close();
     pump(50);
+}
+
+// The noise window with two scans, and the geometry editor with a plane.
+TEST_F(TabemOkny, NoiseWindowAndGeometryEditor) {
+    RecordingUi zpravy;
+    setUi(&zpravy);
+    ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101A.SCN")), 2, {0, 1}));
+    ASSERT_TRUE(gui_test::zapisMP2(cesta(QStringLiteral("SK0101B.SCN")), 2, {0, 1}));
+    QStringList odpovedi;
+    nahrady().souborSumu = [&](QWidget*, const QString&, bool, const QString&) {
+        return odpovedi.isEmpty() ? QString() : odpovedi.takeFirst();
+    };
+    ZobrazVyhodnoceniSumu();
+    auto* w = qobject_cast<TFormVyhodnoceniSumu*>(posledniOkno(Okno::VyhodnoceniSumu));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(gui_test::ukazAktivni(*w));
+    odpovedi = {cesta(QStringLiteral("kontrola.txt"))};
+    w->polozka("Nový")->trigger();
+    odpovedi = {cesta(QStringLiteral("SK0101A.SCN"))};
+    QTest::mouseClick(w->tlacitko(0), Qt::LeftButton);
+    odpovedi = {cesta(QStringLiteral("SK0101B.SCN"))};
+    QTest::mouseClick(w->tlacitko(0), Qt::LeftButton);
+    ASSERT_EQ(w->mrizka()->rowCount(), 2);
+    zkontrolujObchuzku(w, "noise window");
+    w->close();
+    pump(30);
+    nahrady().souborSumu = nullptr;
+    setUi(ui_);
+
+    akce(39)->trigger();
+    pump(250);
+    auto* f = qobject_cast<TFormGeometrie*>(posledniOkno(Okno::Geometrie));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(gui_test::ukazAktivni(*f));
+    f->akce(TFormGeometrie::Novy)->trigger();
+    f->akce(TFormGeometrie::VlozitRovinu)->trigger();
+    pump(100);
+    zkontrolujObchuzku(f, "geometry editor");
+    f->close();
+    pump(30);
 }
