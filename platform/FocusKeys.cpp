@@ -1,11 +1,11 @@
 #include "FocusKeys.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QAbstractButton>
 #include <QTextEdit>
 
 namespace {
@@ -32,7 +32,8 @@ bool tabFromCellEditor(QWidget* receiver, QKeyEvent* k) {
     QAbstractItemView* v = viewOfEditor(receiver, &editor);
     if (!v) return false;
     const QModelIndex i = v->currentIndex();
-    if (i.isValid() && v->indexWidget(i) == editor) {
+    // A widget placed in a cell for good is no edit to end: the focus only leaves.
+    if (i.isValid() && v->indexWidget(i) == editor && !v->isPersistentEditorOpen(i)) {
         if (QAbstractItemDelegate* d = v->itemDelegateForIndex(i)) {
             emit d->commitData(editor);
             emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,7 +1,7 @@
 // Tab and Shift+Tab between the controls of a window: a memo passes them on and keeps a
 // pasted tab, a grid or list lets them out while its arrows move inside it, an editor open
-// in a cell stores its value and lets them out too, and Return presses a focused button.
-// The program's own controls and Qt's plain ones, side by side.
+// in a cell stores its value and lets them out too, and a panel's button marked so is
+// pressed by Return. The program's own controls and Qt's plain ones, side by side.
 #include <gtest/gtest.h>
 
 #include <QApplication>
