@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include "evaluation_test_support.h"
 #include "geometry/FormGeometrie.h"
+#include "geometry/GeometrieLogika.h"
 #include "mainwindow/PlochaUnit.h"
 #include "mainwindow/SluzbyUnit.h"
 #include "mainwindow/VyberPDForm.h"
@@ -373,6 +375,10 @@ TEST_F(TabemOkny, NoiseWindowAndGeometryEditor) {
     f->akce(TFormGeometrie::VlozitRovinu)->trigger();
     pump(100);
     zkontrolujObchuzku(f, "geometry editor");
+    // Closed without the question about the plane drawn.
+    EditorGD.Zmeneno = false;
+    QPointer<TFormGeometrie> hlida(f);
     f->close();
     pump(30);
+    EXPECT_TRUE(!hlida || !hlida->isVisible());
 }
