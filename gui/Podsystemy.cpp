@@ -8,6 +8,7 @@
 #include "parameters/TvorbaSouboruVPPDPripoj.h"
 #include "platform/Accessibility.h"
 #include "platform/ListChoice.h"
+#include "platform/FocusKeys.h"
 #include "platform/Pisma.h"
 #include "settings/PripojNastaveni.h"
 #include "viewtools/PripojNastroje.h"
@@ -18,6 +19,7 @@ void PripojPodsystemy() {
     nahradWindowsPisma();
     installAccessibility();
     installListChoiceRule();
+    installFocusKeys();
     PripojNastroje();
     PripojCteniMP();
     PripojParametry();

@@ -3,6 +3,7 @@
 #include "CharacterFilter.h"
 #include "NumberText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -722,4 +723,22 @@ void TCellSpinEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     TFloatSpinEdit::keyPressEvent(e);
+}
+
+QWidget* TCellSpinEdit::gridBelow() const {
+    const QPoint stred = mapToGlobal(rect().center());
+    for (QAbstractItemView* v : window()->findChildren<QAbstractItemView*>())
+        if (v->isVisible() && v->isEnabled() && v->focusPolicy() != Qt::NoFocus && v->window() == window() &&
+            v->rect().contains(v->mapFromGlobal(stred)))
+            return v;
+    return nullptr;
+}
+
+void TCellSpinEdit::setVisible(bool visible) {
+    if (!visible && isVisible()) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && (f == this || isAncestorOf(f)))
+            if (QWidget* g = gridBelow()) g->setFocus(Qt::OtherFocusReason);
+    }
+    TFloatSpinEdit::setVisible(visible);
 }

@@ -231,7 +231,13 @@ class TCellSpinEdit : public TFloatSpinEdit {
 public:
     using TFloatSpinEdit::TFloatSpinEdit;
     std::function<void(bool ulozit)> ukonci;
+    // Hidden with the focus, the box gives it to the grid it lies over first: the focus
+    // never passes through the window's next control on its way back.
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QWidget* gridBelow() const;
 };

@@ -17,6 +17,7 @@
 #include "mainwindow/PlochaUnit.h"
 #include "model/CteNastaveniUnit.h"
 #include "model/CteVMUnit.h"
+#include "platform/FocusKeys.h"
 
 Komponenty_Amplituda_Rec Komponenty_Amplituda;
 
@@ -214,7 +215,9 @@ void VytvorObsahAmplituda(QWidget* ramec) {
         b->setObjectName(QString::fromLatin1(jmeno));
         b->setFont(arial(7, true));
         b->setGeometry(r);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, pressed by Space or Return; a click leaves the focus with the view.
+        b->setFocusPolicy(Qt::TabFocus);
+        pressedByReturn(b);
         return b;
     };
     K.Jednotka = tlacitko(textJednotky(jednotka), "AmplitudaJednotka", QRect(40, 20, 25, 25));

@@ -32,6 +32,7 @@
 #include "model/TypyUnit.h"
 #include "model/errors.h"
 #include "platform/CellEditors.h"
+#include "platform/FocusKeys.h"
 #include "platform/FloatSpin.h"
 #include "platform/NumberText.h"
 #include "platform/TextFit.h"
@@ -117,7 +118,10 @@ QPushButton* tlacitkoPrikazu(QWidget* p, const char* jmeno, int n, QRect r, bool
     b->setGeometry(r);
     b->setCheckable(prepinaci);
     b->setChecked(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed by Space or Return; a click leaves the focus with the view,
+    // whose keys keep working.
+    b->setFocusPolicy(Qt::TabFocus);
+    pressedByReturn(b);
     navazTlacitko(b, n);
     return b;
 }
