@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,17 @@ public:
 
     void setGrid(QAbstractItemView* grid) { grid_ = grid; }
 
+    // What the editor shows as its entry begins: Escape puts it back and ends the entry, so
+    // the cell keeps its value. Only for a box the window lays over the cell (an item
+    // delegate's editor is reverted by Qt's own rule).
+    void zapamatuj() {
+        puvodni_.reset();
+        if (auto* l = qobject_cast<QLineEdit*>(editor_.data()))
+            puvodni_ = l->text();
+        else if (auto* cb = qobject_cast<QComboBox*>(editor_.data()))
+            puvodni_ = cb->isEditable() ? cb->currentText() : QString::number(cb->currentIndex());
+    }
+
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Wheel) {
             e->accept();
@@ -32,7 +44,11 @@ public:
         if (e->type() == QEvent::FocusOut) odesel_ = true;
         if (e->type() != QEvent::KeyPress || !grid_ || !editor_) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool konec = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        // Escape leaves the cell as it was; it never reaches the dialog, whose Escape would
+        // throw away every change made in it.
+        const bool zpet = k->key() == Qt::Key_Escape && puvodni_.has_value();
+        if (zpet && bezKlavesnice(k) == Qt::NoModifier) vrat();
+        const bool konec = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || zpet;
         if (bezKlavesnice(k) != Qt::NoModifier || (!konec && !pohyb(k->key()))) return false;
         // The grid takes the keyboard: the entry ends as leaving its editor ends it.
         odesel_ = false;
@@ -50,6 +66,16 @@ public:
     }
 
 private:
+    void vrat() {
+        if (auto* l = qobject_cast<QLineEdit*>(editor_.data())) {
+            l->setText(*puvodni_);
+        } else if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) {
+            if (cb->isEditable())
+                cb->setEditText(*puvodni_);
+            else
+                cb->setCurrentIndex(puvodni_->toInt());
+        }
+    }
     bool pohyb(int key) const {
         switch (key) {
             case Qt::Key_Up:
@@ -73,6 +99,7 @@ private:
     QPointer<QAbstractItemView> grid_;
     QPointer<QWidget> editor_;
     bool odesel_ = false;  // the editor was left (its focus went out)
+    std::optional<QString> puvodni_;
 };
 
 // Opens the editors of a grid's cells by the keys and the double click that ask for them.
@@ -113,6 +140,10 @@ public:
         QWidget* ed = roads_.open(i.row(), i.column(), znak);
         if (!ed || !ed->isVisible()) return nullptr;
         keepsCellEditorKeys(grid_, ed);
+        if (!roads_.itemDelegate)
+            for (QObject* o : ed->children())
+                if (o->objectName() == QLatin1String(kKlavesyEditoru))
+                    if (auto* k = dynamic_cast<KlavesyEditoru*>(o)) k->zapamatuj();
         if (!ed->hasFocus()) ed->setFocus(proc);
         if (auto* l = qobject_cast<QLineEdit*>(ed))
             l->selectAll();

@@ -11,6 +11,8 @@
 //    editor does (the value is stored) and move to the neighbouring cell, as a spreadsheet
 //    does; Left, Right, Home and End do so too in an editor without a text to move through
 //    (a closed list) and move the cursor in one with text;
+//  - inside an open box the window lays over a cell, Escape puts back what the box showed
+//    as the entry began and ends the entry (it never reaches the dialog);
 //  - the wheel over an open editor changes nothing (a number box steps no value, a list
 //    chooses no other item).
 #include <QAbstractItemView>

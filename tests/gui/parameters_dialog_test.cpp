@@ -249,6 +249,24 @@ TEST_F(ParametryGui, PagesAndPreviewAsTheyOpen) {
         EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("45"));
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(dockej([&] { return K.Nahled->pocetKresleni() > pred; }));
+        // Escape puts the cell back and ends the entry; the dialog stays open with its changes.
+        gui_test::otevriF2(g, 1, 3);
+        ASSERT_TRUE(uhel->isVisible());
+        QTest::keyClicks(uhel, QStringLiteral("30"));
+        QTest::keyClick(uhel, Qt::Key_Escape);
+        EXPECT_FALSE(uhel->isVisible());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->radky()[1].Uhel, 45.0f);
+        EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("45"));
+        EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
+        gui_test::otevriF2(g, 0, 2);
+        ASSERT_TRUE(ed->isVisible());
+        QTest::keyClicks(ed, QStringLiteral("XY"));
+        QTest::keyClick(ed, Qt::Key_Escape);
+        EXPECT_FALSE(ed->isVisible());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->radky()[0].Cislo, QStringLiteral("NOVA"));
+        EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("NOVA"));
 
         K.Pager->setCurrentIndex(2);
         pump(100);
