@@ -39,6 +39,8 @@
 #include "parameters/CteniMP2Form.h"
 #include "parameters/CteniMP2Takt.h"
 #include "platform/FloatSpin.h"
+#include "tab_walk.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -731,6 +733,38 @@ TEST_F(CteniMPTest, TwoMicroplusIIViewersAtOnce) {
     EXPECT_FALSE(b->predchozi()->isEnabled());
     EXPECT_FALSE(b->dalsi()->isEnabled());
     EXPECT_EQ(b->windowTitle(), "Nastavení pro: B.scn - Takt 1");
+}
+
+
+// Both instrument viewers by the keyboard alone: on every page Tab reaches every control of
+// the window and comes round, no grid or note keeps it, and Shift+Tab goes back.
+TEST_F(CteniMPTest, EveryPageOfBothViewersIsWalkedByTab) {
+    ASSERT_TRUE(fx::mp1::save(mp1Scan(), cesta("SK0101A.scn")));
+    ASSERT_TRUE(fx::mp2::save(mp2Scan(), cesta("SK0202B.scn")));
+    nastavSoubor("SK0101A.scn");
+    TFormCteniMP1* v1 = otevriMP1();
+    ASSERT_NE(v1, nullptr);
+    ASSERT_TRUE(gui_test::ukazAktivni(*v1));
+    for (int i = 0; i < v1->tabs()->count(); ++i) {
+        SCOPED_TRACE("MICROPLUS I page " + std::to_string(i));
+        v1->tabs()->setCurrentIndex(i);
+        pump(50);
+        EXPECT_EQ(gui_test::obejdiTabem(v1).join(QLatin1Char('\n')).toStdString(), "");
+    }
+    v1->close();
+    pump(30);
+    nastavSoubor("SK0202B.scn");
+    TFormCteniMP2* v2 = otevriMP2();
+    ASSERT_NE(v2, nullptr);
+    ASSERT_TRUE(gui_test::ukazAktivni(*v2));
+    for (int i = 0; i < v2->tabs()->count(); ++i) {
+        SCOPED_TRACE("MICROPLUS II page " + std::to_string(i));
+        v2->tabs()->setCurrentIndex(i);
+        pump(50);
+        EXPECT_EQ(gui_test::obejdiTabem(v2).join(QLatin1Char('\n')).toStdString(), "");
+    }
+    v2->close();
+    pump(30);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "mainwindow/VyberPDForm.h"
 #include "model/SouboryUnit.h"
+#include "tab_walk.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -42,6 +44,17 @@ TEST(PdChoiceButtons, EveryCaptionFitsAndTheSharesStay) {
         d->close();
         QApplication::processEvents();
     }
+}
+
+
+// By the keyboard alone: Tab reaches the lists and every button that can be pressed and comes
+// round; no list keeps it; Shift+Tab goes back.
+TEST(PdChoiceButtons, TabReachesEveryControlOfTheChoice) {
+    SPUB_OBEC.CeleCesta.clear();
+    TFormVyberPD d;
+    d.resize(560, 400);
+    ASSERT_TRUE(gui_test::ukazAktivni(d));
+    EXPECT_EQ(gui_test::obejdiTabem(&d).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
