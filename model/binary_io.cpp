@@ -126,6 +126,19 @@ QString cutFileMessage(const QString& path, qint64 expectedSize) {
         .arg(expectedSize);
 }
 
+namespace {
+// Reads the file's bytes [from, from + n) into `kam` by positioned reads.
+void ctiPozicne(int fd, const QString& path, qint64 fileSize, char* kam, size_t from, size_t n) {
+    for (size_t hotovo = 0; hotovo < n;) {
+        const ssize_t r = ::pread(fd, kam + hotovo, std::min(kBlok, n - hotovo), off_t(from + hotovo));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(errno)));
+        if (r == 0) throw FileIoError(cutFileMessage(path, fileSize));
+        hotovo += size_t(r);
+    }
+}
+}  // namespace
+
 int openPlainFile(const QString& path, struct stat& st, bool followLinks) {
     int fd;
     do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
@@ -207,15 +220,7 @@ void FileBytes::open(const QString& path, const FileKind& kind, size_t limit, bo
 
 void FileBytes::readHead(std::vector<char>& out, size_t n) {
     out.assign(std::min(n, fileSize_), '\0');
-    const int fd = file_->handle();
-    for (size_t pos = 0; pos < out.size();) {
-        const ssize_t r = ::pread(fd, out.data() + pos, out.size() - pos, off_t(pos));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0)
-            throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path_, systemErrorText(errno)));
-        if (r == 0) throw FileIoError(cutFileMessage(path_, qint64(fileSize_)));
-        pos += size_t(r);
-    }
+    ctiPozicne(file_->handle(), path_, qint64(fileSize_), out.data(), 0, out.size());
 }
 
 void FileBytes::allocate() {
@@ -237,16 +242,7 @@ void FileBytes::allocate() {
 
 void FileBytes::readRange(size_t from, size_t to) {
     to = std::min(to, size_);
-    const int fd = file_->handle();
-    for (size_t pos = from; pos < to;) {
-        const ssize_t r = ::pread(fd, buf_.p + pos, std::min(kBlok, to - pos), off_t(pos));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0)
-            throw FileIoError(
-                QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path_, systemErrorText(errno)));
-        if (r == 0) throw FileIoError(cutFileMessage(path_, qint64(fileSize_)));
-        pos += size_t(r);
-    }
+    if (from < to) ctiPozicne(file_->handle(), path_, qint64(fileSize_), buf_.p + from, from, to - from);
 }
 
 FileBytes::FileBytes(const QString& path, const FileKind& kind) {
@@ -316,16 +312,6 @@ namespace {
 // The first window of a block read by its reader: most blocks are read whole at once.
 constexpr size_t kPrvniOkno = size_t(64) << 10;
 
-// Reads the file's bytes [from, from + n) into `kam` by positioned reads.
-void ctiPozicne(int fd, const QString& path, qint64 fileSize, char* kam, size_t from, size_t n) {
-    for (size_t hotovo = 0; hotovo < n;) {
-        const ssize_t r = ::pread(fd, kam + hotovo, std::min(kBlok, n - hotovo), off_t(from + hotovo));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw FileIoError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(path, systemErrorText(errno)));
-        if (r == 0) throw FileIoError(cutFileMessage(path, fileSize));
-        hotovo += size_t(r);
-    }
-}
 }  // namespace
 
 size_t readBlockAsFarAsItGoes(const FileBytes& f, size_t from,
